@@ -1,0 +1,42 @@
+include_guard(GLOBAL)
+
+# Warnings beyond -Wall -Wextra that our own code keeps clean.
+set(VEX_STRICT_WARNINGS -Wshadow -Wold-style-cast)
+
+# vex_add_library(<target> <folder-layer> LIBS <libs...>)
+# Creates an empty static library; sources are added by the area fragments
+# that the subsystem's CMakeLists includes.
+function(vex_add_library target)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    add_library(${target} STATIC)
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+    target_compile_options(${target} PRIVATE ${VEX_STRICT_WARNINGS})
+endfunction()
+
+# Includes every listed area fragment (<area>.cmake beside the caller) that exists.
+# A fragment adds its sources with target_sources().
+macro(vex_include_areas)
+    foreach(area ${ARGN})
+        include(${CMAKE_CURRENT_SOURCE_DIR}/${area}.cmake OPTIONAL)
+    endforeach()
+endmacro()
+
+# vex_add_test(<name> SOURCES <files...> LIBS <libs...>)
+# One GoogleTest executable, discovered by CTest when the tests run. Every test
+# runs offscreen with a private home and configuration folder.
+function(vex_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} vex_test_support GTest::gtest GTest::gmock)
+    target_compile_options(${name} PRIVATE ${VEX_STRICT_WARNINGS})
+    target_compile_definitions(${name} PRIVATE
+        VEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+        VEX_TEST_ORACLE_DIR="${PROJECT_SOURCE_DIR}/tests/oracle"
+        VEX_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT
+            "QT_QPA_PLATFORM=offscreen;HOME=${PROJECT_BINARY_DIR}/test-home;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-home/.config;XDG_DATA_HOME=${PROJECT_BINARY_DIR}/test-home/.local/share;XDG_CACHE_HOME=${PROJECT_BINARY_DIR}/test-home/.cache")
+endfunction()

@@ -1,0 +1,2 @@
+target_sources(vex_foundation PRIVATE
+    Text8Codec.h Text8Codec.cpp)

@@ -1,0 +1,16 @@
+#include "ProgramInfo.h"
+#include "VexFrame.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramInfo::ProductName);
+    QApplication::setOrganizationName(ProgramInfo::CompanyName);
+    QApplication::setApplicationVersion(ProgramInfo::VersionText);
+
+    TVexFrame frame;
+    frame.show();
+    return QApplication::exec();
+}

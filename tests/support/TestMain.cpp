@@ -1,0 +1,48 @@
+// Entry of every test program: a private home and configuration folder, the
+// offscreen platform, then one QApplication for the whole run.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+void UsePrivateHome(const QString &home)
+{
+    const QByteArray h = QDir(home).absolutePath().toLocal8Bit();
+    qputenv("HOME", h);
+    qputenv("XDG_CONFIG_HOME", h + "/.config");
+    qputenv("XDG_DATA_HOME", h + "/.local/share");
+    qputenv("XDG_CACHE_HOME", h + "/.cache");
+    QDir().mkpath(home + QStringLiteral("/runtime"));
+    QFile::setPermissions(home + QStringLiteral("/runtime"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", h + "/runtime");
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Tests never draw on a real screen, and never touch the user's settings
+    // even when started by hand outside CTest.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vex-test-home-XXXXXX"));
+    if (!home.isValid())
+        return EXIT_FAILURE;
+    UsePrivateHome(home.path());
+    QStandardPaths::setTestModeEnabled(true);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vexlor"));
+    QApplication::setOrganizationName(QStringLiteral("Dravikon"));
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,4 +1,13 @@
 vex_add_test(vex_foundation_kernel_tests
     SOURCES
         Text8CodecTest.cpp
-    LIBS vex_foundation)
+        NumberRoutinesTest.cpp
+        NumberTextTest.cpp
+        DateTimeSerialTest.cpp
+        CircularUnitsTest.cpp
+        TypedTimeDateTest.cpp
+        TextRoutinesTest.cpp
+        KernelTablesTest.cpp
+        FormatSettingsTest.cpp
+        DateTimeTextTest.cpp
+    LIBS vex_foundation vex_foundation_ui)

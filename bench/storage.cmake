@@ -1,0 +1,1 @@
+vex_add_bench(vex_bench_storage StorageBench.cpp LIBS vex_foundation)

@@ -1,0 +1,156 @@
+#include "FileStream.h"
+
+#include "FileRoutines.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Reason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString InUseText()
+{
+    return QStringLiteral("The file is in use by another process.");
+}
+
+[[noreturn]] void RaiseOpen(const QString &fileName, int code, const QString &reason)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason), code);
+}
+
+[[noreturn]] void RaiseCreate(const QString &fileName, int code, const QString &reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason), code);
+}
+
+} // namespace
+
+TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
+    : m_fileName(FileName)
+    , m_mode(Mode)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    if (Mode == fmCreate) {
+        // Hold the old file the way writers do, so that nobody else writes
+        // or reads it half-replaced while the new content is made.
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int code = errno;
+                ::close(fd);
+                RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
+            }
+            m_targetLock = fd;
+        }
+        m_save = std::make_unique<QSaveFile>(FileName);
+        errno = 0;
+        if (!m_save->open(QIODevice::WriteOnly)) {
+            const int code = errno;
+            const QString reason = m_save->errorString();
+            m_save.reset();
+            if (m_targetLock >= 0)
+                ::close(m_targetLock);
+            RaiseCreate(FileName, code, reason);
+        }
+        return;
+    }
+
+    int flags = O_CLOEXEC;
+    QIODevice::OpenMode qtMode;
+    switch (Mode) {
+    case fmOpenRead:
+        flags |= O_RDONLY;
+        qtMode = QIODevice::ReadOnly;
+        break;
+    case fmOpenWrite:
+        flags |= O_WRONLY;
+        qtMode = QIODevice::WriteOnly;
+        break;
+    default:
+        flags |= O_RDWR;
+        qtMode = QIODevice::ReadWrite;
+        break;
+    }
+    const int fd = ::open(path.constData(), flags);
+    if (fd < 0) {
+        const int code = errno;
+        RaiseOpen(FileName, code, Reason(code));
+    }
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        RaiseOpen(FileName, EISDIR, Reason(EISDIR));
+    }
+    if (::flock(fd, (Mode == fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        RaiseOpen(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
+    }
+    m_file = std::make_unique<QFile>();
+    if (!m_file->open(fd, qtMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        RaiseOpen(FileName, 0, m_file->errorString());
+    }
+}
+
+TDRVFileStream::~TDRVFileStream()
+{
+    if (m_save && !m_committed)
+        m_save->cancelWriting();
+    m_save.reset();
+    m_file.reset();
+    if (m_targetLock >= 0)
+        ::close(m_targetLock);
+}
+
+QIODevice &TDRVFileStream::device()
+{
+    if (m_save)
+        return *m_save;
+    return *m_file;
+}
+
+qint64 TDRVFileStream::Position() const
+{
+    return m_save ? m_save->pos() : m_file->pos();
+}
+
+qint64 TDRVFileStream::Size() const
+{
+    return m_save ? m_save->size() : m_file->size();
+}
+
+void TDRVFileStream::Seek(qint64 Position)
+{
+    if (!device().seek(Position))
+        throw EStreamError(QStringLiteral("Stream seek error"));
+}
+
+void TDRVFileStream::Commit(const QString &BackupExtension)
+{
+    if (!m_save || m_committed)
+        return;
+    if (!BackupExtension.isEmpty() && QFile::exists(m_fileName))
+        KeepBackupCopy(m_fileName, BackupExtension);
+    errno = 0;
+    if (!m_save->commit()) {
+        const int code = errno;
+        RaiseCreate(m_fileName, code, m_save->errorString());
+    }
+    m_committed = true;
+    if (m_targetLock >= 0) {
+        ::close(m_targetLock);
+        m_targetLock = -1;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "VexExceptions.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QFile;
+class QFileDevice;
+class QIODevice;
+class QSaveFile;
+
+// A file that cannot be opened or created, with the operating system's reason:
+// "Cannot open file "%s". %s", "Cannot create file "%s". %s". Code is errno
+// (EWOULDBLOCK when another process holds the file).
+class EFOpenError : public EStreamError
+{
+public:
+    EFOpenError(QString message, int code) : EStreamError(std::move(message)), m_code(code) {}
+    int code() const noexcept { return m_code; }
+    const char *className() const noexcept override { return "EFOpenError"; }
+
+private:
+    int m_code;
+};
+
+class EFCreateError : public EFOpenError
+{
+public:
+    using EFOpenError::EFOpenError;
+    const char *className() const noexcept override { return "EFCreateError"; }
+};
+
+enum TFileOpenMode {
+    fmOpenRead,      // existing file, reading; other readers may share it
+    fmOpenWrite,     // existing file, writing, held exclusively
+    fmOpenReadWrite, // existing file, both, held exclusively
+    fmCreate,        // a new content for the file, written beside it (below)
+};
+
+// A file stream. The stream holds an advisory flock(2) lock on the file while
+// open: shared for reading, exclusive for writing, taken without waiting, so
+// a file another process holds (or locks with flock) raises EFOpenError
+// instead of being read half-written or written twice.
+//
+// fmCreate never writes into the old file: the content goes into a new file
+// beside it, created exclusively, and Commit() flushes that file and renames
+// it over the target in one step (after the backup, when one is asked for).
+// A stream destroyed without Commit() - an error while writing - removes the
+// new file and leaves the old one as it was.
+//
+// The stream is a QIODevice for the stream routines (device(), or the
+// implicit conversion).
+class TDRVFileStream
+{
+public:
+    TDRVFileStream(const QString &FileName, TFileOpenMode Mode);
+    virtual ~TDRVFileStream();
+    TDRVFileStream(const TDRVFileStream &) = delete;
+    TDRVFileStream &operator=(const TDRVFileStream &) = delete;
+
+    QIODevice &device();
+    operator QIODevice &() { return device(); }
+
+    QString FileName() const { return m_fileName; }
+    TFileOpenMode Mode() const { return m_mode; }
+    qint64 Position() const;
+    qint64 Size() const;
+    // Raises EStreamError when the position cannot be set.
+    void Seek(qint64 Position);
+
+    // fmCreate only: makes the written content the file's content. With a
+    // BackupExtension (".bak"), the old file is first kept under that
+    // extension (an older backup replaced). Raises EFCreateError when the
+    // content cannot be saved; the old file is then intact.
+    void Commit(const QString &BackupExtension = QString());
+    bool Committed() const { return m_committed; }
+
+private:
+    QString m_fileName;
+    TFileOpenMode m_mode;
+    std::unique_ptr<QFile> m_file;     // open modes
+    std::unique_ptr<QSaveFile> m_save; // fmCreate
+    int m_targetLock = -1;             // fmCreate: descriptor holding the old file's lock
+    bool m_committed = false;
+};
+
+// The file stream through which desktop files and temporary undo files are
+// written; Version (16 bits) is the format version its creator sets and the
+// readers of window states and saved graphs consult.
+class TVersionFileStream : public TDRVFileStream
+{
+public:
+    using TDRVFileStream::TDRVFileStream;
+    std::uint16_t Version = 0;
+};

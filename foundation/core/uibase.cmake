@@ -1,0 +1,10 @@
+target_sources(vex_foundation PRIVATE
+    UserInterface.h UserInterface.cpp
+    BusyState.h BusyState.cpp
+    StatusCtrls.h StatusCtrls.cpp
+    MessageDialogs.h MessageDialogs.cpp
+    CommandGuard.h CommandGuard.cpp
+    UndoStack.h UndoStack.cpp
+    WinVersion.h WinVersion.cpp
+    HelpService.h HelpService.cpp
+    FormStorage.h FormStorage.cpp)

@@ -1,0 +1,416 @@
+#include "DateTimeSerial.h"
+#include "FileRoutines.h"
+#include "FileStream.h"
+#include "TempFolder.h"
+#include "VexExceptions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray OracleFile(const QString &name)
+{
+    return TTempFolder::readFile(QStringLiteral(VEX_TEST_ORACLE_DIR "/lf_to_crlf/") + name);
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+TEST(FileRoutinesTest, FileSizeTextPicksTheUnitAtTheBinaryLimits)
+{
+    const struct {
+        qint64 size;
+        const char *text;
+    } cases[] = {
+        {0, "0.00 KB"},
+        {1536, "1.50 KB"},
+        {1048576, "1024.00 KB"},
+        {1048577, "1.00 MB"},
+        {1073741824, "1024.00 MB"},
+        {2147483648LL, "2.00 GB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.size);
+        EXPECT_EQ(FileSizeText(c.size, FormatSettings::Invariant()), QLatin1String(c.text));
+    }
+}
+
+TEST(FileRoutinesTest, ShortenPathDropsLeadingFoldersThenDriveThenFolder)
+{
+    const QString windowsPath = QStringLiteral("C:\\Data\\Projects\\2010\\results.vex");
+    const struct {
+        QString path;
+        int maxLength;
+        const char *expected;
+    } cases[] = {
+        {windowsPath, 33, "C:\\Data\\Projects\\2010\\results.vex"},
+        {windowsPath, 32, "C:\\...\\Projects\\2010\\results.vex"},
+        {windowsPath, 30, "C:\\...\\2010\\results.vex"},
+        {windowsPath, 22, "C:\\...\\results.vex"},
+        {windowsPath, 17, "...\\results.vex"},
+        {windowsPath, 14, "results.vex"},
+        {windowsPath, 5, "results.vex"},
+        {QStringLiteral("C:\\Data\\my.data.vex"), 15, "C:\\...\\my.vex"},
+        {QStringLiteral("/home/user/data/results.vex"), 27, "/home/user/data/results.vex"},
+        {QStringLiteral("/home/user/data/results.vex"), 26, "/.../user/data/results.vex"},
+        {QStringLiteral("/home/user/data/results.vex"), 21, "/.../data/results.vex"},
+        {QStringLiteral("/home/user/data/results.vex"), 20, "/.../results.vex"},
+        {QStringLiteral("/home/user/data/results.vex"), 15, ".../results.vex"},
+        {QStringLiteral("/home/user/data/results.vex"), 14, "results.vex"},
+        {QStringLiteral("results.vex"), 3, "results.vex"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.path.toStdString() << " to " << c.maxLength);
+        EXPECT_EQ(ShortenPath(c.path, c.maxLength), QString::fromLatin1(c.expected));
+    }
+}
+
+// A long name directly in a root folder once looped for ever: the folder part
+// is the bare separator, which has no first folder to replace.
+TEST(FileRoutinesTest, ShortenPathOfANameInARootFolderEnds)
+{
+    EXPECT_EQ(ShortenPath(QStringLiteral("/averyverylongname.vex"), 10), QStringLiteral("averyverylongname.vex"));
+    EXPECT_EQ(ShortenPath(QStringLiteral("C:\\averyverylongname.vex"), 10), QStringLiteral("averyverylongname.vex"));
+    EXPECT_EQ(ShortenPath(QStringLiteral("C:\\averyverylongname.vex"), 23), QStringLiteral("C:averyverylongname.vex"));
+}
+
+TEST(FileRoutinesTest, NameAndUncRootHelpers)
+{
+    EXPECT_TRUE(IsUNCRoot(QStringLiteral("\\\\server\\share")));
+    EXPECT_FALSE(IsUNCRoot(QStringLiteral("\\\\server\\share\\folder")));
+    EXPECT_TRUE(IsUNCRoot(QStringLiteral("//server/share")));
+    EXPECT_FALSE(IsUNCRoot(QStringLiteral("/home/user")));
+    EXPECT_FALSE(IsUNCRoot(QStringLiteral("\\/server")));
+    EXPECT_EQ(FileNameNoExt(QStringLiteral("/a.b/my.data.vex")), QStringLiteral("my.data"));
+    EXPECT_EQ(FileNameNoExt(QStringLiteral("C:\\x\\name")), QStringLiteral("name"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("/a.b/desk.vdk"), QStringLiteral(".bak")), QStringLiteral("/a.b/desk.bak"));
+    EXPECT_EQ(ChangeFileExt(QStringLiteral("/a.b/desk"), QStringLiteral(".bak")), QStringLiteral("/a.b/desk.bak"));
+}
+
+TEST(FileRoutinesTest, LongDateTimeToStrUsesTheLongDateFormat)
+{
+    // Python: (date(2010, 5, 17) - date(1899, 12, 30)).days = 40315; 13:14:15 = 0.5515625 day.
+    EXPECT_EQ(LongDateTimeToStr(40315.5515625, FormatSettings::Invariant()),
+              QStringLiteral("Monday, May 17, 2010 13:14:15"));
+    EXPECT_EQ(LongDateTimeToStr(40315.0, FormatSettings::Invariant()), QStringLiteral("Monday, May 17, 2010"));
+}
+
+TEST(FileRoutinesTest, InOutErrorTextByErrorNumber)
+{
+    const struct {
+        int code;
+        const char *text;
+    } cases[] = {
+        {ENOENT, "File not found"},
+        {ENOTDIR, "Path not found"},
+        {EMFILE, "Too many open files"},
+        {EACCES, "File access denied"},
+        {ENOSPC, "Disk write error, disk full"},
+        {EXDEV, "Cannot rename across drives"},
+        {0, "own message"},
+        {EIO, "own message"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.code);
+        EXPECT_EQ(InOutErrorText(EInOutError(QStringLiteral("own message"), c.code)), QLatin1String(c.text));
+    }
+}
+
+// Outside reference: unix2dos 7.4.3 on the same files (tests/oracle/lf_to_crlf_fixtures.py).
+TEST(FileRoutinesTest, ConvertLFToCRLFEqualsUnix2dos)
+{
+    TTempFolder folder;
+    for (const char *name : {"lf_only", "mixed"}) {
+        SCOPED_TRACE(name);
+        const QString path = folder.writeFile(QLatin1String(name) + QStringLiteral(".txt"),
+                                              OracleFile(QLatin1String(name) + QStringLiteral(".txt")));
+        ConvertLFToCRLF(path);
+        EXPECT_EQ(TTempFolder::readFile(path), OracleFile(QLatin1String(name) + QStringLiteral(".unix2dos.txt")));
+    }
+    EXPECT_EQ(FilesIn(folder.path()), (QStringList{QStringLiteral("lf_only.txt"), QStringLiteral("mixed.txt")}));
+}
+
+// A file that is LF-only at its start but holds CR LF further on must not
+// get CR CR LF, which readers take as an extra empty line.
+TEST(FileRoutinesTest, ConvertLFToCRLFAddsCROnlyBeforeBareLF)
+{
+    TTempFolder folder;
+    QByteArray start(12000, 'a');
+    for (int i = 50; i < start.size(); i += 50)
+        start[i] = '\n';
+    const QString path = folder.writeFile(QStringLiteral("t.txt"), start + "x\r\ny\nz\r\n");
+    ConvertLFToCRLF(path);
+    const QByteArray result = TTempFolder::readFile(path);
+    EXPECT_FALSE(result.contains("\r\r"));
+    EXPECT_TRUE(result.endsWith("x\r\ny\r\nz\r\n"));
+
+    const QString lfs = folder.writeFile(QStringLiteral("lfs.txt"), QByteArray(100000, '\n'));
+    ConvertLFToCRLF(lfs);
+    QByteArray pairs;
+    for (int i = 0; i < 100000; ++i)
+        pairs += "\r\n";
+    EXPECT_EQ(TTempFolder::readFile(lfs), pairs);
+
+    // A CR near the start: not an LF-only file, left alone.
+    const QString dos = folder.writeFile(QStringLiteral("dos.txt"), "a\r\nb\nc");
+    ConvertLFToCRLF(dos);
+    EXPECT_EQ(TTempFolder::readFile(dos), QByteArray("a\r\nb\nc"));
+}
+
+TEST(FileRoutinesTest, EmptyFilesAreNotTextFiles)
+{
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("empty.txt"), QByteArray());
+    try {
+        IsLFOnlyTextFile(path, false);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("File %1 is empty (length is zero bytes)").arg(path));
+    }
+    bool aborted = false;
+    try {
+        IsLFOnlyTextFile(path, true);
+    } catch (const SilentAbort &) {
+        aborted = true;
+    }
+    EXPECT_TRUE(aborted);
+    EXPECT_THROW(ConvertLFToCRLF(path), EInOutError);
+    // Only the bytes before the last one read count.
+    EXPECT_TRUE(IsLFOnlyTextFile(folder.writeFile(QStringLiteral("cr.txt"), "a\nb\r"), false));
+    EXPECT_FALSE(IsLFOnlyTextFile(folder.writeFile(QStringLiteral("cr2.txt"), "a\r\nb"), false));
+}
+
+TEST(FileRoutinesTest, TemporaryFilesArePrivateAndUnique)
+{
+    const QString first = MakeTempFileName();
+    const QString second = MakeTempFileName();
+    EXPECT_NE(first, second);
+    for (const QString &name : {first, second}) {
+        SCOPED_TRACE(name.toStdString());
+        const QFileInfo info(name);
+        EXPECT_TRUE(info.exists());
+        EXPECT_EQ(info.size(), 0);
+        EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("~DRV")));
+        EXPECT_TRUE(info.fileName().endsWith(QStringLiteral(".tmp")));
+        EXPECT_EQ(info.absolutePath(), UserTempFolder());
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(name).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        QFile::remove(name);
+    }
+    struct stat folderInfo;
+    ASSERT_EQ(::stat(QFile::encodeName(UserTempFolder()).constData(), &folderInfo), 0);
+    EXPECT_EQ(folderInfo.st_mode & 0777, 0700u);
+}
+
+TEST(FileRoutinesTest, CanCreateFileInLeavesNothingBehind)
+{
+    TTempFolder folder;
+    EXPECT_TRUE(CanCreateFileIn(folder.filePath(QStringLiteral("future.vex"))));
+    EXPECT_TRUE(FilesIn(folder.path()).isEmpty());
+    EXPECT_FALSE(CanCreateFileIn(folder.filePath(QStringLiteral("missing/future.vex"))));
+}
+
+TEST(FileRoutinesTest, CopiesKeepTheSourceDate)
+{
+    TTempFolder folder;
+    const QString source = folder.writeFile(QStringLiteral("a.vex"), "content\r\n");
+    const QDateTime past(QDate(2010, 5, 17), QTime(13, 14, 15));
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(past, QFileDevice::FileModificationTime));
+    }
+    const QString dest = folder.writeFile(QStringLiteral("b.vex"), "older and longer content");
+    CopyFileKeepDate(source, dest);
+    EXPECT_EQ(TTempFolder::readFile(dest), QByteArray("content\r\n"));
+    EXPECT_EQ(QFileInfo(dest).lastModified(), past);
+    EXPECT_EQ(GetFileDateTime(dest), DateTimeSerial::FromDateTime(past));
+    EXPECT_EQ(GetFileDateTime(folder.filePath(QStringLiteral("none"))), 0.0);
+
+    folder.writeFile(QStringLiteral("c.txt"), "not copied");
+    const QString target = folder.filePath(QStringLiteral("deep/er/"));
+    CopyFilesByMask(folder.path(), target, QStringLiteral("*.vex"));
+    EXPECT_EQ(FilesIn(target), (QStringList{QStringLiteral("a.vex"), QStringLiteral("b.vex")}));
+    EXPECT_EQ(QFileInfo(target + QStringLiteral("a.vex")).lastModified(), past);
+
+    EXPECT_THROW(CopyFileKeepDate(folder.filePath(QStringLiteral("none")), dest), EFOpenError);
+}
+
+TEST(FileRoutinesTest, AppendAndBackup)
+{
+    TTempFolder folder;
+    const QString dest = folder.writeFile(QStringLiteral("notes.txt"), "one");
+    const QString source = folder.writeFile(QStringLiteral("more.txt"), "two\r\n");
+    AppendFileWithSeparator(dest, source, '\f');
+    EXPECT_EQ(TTempFolder::readFile(dest), QByteArray("one\ftwo\r\n"));
+
+    folder.writeFile(QStringLiteral("notes.bak"), "old backup");
+    EXPECT_TRUE(BackupToExt(dest, QStringLiteral(".bak")));
+    EXPECT_FALSE(QFile::exists(dest));
+    EXPECT_EQ(TTempFolder::readFile(folder.filePath(QStringLiteral("notes.bak"))), QByteArray("one\ftwo\r\n"));
+    EXPECT_FALSE(BackupToExt(dest, QStringLiteral(".bak")));
+}
+
+TEST(FileRoutinesTest, LocateMovedFileLooksBesideTheReference)
+{
+    TTempFolder folder;
+    folder.writeFile(QStringLiteral("data.vex"), "x");
+    QString name = QStringLiteral("/nowhere/old/data.vex");
+    EXPECT_TRUE(LocateMovedFile(name, folder.filePath(QStringLiteral("desk.vdk"))));
+    EXPECT_EQ(name, folder.filePath(QStringLiteral("data.vex")));
+    EXPECT_TRUE(LocateMovedFile(name, QStringLiteral("/elsewhere/desk.vdk")));
+    QString missing = QStringLiteral("/nowhere/old/other.vex");
+    EXPECT_FALSE(LocateMovedFile(missing, folder.filePath(QStringLiteral("desk.vdk"))));
+    EXPECT_EQ(missing, QStringLiteral("/nowhere/old/other.vex"));
+}
+
+TEST(FileRoutinesTest, ExpandLongPathGivesTheCleanAbsolutePath)
+{
+    TTempFolder folder;
+    QDir(folder.path()).mkpath(QStringLiteral("a/b"));
+    const QString canonical = QFileInfo(folder.path()).canonicalFilePath();
+    EXPECT_EQ(ExpandLongPath(canonical + QStringLiteral("/a/./b/../b")), canonical + QStringLiteral("/a/b"));
+    try {
+        ExpandLongPath(canonical + QStringLiteral("/a/missing/c"));
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Path %1/a/missing does not exist!").arg(canonical));
+    }
+}
+
+TEST(FileRoutinesTest, UserDataFolderIsMadeBelowTheMaker)
+{
+    const QString folder = GetUserDataFolder(false);
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Dravikon/Vexlor")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(GetUserDataFolder(true).endsWith(QStringLiteral("/Dravikon")));
+}
+
+// ---- streams, locks and safe saving -----------------------------------------
+
+// Runs the flock command (util-linux) in a second process without waiting:
+// its exit code tells whether it got the lock.
+int FlockProbe(const QString &path, bool exclusive)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("flock"), {QStringLiteral("--nonblock"),
+                                          exclusive ? QStringLiteral("--exclusive") : QStringLiteral("--shared"),
+                                          path, QStringLiteral("true")});
+    EXPECT_TRUE(probe.waitForFinished(10000));
+    return probe.exitCode();
+}
+
+TEST(FileStreamTest, ASecondProcessSeesOurOpenFilesAsInUse)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+        GTEST_SKIP() << "the flock command (util-linux) is missing";
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("data.vex"), "x");
+    {
+        TDRVFileStream writer(path, fmOpenReadWrite);
+        EXPECT_NE(FlockProbe(path, true), 0);
+        EXPECT_NE(FlockProbe(path, false), 0);
+        EXPECT_EQ(GetFileOpenState(path), -3);
+    }
+    {
+        TDRVFileStream reader(path, fmOpenRead);
+        EXPECT_NE(FlockProbe(path, true), 0);
+        EXPECT_EQ(FlockProbe(path, false), 0);
+    }
+    {
+        TDRVFileStream creator(path, fmCreate);
+        EXPECT_NE(FlockProbe(path, true), 0);
+    }
+    EXPECT_EQ(FlockProbe(path, true), 0);
+    EXPECT_EQ(GetFileOpenState(path), -1);
+}
+
+TEST(FileStreamTest, AFileLockedByAnotherProcessIsInUse)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("flock")).isEmpty())
+        GTEST_SKIP() << "the flock command (util-linux) is missing";
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("data.vex"), "x");
+    QProcess holder;
+    holder.start(QStringLiteral("flock"), {QStringLiteral("--exclusive"), path, QStringLiteral("sh"),
+                                           QStringLiteral("-c"), QStringLiteral("echo locked; read line")});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    EXPECT_EQ(GetFileOpenState(path), -3);
+    EXPECT_FALSE(CanWriteFile(path));
+    try {
+        TDRVFileStream stream(path, fmOpenRead);
+        ADD_FAILURE() << "opened a file held by another process";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(e.code(), EWOULDBLOCK);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(path)));
+    }
+    EXPECT_THROW(TDRVFileStream(path, fmCreate), EFCreateError);
+    // End of its input ends the holder, and the lock with it.
+    holder.closeWriteChannel();
+    ASSERT_TRUE(holder.waitForFinished(10000));
+    EXPECT_EQ(GetFileOpenState(path), -1);
+}
+
+TEST(FileStreamTest, OpenStatesOfMissingAndSpecialFiles)
+{
+    TTempFolder folder;
+    EXPECT_EQ(GetFileOpenState(folder.filePath(QStringLiteral("none.vex"))), -4);
+    EXPECT_TRUE(CanWriteFile(folder.filePath(QStringLiteral("none.vex"))));
+    EXPECT_EQ(GetFileOpenState(folder.path()), EISDIR);
+    const QString readOnly = folder.writeFile(QStringLiteral("ro.vex"), "x");
+    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
+    if (::geteuid() != 0) { // the superuser opens it all the same
+        EXPECT_EQ(GetFileOpenState(readOnly), -2);
+    }
+    try {
+        TDRVFileStream stream(folder.filePath(QStringLiteral("none.vex")), fmOpenRead);
+        ADD_FAILURE() << "opened a missing file";
+    } catch (const EFOpenError &e) {
+        EXPECT_EQ(e.code(), ENOENT);
+    }
+}
+
+TEST(FileStreamTest, SavingReplacesTheFileOnlyWhenCommitted)
+{
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
+    try {
+        TVersionFileStream stream(path, fmCreate);
+        stream.Version = 7;
+        stream.device().write("half of the new");
+        throw EStreamError(QStringLiteral("failure while writing"));
+    } catch (const EStreamError &) {
+    }
+    EXPECT_EQ(TTempFolder::readFile(path), QByteArray("old content"));
+    EXPECT_EQ(FilesIn(folder.path()), QStringList{QStringLiteral("desk.vdk")});
+
+    {
+        TVersionFileStream stream(path, fmCreate);
+        stream.device().write("new content");
+        EXPECT_EQ(TTempFolder::readFile(path), QByteArray("old content"));
+        stream.Commit(QStringLiteral(".bak"));
+        EXPECT_TRUE(stream.Committed());
+    }
+    EXPECT_EQ(TTempFolder::readFile(path), QByteArray("new content"));
+    EXPECT_EQ(TTempFolder::readFile(folder.filePath(QStringLiteral("desk.bak"))), QByteArray("old content"));
+    EXPECT_EQ(FilesIn(folder.path()), (QStringList{QStringLiteral("desk.bak"), QStringLiteral("desk.vdk")}));
+
+    // A folder that does not exist cannot take the new file.
+    EXPECT_THROW(TDRVFileStream(folder.filePath(QStringLiteral("none/x.vdk")), fmCreate), EFCreateError);
+}
+
+} // namespace

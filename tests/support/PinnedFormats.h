@@ -1,0 +1,30 @@
+#pragma once
+
+#include "FormatSettings.h"
+
+#include <QString>
+
+#include <vector>
+
+// Format settings that tests pin instead of the machine's locale, so that a
+// test gives the same answer on every machine. Every routine that depends on
+// the locale is tested under both.
+namespace PinnedFormats {
+
+// English (United States): "." decimal, "," thousands, M/d/yyyy, 12-hour clock.
+FormatSettings English();
+
+// A comma-decimal locale after German conventions: "," decimal, "." thousands,
+// d.M.yyyy, 24-hour clock without AM/PM designators, German day and month names.
+FormatSettings CommaDecimal();
+
+struct Named
+{
+    const char *name;
+    FormatSettings settings;
+};
+
+// Both fixtures with a readable name, for loops and parameterised tests.
+std::vector<Named> All();
+
+} // namespace PinnedFormats

@@ -1,0 +1,3 @@
+target_sources(vex_test_support PRIVATE
+    PinnedFormats.h PinnedFormats.cpp
+    CircularAssert.h CircularAssert.cpp)

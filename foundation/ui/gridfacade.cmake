@@ -1,0 +1,2 @@
+target_sources(vex_foundation_ui PRIVATE
+    DRVSpreadDLL.h DRVSpreadDLL.cpp)

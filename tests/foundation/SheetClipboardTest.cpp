@@ -1,0 +1,156 @@
+#include "ExternalTool.h"
+#include "SheetClipboard.h"
+#include "SheetModel.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+using TTable = std::vector<QStringList>;
+
+// Python's csv module, tab dialect, as the reference reader of the block.
+// The block has no quoting of its own, so the reader is told to take quote
+// characters as they are.
+const char *const kReadTabBlock = R"(
+import csv, io, json, sys
+text = sys.stdin.buffer.read().decode('utf-8')
+rows = list(csv.reader(io.StringIO(text, newline=''), dialect='excel-tab', quoting=csv.QUOTE_NONE))
+print(json.dumps(rows))
+)";
+
+TTable ReadWithPython(const QString &text)
+{
+    const TToolResult r = RunPython(QString::fromLatin1(kReadTabBlock), {}, text.toUtf8());
+    EXPECT_TRUE(r.Started) << "python3 is needed for this test";
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.constData();
+    TTable table;
+    for (const QJsonValue &row : QJsonDocument::fromJson(r.Out).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        table.push_back(cells);
+    }
+    return table;
+}
+
+class SheetClipboardTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m.SetMaxCols(5);
+        m.SetMaxRows(20);
+        m.SetDecimalSeparator(QLatin1Char(','));
+        m.SetCellTypeRange(2, kSheetAll, 2, kSheetAll, TCellType::Number(2, -1e6, 1e6));
+        m.SetData(1, 1, QStringLiteral("Sample A"));
+        m.SetValue(2, 1, QStringLiteral("1.5"));
+        m.SetData(3, 1, QStringLiteral("5\" disk, grey"));
+        m.SetData(1, 2, QStringLiteral("tab\there"));
+        m.SetData(3, 2, QStringLiteral("line\r\nbreak"));
+        m.SetValue(2, 3, QStringLiteral("-2.5"));
+        m.SetData(1, 3, QStringLiteral("Ünïcode α"));
+    }
+
+    TSheetModel m;
+};
+
+} // namespace
+
+TEST_F(SheetClipboardTest, CopiedBlockSplitByPythonsTabReaderEqualsTheBlock)
+{
+    m.SetSelectBlock(TCellRange{1, 1, 3, 3});
+    const QString text = SheetBlockText(m, ClipboardBlock(m));
+    // The shown texts, tabs and line breaks inside a cell turned into spaces.
+    const TTable expected = {
+        {QStringLiteral("Sample A"), QStringLiteral("1,50"), QStringLiteral("5\" disk, grey")},
+        {QStringLiteral("tab here"), QString(), QStringLiteral("line  break")},
+        {QStringLiteral("Ünïcode α"), QStringLiteral("-2,50"), QString()},
+    };
+    EXPECT_EQ(ReadWithPython(text), expected);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n")));
+    EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
+}
+
+TEST_F(SheetClipboardTest, BlockIsTheSelectionOrTheActiveCell)
+{
+    const struct
+    {
+        const char *Name;
+        bool Select;
+        TCellRange Selection;
+        TCellRange Expected;
+    } cases[] = {
+        {"active cell alone", false, {}, {2, 3, 2, 3}},
+        {"block", true, {2, 2, 4, 5}, {2, 2, 4, 5}},
+        // Whole columns and rows stop at the last cell with contents.
+        {"whole columns", true, {2, kSheetAll, 3, kSheetAll}, {2, 1, 3, 3}},
+        {"whole rows", true, {kSheetAll, 2, kSheetAll, 2}, {1, 2, 3, 2}},
+        {"whole sheet", true, {kSheetAll, kSheetAll, kSheetAll, kSheetAll}, {1, 1, 3, 3}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        m.ClearSelectBlock();
+        m.SetActiveCell(2, 3);
+        if (c.Select)
+            m.SetSelectBlock(c.Selection);
+        EXPECT_EQ(ClipboardBlock(m), c.Expected);
+    }
+    TSheetModel empty;
+    empty.SetMaxRows(10);
+    empty.SetSelectBlock(TCellRange{1, kSheetAll, 1, kSheetAll});
+    EXPECT_TRUE(ClipboardBlock(empty).IsEmpty());
+}
+
+TEST(SheetClipboardSplitTest, LinesAndCells)
+{
+    const struct
+    {
+        const char *Text;
+        std::vector<QStringList> Expected;
+    } cases[] = {
+        {"", {}},
+        {"a", {{"a"}}},
+        {"a\r\n", {{"a"}}},
+        {"a\tb\r\nc", {{"a", "b"}, {"c"}}},
+        {"a\n\nb", {{"a"}, {""}, {"b"}}},
+        {"a\rb", {{"a"}, {"b"}}},
+        {"a\t\tb\t", {{"a", "", "b", ""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        EXPECT_EQ(SplitClipboardText(QString::fromLatin1(c.Text)), c.Expected);
+    }
+}
+
+TEST_F(SheetClipboardTest, PasteWritesFromTheCellOnwardWithinTheSheet)
+{
+    m.SetMaxCols(3);
+    m.SetMaxRows(4);
+    m.SetLock(3, 3, true);
+    const auto written = PasteSheetText(m, 2, 2, QStringLiteral("2,25\tx\tbeyond\r\n7\tlocked\r\n\t\r\n8\r\nbelow"));
+    const std::vector<std::pair<int, int>> expected = {{2, 2}, {3, 2}, {2, 3}, {2, 4}, {3, 4}};
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(m.GetValue(2, 2), QStringLiteral("2.25"));
+    EXPECT_EQ(m.GetData(3, 2), QStringLiteral("x"));
+    EXPECT_EQ(m.GetValue(2, 3), QStringLiteral("7"));
+    EXPECT_EQ(m.GetData(3, 3), QString()); // locked: left alone
+    EXPECT_EQ(m.GetData(2, 4), QString());  // the empty pasted cell empties it
+
+    m.SetProtect(true);
+    EXPECT_TRUE(PasteSheetText(m, 1, 1, QStringLiteral("no")).empty());
+    EXPECT_EQ(m.GetData(1, 1), QStringLiteral("Sample A"));
+}
+
+TEST_F(SheetClipboardTest, CutClearsOnlyEditableCellsWithContents)
+{
+    m.SetLock(1, 2, true);
+    const auto cleared = ClearSheetBlock(m, TCellRange{1, 1, 2, 3});
+    const std::vector<std::pair<int, int>> expected = {{1, 1}, {2, 1}, {1, 3}, {2, 3}};
+    EXPECT_EQ(cleared, expected);
+    EXPECT_FALSE(m.HasData(1, 1));
+    EXPECT_EQ(m.GetData(1, 2), QStringLiteral("tab\there"));
+    EXPECT_EQ(m.GetData(3, 1), QStringLiteral("5\" disk, grey"));
+}

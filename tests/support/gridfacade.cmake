@@ -1,0 +1,2 @@
+target_sources(vex_test_support PRIVATE
+    ExternalTool.h ExternalTool.cpp)

@@ -1,0 +1,1 @@
+vex_add_bench(vex_bench_vonmises VonMisesBench.cpp LIBS vex_foundation)

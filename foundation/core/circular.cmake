@@ -1,0 +1,12 @@
+target_sources(vex_foundation PRIVATE
+    BesselFunctions.h BesselFunctions.cpp
+    RunTimeRandom.h RunTimeRandom.cpp
+    VonMises.h VonMises.cpp
+    CommaText.h CommaText.cpp
+    LunarPhase.h LunarPhase.cpp
+    TimeZoneList.h TimeZoneList.cpp
+    CompassPoints.h CompassPoints.cpp
+    NumberWords.h NumberWords.cpp
+    AppStyler.h AppStyler.cpp
+    GlobalPrefs.h GlobalPrefs.cpp
+    EntryChecks.h EntryChecks.cpp)

@@ -224,7 +224,7 @@ int TVexCompassObj::AngleToSortedIndex(double Angle) const
     return index;
 }
 
-int TVexCompassObj::matchAbbrev(const QString &Text) const
+int MatchCompassAbbrev(const QStringList &Abbrevs, const QString &Text)
 {
     const QString upper = AsciiUpper(Text);
     int point = 0;
@@ -237,13 +237,13 @@ int TVexCompassObj::matchAbbrev(const QString &Text) const
 
 double TVexCompassObj::AbbrevToAngle(const QString &Text) const
 {
-    const int point = matchAbbrev(Text);
+    const int point = MatchCompassAbbrev(Abbrevs, Text);
     return point == 0 ? MissingValue : CompassDirToAngle(point);
 }
 
 int TVexCompassObj::CompassStrToCompass(const QString &Text) const
 {
-    const int point = matchAbbrev(Text);
+    const int point = MatchCompassAbbrev(Abbrevs, Text);
     if (point == 0)
         throw EConvertError(
             QStringLiteral("Invalid compass direction string (%1) passed to CompassStrToCompass").arg(Text));

@@ -76,12 +76,12 @@ public:
     // Abbrevs sorted ignoring case by the user's locale, the empty entry first.
     QStringList SortedAbbrevs;
     QStringList Names;
-
-private:
-    // The point whose abbreviation matches Text (ASCII letters compared
-    // without case), the highest when several do; 0 when none does.
-    int matchAbbrev(const QString &Text) const;
 };
+
+// The point 1..16 whose entry of Abbrevs (17 entries, entry 0 empty) matches
+// Text, ASCII letters compared without case; the highest when several do, 0
+// when none does.
+int MatchCompassAbbrev(const QStringList &Abbrevs, const QString &Text);
 
 // The sorted abbreviations joined by tabs, beginning with the empty entry (so
 // with a tab): the items of the compass cells' drop-down lists.

@@ -37,23 +37,17 @@ bool BeginsAName(const QString &text, const Names &names)
     return false;
 }
 
-QString AsciiUpper(const QString &text)
-{
-    QString result = text;
-    for (QChar &c : result) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - (u'a' - u'A'));
-    }
-    return result;
-}
-
 // The class library's strict date reading in the short date format: two or
 // three whole numbers separated by the date separator, in the format's order
-// (two numbers are month and day of this year); years of one or two digits fall
-// within 50 years of this year.
-bool TryReadShortDate(const QString &text, const FormatSettings &fs, QDate &date)
+// (two numbers are month and day of thisYear), optionally followed by one more
+// separator ("15.3." in a day.month locale); years of one or two digits fall
+// within 50 years of thisYear.
+bool TryReadShortDate(const QString &text, const FormatSettings &fs, int thisYear, QDate &date)
 {
-    const QStringList parts = text.trimmed().split(fs.DateSeparator);
+    QString s = text.trimmed();
+    if (s.endsWith(fs.DateSeparator))
+        s.chop(1);
+    const QStringList parts = s.split(fs.DateSeparator);
     if (parts.size() < 2 || parts.size() > 3)
         return false;
     int numbers[3] = {0, 0, 0};
@@ -67,7 +61,6 @@ bool TryReadShortDate(const QString &text, const FormatSettings &fs, QDate &date
         }
         numbers[i] = part.toInt();
     }
-    const int thisYear = QDate::currentDate().year();
     int y = thisYear, m = 0, d = 0;
     int yearPart = -1;
     if (parts.size() == 2) {
@@ -155,10 +148,15 @@ bool IsValidTimeText(const QString &Text, const FormatSettings &fs)
     return StrToTimeOrMissing(Text, fs) != MissingValue;
 }
 
-bool IsValidDateText(const QString &Text, const FormatSettings &fs)
+bool IsValidDateText(const QString &Text, const FormatSettings &fs, int ThisYear)
 {
     QDate date;
-    return TryReadShortDate(Text, fs, date) && DateTimeSerial::FromDate(date) != 0;
+    return TryReadShortDate(Text, fs, ThisYear, date) && DateTimeSerial::FromDate(date) != 0;
+}
+
+bool IsValidDateText(const QString &Text, const FormatSettings &fs)
+{
+    return IsValidDateText(Text, fs, QDate::currentDate().year());
 }
 
 bool IsValidDayNameText(const QString &Text, const FormatSettings &fs)
@@ -187,13 +185,7 @@ bool IsValidWeekText(const QString &Text)
 
 bool IsValidCompassText(const QString &Text)
 {
-    const QStringList &abbrevs = CurrentCompassAbbrevs();
-    const QString upper = AsciiUpper(Text);
-    for (int p = 1; p < abbrevs.size(); ++p) {
-        if (AsciiUpper(abbrevs[p]) == upper)
-            return true;
-    }
-    return false;
+    return MatchCompassAbbrev(CurrentCompassAbbrevs(), Text) != 0;
 }
 
 QString GetLabelCaption(const QString &LabelText)

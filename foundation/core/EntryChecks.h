@@ -20,8 +20,11 @@ bool IsValidPercentText(const QString &Text, const FormatSettings &fs = FormatSe
 // StrToTimeOrMissing reads it.
 bool IsValidTimeText(const QString &Text, const FormatSettings &fs = FormatSettings::System());
 // A date in the short date format (numbers in the format's order, separated by
-// its date separator; a missing year is this year), not 1899-12-30.
+// its date separator; a missing year is this year), not 1899-12-30. The
+// overload takes "this year" (for tests): a missing year is that year, and
+// one- or two-digit years fall within [ThisYear - 50, ThisYear + 49].
 bool IsValidDateText(const QString &Text, const FormatSettings &fs = FormatSettings::System());
+bool IsValidDateText(const QString &Text, const FormatSettings &fs, int ThisYear);
 // The beginning of (or all of) a short or long day (month) name, any case.
 bool IsValidDayNameText(const QString &Text, const FormatSettings &fs = FormatSettings::System());
 bool IsValidMonthNameText(const QString &Text, const FormatSettings &fs = FormatSettings::System());

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -42,6 +43,7 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
 {
     const QByteArray path = QFile::encodeName(FileName);
     if (Mode == fmCreate) {
+        m_uncaughtAtOpen = std::uncaught_exceptions();
         // Hold the old file the way writers do, so that nobody else writes
         // or reads it half-replaced while the new content is made.
         const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -82,16 +84,22 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
         qtMode = QIODevice::ReadWrite;
         break;
     }
-    const int fd = ::open(path.constData(), flags);
+    // Opened without waiting, so that a named pipe cannot hang the program
+    // until someone writes to it; only regular files are streams (a device
+    // such as /dev/zero would feed a line or token reader without end).
+    const int fd = ::open(path.constData(), flags | O_NONBLOCK);
     if (fd < 0) {
         const int code = errno;
         RaiseOpen(FileName, code, Reason(code));
     }
-    struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
         ::close(fd);
-        RaiseOpen(FileName, EISDIR, Reason(EISDIR));
+        RaiseOpen(FileName, folder ? EISDIR : EINVAL,
+                  folder ? Reason(EISDIR) : QStringLiteral("It is not a regular file."));
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (::flock(fd, (Mode == fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int code = errno;
         ::close(fd);
@@ -106,8 +114,16 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
 
 TDRVFileStream::~TDRVFileStream()
 {
-    if (m_save && !m_committed)
+    if (m_save && !m_committed) {
+        // Without an error unwinding the writer, nobody will ever tell the
+        // user that the save did not happen.
+        if (!m_ended && std::uncaught_exceptions() <= m_uncaughtAtOpen) {
+            qCritical("The new content of \"%s\" was neither committed nor discarded; the file is unchanged",
+                      qUtf8Printable(m_fileName));
+            Q_ASSERT_X(false, "TDRVFileStream", "new file content neither committed nor discarded");
+        }
         m_save->cancelWriting();
+    }
     m_save.reset();
     m_file.reset();
     if (m_targetLock >= 0)
@@ -141,6 +157,10 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
 {
     if (!m_save || m_committed)
         return;
+    if (m_discarded)
+        throw EStreamError(QStringLiteral("Cannot save \"%1\": its new content was discarded").arg(m_fileName));
+    // From here the outcome is either done or raised to the caller.
+    m_ended = true;
     if (!BackupExtension.isEmpty() && QFile::exists(m_fileName))
         KeepBackupCopy(m_fileName, BackupExtension);
     errno = 0;
@@ -149,6 +169,19 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
         RaiseCreate(m_fileName, code, m_save->errorString());
     }
     m_committed = true;
+    if (m_targetLock >= 0) {
+        ::close(m_targetLock);
+        m_targetLock = -1;
+    }
+}
+
+void TDRVFileStream::Discard()
+{
+    if (!m_save || m_committed || m_discarded)
+        return;
+    m_discarded = true;
+    m_ended = true;
+    m_save->cancelWriting();
     if (m_targetLock >= 0) {
         ::close(m_targetLock);
         m_targetLock = -1;

@@ -37,7 +37,7 @@ enum TFileOpenMode {
     fmOpenRead,      // existing file, reading; other readers may share it
     fmOpenWrite,     // existing file, writing, held exclusively
     fmOpenReadWrite, // existing file, both, held exclusively
-    fmCreate,        // a new content for the file, written beside it (below)
+    fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
 };
 
 // A file stream. The stream holds an advisory flock(2) lock on the file while
@@ -48,8 +48,12 @@ enum TFileOpenMode {
 // fmCreate never writes into the old file: the content goes into a new file
 // beside it, created exclusively, and Commit() flushes that file and renames
 // it over the target in one step (after the backup, when one is asked for).
-// A stream destroyed without Commit() - an error while writing - removes the
-// new file and leaves the old one as it was.
+// A stream destroyed without Commit() while an error unwinds the writer
+// removes the new file and leaves the old one as it was. A writer that gives
+// up without an error in flight (it caught one, or the user declined) says so
+// with Discard(). A stream that ends neither way - a forgotten Commit(), which
+// would drop the user's save without a word - is a programming error: fatal
+// in debug builds, logged in release builds; the old file stays intact.
 //
 // The stream is a QIODevice for the stream routines (device(), or the
 // implicit conversion).
@@ -77,6 +81,9 @@ public:
     // content cannot be saved; the old file is then intact.
     void Commit(const QString &BackupExtension = QString());
     bool Committed() const { return m_committed; }
+    // fmCreate only: abandons the written content; the file stays as it was.
+    // Commit() afterwards raises EStreamError.
+    void Discard();
 
 private:
     QString m_fileName;
@@ -85,6 +92,9 @@ private:
     std::unique_ptr<QSaveFile> m_save; // fmCreate
     int m_targetLock = -1;             // fmCreate: descriptor holding the old file's lock
     bool m_committed = false;
+    bool m_discarded = false;
+    bool m_ended = false;            // fmCreate: Commit() was tried or Discard() called
+    int m_uncaughtAtOpen = 0;        // exceptions in flight when the stream was made
 };
 
 // The file stream through which desktop files and temporary undo files are

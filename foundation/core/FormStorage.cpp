@@ -4,6 +4,7 @@
 #include "DRVIniFile.h"
 #include "VexExceptions.h"
 
+#include <QLocale>
 #include <QPoint>
 #include <QVariant>
 
@@ -90,7 +91,7 @@ void WriteValue(TDRVIniFile &store, const QString &section, const QString &name,
     case QMetaType::Double:
     case QMetaType::Float:
         // Floating-point values as text, always with ".", shortest exact form.
-        store.WriteString(section, name, QString::number(value.toDouble(), 'g', 17));
+        store.WriteString(section, name, QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest));
         break;
     default:
         store.WriteString(section, name, value.toString());

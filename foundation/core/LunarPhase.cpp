@@ -76,6 +76,18 @@ bool DecodeDate(double serial, QDate &date, int &msOfDay)
     return date.isValid();
 }
 
+// The astronomical calculations count a year 0 (1 BC) before year 1, as the
+// Julian-date formulas do; QDate has no year 0 and calls that year -1.
+int AstronomicalYear(const QDate &date)
+{
+    return date.year() < 0 ? date.year() + 1 : date.year();
+}
+
+QDate DateOfAstronomicalYear(int year, int month, int day)
+{
+    return QDate(year <= 0 ? year - 1 : year, month, day);
+}
+
 // One new moon (or, with half steps, new or full moon) after the start of a
 // year: the mean lunation and the chief periodic terms of Meeus, Astronomical
 // Formulae for Calculators (1988), ch. 32. Lunation k0 is the one near the
@@ -137,6 +149,11 @@ double LastNewMoonNotAfter(int year, bool halfSteps, double offsetDays, double d
     return julian(n);
 }
 
+[[noreturn]] void ThrowInvalidLunarDate()
+{
+    throw EConvertError(QStringLiteral("Invalid date in conversion to Lunar day"));
+}
+
 std::unique_ptr<TVexLunarPhaseObj> g_lunarPhaseObj;
 
 } // namespace
@@ -178,7 +195,7 @@ double CalcJulianDate(double DateTime)
     int ms = 0;
     if (!DecodeDate(DateTime, date, ms))
         return Nan;
-    return JulianDateOfDay(date.year(), date.month(), date.day()) + double(ms) / double(MSecsPerDay);
+    return JulianDateOfDay(AstronomicalYear(date), date.month(), date.day()) + double(ms) / double(MSecsPerDay);
 }
 
 double DateTimeToJulianDate(double DateTime)
@@ -210,7 +227,8 @@ double CalcDateFromJulian(double JulianDate)
     const double h = a < JulianDateOfDay(y, 3, 1) ? 0 : (IsLeapYearGregorian(y) ? 1 : 2);
     const int m = int(std::floor(((a - g + h) * 12 + 373) / 367));
     const int d = int(std::lround(a - JulianDateOfDay(y, m, 1) + 1));
-    const QDate date(y, m, d);
+    // Year 0 occurs for the new moon before a date early in year 1.
+    const QDate date = DateOfAstronomicalYear(y, m, d);
     if (!date.isValid())
         return Nan;
     std::int64_t stamp = 0;
@@ -233,7 +251,7 @@ double PrevNewMoonDate(int Minutes, bool HalfSteps, double DateTime)
     if (!DecodeDate(DateTime, date, ms))
         return Nan;
     const double day = DayNumber(CalcJulianDate(DateTime));
-    const double julian = LastNewMoonNotAfter(date.year(), HalfSteps, Minutes / 1440.0, day, DayNumber);
+    const double julian = LastNewMoonNotAfter(AstronomicalYear(date), HalfSteps, Minutes / 1440.0, day, DayNumber);
     return CalcDateFromJulian(julian);
 }
 
@@ -242,7 +260,7 @@ int DateToLunarDay(bool Adjust, int Minutes, double DateTime)
     QDate date;
     int ms = 0;
     if (!DecodeDate(DateTime, date, ms) || date.year() < 1 || date.year() > 9999)
-        throw EConvertError(QStringLiteral("Invalid date in conversion to Lunar day"));
+        ThrowInvalidLunarDate();
     // Day number of the date (its Julian date at 0h less 0.5).
     const double day = JulianDateOfDay(date.year(), date.month(), date.day()) - 0.5;
     double moonDay;
@@ -263,6 +281,9 @@ int LunarMonthLength(int Minutes, double DateTime)
     double q = std::trunc(PrevNewMoonDate(Minutes, false, AddDays(29, DateTime)));
     if (q == p) // deliberate exact test of whole day numbers
         q = std::trunc(PrevNewMoonDate(Minutes, false, AddDays(30, DateTime)));
+    // A serial that is no date has no lunar month; refuse it as the day count does.
+    if (!std::isfinite(q - p))
+        ThrowInvalidLunarDate();
     return int(q - p);
 }
 

@@ -36,6 +36,8 @@ double PrevNewMoonDate(int Minutes, bool HalfSteps, double DateTime);
 // day" for a year outside 1..9999.
 int DateToLunarDay(bool Adjust, int Minutes, double DateTime);
 // 29 or 30: the days from the new moon before DateTime to the next one.
+// Raises EConvertError "Invalid date in conversion to Lunar day" for a serial
+// that is not a date.
 int LunarMonthLength(int Minutes, double DateTime);
 // The phase angle in [0, 360): DateToLunarDay / LunarMonthLength * 360.
 double DateToLunarAngle(int Minutes, double DateTime);

@@ -77,6 +77,9 @@ double ModFloat(double m, double x)
 
 double ArcTan2Degrees(double y, double x)
 {
+    // A missing coordinate has no direction; the axis tests below would call it 270.
+    if (std::isnan(x) || std::isnan(y))
+        return std::numeric_limits<double>::quiet_NaN();
     double a;
     if (x == 0) { // NOLINT: exact zero selects the axis directions
         if (y == 0)

@@ -22,7 +22,7 @@ double RoundToDecimals(int n, double x);
 int ModInt(int m, int x);
 double ModFloat(double m, double x);
 
-// atan2(Y, X) in degrees in [0, 360); (0, 0) gives 0.
+// atan2(Y, X) in degrees in [0, 360); (0, 0) gives 0, a NaN coordinate NaN.
 double ArcTan2Degrees(double y, double x);
 
 double MaxFloat(double a, double b);

@@ -1,5 +1,6 @@
 #include "SheetClipboard.h"
 
+#include "ClipboardText.h"
 #include "SheetModel.h"
 
 #include <algorithm>
@@ -38,7 +39,13 @@ TCellRange ClipboardBlock(const TSheetModel &model)
         if (sel.Row1 == kSheetAll)
             block.Row2 = std::min(block.Row2, used.Row2);
     }
-    return block;
+    block = block.Intersected(TCellRange{1, 1, model.MaxCols(), model.MaxRows()});
+    // A virtual sheet holds only the rows of its buffer; the rows below it are
+    // its owner's and not copied (a select-all would otherwise make a text of
+    // every possible row).
+    if (model.VirtualMode() && !block.IsEmpty())
+        block.Row2 = std::min(block.Row2, std::max(block.Row1, model.BufferLastRow()));
+    return block.IsEmpty() ? TCellRange{} : block;
 }
 
 QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
@@ -64,18 +71,14 @@ QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
 
 std::vector<QStringList> SplitClipboardText(const QString &text)
 {
+    QStringList lineTexts;
+    int rows = 0;
+    int cols = 0;
+    SplitRowsCols(text, rows, cols, lineTexts);
     std::vector<QStringList> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        qsizetype end = start;
-        while (end < n && text.at(end) != QLatin1Char('\r') && text.at(end) != QLatin1Char('\n'))
-            ++end;
-        lines.push_back(text.mid(start, end - start).split(QLatin1Char('\t')));
-        if (end + 1 < n && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n'))
-            ++end;
-        start = end + 1;
-    }
+    lines.reserve(static_cast<size_t>(lineTexts.size()));
+    for (const QString &line : lineTexts)
+        lines.push_back(line.split(QLatin1Char('\t')));
     return lines;
 }
 

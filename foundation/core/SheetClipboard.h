@@ -17,8 +17,9 @@ class TSheetModel;
 
 // The block a copy takes: the selection (whole rows and columns reach only
 // as far as the cells with contents, not to the last possible row), or the
-// active cell when nothing is selected. Empty when a whole-row or whole-column
-// selection holds no contents.
+// active cell when nothing is selected. Never beyond the sheet's row and
+// column counts, and in virtual mode not below the buffer's last row. Empty
+// when a whole-row or whole-column selection holds no contents.
 TCellRange ClipboardBlock(const TSheetModel &model);
 // The shown texts of the block as clipboard text.
 QString SheetBlockText(const TSheetModel &model, const TCellRange &block);

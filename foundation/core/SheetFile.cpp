@@ -1,12 +1,10 @@
 #include "SheetFile.h"
 
 #include "SheetModel.h"
-#include "SheetPainter.h"
 #include "StreamRoutines.h"
 
 #include <QBuffer>
 #include <QFile>
-#include <QFontMetricsF>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -199,14 +197,6 @@ void CheckCell(const TSheetSnapshot &s, int col, int row, const char *what)
         Corrupt(QStringLiteral("%1 (%2, %3) lies outside the sheet").arg(QLatin1String(what)).arg(col).arg(row));
 }
 
-// The default row height a sheet's default font gives (the model's own rule:
-// the font's line height plus 4 pixels).
-double FontRowHeight(const QFont &font)
-{
-    const QFontMetricsF fm(TSheetPainter::PixelFont(font));
-    return TSheetModel::PixelsToRowHeight(static_cast<int>(std::ceil(fm.height())) + 4);
-}
-
 // Keeps the painting of a sheet suspended for a scope.
 class TUpdateBracket
 {
@@ -277,10 +267,7 @@ TSheetSnapshot CaptureSheet(const TSheetModel &m, bool contentsOnly)
     s.RowHeaderDisplay = m.RowHeaderDisplay();
     s.DefaultColWidth = m.DefaultColWidth();
     s.DefaultRowHeight = m.DefaultRowHeight();
-    // Exact comparison on purpose: both sides come from the same computation.
-    // A height set for all rows that happens to equal the font's is kept as
-    // following the font; both give the same heights for this font.
-    s.RowHeightFollowsFont = s.DefaultRowHeight == FontRowHeight(s.DefaultFont);
+    s.RowHeightFollowsFont = m.RowHeightFollowsFont();
     s.ColWidths = m.ColWidthOverrides();
     s.RowHeights = m.RowHeightOverrides();
     s.FrozenCols = m.FrozenCols();
@@ -349,14 +336,15 @@ void ApplySheet(TSheetModel &m, const TSheetSnapshot &s)
     // Virtual mode itself comes on last, when the sheet is complete.
     m.SetVirtualMaxRows(s.VirtualMaxRows);
 
-    // Sizes: a width or height set for all columns or rows drops the single
-    // ones, which are then set again. The header column and row keep theirs
-    // unless the file has one (there is no way back to "not set").
+    // Sizes: setting all data columns or rows drops their single sizes; the
+    // header column and row lose theirs unless the file has one.
     m.SetColWidth(kSheetAll, s.DefaultColWidth);
-    const bool rowOverridesNow = m.RowHeightOverrides().upper_bound(0) != m.RowHeightOverrides().end();
-    const bool targetFollowsFont = m.DefaultRowHeight() == FontRowHeight(m.DefaultFont()); // exact, as above
-    if (!s.RowHeightFollowsFont || rowOverridesNow || !targetFollowsFont)
+    m.ResetColWidth(0);
+    if (s.RowHeightFollowsFont)
+        m.ResetRowHeights();
+    else
         m.SetRowHeight(kSheetAll, s.DefaultRowHeight);
+    m.ResetRowHeight(0);
     for (const auto &[col, width] : s.ColWidths)
         m.SetColWidth(col, width);
     for (const auto &[row, height] : s.RowHeights)

@@ -586,6 +586,32 @@ void TSheetModel::SetRowHeight(int row, double height)
     NotifyLayout();
 }
 
+void TSheetModel::ResetColWidth(int col)
+{
+    if (m_colWidths.erase(col) == 0)
+        return;
+    ClampScroll();
+    NotifyLayout();
+}
+
+void TSheetModel::ResetRowHeight(int row)
+{
+    if (m_rowHeights.erase(row) == 0)
+        return;
+    ClampScroll();
+    EnsureBuffer();
+    NotifyLayout();
+}
+
+void TSheetModel::ResetRowHeights()
+{
+    m_defaultRowHeight = -1;
+    m_rowHeights.erase(m_rowHeights.upper_bound(0), m_rowHeights.end());
+    ClampScroll();
+    EnsureBuffer();
+    NotifyLayout();
+}
+
 int TSheetModel::ColWidthToPixels(double width) const
 {
     return static_cast<int>(std::lround(std::max(0.0, width) * CharWidth()));

@@ -192,6 +192,17 @@ public:
     // Row 0 is the header row; -1 sets every data row (O(1)).
     double RowHeight(int row) const;
     void SetRowHeight(int row, double height);
+    // Drop the width or height set for one column or row (0 included), which
+    // then shows the default again.
+    void ResetColWidth(int col);
+    void ResetRowHeight(int row);
+    // Every data row back to the height of a new sheet, which follows the
+    // default font; like SetRowHeight(-1, ...) it drops the data rows' own
+    // heights.
+    void ResetRowHeights();
+    // Whether the default row height follows the default font (no height was
+    // set for all rows since the sheet was made or ResetRowHeights ran).
+    bool RowHeightFollowsFont() const { return m_defaultRowHeight < 0; }
     int ColPixels(int col) const { return ColWidthToPixels(ColWidth(col)); }
     int RowPixels(int row) const { return RowHeightToPixels(RowHeight(row)); }
     int ColWidthToPixels(double width) const;

@@ -25,18 +25,24 @@ void TSheetModel::SetClientSize(const QSize &size)
 int TSheetModel::FrozenRowsHeight() const
 {
     int h = 0;
+    int reach = 0;
     const int last = std::min(m_frozenRows, MaxRows());
-    for (int r = 1; r <= last && h < m_clientSize.height(); ++r)
+    for (int r = 1; r <= last && reach < m_clientSize.height(); ++r) {
         h += RowPixels(r);
+        reach += AtLeastOne(RowPixels(r));
+    }
     return h;
 }
 
 int TSheetModel::FrozenColsWidth() const
 {
     int w = 0;
+    int reach = 0;
     const int last = std::min(m_frozenCols, m_maxCols);
-    for (int c = 1; c <= last && w < m_clientSize.width(); ++c)
+    for (int c = 1; c <= last && reach < m_clientSize.width(); ++c) {
         w += ColPixels(c);
+        reach += AtLeastOne(ColPixels(c));
+    }
     return w;
 }
 
@@ -171,15 +177,9 @@ void TSheetModel::ShowCell(int col, int row, TShowPosition position)
 {
     int left = m_leftCol;
     int top = m_topRow;
-    if (position == TShowPosition::TopLeft) {
-        if (col > m_frozenCols)
-            left = col;
-        if (row > m_frozenRows)
-            top = row;
-        SetTopLeft(left, top);
-        return;
-    }
-    if (row > m_frozenRows && row <= MaxRows()) {
+    if (position != TShowPosition::InView && row >= 1 && row <= MaxRows())
+        top = std::max(row, m_frozenRows + 1);
+    else if (row > m_frozenRows && row <= MaxRows()) {
         if (row < m_topRow) {
             top = row;
         } else if (row > m_topRow) {
@@ -198,7 +198,9 @@ void TSheetModel::ShowCell(int col, int row, TShowPosition position)
             }
         }
     }
-    if (col > m_frozenCols && col <= m_maxCols) {
+    if (position == TShowPosition::TopLeft && col >= 1 && col <= m_maxCols)
+        left = std::max(col, m_frozenCols + 1);
+    else if (col > m_frozenCols && col <= m_maxCols) {
         if (col < m_leftCol) {
             left = col;
         } else if (col > m_leftCol) {

@@ -154,9 +154,11 @@ enum class TEnterAction : std::uint8_t {
     None = 0, Up = 1, Down = 2, Left = 3, Right = 4, Next = 5, Previous = 6, Same = 7, NextRow = 8
 };
 
-// Where ShowCell puts a cell: as the top-left scrolling cell, or just far
-// enough that it is in view (nothing moves when it already is).
-enum class TShowPosition : std::uint8_t { TopLeft, InView };
+// Where ShowCell puts a cell: as the top-left scrolling cell; with its row as
+// the top scrolling row and its column just brought into view; or just far
+// enough that it is in view (nothing moves when it already is). A frozen row
+// or column put at the top or left scrolls that dimension back to its start.
+enum class TShowPosition : std::uint8_t { TopLeft, InView, Top };
 
 // Codes of the edit-error event.
 enum TEditErrorCode : int {

@@ -7,7 +7,8 @@
 // Small fixed tables shared across the system.
 
 // The optional warnings a user can switch off with a show-again box: the key is
-// the value name under section "Dialogs" of the settings store, the caption is
+// the value name under section "Dialogs" of the settings store
+// (SettingsNames::DialogsSection), the caption is
 // what the preferences dialog lists.
 inline constexpr int WarningCount = 8;
 extern const std::array<QString, WarningCount> WarningKeys;
@@ -24,9 +25,6 @@ enum TWarningIndex {
     wiCloseWinWarn = 6,
     wiSuggestVarType = 7,
 };
-
-// The settings section that holds the optional-warning switches.
-inline const QString DialogsSection = QStringLiteral("Dialogs");
 
 extern const std::array<QString, 3> DistributionNames;
 

@@ -27,6 +27,42 @@ int ByteOf(char16_t c)
     return -1;
 }
 
+// Length (2 to 4) of the well-formed multi-byte UTF-8 sequence that starts at
+// bytes[i], or 0 when none does (overlong forms, surrogates and values above
+// U+10FFFF are not well formed).
+int Utf8SequenceLength(const QByteArray &bytes, qsizetype i)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const qsizetype n = bytes.size();
+    const unsigned char b = p[i];
+    int follow;
+    char32_t cp;
+    if (b >= 0xC2 && b <= 0xDF) {
+        follow = 1;
+        cp = b & 0x1F;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        follow = 2;
+        cp = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        follow = 3;
+        cp = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + follow >= n)
+        return 0;
+    for (int k = 1; k <= follow; ++k) {
+        const unsigned char c = p[i + k];
+        if ((c & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    if ((follow == 2 && cp < 0x800) || (follow == 3 && (cp < 0x10000 || cp > 0x10FFFF))
+        || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return follow + 1;
+}
+
 } // namespace
 
 namespace Text8 {
@@ -34,43 +70,27 @@ namespace Text8 {
 bool IsMultiByteUtf8(const QByteArray &bytes)
 {
     bool multiByte = false;
-    const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n;) {
-        const unsigned char b = p[i];
-        int follow;
-        char32_t cp;
-        if (b < 0x80) {
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            follow = 1;
-            cp = b & 0x1F;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            follow = 2;
-            cp = b & 0x0F;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            follow = 3;
-            cp = b & 0x07;
-        } else {
-            return false;
         }
-        if (i + follow >= n)
-            return false;
-        for (int k = 1; k <= follow; ++k) {
-            const unsigned char c = p[i + k];
-            if ((c & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        // Reject overlong forms, surrogates and values above U+10FFFF.
-        if ((follow == 2 && cp < 0x800) || (follow == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
+        const int length = Utf8SequenceLength(bytes, i);
+        if (length == 0)
             return false;
         multiByte = true;
-        i += follow + 1;
+        i += length;
     }
     return multiByte;
+}
+
+bool HoldsUtf8Sequence(const QByteArray &bytes)
+{
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (Utf8SequenceLength(bytes, i) > 0)
+            return true;
+    }
+    return false;
 }
 
 QString FromWindows1252(const QByteArray &bytes)
@@ -114,8 +134,14 @@ QString Decode(const QByteArray &bytes)
 
 QByteArray Encode(const QString &text)
 {
-    if (FitsWindows1252(text))
-        return ToWindows1252(text);
+    // A Windows-1252 form that holds a UTF-8 sequence (U+00C3 U+00A9 is C3 A9) would be
+    // read back as UTF-8, as a different text, by Decode or by a reader that
+    // decodes a part of the line; UTF-8 reads back unchanged.
+    if (FitsWindows1252(text)) {
+        QByteArray bytes = ToWindows1252(text);
+        if (!HoldsUtf8Sequence(bytes))
+            return bytes;
+    }
     return text.toUtf8();
 }
 

@@ -3,7 +3,10 @@
 #include "NumberText.h"
 #include "VexExceptions.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <limits>
+#include <vector>
 
 QString SplitAtChar(QString &text, QChar separator)
 {
@@ -85,22 +88,47 @@ void IncrementLabel(QString &text, int delta)
     qsizetype runStart = text.size();
     while (runStart > 0 && text.at(runStart - 1).unicode() >= first && text.at(runStart - 1).unicode() <= last)
         --runStart;
-    // The run as a bijective base-26 number (A = 1 ... Z = 26, AA = 27).
-    long long value = 0;
-    constexpr long long Limit = std::numeric_limits<long long>::max() / 32;
-    for (qsizetype i = runStart; i < text.size(); ++i) {
-        if (value > Limit)
+    // The run as bijective base-26 digits (A = 1 ... Z = 26), most significant
+    // first. The step is added digit by digit, so a run of any length works.
+    std::vector<int> digits;
+    for (qsizetype i = runStart; i < text.size(); ++i)
+        digits.push_back(text.at(i).unicode() - first + 1);
+    long long carry = delta;
+    for (auto d = digits.rbegin(); d != digits.rend() && carry != 0; ++d) {
+        const long long v = *d + carry;
+        const long long digit = ((v - 1) % 26 + 26) % 26 + 1;
+        *d = static_cast<int>(digit);
+        carry = (v - digit) / 26;
+    }
+    std::vector<int> prefix;
+    if (carry > 0) {
+        // Carried past the first letter: new leading letters (Z + 1 is AA).
+        for (; carry > 0; carry = (carry - prefix.back()) / 26)
+            prefix.push_back(static_cast<int>((carry - 1) % 26 + 1));
+        std::reverse(prefix.begin(), prefix.end());
+    } else if (carry < 0) {
+        // Borrowed past the first letter: the value is carry * 26^L plus the
+        // digits, so leading digits fold into the borrow until it cancels
+        // (AA - 1 is Z). A fold below -1 leaves the value below 1, below "A".
+        size_t top = 0;
+        for (;;) {
+            if (top == digits.size())
+                throw ERangeError(QStringLiteral("Range check error"));
+            const long long folded = carry * 26 + digits[top++];
+            if (folded == 0)
+                break;
+            if (folded < -1)
+                throw ERangeError(QStringLiteral("Range check error"));
+            carry = folded;
+        }
+        digits.erase(digits.begin(), digits.begin() + static_cast<std::ptrdiff_t>(top));
+        if (digits.empty())
             throw ERangeError(QStringLiteral("Range check error"));
-        value = value * 26 + (text.at(i).unicode() - first + 1);
     }
-    value += delta;
-    if (value < 1)
-        throw ERangeError(QStringLiteral("Range check error"));
     QString letters;
-    while (value > 0) {
-        const long long digit = (value - 1) % 26;
-        letters.prepend(QChar(static_cast<char16_t>(first + digit)));
-        value = (value - 1) / 26;
-    }
+    for (const int d : prefix)
+        letters += QChar(static_cast<char16_t>(first + d - 1));
+    for (const int d : digits)
+        letters += QChar(static_cast<char16_t>(first + d - 1));
     text = text.left(runStart) + letters;
 }

@@ -3,6 +3,7 @@
 #include "BusyState.h"
 #include "MessageDialogs.h"
 #include "UserInterface.h"
+#include "VexExceptions.h"
 
 #include <QCoreApplication>
 
@@ -75,10 +76,17 @@ void TUndoStack::Clear()
 {
     while (!m_items.empty())
         m_items.pop_back();
+    // An emptied stack has nothing to undo; its saved state is gone with the
+    // items unless nothing had been done since the save.
+    m_savedValid = m_savedValid && m_savedIndex == m_current;
+    m_current = -1;
+    m_savedIndex = -1;
 }
 
 void TUndoStack::DeleteItem(int index)
 {
+    if (index < 0 || index >= Count())
+        throw ERangeError(QStringLiteral("List index out of bounds (%1)").arg(index));
     m_items.erase(m_items.begin() + index);
 }
 
@@ -109,7 +117,8 @@ bool TUndoStack::Push(std::unique_ptr<TUndoItem> Item, bool FreezeRedraw)
         --m_current;
         if (m_savedIndex < 0)
             m_savedValid = false;
-        --m_savedIndex;
+        else
+            --m_savedIndex;
         result = false;
     }
     TUndoItem *item = Item.get();

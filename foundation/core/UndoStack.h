@@ -65,10 +65,11 @@ public:
     // negative.
     int ChangeCount() const { return m_changeCount; }
 
-    // Frees every item, the newest first.
+    // Frees every item, the newest first; afterwards nothing can be undone
+    // (Current is -1).
     void Clear();
     // Frees the item at index and removes it from the list (Current is not
-    // adjusted).
+    // adjusted). ERangeError for an index outside the list.
     void DeleteItem(int index);
 
     bool CanUndo() const { return m_current >= 0; }

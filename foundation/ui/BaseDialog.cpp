@@ -76,15 +76,19 @@ bool TBaseDialog::DialogFontFor(int winVersion, QFont &font)
     return true;
 }
 
+void TBaseDialog::ApplyThemeColor(QWidget *widget, const QColor &colour)
+{
+    if (!widget || !colour.isValid())
+        return;
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, colour);
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
 void TBaseDialog::FormCreate()
 {
-    const QColor theme = ThemeColor();
-    if (theme.isValid()) {
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, theme);
-        setPalette(pal);
-        setAutoFillBackground(true);
-    }
+    ApplyThemeColor(this, ThemeColor());
     // Each dialog keeps its values in its own section of the application's
     // settings, named after the dialog.
     m_storage.SetSection(objectName());

@@ -40,6 +40,8 @@ public:
     static QColor ThemeColor();
     // The colour of a stored colour value (0x00BBGGRR); invalid for system colours.
     static QColor ColorFromTColor(int value);
+    // Fills widget's background with colour (nothing for an invalid colour).
+    static void ApplyThemeColor(QWidget *widget, const QColor &colour);
     // The dialog font by Windows version: "Segoe UI" 8 from Vista on,
     // "Tahoma" 8 from XP on, each only when installed; otherwise the font
     // is kept (false).

@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "DRVIniFile.h"
+#include "VexExceptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -191,9 +192,15 @@ void TOpenDRVFileDialog::DoShow()
     if (!m_fileName.isEmpty())
         selectFile(m_fileName);
     ClearFileInfo();
-    if (UseLastType)
-        SetFilterIndex(m_store->ReadInteger(SettingsNames::WindowsInfoSection,
-                                            QLatin1String(FileDlgLastTypeKey), 1));
+    if (UseLastType) {
+        int lastType = 1;
+        try {
+            lastType = m_store->ReadInteger(SettingsNames::WindowsInfoSection, QLatin1String(FileDlgLastTypeKey), 1);
+        } catch (const EConvertError &) {
+            // A damaged value must not stop every file dialog from opening.
+        }
+        SetFilterIndex(lastType);
+    }
 }
 
 void TOpenDRVFileDialog::DoAccepted()

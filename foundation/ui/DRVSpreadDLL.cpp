@@ -326,7 +326,12 @@ void TDRVSpreadDLL::GetTopLeftPrev(int &Col, int &Row) const
 
 void TDRVSpreadDLL::ShowCell(int Col, int Row, int Position)
 {
-    Model().ShowCell(Col, Row, Position == SS_SHOW_TOPLEFT ? TShowPosition::TopLeft : TShowPosition::InView);
+    TShowPosition where = TShowPosition::InView;
+    if (Position == SS_SHOW_TOPLEFT)
+        where = TShowPosition::TopLeft;
+    else if (Position == SS_SHOW_TOPROW || Position == SS_SHOW_TOPROW_LEFTCOL)
+        where = TShowPosition::Top;
+    Model().ShowCell(Col, Row, where);
 }
 
 void TDRVSpreadDLL::ShowActiveCell(int Position)
@@ -495,7 +500,10 @@ bool TDRVSpreadDLL::GetBool(int Option) const
     case SSB_ALLOWMULTIBLOCKS: return m.AllowMultiBlocks();
     case SSB_ALLOWCELLOVERFLOW: return m.AllowCellOverflow();
     case SSB_VIRTUALMODE: return m.VirtualMode();
-    default: return false;
+    default: {
+        const auto it = m_otherOptions.find(Option);
+        return it != m_otherOptions.end() && it->second;
+    }
     }
 }
 
@@ -511,7 +519,7 @@ void TDRVSpreadDLL::SetBool(int Option, bool Value)
     case SSB_ALLOWMULTIBLOCKS: m.SetAllowMultiBlocks(Value); break;
     case SSB_ALLOWCELLOVERFLOW: m.SetAllowCellOverflow(Value); break;
     case SSB_VIRTUALMODE: m.SetVirtualMode(Value); break;
-    default: break;
+    default: m_otherOptions[Option] = Value; break;
     }
 }
 
@@ -537,7 +545,16 @@ bool TDRVSpreadDLL::SaveToFile(const QString &FileName, bool DataOnly)
 
 bool TDRVSpreadDLL::LoadFromFile(const QString &FileName)
 {
-    return FileOperation([&] { LoadSheetFromFile(Model(), FileName); });
+    if (!FileOperation([&] { LoadSheetFromFile(Model(), FileName); }))
+        return false;
+    // The loaded sheet brings its own header and grey-area colours; the values
+    // kept here follow them, so that they read back as shown and a palette
+    // change does not paint the old ones over them.
+    const TSheetModel &m = Model();
+    m_shadowColors = {QColorToWinColor(m.ShadowColor()), QColorToWinColor(m.ShadowText()),
+                      QColorToWinColor(m.ShadowDark()), QColorToWinColor(m.ShadowLight())};
+    m_grayColors = {QColorToWinColor(m.GrayAreaBack()), QColorToWinColor(m.GrayAreaFore())};
+    return true;
 }
 
 bool TDRVSpreadDLL::SaveTabFile(const QString &FileName)

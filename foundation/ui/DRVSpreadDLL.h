@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 
 class QPagedPaintDevice;
 
@@ -37,9 +38,15 @@ enum TSpreadBoolOption : int {
 enum TSpreadGridType : int { SS_GRID_HORIZONTAL = 1, SS_GRID_VERTICAL = 2, SS_GRID_SOLID = 4 };
 // Virtual style bit: the buffer scrolls with the view.
 constexpr int SSV_SCROLLBUFFER = 1;
-// Positions of ShowCell: the cell becomes the top-left scrolling cell; any
-// other value only brings it into view.
+// Positions of ShowCell: 0 makes the cell the top-left scrolling cell; 1 and
+// 6 make its row the top scrolling row and only bring its column into view
+// (the results pages scroll back to a row with 6, the data editor shows a
+// column at a remembered top row with 1); any other value only brings the
+// cell into view. A frozen row or column put at the top or left scrolls back
+// to the first scrolling one.
 constexpr int SS_SHOW_TOPLEFT = 0;
+constexpr int SS_SHOW_TOPROW = 1;
+constexpr int SS_SHOW_TOPROW_LEFTCOL = 6;
 // Kinds of GetVisible: the whole cell, or any part of it.
 constexpr int SS_VISIBLE_ALL = 0;
 constexpr int SS_VISIBLE_PARTIAL = 1;
@@ -130,6 +137,8 @@ public:
     // ---- Cell kinds ------------------------------------------------------------
     bool SetCellType(int Col, int Row, const TCellType &CellType);
     bool SetCellTypeRange(int Col, int Row, int Col2, int Row2, const TCellType &CellType);
+    // The cell's kind and parameters; the windows tell date, time and number
+    // cells apart by its Kind.
     TCellType GetCellType(int Col, int Row) const;
     // Fill a cell-type value (applied with SetCellType / SetCellTypeRange).
     // Text: style's low two bits align (ES_LEFT, ES_CENTER, ES_RIGHT);
@@ -204,6 +213,9 @@ public:
     void SetColHeaderDisplay(int Mode);
     int GetRowHeaderDisplay() const { return static_cast<int>(Model().RowHeaderDisplay()); }
     void SetRowHeaderDisplay(int Mode);
+    // The options above act on the grid; any other option is kept and read
+    // back but changes nothing (the windows set options of the original
+    // library that have no counterpart here).
     bool GetBool(int Option) const;
     void SetBool(int Option, bool Value);
 
@@ -341,4 +353,5 @@ private:
     // Grey area: background, foreground.
     std::array<TColor, 2> m_grayColors;
     QString m_lastFileError;
+    std::map<int, bool> m_otherOptions;
 };

@@ -351,17 +351,11 @@ void TMadErrorDlg::FormCreate()
     m_delivered = true;
 }
 
-void TMadErrorDlg::ApplyThemeColor()
+void TMadErrorDlg::ApplyThemeToPages()
 {
     const QColor theme = ThemeColor();
-    if (!theme.isValid())
-        return;
-    for (QWidget *w : QList<QWidget *>{this, m_wizard} + m_pages) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, theme);
-        w->setPalette(pal);
-        w->setAutoFillBackground(true);
-    }
+    for (QWidget *w : QList<QWidget *>{this, m_wizard} + m_pages)
+        TBaseDialog::ApplyThemeColor(w, theme);
 }
 
 void TMadErrorDlg::FormShow()
@@ -379,7 +373,7 @@ void TMadErrorDlg::FormShow()
     if (m_settingsStore)
         m_userEmail->setText(
             m_settingsStore->ReadString(SettingsNames::RootSection, QLatin1String(BugReportEmailKey), QString()));
-    ApplyThemeColor();
+    ApplyThemeToPages();
     m_bytesSent->clear();
     m_attachedFiles->clear();
 }
@@ -618,15 +612,8 @@ TViewErrRpt::TViewErrRpt(const QStringList &lines, bool useThemeColor, QWidget *
     bottom->addWidget(close);
     layout->addLayout(bottom);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    if (useThemeColor) {
-        const QColor theme = TBaseDialog::ThemeColor();
-        if (theme.isValid()) {
-            QPalette pal = palette();
-            pal.setColor(QPalette::Window, theme);
-            setPalette(pal);
-            setAutoFillBackground(true);
-        }
-    }
+    if (useThemeColor)
+        TBaseDialog::ApplyThemeColor(this, TBaseDialog::ThemeColor());
     resize(600, 450);
 }
 

@@ -115,7 +115,7 @@ private:
     void ShowPage(TReportPage page);
     int ChosenMethod() const;
     TErrorReportContext Context() const;
-    void ApplyThemeColor();
+    void ApplyThemeToPages();
 
     QString m_programName;
     QString m_versionText;

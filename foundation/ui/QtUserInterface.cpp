@@ -155,15 +155,20 @@ TVexMessageBox::TVexMessageBox(const TMessageRequest &request, QWidget *parent)
         static const std::pair<TMsgDlgBtn, QMessageBox::StandardButton> map[] = {
             {mbYes, QMessageBox::Yes},         {mbYesToAll, QMessageBox::YesToAll},
             {mbNo, QMessageBox::No},           {mbNoToAll, QMessageBox::NoToAll},
-            {mbOK, QMessageBox::Ok},           {mbAll, QMessageBox::YesToAll},
-            {mbCancel, QMessageBox::Cancel},   {mbAbort, QMessageBox::Abort},
-            {mbRetry, QMessageBox::Retry},     {mbIgnore, QMessageBox::Ignore},
-            {mbClose, QMessageBox::Close},     {mbHelp, QMessageBox::Help}};
+            {mbOK, QMessageBox::Ok},           {mbCancel, QMessageBox::Cancel},
+            {mbAbort, QMessageBox::Abort},     {mbRetry, QMessageBox::Retry},
+            {mbIgnore, QMessageBox::Ignore},   {mbClose, QMessageBox::Close},
+            {mbHelp, QMessageBox::Help}};
         QMessageBox::StandardButtons buttons;
         for (const auto &[flag, standard] : map)
             if (request.buttons.testFlag(flag))
                 buttons |= standard;
-        setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+        if (!buttons && !request.buttons.testFlag(mbAll))
+            buttons = QMessageBox::Ok;
+        setStandardButtons(buttons);
+        // Qt has no standard "All" button; it answers mrAll, not "Yes to All".
+        if (request.buttons.testFlag(mbAll))
+            m_all = addButton(QCoreApplication::translate("TVexMessageBox", "&All"), QMessageBox::YesRole);
     }
     if (request.offerDontShowAgain) {
         m_dontShow = new QCheckBox(DontShowAgainText(), this);
@@ -179,6 +184,8 @@ int TVexMessageBox::modalResult() const
     const int custom = int(m_custom.indexOf(clicked));
     if (custom >= 0)
         return mrCustomBase + custom;
+    if (clicked == m_all)
+        return mrAll;
     switch (standardButton(clicked)) {
     case QMessageBox::Ok: return mrOk;
     case QMessageBox::Cancel: return mrCancel;

@@ -45,6 +45,7 @@ protected:
 private:
     QCheckBox *m_dontShow = nullptr;
     QList<QAbstractButton *> m_custom;
+    QAbstractButton *m_all = nullptr;
 };
 
 // The panels of the main window's status bar.

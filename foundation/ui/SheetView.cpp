@@ -69,30 +69,39 @@ TSheetView::TLayout TSheetView::Layout() const
     const TSheetModel &m = *m_model;
     const int width = viewport()->width();
     const int height = viewport()->height();
-    auto addCol = [&](int c, int &x) {
+    // Every listed column and row counts as at least one pixel towards the
+    // screen's size (as the model measures the area in view), so that columns
+    // or rows of size 0 cannot make a screen list millions of them.
+    int x = 0;
+    int xReach = 0;
+    auto addCol = [&](int c) {
+        const int w = m.ColPixels(c);
         l.Cols.append(c);
         l.X.append(x);
-        l.W.append(m.ColPixels(c));
-        x += m.ColPixels(c);
+        l.W.append(w);
+        x += w;
+        xReach += std::max(1, w);
     };
-    auto addRow = [&](int r, int &y) {
+    int y = 0;
+    int yReach = 0;
+    auto addRow = [&](int r) {
+        const int h = m.RowPixels(r);
         l.Rows.append(r);
         l.Y.append(y);
-        l.H.append(m.RowPixels(r));
-        y += m.RowPixels(r);
+        l.H.append(h);
+        y += h;
+        yReach += std::max(1, h);
     };
-    int x = 0;
-    addCol(0, x);
-    for (qint64 c = 1; c <= std::min(m.FrozenCols(), m.MaxCols()) && x < width; ++c)
-        addCol(static_cast<int>(c), x);
-    for (qint64 c = m.LeftCol(); c <= m.MaxCols() && x < width; ++c)
-        addCol(static_cast<int>(c), x);
-    int y = 0;
-    addRow(0, y);
-    for (qint64 r = 1; r <= std::min(m.FrozenRows(), m.MaxRows()) && y < height; ++r)
-        addRow(static_cast<int>(r), y);
-    for (qint64 r = m.TopRow(); r <= m.MaxRows() && y < height; ++r)
-        addRow(static_cast<int>(r), y);
+    addCol(0);
+    for (qint64 c = 1; c <= std::min(m.FrozenCols(), m.MaxCols()) && xReach < width; ++c)
+        addCol(static_cast<int>(c));
+    for (qint64 c = m.LeftCol(); c <= m.MaxCols() && xReach < width; ++c)
+        addCol(static_cast<int>(c));
+    addRow(0);
+    for (qint64 r = 1; r <= std::min(m.FrozenRows(), m.MaxRows()) && yReach < height; ++r)
+        addRow(static_cast<int>(r));
+    for (qint64 r = m.TopRow(); r <= m.MaxRows() && yReach < height; ++r)
+        addRow(static_cast<int>(r));
     return l;
 }
 

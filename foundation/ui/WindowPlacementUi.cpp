@@ -30,10 +30,12 @@ void SetFormPlacement(QWidget *Form, const TWindowPlacement &Placement)
 {
     if (Placement.Length == 0)
         return;
-    const int width = Placement.Right - Placement.Left;
-    const int height = Placement.Bottom - Placement.Top;
-    if (width > 0 && height > 0)
-        Form->setGeometry(Placement.Left, Placement.Top, width, height);
+    // The record comes from a settings value or a desktop file: the size is
+    // taken in 64 bits and a rectangle no window can have is not applied.
+    const qint64 width = qint64(Placement.Right) - Placement.Left;
+    const qint64 height = qint64(Placement.Bottom) - Placement.Top;
+    if (width > 0 && height > 0 && width <= QWIDGETSIZE_MAX && height <= QWIDGETSIZE_MAX)
+        Form->setGeometry(Placement.Left, Placement.Top, int(width), int(height));
     Qt::WindowStates state = Form->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (Placement.ShowCmd == SW_SHOWMAXIMIZED)
         state |= Qt::WindowMaximized;

@@ -120,6 +120,11 @@ TEST(CompassPoints, SetAbbrevsRefusesEmptyOrDuplicateAbbreviations)
     EXPECT_EQ(obj.SortedAbbrevs.size(), 17);
 
     // An accepted edit, given without entry 0; entry 0 of a full list is emptied.
+    QStringList full = DefaultCompassAbbrevs;
+    full[0] = QStringLiteral("Abbreviation");
+    obj.SetAbbrevs(full);
+    EXPECT_EQ(obj.Abbrevs, DefaultCompassAbbrevs);
+    EXPECT_EQ(obj.SortedAbbrevs.first(), QString());
     QStringList german = DefaultCompassAbbrevs.mid(1);
     german.replaceInStrings(QStringLiteral("E"), QStringLiteral("O"));
     obj.SetAbbrevs(german);

@@ -286,6 +286,71 @@ TEST_F(DRVSpreadDLLTest, SheetFileThroughTheGrid)
     EXPECT_FALSE(other.LastFileError().isEmpty());
 }
 
+TEST_F(DRVSpreadDLLTest, LoadedSheetsHeaderColoursReadBackAsShown)
+{
+    TDRVSpreadDLL saved;
+    saved.SetShadowColor(0x00302010, 0x00605040, 0x00908070, SpreadNoColor);
+    saved.SetGrayAreaColor(0x00008080, 0x00808000);
+    const QString path = folder.filePath(QStringLiteral("colours.sheet"));
+    ASSERT_TRUE(saved.SaveToFile(path, false));
+    ASSERT_TRUE(sheet.LoadFromFile(path));
+    TColor color = 0, text = 0, dark = 0, light = 0;
+    sheet.GetShadowColor(color, text, dark, light);
+    EXPECT_EQ(color, 0x00302010);
+    EXPECT_EQ(text, 0x00605040);
+    EXPECT_EQ(dark, 0x00908070);
+    EXPECT_EQ(sheet.GrayAreaBackColor(), 0x00008080);
+    // A palette change repaints with the loaded colours, not the old ones.
+    sheet.setPalette(QPalette(Qt::darkBlue));
+    EXPECT_EQ(sheet.Model().ShadowColor(), QColor(0x10, 0x20, 0x30));
+    EXPECT_EQ(sheet.Model().GrayAreaBack(), QColor(0x80, 0x80, 0x00));
+}
+
+TEST_F(DRVSpreadDLLTest, ShowCellPositionsTheWindowsUse)
+{
+    sheet.SetMaxCols(100);
+    sheet.SetMaxRows(1000);
+    sheet.SetFreeze(1, 2);
+    sheet.Model().SetClientSize(QSize(400, 300));
+    const struct
+    {
+        const char *name;
+        int col, row, position;
+        int top, left;
+    } cases[] = {
+        {"0: the cell becomes the top-left cell", 30, 500, 0, 500, 30},
+        {"6: the row becomes the top row, the column only into view", 31, 600, 6, 600, 30},
+        {"6 with a frozen row: back to the first scrolling row", 1, 1, 6, 3, 30},
+        {"1: the row becomes the top row", 10, 700, 1, 700, 10},
+        {"0 with frozen cells: back to the start", 1, 1, 0, 3, 2},
+        {"9: only into view, the row ending the screen", 2, 900, 9, 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        sheet.ShowCell(c.col, c.row, c.position);
+        if (c.position == 9) {
+            EXPECT_TRUE(sheet.GetVisible(c.col, c.row, SS_VISIBLE_ALL));
+            EXPECT_FALSE(sheet.GetVisible(c.col, c.row + 1, SS_VISIBLE_ALL));
+        } else {
+            EXPECT_EQ(sheet.TopRow(), c.top);
+        }
+        EXPECT_EQ(sheet.LeftCol(), c.left);
+    }
+}
+
+TEST_F(DRVSpreadDLLTest, OptionsWithoutAnEffectHereReadBack)
+{
+    // The windows switch options of the original library that have no
+    // counterpart in this grid; they keep their value and change nothing.
+    EXPECT_FALSE(sheet.GetBool(21));
+    sheet.SetBool(21, true);
+    sheet.SetBool(10, false);
+    EXPECT_TRUE(sheet.GetBool(21));
+    EXPECT_FALSE(sheet.GetBool(10));
+    EXPECT_FALSE(sheet.Protect());
+    EXPECT_TRUE(sheet.ReDraw());
+}
+
 TEST_F(DRVSpreadDLLTest, PrintedSheetHasTheExpectedPagesHeadersAndNumbers)
 {
     // 120 rows of a quarter inch on A4 (11.69 in) with half-inch margins and

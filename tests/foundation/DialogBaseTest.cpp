@@ -106,7 +106,7 @@ TEST_F(DialogBaseTest, StoredValuesAreWrittenOnOkOnly)
         const int result = ExecAndClick(dialog, [&] {
             dialog.group->setChecked(true);
             dialog.count->setValue(12);
-            dialog.width->setValue(2.5);
+            dialog.width->setValue(0.3);
             dialog.title->setText("Wind directions");
             dialog.move(30, 40);
         }, dialog.OKBtn());
@@ -118,7 +118,8 @@ TEST_F(DialogBaseTest, StoredValuesAreWrittenOnOkOnly)
     // Booleans as numbers; floating point as text with ".".
     EXPECT_EQ(file.value("GroupVer1_Checked").toString(), "1");
     EXPECT_EQ(file.value("Classes_Value").toString(), "12");
-    EXPECT_EQ(file.value("ClassWidth_Value").toString(), "2.5");
+    // The shortest text that reads back as the same double (not 0.29999999999999999).
+    EXPECT_EQ(file.value("ClassWidth_Value").toString(), "0.3");
     EXPECT_EQ(file.value("Title_Text").toString(), "Wind directions");
     EXPECT_EQ(file.value("Left").toString(), "30");
     EXPECT_EQ(file.value("Top").toString(), "40");

@@ -82,6 +82,43 @@ TEST(EntryChecks, TimesAndDates)
     EXPECT_TRUE(IsValidDateText(QStringLiteral("4/8/24"), en));
 }
 
+// The short date format's reading: numbers in the format's order separated by
+// its date separator, one trailing separator allowed, a missing year is this
+// year, years of one or two digits within [this year - 50, this year + 49].
+// Leap days show which century a short year was put in.
+TEST(EntryChecks, DateTextIsReadInTheShortDateFormat)
+{
+    FormatSettings ymd = FormatSettings::Invariant();
+    ymd.DateOrder = TDateOrder::YMD;
+    ymd.DateSeparator = QLatin1Char('-');
+    ymd.ShortDateFormat = QStringLiteral("yyyy-MM-dd");
+    const FormatSettings en = English();
+    const FormatSettings de = CommaDecimal();
+    struct Case
+    {
+        const FormatSettings *fs;
+        const char *text;
+        int thisYear;
+        bool valid;
+    };
+    const Case cases[] = {
+        {&en, "4/8/2024", 2025, true},    {&en, " 4 / 8 / 2024 ", 2025, true}, {&en, "4/8/", 2025, true},
+        {&en, "4/8/2024/", 2025, true},   {&en, "4//8", 2025, false},          {&en, "4/8/2024/1", 2025, false},
+        {&en, "4", 2025, false},          {&en, "", 2025, false},              {&en, "+4/8/2024", 2025, false},
+        {&en, "4/8/20245", 2025, false},  {&en, "2/29/00", 2025, true},        {&en, "2/29/2100", 2025, false},
+        {&en, "2/29/4", 2025, true},      {&en, "2/29/74", 2025, false},       {&en, "2/29/76", 2025, true},
+        {&en, "2/29/00", 2050, true},     {&en, "2/29/00", 2051, false},       {&en, "2/29", 2023, false},          {&en, "2/29", 2024, true},
+        {&en, "12/30/1899", 2025, false}, {&en, "12/31/1899", 2025, true},     {&en, "13/1/2024", 2025, false},
+        {&de, "15.3.", 2025, true},       {&de, "8.4.2024", 2025, true},       {&de, "31.4.2024", 2025, false},
+        {&de, "4/8/2024", 2025, false},   {&ymd, "2024-04-08", 2025, true},    {&ymd, "24-4-8", 2025, true},
+        {&ymd, "08-04-2024", 2025, false}, {&ymd, "4-8", 2025, true},          {&ymd, "4-31", 2025, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text << " in " << c.thisYear);
+        EXPECT_EQ(IsValidDateText(QString::fromLatin1(c.text), *c.fs, c.thisYear), c.valid);
+    }
+}
+
 TEST(EntryChecks, CompassAbbreviationsOfTheCompass)
 {
     TScopedAppSettings settings;

@@ -334,6 +334,7 @@ TEST(FileStreamTest, ASecondProcessSeesOurOpenFilesAsInUse)
     {
         TDRVFileStream creator(path, fmCreate);
         EXPECT_NE(FlockProbe(path, true), 0);
+        creator.Discard();
     }
     EXPECT_EQ(FlockProbe(path, true), 0);
     EXPECT_EQ(GetFileOpenState(path), -1);
@@ -384,6 +385,35 @@ TEST(FileStreamTest, OpenStatesOfMissingAndSpecialFiles)
     }
 }
 
+// A named pipe would block the open until a writer came, and a device such
+// as /dev/zero would feed a line reader without end: neither is a stream.
+TEST(FileStreamTest, OnlyRegularFilesOpenAsStreams)
+{
+    TTempFolder folder;
+    const QString pipe = folder.filePath(QStringLiteral("pipe.vex"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct {
+        QString path;
+        int code;
+    } cases[] = {
+        {pipe, EINVAL},
+        {QStringLiteral("/dev/zero"), EINVAL},
+        {folder.path(), EISDIR},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        for (const TFileOpenMode mode : {fmOpenRead, fmOpenReadWrite}) {
+            try {
+                TDRVFileStream stream(c.path, mode);
+                ADD_FAILURE() << "opened a file that is no regular file";
+            } catch (const EFOpenError &e) {
+                EXPECT_EQ(e.code(), c.code);
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Cannot open file \"%1\".").arg(c.path)));
+            }
+        }
+    }
+}
+
 TEST(FileStreamTest, SavingReplacesTheFileOnlyWhenCommitted)
 {
     TTempFolder folder;
@@ -411,6 +441,57 @@ TEST(FileStreamTest, SavingReplacesTheFileOnlyWhenCommitted)
 
     // A folder that does not exist cannot take the new file.
     EXPECT_THROW(TDRVFileStream(folder.filePath(QStringLiteral("none/x.vdk")), fmCreate), EFCreateError);
+}
+
+TEST(FileStreamTest, DiscardOrAFailedCommitLeavesTheOldFile)
+{
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
+    {
+        TDRVFileStream stream(path, fmCreate);
+        stream.device().write("declined");
+        stream.Discard();
+        EXPECT_THROW(stream.Commit(), EStreamError);
+        EXPECT_FALSE(stream.Committed());
+        // Discarding releases the old file at once.
+        EXPECT_EQ(GetFileOpenState(path), -1);
+    }
+    EXPECT_EQ(TTempFolder::readFile(path), QByteArray("old content"));
+    EXPECT_EQ(FilesIn(folder.path()), QStringList{QStringLiteral("desk.vdk")});
+
+    // A Commit that fails raises, so the writer knows; catching that error and
+    // leaving the stream's scope normally is no forgotten Commit.
+    const QString gone = folder.filePath(QStringLiteral("gone"));
+    ASSERT_TRUE(QDir().mkpath(gone));
+    {
+        TDRVFileStream stream(gone + QStringLiteral("/x.vdk"), fmCreate);
+        stream.device().write("new content");
+        ASSERT_TRUE(QDir(gone).removeRecursively());
+        EXPECT_THROW(stream.Commit(), EFCreateError);
+        EXPECT_FALSE(stream.Committed());
+    }
+    EXPECT_FALSE(QFileInfo::exists(gone));
+}
+
+// A writer that leaves the stream's scope normally without Commit() would
+// drop the user's save without a word; debug builds stop there.
+TEST(FileStreamDeathTest, AStreamEndedWithoutCommitOrDiscardIsFatal)
+{
+#ifdef QT_NO_DEBUG
+    GTEST_SKIP() << "the check is fatal in debug builds only";
+#else
+    // Forked without re-running the program, so the folder is the parent's
+    // and is removed with it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
+    EXPECT_DEATH(
+        {
+            TDRVFileStream stream(path, fmCreate);
+            stream.device().write("new content");
+        },
+        "neither committed nor discarded");
+#endif
 }
 
 } // namespace

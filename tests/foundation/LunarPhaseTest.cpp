@@ -216,6 +216,31 @@ TEST(LunarPhase, DatesOutsideYears1To9999AreRefused)
     EXPECT_NO_THROW(DateToLunarDay(true, 0, Serial(9999, 12, 31)));
 }
 
+// The first days of year 1 follow a new moon of the year before (1 BC, the
+// astronomical year 0), which the Julian-date conversion must still place.
+TEST(LunarPhase, FirstDaysOfYearOneHaveAPrecedingNewMoon)
+{
+    // Fliegel and Van Flandern above: 0000-12-31 (1 BC) is JD 1721424.5 at 0h.
+    const double lastDayOfYear0 = Serial(1, 1, 1) - 1;
+    EXPECT_EQ(CalcJulianDate(lastDayOfYear0), double(FliegelVanFlandern(0, 12, 31)) - 0.5);
+    EXPECT_EQ(CalcDateFromJulian(double(FliegelVanFlandern(0, 12, 31)) - 0.5), lastDayOfYear0);
+    // Noon of the leap day 0000-02-29, 307 days before 0001-01-01 (the serial's
+    // time of day counts forwards from its negative whole day).
+    EXPECT_EQ(CalcDateFromJulian(double(FliegelVanFlandern(0, 2, 29))), Serial(1, 1, 1) - 307 - 0.5);
+    for (double t = Serial(1, 1, 1); t < Serial(1, 3, 1); t += 1) {
+        SCOPED_TRACE(t);
+        const double newMoon = PrevNewMoonDate(0, false, t);
+        ASSERT_TRUE(std::isfinite(newMoon));
+        EXPECT_LE(std::trunc(newMoon), t);
+        const int length = LunarMonthLength(0, t);
+        EXPECT_TRUE(length == 29 || length == 30) << length;
+        const double angle = DateToLunarAngle(0, t);
+        EXPECT_GE(angle, 0);
+        EXPECT_LT(angle, 360);
+    }
+    EXPECT_THROW(LunarMonthLength(0, std::nan("")), EConvertError);
+}
+
 TEST(LunarPhaseLabels, SectorsOfThePhases)
 {
     TScopedAppSettings settings;

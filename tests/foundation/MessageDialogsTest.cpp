@@ -242,6 +242,51 @@ TEST_F(QtMessageBoxTest, InstructionAndContentAndCustomButtons)
     EXPECT_FALSE(reply.dontShowAgain);
 }
 
+TEST_F(QtMessageBoxTest, EveryButtonAnswersItsOwnResult)
+{
+    TMessageRequest request;
+    request.type = TMsgDlgType::mtConfirmation;
+    request.text = request.content = "Replace the variable?";
+    request.buttons = TMsgDlgButtons(mbYes | mbNo | mbOK | mbCancel | mbAbort | mbRetry | mbIgnore | mbAll
+                                     | mbNoToAll | mbYesToAll | mbClose);
+    const struct
+    {
+        const char *name;
+        QMessageBox::StandardButton standard; // NoButton: found by caption
+        int result;
+    } cases[] = {
+        {"Yes", QMessageBox::Yes, mrYes},
+        {"No", QMessageBox::No, mrNo},
+        {"OK", QMessageBox::Ok, mrOk},
+        {"Cancel", QMessageBox::Cancel, mrCancel},
+        {"Abort", QMessageBox::Abort, mrAbort},
+        {"Retry", QMessageBox::Retry, mrRetry},
+        {"Ignore", QMessageBox::Ignore, mrIgnore},
+        {"No to All", QMessageBox::NoToAll, mrNoToAll},
+        {"Yes to All", QMessageBox::YesToAll, mrYesToAll},
+        {"Close", QMessageBox::Close, mrClose},
+        // "All" is its own answer, not "Yes to All".
+        {"&All", QMessageBox::NoButton, mrAll},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int buttonCount = 0;
+        const TMessageReply reply = showAndAct(request, [&](TVexMessageBox *box) {
+            buttonCount = int(box->buttons().size());
+            QAbstractButton *target = c.standard != QMessageBox::NoButton ? box->button(c.standard) : nullptr;
+            for (QAbstractButton *b : box->buttons())
+                if (!target && b->text() == QLatin1String(c.name))
+                    target = b;
+            if (target)
+                target->click();
+            else
+                box->button(QMessageBox::Cancel)->click();
+        });
+        EXPECT_EQ(buttonCount, 11);
+        EXPECT_EQ(reply.result, c.result);
+    }
+}
+
 TEST_F(QtMessageBoxTest, BoxIsCentredOnTheMainWindowOrTheScreen)
 {
     TMessageRequest request;

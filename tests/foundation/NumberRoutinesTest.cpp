@@ -135,6 +135,14 @@ TEST(ArcTan2Degrees, QuadrantsAndAxes)
     EXPECT_LT(a, 360);
 }
 
+TEST(ArcTan2Degrees, NaNCoordinateHasNoDirection)
+{
+    // With X = 0 the axis rule would have given 270 for a NaN Y.
+    EXPECT_TRUE(std::isnan(ArcTan2Degrees(NaN, 0)));
+    EXPECT_TRUE(std::isnan(ArcTan2Degrees(NaN, 1)));
+    EXPECT_TRUE(std::isnan(ArcTan2Degrees(1, NaN)));
+}
+
 TEST(SameDouble, RelativeToleranceOfTheSmallerMagnitude)
 {
     EXPECT_TRUE(SameDouble(1.0, 1.0 + 5e-13));

@@ -110,6 +110,10 @@ TEST(RecentFileNames, ShortenedByLeadingFolders)
         {"drive dropped last", QStringLiteral("C:/Data/Projects/2020/Field/site.vex"), 13,
          QStringLiteral(".../site.vex")},
         {"name cut at its first dot", QStringLiteral("/a/b/c/my.data.vex"), 12, QStringLiteral("/.../my.vex")},
+        // The worked example, in its own separators: 36 -> 35 -> 26 -> 21 -> 15
+        // characters; the drive and the name stay.
+        {"worked example", QStringLiteral("C:\\Data\\Projects\\2020\\Field\\site.vex"), 20,
+         QStringLiteral("C:\\...\\site.vex")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,7 +63,11 @@ protected:
         TReportSendRequest r;
         r.UserEmail = address;
         r.ProgramName = QStringLiteral("Vexlor");
-        r.ReportLines = {QStringLiteral("I pressed Stats."), QStringLiteral("------------------------------"),
+        // The description is the user's own text: lines that mean something to
+        // SMTP (a lone "." ends DATA) or to a mail reader must arrive as typed.
+        r.ReportLines = {QStringLiteral("I pressed Stats."), QStringLiteral("."), QStringLiteral(".hidden"),
+                         QStringLiteral("From me"), QStringLiteral("QUIT"),
+                         QStringLiteral("------------------------------"),
                          QStringLiteral("Access violation \u00B0 at 12")};
         r.ScreenshotFile = screenshot;
         r.AttachedFiles = {dataFile};
@@ -165,7 +169,9 @@ TEST_F(ReportMailServer, ReportArrivesWithBodyAndAttachments)
     EXPECT_EQ(mail[QStringLiteral("to")].toString(), QStringLiteral("bugs@maker.example"));
     EXPECT_EQ(mail[QStringLiteral("subject")].toString(), QStringLiteral("Vexlor Error Report"));
     EXPECT_EQ(ToStrings(mail[QStringLiteral("body_lines")].toArray()),
-              (QStringList{QStringLiteral("I pressed Stats."), QStringLiteral("------------------------------"),
+              (QStringList{QStringLiteral("I pressed Stats."), QStringLiteral("."), QStringLiteral(".hidden"),
+                           QStringLiteral("From me"), QStringLiteral("QUIT"),
+                           QStringLiteral("------------------------------"),
                            QStringLiteral("Access violation \u00B0 at 12")}));
     const QJsonArray attachments = mail[QStringLiteral("attachments")].toArray();
     ASSERT_EQ(attachments.size(), 2);
@@ -264,4 +270,26 @@ TEST_F(ReportMailServer, SecondSendAfterFailureAttachesScreenshotOnce)
     ASSERT_TRUE(mailer.Send(request).Sent);
     EXPECT_TRUE(server.parsedMessage(2)[QStringLiteral("attachments")].toArray().isEmpty());
     EXPECT_TRUE(server.parsedMessage(3)[QStringLiteral("attachments")].toArray().isEmpty());
+}
+
+TEST_F(ReportMailServer, AttachmentNamesCannotAddHeadersOrRecipients)
+{
+    WriteINetName(programFolder, QStringLiteral("127.0.0.1"), QStringLiteral("bugs@maker.example"));
+    TErrorReportMailer mailer(exchanger, programFolder.path());
+    mailer.SetPort(server.port());
+    // Linux file names may hold line breaks and quotes; the attached file's
+    // name goes into a part header.
+    const QString evil = folder.writeFile(QStringLiteral("a\"b\r\nBcc: x@evil.example\nc.vex"), QByteArray(5, 'e'));
+    TReportSendRequest request = Request(QStringLiteral("ann@example.org"));
+    request.ScreenshotFile.clear();
+    request.AttachedFiles = {evil};
+    ASSERT_TRUE(mailer.Send(request).Sent);
+
+    EXPECT_EQ(ToStrings(server.envelope(1)[QStringLiteral("rcpt_tos")].toArray()),
+              QStringList{QStringLiteral("bugs@maker.example")});
+    const QJsonArray attachments = server.parsedMessage(1)[QStringLiteral("attachments")].toArray();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_EQ(attachments[0].toObject()[QStringLiteral("name")].toString(),
+              QStringLiteral("a_b__Bcc: x@evil.example_c.vex"));
+    EXPECT_EQ(attachments[0].toObject()[QStringLiteral("size")].toInt(), 5);
 }

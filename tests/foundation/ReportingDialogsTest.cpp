@@ -142,6 +142,23 @@ TEST_F(FileDialogs, RecentFoldersAreWrittenOnOKOnly)
     next.Execute();
 }
 
+TEST_F(FileDialogs, DamagedLastTypeStillOpensWithTheFirstType)
+{
+    {
+        TDRVIniFile store(storeFile(), TDRVIniFile::IniFileMode);
+        store.WriteString(QStringLiteral("WindowsInfo"), QStringLiteral("FileDlgLastType"), QStringLiteral("pdf"));
+    }
+    TOpenDRVFileDialog dialog;
+    Prepare(dialog);
+    int shownType = 0;
+    WhenModal([&] {
+        shownType = dialog.FilterIndex();
+        dialog.reject();
+    });
+    EXPECT_NO_THROW(dialog.Execute());
+    EXPECT_EQ(shownType, 1);
+}
+
 TEST_F(FileDialogs, SelectedFileIsDescribedUnlessTextFileMode)
 {
     TOpenDRVFileDialog dialog;
@@ -247,6 +264,9 @@ protected:
         dialog->SetMailExchangerLookup(&exchanger);
         dialog->SetSmtpPort(server.port());
         dialog->SetProgramFolder(programFolder.path());
+        // A question nobody scripted (the close question after a failed
+        // check) is answered Yes, so the dialog always closes.
+        host.ui().setDefaultAnswer(mrYes);
     }
 
     // Unfolds the wizard and walks it to the page of method.

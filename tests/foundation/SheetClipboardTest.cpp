@@ -4,12 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
+
+#include <climits>
 
 namespace {
-
-using TTable = std::vector<QStringList>;
 
 // Python's csv module, tab dialect, as the reference reader of the block.
 // The block has no quoting of its own, so the reader is told to take quote
@@ -23,17 +21,7 @@ print(json.dumps(rows))
 
 TTable ReadWithPython(const QString &text)
 {
-    const TToolResult r = RunPython(QString::fromLatin1(kReadTabBlock), {}, text.toUtf8());
-    EXPECT_TRUE(r.Started) << "python3 is needed for this test";
-    EXPECT_EQ(r.ExitCode, 0) << r.Err.constData();
-    TTable table;
-    for (const QJsonValue &row : QJsonDocument::fromJson(r.Out).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        table.push_back(cells);
-    }
-    return table;
+    return RunPythonTable(QString::fromLatin1(kReadTabBlock), {}, text.toUtf8());
 }
 
 class SheetClipboardTest : public testing::Test
@@ -153,4 +141,31 @@ TEST_F(SheetClipboardTest, CutClearsOnlyEditableCellsWithContents)
     EXPECT_FALSE(m.HasData(1, 1));
     EXPECT_EQ(m.GetData(1, 2), QStringLiteral("tab\there"));
     EXPECT_EQ(m.GetData(3, 1), QStringLiteral("5\" disk, grey"));
+}
+
+TEST_F(SheetClipboardTest, CopiedBlockNeverReachesBeyondTheSheetOrAVirtualBuffer)
+{
+    // A block larger than the sheet is cut to the sheet's 5 columns and 20 rows.
+    m.SetSelectBlock(TCellRange{4, 19, 900, 2000000000});
+    EXPECT_EQ(ClipboardBlock(m), (TCellRange{4, 19, 5, 20}));
+
+    // Select-all of a virtual sheet of 2^31 - 1 rows copies the rows it holds,
+    // not a text line for every possible row.
+    TSheetModel v;
+    v.SetMaxCols(3);
+    v.SetClientSize(QSize(300, 200));
+    v.SetQueryDataHandler([&v](TQueryData &q) {
+        for (int r = q.Row; r < q.Row + q.RowsNeeded; ++r)
+            v.SetValue(1, r, QString::number(r));
+        q.RowsLoaded = q.RowsNeeded;
+    });
+    v.SetVirtualMaxRows(INT_MAX);
+    v.SetVirtualMode(true);
+    ASSERT_GT(v.BufferLastRow(), 0);
+    v.SetSelectBlock(TCellRange{1, 1, 3, INT_MAX});
+    const TCellRange block = ClipboardBlock(v);
+    EXPECT_EQ(block, (TCellRange{1, 1, 3, v.BufferLastRow()}));
+    const std::vector<QStringList> lines = SplitClipboardText(SheetBlockText(v, block));
+    ASSERT_EQ(lines.size(), static_cast<size_t>(v.BufferLastRow()));
+    EXPECT_EQ(lines.back().front(), QString::number(v.BufferLastRow()));
 }

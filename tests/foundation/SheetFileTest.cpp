@@ -192,6 +192,37 @@ TEST(SheetFileTest, SavedAndLoadedSheetIsEqualInEveryProperty)
     ExpectSameSheet(original, used);
 }
 
+TEST(SheetFileTest, LoadingReplacesHeaderSizesAndTheRowHeightRuleOfTheOldSheet)
+{
+    // The saved sheet has no header sizes of its own and rows that follow its
+    // font; the sheet it is loaded into had both header sizes and a height
+    // set for all rows. Loading must leave none of them behind.
+    TSheetModel original;
+    original.SetMaxCols(3);
+    original.SetMaxRows(6);
+    original.SetData(1, 1, QStringLiteral("kept"));
+    TSheetModel used;
+    used.SetColWidth(0, 12.0);
+    used.SetRowHeight(0, 40.0);
+    used.SetRowHeight(kSheetAll, 33.0);
+    LoadSheetFromBytes(used, SaveSheetToBytes(original));
+    ExpectSameSheet(original, used);
+    EXPECT_TRUE(used.RowHeightFollowsFont());
+    EXPECT_TRUE(used.ColWidthOverrides().empty());
+    EXPECT_TRUE(used.RowHeightOverrides().empty());
+
+    // A height set for all rows stays set even when it equals the font's
+    // height: a later font change must not move it.
+    TSheetModel fixed;
+    fixed.SetRowHeight(kSheetAll, fixed.DefaultRowHeight());
+    TSheetModel loaded;
+    LoadSheetFromBytes(loaded, SaveSheetToBytes(fixed));
+    EXPECT_FALSE(loaded.RowHeightFollowsFont());
+    const double height = loaded.RowHeight(2);
+    loaded.SetDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+    EXPECT_EQ(loaded.RowHeight(2), height);
+}
+
 TEST(SheetFileTest, LoadedSheetKeepsTheTextsAndFormatsItWasGiven)
 {
     // Guards the comparison above against a fault shared by saving and

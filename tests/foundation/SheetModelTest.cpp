@@ -494,8 +494,75 @@ TEST_F(SheetModelTest, ShowCellPutsACellTopLeftOrJustIntoView)
     model.ShowCell(5, 599, TShowPosition::InView);
     EXPECT_EQ(model.TopRow(), top);
     EXPECT_TRUE(model.IsVisible(1, 2, true));
+    model.ShowCell(1, 1, TShowPosition::InView);
+    EXPECT_EQ(model.TopRow(), top); // a frozen cell is in view as it is
+}
+
+TEST_F(SheetModelTest, AFrozenCellPutAtTheTopLeftScrollsBackToTheStart)
+{
+    // Going to cell (1, 1) of a sheet whose first rows and column are frozen
+    // must show the sheet from its start, not leave it scrolled far down.
+    model.SetMaxRows(1000);
+    model.SetMaxCols(100);
+    model.SetFreeze(1, 2);
+    model.SetClientSize(QSize(400, 300));
+    model.ShowCell(40, 700, TShowPosition::TopLeft);
     model.ShowCell(1, 1, TShowPosition::TopLeft);
-    EXPECT_EQ(model.TopRow(), top); // a frozen row is never the scrolled top row
+    EXPECT_EQ(model.TopRow(), 3);
+    EXPECT_EQ(model.LeftCol(), 2);
+}
+
+TEST_F(SheetModelTest, TopPositionPutsTheRowAtTheTopAndTheColumnJustIntoView)
+{
+    model.SetMaxRows(1000);
+    model.SetMaxCols(100);
+    model.SetFreeze(1, 2);
+    model.SetClientSize(QSize(400, 300));
+    model.ShowCell(30, 900, TShowPosition::TopLeft);
+    const struct
+    {
+        const char *name;
+        int col, row;
+        int top, left; // expected top row and left column
+    } cases[] = {
+        {"row below the top, column already in view", 31, 950, 950, 30},
+        {"row above the top, column left of the view", 10, 400, 400, 10},
+        {"frozen row scrolls to the first scrolling row", 10, 1, 3, 10},
+        {"frozen column stays as it is", 1, 20, 20, 10},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model.ShowCell(c.col, c.row, TShowPosition::Top);
+        EXPECT_EQ(model.TopRow(), c.top);
+        EXPECT_EQ(model.LeftCol(), c.left);
+    }
+    // A column beyond the right edge is brought just into view.
+    model.ShowCell(80, 20, TShowPosition::Top);
+    EXPECT_TRUE(model.IsVisible(80, 20, true));
+    EXPECT_GT(model.LeftCol(), 10);
+    EXPECT_LT(model.LeftCol(), 80);
+}
+
+TEST_F(SheetModelTest, HeaderSizesAndTheRowHeightRuleCanBeResetToTheirDefaults)
+{
+    const TSheetModel fresh;
+    model.SetColWidth(0, 12.0);
+    model.SetRowHeight(0, 40.0);
+    model.SetRowHeight(kSheetAll, 33.0);
+    model.SetRowHeight(5, 50.0);
+    EXPECT_FALSE(model.RowHeightFollowsFont());
+    model.ResetColWidth(0);
+    model.ResetRowHeight(0);
+    model.ResetRowHeights();
+    EXPECT_EQ(model.ColWidth(0), fresh.ColWidth(0));
+    EXPECT_EQ(model.RowHeight(0), fresh.RowHeight(0));
+    EXPECT_EQ(model.RowHeight(5), fresh.RowHeight(5));
+    EXPECT_TRUE(model.RowHeightOverrides().empty());
+    EXPECT_TRUE(model.RowHeightFollowsFont());
+    // Following the font again: a larger font gives taller rows.
+    const double before = model.RowHeight(7);
+    model.SetDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 24));
+    EXPECT_GT(model.RowHeight(7), before);
 }
 
 } // namespace

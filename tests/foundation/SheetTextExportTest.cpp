@@ -5,12 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QJsonArray>
-#include <QJsonDocument>
 
 namespace {
-
-using TTable = std::vector<QStringList>;
 
 // Python's csv module as the reference reader: argv[1] the file, argv[2] the
 // encoding, argv[3] "csv" (RFC 4180 dialect) or "tab".
@@ -26,18 +22,8 @@ print(json.dumps(rows))
 
 TTable ReadWithPython(const QString &file, const char *encoding, const char *dialect)
 {
-    const TToolResult r =
-        RunPython(QString::fromLatin1(kReadFile), {file, QString::fromLatin1(encoding), QString::fromLatin1(dialect)});
-    EXPECT_TRUE(r.Started) << "python3 is needed for this test";
-    EXPECT_EQ(r.ExitCode, 0) << r.Err.constData();
-    TTable table;
-    for (const QJsonValue &row : QJsonDocument::fromJson(r.Out).array()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray())
-            cells << cell.toString();
-        table.push_back(cells);
-    }
-    return table;
+    return RunPythonTable(QString::fromLatin1(kReadFile),
+                          {file, QString::fromLatin1(encoding), QString::fromLatin1(dialect)});
 }
 
 class SheetTextExportTest : public testing::Test

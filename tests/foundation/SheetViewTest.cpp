@@ -310,6 +310,20 @@ TEST_F(SheetViewTest, TheLastOfTwoToThe31RowsIsReachedWithoutOverflow)
     EXPECT_FALSE(view->grab().isNull());
 }
 
+TEST_F(SheetViewTest, RowsAndColumnsOfSizeZeroNeverMakeAScreenOfMillions)
+{
+    // Every row and column of a 2^31 - 1 by 2^31 - 1 sheet set to size 0:
+    // a screen lists at most as many of them as it has pixels.
+    model().SetMaxRows(INT_MAX);
+    model().SetMaxCols(INT_MAX);
+    model().SetFreeze(1000000, 1000000);
+    model().SetRowHeight(kSheetAll, 0.0);
+    model().SetColWidth(kSheetAll, 0.0);
+    EXPECT_FALSE(view->grab().isNull());
+    EXPECT_TRUE(view->CellRect(5, 5).isEmpty());
+    EXPECT_LE(model().LastVisibleRow(), model().TopRow() + view->viewport()->height());
+}
+
 TEST_F(SheetViewTest, GrabOfFrozenRowsAndColumnsOverflowAndABlockOutline)
 {
     TSheetModel &m = model();

@@ -73,9 +73,35 @@ TEST(IncrementLabel, LargerStepsUseBijectiveBaseTwentySix)
     }
 }
 
+TEST(IncrementLabel, LongLetterRunsStepLikeShortOnes)
+{
+    // A label of many letters is as valid as a short one; its value far exceeds
+    // 64 bits, so the step must not go through an integer of the whole run.
+    struct Case { const char *text; int delta; const char *expected; };
+    const Case cases[] = {
+        {"treatmentcontrol", 1, "treatmentcontrom"},
+        {"abcdefghijklmnopqrstuvwxyz", 1, "abcdefghijklmnopqrstuvwxza"},
+        {"zzzzzzzzzzzzzzzzzzzz", 1, "aaaaaaaaaaaaaaaaaaaaa"},
+        {"aaaaaaaaaaaaaaaaaaaaa", -1, "zzzzzzzzzzzzzzzzzzzz"},
+        {"QUARTERLYREPORTSUMMARY", -26, "QUARTERLYREPORTSUMMAQY"},
+        // Python, with the run as a bijective base-26 integer (A = 1):
+        // to_letters(2147483647) == "FXSHRXW";
+        // to_letters(value("AAAAAAAAAAAAAAAAAAAA") - 2147483647) == "ZZZZZZZZZZZZTBGRHBD".
+        {"A", 2147483646, "FXSHRXW"},
+        {"FXSHRXW", -2147483646, "A"},
+        {"AAAAAAAAAAAAAAAAAAAA", -2147483647, "ZZZZZZZZZZZZTBGRHBD"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.text << " + " << c.delta);
+        QString text = QLatin1String(c.text);
+        IncrementLabel(text, c.delta);
+        EXPECT_EQ(text, QLatin1String(c.expected));
+    }
+}
+
 TEST(IncrementLabel, StepBelowAOrEmptyTextIsRefused)
 {
-    for (const auto &[text, delta] : std::vector<std::pair<const char *, int>>{{"A", -1}, {"C", -3}, {"", 1}}) {
+    for (const auto &[text, delta] : std::vector<std::pair<const char *, int>>{{"A", -1}, {"C", -3}, {"", 1}, {"ZZ", -702}, {"AZ", -52}}) {
         SCOPED_TRACE(text);
         QString s = QLatin1String(text);
         EXPECT_THROW(IncrementLabel(s, delta), ERangeError);

@@ -2,6 +2,7 @@
 
 #include "BusyState.h"
 #include "ScriptedUserInterface.h"
+#include "VexExceptions.h"
 
 #include <QUndoStack>
 
@@ -281,6 +282,27 @@ TEST_F(UndoStackTest, DestructionFreesEveryItemNewestFirst)
     }
     EXPECT_EQ(log.calls, (QStringList{"~3", "~2", "~1"}));
     EXPECT_EQ(log.alive, 0);
+}
+
+TEST_F(UndoStackTest, ClearedStackHasNothingToUndoAndTakesNewItems)
+{
+    TUndoStack stack(10);
+    pushItems(stack, 3);
+    stack.Undo(1);
+    stack.Clear();
+    EXPECT_EQ(log.alive, 0);
+    EXPECT_EQ(stack.Current(), -1);
+    EXPECT_FALSE(stack.CanUndo());
+    EXPECT_FALSE(stack.CanRedo());
+    EXPECT_EQ(stack.CurrentUndoItem(), nullptr);
+    stack.Undo(1); // must not reach a freed item
+    EXPECT_TRUE(stack.Push(item(4), false));
+    EXPECT_EQ(stack.Count(), 1);
+    EXPECT_EQ(stack.Current(), 0);
+
+    EXPECT_THROW(stack.DeleteItem(1), ERangeError);
+    EXPECT_THROW(stack.DeleteItem(-1), ERangeError);
+    EXPECT_EQ(stack.Count(), 1);
 }
 
 TEST_F(UndoStackTest, FullStackMessageGoesThroughTheUserInterface)

@@ -1,7 +1,11 @@
 #include "ExternalTool.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
+
+#include <gtest/gtest.h>
 
 TToolResult RunExternalTool(const QString &program, const QStringList &args, const QByteArray &input)
 {
@@ -52,4 +56,19 @@ QString PdfText(const QString &pdfFile, int first, int last)
     args << pdfFile << QStringLiteral("-");
     const TToolResult r = RunExternalTool(QStringLiteral("pdftotext"), args);
     return r.ExitCode == 0 ? QString::fromUtf8(r.Out) : QString();
+}
+
+TTable RunPythonTable(const QString &script, const QStringList &args, const QByteArray &input)
+{
+    const TToolResult r = RunPython(script, args, input);
+    EXPECT_TRUE(r.Started) << "python3 is needed for this test";
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.constData();
+    TTable table;
+    for (const QJsonValue &row : QJsonDocument::fromJson(r.Out).array()) {
+        QStringList cells;
+        for (const QJsonValue &cell : row.toArray())
+            cells << cell.toString();
+        table.push_back(cells);
+    }
+    return table;
 }

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int TwoDigitYearWindow = 50;
-
 bool ReadNumberInRange(const QString &text, const FormatSettings &fs, double low, double high)
 {
     double value = 0;
@@ -83,12 +81,8 @@ bool TryReadShortDate(const QString &text, const FormatSettings &fs, int thisYea
             y = numbers[0], m = numbers[1], d = numbers[2], yearPart = 0;
             break;
         }
-        if (parts[yearPart].trimmed().size() <= 2) {
-            const int pivot = thisYear - TwoDigitYearWindow;
-            y += pivot - pivot % 100;
-            if (y < pivot)
-                y += 100;
-        }
+        if (parts[yearPart].trimmed().size() <= 2)
+            y = PlaceTwoDigitYear(y, thisYear);
     }
     date = QDate(y, m, d);
     return date.isValid() && y >= 1;

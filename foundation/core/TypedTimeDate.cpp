@@ -73,6 +73,8 @@ bool IsDayName(const QString &token, const FormatSettings &fs)
     return false;
 }
 
+} // namespace
+
 int PlaceTwoDigitYear(int year, int referenceYear)
 {
     // Within the hundred years starting fifty years before the reference year.
@@ -82,8 +84,6 @@ int PlaceTwoDigitYear(int year, int referenceYear)
         year += 100;
     return year;
 }
-
-} // namespace
 
 double LooseStrToTime(const QString &text, const FormatSettings &fs)
 {

@@ -21,6 +21,9 @@ double LooseStrToTime(const QString &text, const FormatSettings &fs);
 // the date serial, or 0 when the text cannot be read.
 double LooseStrToDate(const QString &text, const FormatSettings &fs, int referenceYear);
 
+// A two-digit year placed within [referenceYear - 50, referenceYear + 49].
+int PlaceTwoDigitYear(int year, int referenceYear);
+
 // True when text holds anything other than the time separator, the digits 0, 1
 // and 2, characters of the AM designator and blanks (so it cannot be a spelling
 // of midnight).

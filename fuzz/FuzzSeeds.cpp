@@ -1,0 +1,104 @@
+// Writes a few valid inputs for each harness, made by the library's own
+// writers: vex_fuzz_seeds <folder> makes <folder>/<harness>/seed-N.
+#include "FuzzSupport.h"
+#include "HugeArray.h"
+#include "SheetFile.h"
+#include "SheetModel.h"
+#include "StreamRoutines.h"
+#include "Text8Codec.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_root;
+
+void Save(const char *harness, int n, const QByteArray &bytes)
+{
+    const QString folder = g_root + QLatin1Char('/') + QLatin1String(harness);
+    QDir().mkpath(folder);
+    QFile file(folder + QStringLiteral("/seed-%1").arg(n));
+    if (!file.open(QIODevice::WriteOnly))
+        FuzzFail("cannot write a seed");
+    file.write(bytes);
+}
+
+QByteArray Written(const std::function<void(QIODevice &)> &write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    write(buffer);
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: vex_fuzz_seeds <folder>\n");
+        return 2;
+    }
+    FuzzInitApplication();
+    g_root = QString::fromLocal8Bit(argv[1]);
+
+    {
+        TSheetModel model;
+        model.SetMaxCols(6);
+        model.SetMaxRows(20);
+        Save("fuzz_sheetfile", 1, SaveSheetToBytes(model));
+        model.SetValue(1, 1, QStringLiteral("12.5"));
+        model.SetValue(2, 3, QStringLiteral("Nord-Süd"));
+        model.SetFontRange(1, 1, 3, 3, QFont(QStringLiteral("Sans"), 11));
+        model.SetColorRange(2, 2, 4, 5, QColor(Qt::yellow), QColor(Qt::blue));
+        model.SetLockRange(1, 1, 6, 1, true);
+        model.SetBorderRange(1, 1, 2, 2, 15, TBorderStyle::Solid, QColor(Qt::black));
+        Save("fuzz_sheetfile", 2, SaveSheetToBytes(model));
+        Save("fuzz_sheetfile", 3, SaveSheetToBytes(model, true));
+    }
+    {
+        const char *names[] = {"THugeDoubleArray", "THugeIntArray", "THugeLongIntArray",
+                               "THugeBoolArray",   "THugeStringArray", "THugePCharArray"};
+        for (int k = 0; k < 6; ++k) {
+            auto array = CreateHugeArray(QString::fromLatin1(names[k]), 4);
+            if (k == 4)
+                static_cast<THugeStringArray &>(*array).SetItem(2, QStringLiteral("Winkel °"));
+            if (k == 5)
+                static_cast<THugePCharArray &>(*array).SetItem(1, "abc");
+            QByteArray bytes = Written([&](QIODevice &d) { array->SaveToStream(d); });
+            bytes.prepend(static_cast<char>(k));
+            Save("fuzz_hugearray", k, bytes);
+        }
+    }
+    {
+        const QByteArray strings = Written([](QIODevice &d) {
+            WriteStreamStr(d, QStringLiteral("Ost"));
+            WriteStreamStrings(d, QStringList{QStringLiteral("a"), QStringLiteral("€ b"), QString()});
+            TDRVFont font;
+            font.Name = QStringLiteral("Serif");
+            font.Size = 12;
+            WriteStreamFont(d, font);
+        });
+        // plan 0b100100: string, list, font
+        Save("fuzz_streamroutines", 1, QByteArray(1, char(0x24)) + strings);
+    }
+    Save("fuzz_ansitextstream", 1,
+         QByteArray("\x1b") + "\"Direction\" \"Speed\"\r\n12.5 3\r\n\"label one\"\t7\r\n" + Text8::Encode(QStringLiteral("Süd 4\r\n")));
+    Save("fuzz_clipboard", 1, QByteArray("\x01\x02") + "1\t2\t3\r\n4\t5\r\nx\t\ty\r\n");
+    Save("fuzz_text8", 1, Text8::Encode(QStringLiteral("Größe €")));
+    Save("fuzz_text8", 2, Text8::Encode(QStringLiteral("Ωμέγα")));
+    const char *entries[] = {"12/31/1999", "31.12.99", "2024-02-29", "Mar 5", "7:30:15 PM", "24:00",
+                             "-1.5E+3", "1,5", " 3.25 ", "0730"};
+    int n = 0;
+    for (const char *entry : entries) {
+        ++n;
+        Save("fuzz_typedentry", n, QByteArray(1, char(n & 1)) + entry);
+    }
+    return 0;
+}

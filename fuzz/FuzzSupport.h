@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <cstddef>
+#include <cstdint>
+
+// Shared by the fuzz harnesses: one offscreen QGuiApplication per process
+// (fonts and colours need it), and the fuzzer's bytes as a QByteArray.
+void FuzzInitApplication();
+
+inline QByteArray FuzzBytes(const std::uint8_t *data, std::size_t size)
+{
+    return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+}
+
+// Abort with a message: a property the reader must keep was broken.
+[[noreturn]] void FuzzFail(const char *what);

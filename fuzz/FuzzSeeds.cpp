@@ -1,15 +1,18 @@
 // Writes a few valid inputs for each harness, made by the library's own
 // writers: vex_fuzz_seeds <folder> makes <folder>/<harness>/seed-N.
+#include "DRVIniFile.h"
 #include "FuzzSupport.h"
 #include "HugeArray.h"
 #include "SheetFile.h"
 #include "SheetModel.h"
 #include "StreamRoutines.h"
 #include "Text8Codec.h"
+#include "WindowPlacement.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <functional>
@@ -99,6 +102,35 @@ int main(int argc, char **argv)
     for (const char *entry : entries) {
         ++n;
         Save("fuzz_typedentry", n, QByteArray(1, char(n & 1)) + entry);
+    }
+    {
+        // A settings file as the store writes it, and one with a value in a
+        // form the store keeps without reading it.
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("seed.conf"));
+        {
+            TDRVIniFile store(path, TDRVIniFile::IniFileMode);
+            store.WriteInteger(QString(), QStringLiteral("ThemeColor"), 15790320);
+            store.WriteBool(QStringLiteral("VexPreferences"), QStringLiteral("CreateBAKFiles_Checked"), true);
+            store.WriteString(QStringLiteral("VexPreferences"), QStringLiteral("RecentFiles_Value"), QStringLiteral("7"));
+            TDRVFont font;
+            font.Style = fsBold | fsItalic;
+            store.WriteFont(QStringLiteral("WindowsInfo"), QStringLiteral("TNotepad_Font"), font);
+            TWindowPlacement placement;
+            placement.Length = TWindowPlacement::ValidLength;
+            placement.ShowCmd = SW_SHOWMAXIMIZED;
+            placement.Right = 800;
+            placement.Bottom = 600;
+            SaveWindowPlacement(placement, &store, QStringLiteral("WindowsInfo"), QStringLiteral("TVexFrame"));
+            store.WriteString(QStringLiteral("Vexlor\\Sub"), QStringLiteral("Last Folder"), QStringLiteral("/home/a b/c,d"));
+            store.UpdateFile();
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            FuzzFail("cannot read the settings seed");
+        const QByteArray written = file.readAll();
+        Save("fuzz_settingsfile", 1, written);
+        Save("fuzz_settingsfile", 2, written + "[Other]\nv=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\aMyType\\0)\ngarbage\n[\n");
     }
     return 0;
 }

@@ -1,10 +1,15 @@
-// The sheet file reader: bytes from a file, a desktop file or an undo file.
+// The sheet file reader: bytes from a file, a desktop file or an undo file,
+// and the same bytes loaded through the file path (LoadSheetFromFile).
 #include "FuzzSupport.h"
 #include "SheetFile.h"
 #include "SheetModel.h"
 #include "VexExceptions.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
+#include <string>
 
 static TSheetSnapshot ByLayer(TSheetSnapshot s)
 {
@@ -13,9 +18,32 @@ static TSheetSnapshot ByLayer(TSheetSnapshot s)
     return s;
 }
 
+// The file each input is written to before the file loader reads it; the
+// folder goes when the process ends.
+static QString InputFile()
+{
+    static QTemporaryDir folder;
+    static const QString path = folder.filePath(QStringLiteral("input.sheet"));
+    return path;
+}
+
+// "loaded", or the class of the error that refused the input.
+template <typename Load>
+static std::string Outcome(Load load)
+{
+    try {
+        load();
+        return "loaded";
+    } catch (const EVexError &e) {
+        return e.className();
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     FuzzInitApplication();
+    if (InputFile().isEmpty())
+        FuzzFail("no temporary folder for the file loader");
     return 0;
 }
 
@@ -29,16 +57,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FuzzFail("sheet snapshot does not read back as written");
     } catch (const EVexError &) {
     }
+
     TSheetModel model;
-    try {
-        LoadSheetFromBytes(model, bytes);
+    const std::string fromBytes = Outcome([&] { LoadSheetFromBytes(model, bytes); });
+    if (fromBytes == "loaded") {
         // A loaded sheet saved and loaded again is the same sheet. The format
         // layers are independent, so only the order within each layer counts.
-        TSheetModel again;
-        LoadSheetFromBytes(again, SaveSheetToBytes(model));
-        if (ByLayer(CaptureSheet(again)) != ByLayer(CaptureSheet(model)))
-            FuzzFail("a loaded sheet does not load back as saved");
-    } catch (const EVexError &) {
+        try {
+            TSheetModel again;
+            LoadSheetFromBytes(again, SaveSheetToBytes(model));
+            if (ByLayer(CaptureSheet(again)) != ByLayer(CaptureSheet(model)))
+                FuzzFail("a loaded sheet does not load back as saved");
+        } catch (const EVexError &) {
+        }
     }
+
+    // The file loader reads the same bytes from a file and must come to the
+    // same end.
+    {
+        QFile file(InputFile());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() ||
+            !file.flush())
+            FuzzFail("cannot write the input file");
+    }
+    TSheetModel fromFileModel;
+    const std::string fromFile = Outcome([&] { LoadSheetFromFile(fromFileModel, InputFile()); });
+    if (fromFile != fromBytes)
+        FuzzFail("the file loader and the byte loader disagree about an input");
+    if (fromFile == "loaded" && CaptureSheet(fromFileModel) != CaptureSheet(model))
+        FuzzFail("the file loader and the byte loader load different sheets");
     return 0;
 }

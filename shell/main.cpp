@@ -1,3 +1,4 @@
+#include "AppSettings.h"
 #include "ProgramInfo.h"
 #include "VexFrame.h"
 
@@ -12,5 +13,7 @@ int main(int argc, char *argv[])
 
     TVexFrame frame;
     frame.show();
-    return QApplication::exec();
+    const int result = QApplication::exec();
+    SaveAppSettings();
+    return result;
 }

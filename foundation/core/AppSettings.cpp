@@ -1,5 +1,8 @@
 #include "AppSettings.h"
 
+#include "MessageDialogs.h"
+#include "VexExceptions.h"
+
 namespace {
 
 std::unique_ptr<TDRVIniFile> &Instance()
@@ -31,4 +34,24 @@ TDRVIniFile *CreateAppSettings()
 void FreeAppSettings()
 {
     SetAppSettings(nullptr);
+}
+
+bool SaveSettingsStore(TDRVIniFile *Store)
+{
+    if (!Store)
+        return true;
+    try {
+        Store->UpdateFile();
+        return true;
+    } catch (const EInOutError &e) {
+        // An error box that leaves the busy state alone: this may run in the
+        // middle of an operation.
+        TaskMessageDlg(e.message(), TMsgDlgType::mtError, mbOK);
+        return false;
+    }
+}
+
+bool SaveAppSettings()
+{
+    return SaveSettingsStore(AppSettings());
 }

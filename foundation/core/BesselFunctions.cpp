@@ -87,3 +87,56 @@ long double BesselIn(int n, long double x)
     }
     return current < 0 ? 0 : current;
 }
+
+namespace {
+
+// Upper bound of I_p(x) / I_(p-1)(x) for p >= 1, x > 0 (Amos 1974, Math. Comp.
+// 28; Ruiz-Antolin and Segura 2016, J. Math. Anal. Appl. 443):
+// x / (p - 1/2 + sqrt((p - 1/2)^2 + x^2)). It also serves as the starting value
+// of the backward recurrence.
+long double RatioUpperBound(int p, long double x)
+{
+    const long double a = p - 0.5L;
+    return x / (a + std::sqrt(a * a + x * x));
+}
+
+// The backward recurrence starts where the bounds show that the error of its
+// starting value has been damped below this factor at the last order returned.
+constexpr long double RecurrenceDamping = 1e-21L;
+
+} // namespace
+
+std::vector<long double> BesselIRatiosToI0(long double x, long double smallest)
+{
+    // The product of the upper bounds is above I_p / I_0, so at the first order
+    // where it falls below `smallest` the ratio itself has.
+    int n = 1;
+    for (long double bound = RatioUpperBound(1, x); bound >= smallest && n < MaxBesselRatioOrder; ++n)
+        bound *= RatioUpperBound(n + 1, x);
+
+    // Backward: r_p = I_p / I_(p-1) = x / (2p + x r_(p+1)). An error in r_(p+1)
+    // reaches r_p multiplied by r_p r_(p+1) (relative), so an error of up to 100%
+    // in the starting value is damped below RecurrenceDamping once the product of
+    // the squared bounds is.
+    int start = n;
+    for (long double damping = 1; damping >= RecurrenceDamping && start < MaxBesselRatioOrder;) {
+        ++start;
+        const long double bound = RatioUpperBound(start, x);
+        damping *= bound * bound;
+    }
+    std::vector<long double> ratios(start);
+    long double r = RatioUpperBound(start, x);
+    ratios[start - 1] = r;
+    for (int p = start - 1; p >= 1; --p) {
+        r = x / (2 * p + x * r);
+        ratios[p - 1] = r;
+    }
+    // Forward: I_p / I_0 = r_1 r_2 ... r_p.
+    long double product = 1;
+    for (int p = 1; p <= n; ++p) {
+        product *= ratios[p - 1];
+        ratios[p - 1] = product;
+    }
+    ratios.resize(n);
+    return ratios;
+}

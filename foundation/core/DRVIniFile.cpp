@@ -1,6 +1,7 @@
 #include "DRVIniFile.h"
 
 #include "NumberText.h"
+#include "SettingsFileFormat.h"
 #include "VexExceptions.h"
 
 #include <QDir>
@@ -73,6 +74,18 @@ QStringList ChildrenOf(QSettings &settings, const QString &group, bool groups)
     return result;
 }
 
+// The text of a stored value.
+QString ValueText(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<TForeignSettingsValue>())
+        return value.value<TForeignSettingsValue>().Text;
+    // A list comes only from QSettings' own INI reader, when it loaded the
+    // file into the shared copy first.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
 } // namespace
 
 TDRVIniFile::TDRVIniFile(const QString &Name, int Mode)
@@ -86,7 +99,7 @@ TDRVIniFile::TDRVIniFile(const QString &Name, int Mode)
     } else {
         m_file = QFileInfo(Name).absoluteFilePath();
     }
-    m_settings = std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+    m_settings = std::make_unique<QSettings>(m_file, SettingsFileFormat());
 }
 
 TDRVIniFile::~TDRVIniFile() = default;
@@ -112,16 +125,24 @@ QString TDRVIniFile::RegistryKeyFile(const QString &KeyPath)
 bool TDRVIniFile::DeleteRegistryKey(const QString &KeyPath)
 {
     const TKeyLocation location = LocateKey(KeyPath);
-    bool existed = false;
-    {
+    if (!location.prefix.isEmpty()) {
         TDRVIniFile store(KeyPath, RegistryMode);
-        existed = store.SectionExists(QString()) || QFile::exists(location.file);
+        const bool existed = store.SectionExists(QString());
         store.EraseSection(QString());
         store.UpdateFile();
+        return existed;
     }
-    if (location.prefix.isEmpty())
-        QFile::remove(location.file);
-    return existed;
+    // The whole file goes. The stores open on it share one in-memory copy,
+    // which is emptied first, so that none of them writes its values back.
+    bool existed = QFile::exists(location.file);
+    {
+        QSettings shared(location.file, SettingsFileFormat());
+        existed = existed || !shared.allKeys().isEmpty();
+        shared.clear();
+        shared.sync();
+    }
+    QFile::remove(location.file);
+    return existed && !QFile::exists(location.file);
 }
 
 QString TDRVIniFile::resolve(const QString &Section, const QString &Ident, bool *exists) const
@@ -159,13 +180,7 @@ bool TDRVIniFile::readText(const QString &Section, const QString &Ident, QString
     const QString key = resolve(Section, Ident, &exists);
     if (!exists)
         return false;
-    const QVariant value = m_settings->value(key);
-    // An unquoted value with commas, as a hand-edited file may hold, comes
-    // back from the INI reader as a list.
-    if (value.typeId() == QMetaType::QStringList)
-        text = value.toStringList().join(QLatin1Char(','));
-    else
-        text = value.toString();
+    text = ValueText(m_settings->value(key));
     return true;
 }
 
@@ -195,7 +210,22 @@ void TDRVIniFile::WriteInteger(const QString &Section, const QString &Ident, int
 
 bool TDRVIniFile::ReadBool(const QString &Section, const QString &Ident, bool Default) const
 {
-    return ReadInteger(Section, Ident, Default ? 1 : 0) != 0;
+    QString text;
+    if (!readText(Section, Ident, text))
+        return Default;
+    int number = 0;
+    if (TryStrToInt(text, number))
+        return number != 0;
+    // A hand-edited flag: the Boolean a word says; any other text is no
+    // reason to stop the program, so the default stands.
+    const QString word = text.trimmed();
+    for (const char *yes : {"true", "yes", "on"})
+        if (word.compare(QLatin1String(yes), Qt::CaseInsensitive) == 0)
+            return true;
+    for (const char *no : {"false", "no", "off"})
+        if (word.compare(QLatin1String(no), Qt::CaseInsensitive) == 0)
+            return false;
+    return Default;
 }
 
 void TDRVIniFile::WriteBool(const QString &Section, const QString &Ident, bool Value)
@@ -249,10 +279,13 @@ void TDRVIniFile::ReadSection(const QString &Section, QStringList &List) const
 
 void TDRVIniFile::ReadSectionValues(const QString &Section, QStringList &List) const
 {
-    QStringList names;
-    ReadSection(Section, names);
-    for (const QString &name : names) {
-        const QString value = ReadString(Section, name, QString());
+    bool exists = false;
+    const QString group = resolve(Section, QString(), &exists);
+    if (!exists)
+        return;
+    // The names as stored, so each value is found without another search.
+    for (const QString &name : ChildrenOf(*m_settings, group, false)) {
+        const QString value = ValueText(m_settings->value(JoinKey(group, name)));
         qsizetype index = -1;
         for (qsizetype i = 0; i < List.size(); ++i) {
             const qsizetype eq = List[i].indexOf(QLatin1Char('='));
@@ -313,7 +346,11 @@ void TDRVIniFile::EraseSection(const QString &Section)
 
 void TDRVIniFile::UpdateFile()
 {
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError)
+    // QSettings keeps the first error it met for the life of the object, so
+    // the write is judged by a fresh object on the same in-memory copy, whose
+    // sync writes the pending changes. Only a failed write counts.
+    QSettings writer(m_file, SettingsFileFormat());
+    writer.sync();
+    if (writer.status() == QSettings::AccessError)
         throw EInOutError(QStringLiteral("Cannot write the settings file %1").arg(m_file), 0);
 }

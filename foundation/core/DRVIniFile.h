@@ -29,10 +29,17 @@ class QSettings;
 //   the store itself;
 // - integers are written as decimal numbers and Booleans as "0" and "1";
 //   ReadInteger accepts any text holding a decimal integer and raises EConvertError
-//   for other text; ReadBool is ReadInteger <> 0.
+//   for other text; ReadBool reads a number as number <> 0, the words
+//   true/yes/on and false/no/off (any case) as what they say, and any other
+//   text as its default;
+// - the file is read leniently and values it holds in a form the store does
+//   not understand are kept as they are (SettingsFileFormat.h).
 // Stores on the same file within the process share one in-memory copy, so a
-// write through one is seen at once by a read through another. QSettings
-// writes the file by replacing it atomically; UpdateFile forces that.
+// write through one is seen at once by a read through another. Writes reach
+// the file, replacing it atomically, when control returns to the event loop,
+// when the last store on it is freed, or by UpdateFile; only UpdateFile tells
+// of a failure, so the points where a lost write matters call it
+// (SaveSettingsStore in AppSettings.h).
 class TDRVIniFile
 {
 public:
@@ -79,7 +86,9 @@ public:
     // Removes a section with its values and subsections; the empty section
     // clears the whole store.
     void EraseSection(const QString &Section);
-    // Writes pending changes to the file; EInOutError when that fails.
+    // Writes pending changes to the file; EInOutError "Cannot write the
+    // settings file <file>" when that fails. A file that did not read cleanly
+    // is no failure: the write replaces it.
     void UpdateFile();
 
     // The folder below which registry-mode key paths are kept; by default the
@@ -89,7 +98,8 @@ public:
     // The file a registry-mode key path maps to.
     static QString RegistryKeyFile(const QString &KeyPath);
     // Deletes a registry-mode key with all its values and subkeys (clearing
-    // the preferences); true when there was something to delete.
+    // the preferences); true when there was something to delete and it is
+    // gone. A key that has a file of its own deletes the file, damaged or not.
     static bool DeleteRegistryKey(const QString &KeyPath);
 
 private:

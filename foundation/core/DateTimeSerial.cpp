@@ -52,11 +52,28 @@ bool DecodeMilliseconds(double serial, long long &days, int &msOfDay)
     return true;
 }
 
+namespace {
+
+// DecodeMilliseconds limited to the days of the years 1 to 9999.
+bool DecodeDateSerial(double serial, long long &days, int &ms)
+{
+    return DecodeMilliseconds(serial, days, ms) && days >= FirstDaySerial && days <= LastDaySerial;
+}
+
+} // namespace
+
+bool IsValidSerial(double serial)
+{
+    long long days = 0;
+    int ms = 0;
+    return DecodeDateSerial(serial, days, ms);
+}
+
 QDate ToDate(double serial)
 {
     long long days = 0;
     int ms = 0;
-    if (!DecodeMilliseconds(serial, days, ms))
+    if (!DecodeDateSerial(serial, days, ms))
         return {};
     return QDate::fromJulianDay(Epoch().toJulianDay() + days);
 }
@@ -65,7 +82,7 @@ QTime ToTime(double serial)
 {
     long long days = 0;
     int ms = 0;
-    if (!DecodeMilliseconds(serial, days, ms))
+    if (!DecodeDateSerial(serial, days, ms))
         return {};
     return QTime::fromMSecsSinceStartOfDay(ms);
 }
@@ -74,7 +91,7 @@ QDateTime ToDateTime(double serial)
 {
     long long days = 0;
     int ms = 0;
-    if (!DecodeMilliseconds(serial, days, ms))
+    if (!DecodeDateSerial(serial, days, ms))
         return {};
     return QDateTime(QDate::fromJulianDay(Epoch().toJulianDay() + days), QTime::fromMSecsSinceStartOfDay(ms),
                      Qt::UTC);

@@ -11,10 +11,29 @@ QString Padded(int value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// Whether the format holds an unquoted field letter of the given set.
+bool HasFields(const QString &format, QLatin1String letters)
+{
+    bool quoted = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        else if (!quoted && letters.contains(c))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString FormatDateTimeText(const QString &format, const QDate &date, const QTime &time, const FormatSettings &fs)
 {
+    // A year outside 1..9999 would be written with a sign or a fifth digit,
+    // which no reader takes back as the same date.
+    if (HasFields(format, QLatin1String("dMy")) && !(date.isValid() && date.year() >= 1 && date.year() <= 9999))
+        return QString();
+    if (HasFields(format, QLatin1String("hHmsz")) && !time.isValid())
+        return QString();
     const bool twelveHour = FormatSettings::FormatShowsDesignator(format);
     QString out;
     qsizetype i = 0;

@@ -13,7 +13,9 @@
 // MMMM (month), yy yyyy (year), h hh (hour, 12-hour when an AP/ap/A/a
 // designator is in the format), H HH (24-hour), m mm, s ss, z zzz (ms), AP/A
 // (designator as in the settings, upper-cased), ap/a (lower-cased); text in
-// single quotes is copied, '' is a quote.
+// single quotes is copied, '' is a quote. A format with day, month or year
+// fields gives an empty text for a date that is invalid or outside the years
+// 1 to 9999, one with clock fields an empty text for an invalid time.
 QString FormatDateTimeText(const QString &format, const QDate &date, const QTime &time, const FormatSettings &fs);
 
 // A date serial in the short date format; the time part of a serial in the

@@ -1,5 +1,6 @@
 #include "ErrorQueue.h"
 
+#include "AppSettings.h"
 #include "CommandGuard.h"
 #include "FileRoutines.h"
 #include "MessageDialogs.h"
@@ -39,6 +40,7 @@ TQueuedErrorKind ClassifyException(const TExceptionInfo &info)
         switch (info.InOutCode) {
         case ENOSPC:
         case EDQUOT:
+        case EFBIG:
             return {QStringLiteral("Error writing file; disk is full"), false, 1};
         case EACCES:
         case EPERM:
@@ -142,6 +144,8 @@ bool HandleAppException(std::exception_ptr e)
     const TExceptionInfo info = DescribeException(e);
     if (info.Silent)
         return true;
+    // The program may not live to write the settings later.
+    SaveAppSettings();
     const TQueuedErrorKind kind = ClassifyException(info);
     QString report;
     if (kind.WithReport) {

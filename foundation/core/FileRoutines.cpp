@@ -10,12 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -45,11 +45,44 @@ bool HasDrive(const QString &path)
     return path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter();
 }
 
+// The errno of the failed call just made, with its text; Qt's own text when
+// no errno was left behind.
+[[noreturn]] void RaiseInOut(const QString &what, const QString &fileName, int code, const QIODevice &device)
+{
+    const QString reason = code != 0 ? Reason(code) : device.errorString();
+    throw EInOutError(QStringLiteral("%1 \"%2\". %3").arg(what, fileName, reason), code);
+}
+
 // Writes all of data or raises.
 void WriteAll(QIODevice &out, const char *data, qint64 size, const QString &fileName)
 {
+    errno = 0;
     if (out.write(data, size) != size)
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, out.errorString()), EIO);
+        RaiseInOut(QStringLiteral("Cannot write file"), fileName, errno, out);
+}
+
+// Reads the next chunk of in; an empty chunk at the end, EInOutError when the
+// read fails.
+QByteArray ReadChunk(QFile &in, qint64 size, const QString &fileName)
+{
+    errno = 0;
+    QByteArray chunk = in.read(size);
+    if (in.error() != QFileDevice::NoError)
+        RaiseInOut(QStringLiteral("Cannot read file"), fileName, errno, in);
+    return chunk;
+}
+
+// An existing regular file opened for reading, without a lock: a save holds
+// its target's lock while it copies that file to the backup.
+std::unique_ptr<QFile> OpenForReading(const QString &fileName)
+{
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file->errorString()), 0);
+    }
+    return file;
 }
 
 } // namespace
@@ -78,37 +111,39 @@ void KeepBackupCopy(const QString &FileName, const QString &Extension)
 
 void CopyFileKeepDate(const QString &Source, const QString &Dest)
 {
-    QFile in(Source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Source, in.errorString()), ENOENT);
+    const std::unique_ptr<QFile> in = OpenForReading(Source);
     struct stat info;
-    if (::fstat(in.handle(), &info) != 0)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(errno)), errno);
+    if (::fstat(in->handle(), &info) != 0) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
+    }
     {
         TDRVFileStream out(Dest, fmCreate);
-        QByteArray chunk;
         for (;;) {
-            chunk = in.read(CopyChunk);
+            const QByteArray chunk = ReadChunk(*in, CopyChunk, Source);
             if (chunk.isEmpty())
                 break;
             WriteAll(out, chunk.constData(), chunk.size(), Dest);
         }
-        if (in.error() != QFileDevice::NoError)
-            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, in.errorString()), EIO);
         out.Commit();
     }
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1] = info.st_mtim;
-    if (::utimensat(AT_FDCWD, QFile::encodeName(Dest).constData(), times, 0) != 0)
-        throw EInOutError(QStringLiteral("Cannot set the date of \"%1\". %2").arg(Dest, Reason(errno)), errno);
+    if (::utimensat(AT_FDCWD, QFile::encodeName(Dest).constData(), times, 0) != 0) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot set the date of \"%1\". %2").arg(Dest, Reason(code)), code);
+    }
 }
 
 void CopyFilesByMask(const QString &SourceFolder, const QString &DestFolder, const QString &Mask)
 {
-    if (!QDir().mkpath(DestFolder))
-        throw EInOutError(QStringLiteral("Cannot create folder \"%1\"").arg(DestFolder), errno);
+    errno = 0;
+    if (!QDir().mkpath(DestFolder)) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot create folder \"%1\". %2").arg(DestFolder, Reason(code)), code);
+    }
     const QDir source(SourceFolder);
     const QDir dest(DestFolder);
     for (const QString &name : source.entryList(QStringList{Mask}, QDir::Files, QDir::Name))
@@ -117,20 +152,17 @@ void CopyFilesByMask(const QString &SourceFolder, const QString &DestFolder, con
 
 void AppendFileWithSeparator(const QString &Dest, const QString &Source, char Separator)
 {
-    QFile in(Source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(Source, in.errorString()), ENOENT);
+    const std::unique_ptr<QFile> in = OpenForReading(Source);
     TDRVFileStream out(Dest, fmOpenReadWrite);
     out.Seek(out.Size());
     WriteAll(out, &Separator, 1, Dest);
     for (;;) {
-        const QByteArray chunk = in.read(CopyChunk);
+        const QByteArray chunk = ReadChunk(*in, CopyChunk, Source);
         if (chunk.isEmpty())
             break;
         WriteAll(out, chunk.constData(), chunk.size(), Dest);
     }
-    if (in.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, in.errorString()), EIO);
+    out.Flush();
 }
 
 bool CanCreateFileIn(const QString &Path)
@@ -183,6 +215,8 @@ QString InOutErrorText(const EInOutError &Error)
     case EXDEV:
         return QStringLiteral("Cannot rename across drives");
     case ENOSPC:
+    case EDQUOT:
+    case EFBIG: // the file-size limit of the process
         return QStringLiteral("Disk write error, disk full");
     default:
         return Error.message();
@@ -244,15 +278,19 @@ QString UserTempFolder()
 {
     const QString folder = QDir::tempPath() + QStringLiteral("/vexlor-") + QString::number(::getuid());
     const QByteArray path = QFile::encodeName(folder);
-    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
-        throw EInOutError(QStringLiteral("Cannot create folder \"%1\". %2").arg(folder, Reason(errno)), errno);
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot create folder \"%1\". %2").arg(folder, Reason(code)), code);
+    }
     // The name is predictable: accept only our own real folder, never a link
     // or a folder someone else made.
     struct stat info;
     if (::lstat(path.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid())
         throw EInOutError(QStringLiteral("The temporary folder \"%1\" does not belong to this user").arg(folder), EPERM);
-    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0)
-        throw EInOutError(QStringLiteral("Cannot protect folder \"%1\". %2").arg(folder, Reason(errno)), errno);
+    if ((info.st_mode & 077) != 0 && ::chmod(path.constData(), 0700) != 0) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot protect folder \"%1\". %2").arg(folder, Reason(code)), code);
+    }
     return folder;
 }
 
@@ -260,8 +298,11 @@ QString MakeTempFileName()
 {
     QTemporaryFile file(UserTempFolder() + QStringLiteral("/~DRVXXXXXX.tmp"));
     file.setAutoRemove(false);
-    if (!file.open())
-        throw EInOutError(QStringLiteral("Cannot create a temporary file. %1").arg(file.errorString()), EIO);
+    errno = 0;
+    if (!file.open()) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot create a temporary file. %1").arg(file.errorString()), code);
+    }
     return file.fileName();
 }
 
@@ -304,15 +345,13 @@ QString ExpandLongPath(const QString &Path)
 
 bool IsLFOnlyTextFile(const QString &FileName, bool Quiet)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()), ENOENT);
-    if (file.size() == 0) {
+    const std::unique_ptr<QFile> file = OpenForReading(FileName);
+    if (file->size() == 0) {
         if (Quiet)
             Abort();
         throw EInOutError(QStringLiteral("File %1 is empty (length is zero bytes)").arg(FileName), 0);
     }
-    const QByteArray head = file.read(10000);
+    const QByteArray head = ReadChunk(*file, 10000, FileName);
     // The last byte read is not looked at (it held the reader's terminator).
     return !head.left(head.size() - 1).contains('\r');
 }
@@ -322,15 +361,13 @@ void ConvertLFToCRLF(const QString &FileName)
     if (!IsLFOnlyTextFile(FileName, false))
         return;
     constexpr qint64 Chunk = 61440;
-    QFile in(FileName);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, in.errorString()), ENOENT);
+    const std::unique_ptr<QFile> in = OpenForReading(FileName);
     TDRVFileStream out(FileName, fmCreate);
     QByteArray expanded;
     expanded.reserve(2 * Chunk);
     char previous = 0;
     for (;;) {
-        const QByteArray chunk = in.read(Chunk);
+        const QByteArray chunk = ReadChunk(*in, Chunk, FileName);
         if (chunk.isEmpty())
             break;
         expanded.clear();
@@ -346,8 +383,6 @@ void ConvertLFToCRLF(const QString &FileName)
         if (QCoreApplication::instance())
             QCoreApplication::processEvents();
     }
-    if (in.error() != QFileDevice::NoError)
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, in.errorString()), EIO);
     out.Commit();
 }
 

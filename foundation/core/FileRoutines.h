@@ -8,7 +8,10 @@ class EInOutError;
 
 // File, folder and path routines that saving and loading rely on. Failures
 // of file operations raise EFOpenError / EFCreateError (FileStream.h) or
-// EInOutError with errno.
+// EInOutError, each with the system's errno. The routines read regular files
+// only (OpenRegularFile), and replace a file by writing its new content beside
+// it (TDRVFileStream's fmCreate), so a failed replacement leaves the file as it
+// was; only AppendFileWithSeparator writes into its file.
 
 // Renames FileName to the same name with Extension (".bak"), replacing an
 // older file of that name. False when the rename fails.

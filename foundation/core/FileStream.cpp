@@ -37,57 +37,13 @@ QString InUseText()
 
 } // namespace
 
-TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
-    : m_fileName(FileName)
-    , m_mode(Mode)
+int OpenRegularFile(const QString &FileName, int Flags)
 {
     const QByteArray path = QFile::encodeName(FileName);
-    if (Mode == fmCreate) {
-        m_uncaughtAtOpen = std::uncaught_exceptions();
-        // Hold the old file the way writers do, so that nobody else writes
-        // or reads it half-replaced while the new content is made.
-        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                const int code = errno;
-                ::close(fd);
-                RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
-            }
-            m_targetLock = fd;
-        }
-        m_save = std::make_unique<QSaveFile>(FileName);
-        errno = 0;
-        if (!m_save->open(QIODevice::WriteOnly)) {
-            const int code = errno;
-            const QString reason = m_save->errorString();
-            m_save.reset();
-            if (m_targetLock >= 0)
-                ::close(m_targetLock);
-            RaiseCreate(FileName, code, reason);
-        }
-        return;
-    }
-
-    int flags = O_CLOEXEC;
-    QIODevice::OpenMode qtMode;
-    switch (Mode) {
-    case fmOpenRead:
-        flags |= O_RDONLY;
-        qtMode = QIODevice::ReadOnly;
-        break;
-    case fmOpenWrite:
-        flags |= O_WRONLY;
-        qtMode = QIODevice::WriteOnly;
-        break;
-    default:
-        flags |= O_RDWR;
-        qtMode = QIODevice::ReadWrite;
-        break;
-    }
     // Opened without waiting, so that a named pipe cannot hang the program
     // until someone writes to it; only regular files are streams (a device
     // such as /dev/zero would feed a line or token reader without end).
-    const int fd = ::open(path.constData(), flags | O_NONBLOCK);
+    const int fd = ::open(path.constData(), Flags | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         const int code = errno;
         RaiseOpen(FileName, code, Reason(code));
@@ -100,6 +56,61 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
                   folder ? Reason(EISDIR) : QStringLiteral("It is not a regular file."));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
+    : m_fileName(FileName)
+    , m_mode(Mode)
+{
+    if (Mode == fmCreate) {
+        m_uncaughtAtOpen = std::uncaught_exceptions();
+        // Hold the old file the way writers do, so that nobody else writes
+        // or reads it half-replaced while the new content is made.
+        const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                ::close(fd);
+                RaiseCreate(FileName, EISDIR, Reason(EISDIR));
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int code = errno;
+                ::close(fd);
+                RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
+            }
+            m_targetLock = fd;
+        }
+        m_save = std::make_unique<QSaveFile>(FileName);
+        errno = 0;
+        if (!m_save->open(QIODevice::WriteOnly)) {
+            const int code = errno;
+            const QString reason = code != 0 ? Reason(code) : m_save->errorString();
+            m_save.reset();
+            if (m_targetLock >= 0)
+                ::close(m_targetLock);
+            RaiseCreate(FileName, code, reason);
+        }
+        return;
+    }
+
+    int flags = 0;
+    QIODevice::OpenMode qtMode;
+    switch (Mode) {
+    case fmOpenRead:
+        flags = O_RDONLY;
+        qtMode = QIODevice::ReadOnly;
+        break;
+    case fmOpenWrite:
+        flags = O_WRONLY;
+        qtMode = QIODevice::WriteOnly;
+        break;
+    default:
+        flags = O_RDWR;
+        qtMode = QIODevice::ReadWrite;
+        break;
+    }
+    const int fd = OpenRegularFile(FileName, flags);
     if (::flock(fd, (Mode == fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
         const int code = errno;
         ::close(fd);
@@ -153,6 +164,46 @@ void TDRVFileStream::Seek(qint64 Position)
         throw EStreamError(QStringLiteral("Stream seek error"));
 }
 
+void TDRVFileStream::Flush()
+{
+    if (!m_file)
+        return;
+    errno = 0;
+    if (!m_file->flush()) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2")
+                              .arg(m_fileName, code != 0 ? Reason(code) : m_file->errorString()),
+                          code);
+    }
+}
+
+bool TDRVFileStream::FinishNewContent(int &Code, QString &ReasonText)
+{
+    // QSaveFile::commit() writes the last buffered bytes while it closes the
+    // new file, ignores a failure of that write and renames the short file
+    // over the target; so everything is written out and synced here, where a
+    // failure can still cancel the save.
+    errno = 0;
+    if (!m_save->flush()) {
+        Code = errno;
+        ReasonText = Code != 0 ? Reason(Code) : m_save->errorString();
+        return false;
+    }
+    if (m_save->error() == QFileDevice::WriteError || m_save->error() == QFileDevice::ResourceError) {
+        // An earlier write failed and its writer went on regardless; Qt keeps
+        // the reason's text, and ResourceError is its name for ENOSPC.
+        Code = m_save->error() == QFileDevice::ResourceError ? ENOSPC : 0;
+        ReasonText = m_save->errorString();
+        return false;
+    }
+    if (::fsync(m_save->handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        Code = errno;
+        ReasonText = Reason(Code);
+        return false;
+    }
+    return true;
+}
+
 void TDRVFileStream::Commit(const QString &BackupExtension)
 {
     if (!m_save || m_committed)
@@ -161,12 +212,20 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
         throw EStreamError(QStringLiteral("Cannot save \"%1\": its new content was discarded").arg(m_fileName));
     // From here the outcome is either done or raised to the caller.
     m_ended = true;
+    int code = 0;
+    QString reason;
+    if (!FinishNewContent(code, reason)) {
+        Abandon();
+        RaiseCreate(m_fileName, code, reason);
+    }
+    // The backup is made only once the new content is known to be complete,
+    // so that a save that fails keeps the older backup too.
     if (!BackupExtension.isEmpty() && QFile::exists(m_fileName))
         KeepBackupCopy(m_fileName, BackupExtension);
     errno = 0;
     if (!m_save->commit()) {
-        const int code = errno;
-        RaiseCreate(m_fileName, code, m_save->errorString());
+        code = errno;
+        RaiseCreate(m_fileName, code, code != 0 ? Reason(code) : m_save->errorString());
     }
     m_committed = true;
     if (m_targetLock >= 0) {
@@ -181,6 +240,11 @@ void TDRVFileStream::Discard()
         return;
     m_discarded = true;
     m_ended = true;
+    Abandon();
+}
+
+void TDRVFileStream::Abandon()
+{
     m_save->cancelWriting();
     if (m_targetLock >= 0) {
         ::close(m_targetLock);

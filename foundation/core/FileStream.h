@@ -33,6 +33,12 @@ public:
     const char *className() const noexcept override { return "EFCreateError"; }
 };
 
+// Opens an existing regular file with open(2) Flags (O_CLOEXEC is added)
+// without waiting: a named pipe, a device or a folder is refused with
+// EFOpenError, so that nothing can hang a reader or feed it without end.
+// Gives the descriptor, which the caller closes; takes no lock.
+int OpenRegularFile(const QString &FileName, int Flags);
+
 enum TFileOpenMode {
     fmOpenRead,      // existing file, reading; other readers may share it
     fmOpenWrite,     // existing file, writing, held exclusively
@@ -46,8 +52,11 @@ enum TFileOpenMode {
 // instead of being read half-written or written twice.
 //
 // fmCreate never writes into the old file: the content goes into a new file
-// beside it, created exclusively, and Commit() flushes that file and renames
-// it over the target in one step (after the backup, when one is asked for).
+// beside it, created exclusively, and Commit() writes out and syncs that file,
+// makes the backup when one is asked for, and renames the new file over the
+// target in one step. Any failure before the rename (a full disk, a quota, a
+// file-size limit) raises with the system's errno and leaves both the old file
+// and its backup as they were.
 // A stream destroyed without Commit() while an error unwinds the writer
 // removes the new file and leaves the old one as it was. A writer that gives
 // up without an error in flight (it caught one, or the user declined) says so
@@ -75,10 +84,16 @@ public:
     // Raises EStreamError when the position cannot be set.
     void Seek(qint64 Position);
 
+    // fmOpenWrite, fmOpenReadWrite: writes out what is still buffered;
+    // EInOutError with errno when that fails. Call it before the stream ends:
+    // closing cannot report a failure.
+    void Flush();
+
     // fmCreate only: makes the written content the file's content. With a
     // BackupExtension (".bak"), the old file is first kept under that
-    // extension (an older backup replaced). Raises EFCreateError when the
-    // content cannot be saved; the old file is then intact.
+    // extension (an older backup replaced). Raises EFCreateError with errno
+    // when the content cannot be saved; the old file is then intact, and so
+    // is its backup unless only the final rename failed.
     void Commit(const QString &BackupExtension = QString());
     bool Committed() const { return m_committed; }
     // fmCreate only: abandons the written content; the file stays as it was.
@@ -86,6 +101,12 @@ public:
     void Discard();
 
 private:
+    // fmCreate: gives up the new content and releases the old file.
+    void Abandon();
+    // fmCreate: writes out what is still buffered and syncs the new file;
+    // false with the errno (0 when unknown) and its text when that fails.
+    bool FinishNewContent(int &Code, QString &ReasonText);
+
     QString m_fileName;
     TFileOpenMode m_mode;
     std::unique_ptr<QFile> m_file;     // open modes

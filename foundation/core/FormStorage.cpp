@@ -47,7 +47,7 @@ bool ReadValue(const TDRVIniFile &store, const QString &section, const QString &
     try {
         switch (current.typeId()) {
         case QMetaType::Bool:
-            value = store.ReadInteger(section, name, 0) != 0;
+            value = store.ReadBool(section, name, current.toBool());
             return true;
         case QMetaType::Int:
         case QMetaType::UInt:

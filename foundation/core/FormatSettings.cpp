@@ -4,30 +4,6 @@
 
 namespace {
 
-// The first separator character of a date format (the character between its
-// first two fields), or '/' when there is none.
-QChar SeparatorOf(const QString &format, const QChar fallback)
-{
-    for (const QChar c : format) {
-        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
-            return c;
-    }
-    return fallback;
-}
-
-QChar TimeSeparatorOf(const QString &format)
-{
-    // Between the hour and the minutes: the first non-letter after an 'h' or 'H'.
-    bool seenHour = false;
-    for (const QChar c : format) {
-        if (c == QLatin1Char('h') || c == QLatin1Char('H'))
-            seenHour = true;
-        else if (seenHour && !c.isLetter())
-            return c;
-    }
-    return QLatin1Char(':');
-}
-
 std::mutex &SystemMutex()
 {
     static std::mutex m;
@@ -59,6 +35,55 @@ bool FormatSettings::FormatShowsDesignator(const QString &format)
     return false;
 }
 
+QChar FormatSettings::DateSeparatorOf(const QString &format, const QChar fallback)
+{
+    for (const QChar c : format) {
+        if (!c.isLetter() && c != QLatin1Char('\'') && !c.isSpace())
+            return c;
+    }
+    return fallback;
+}
+
+QChar FormatSettings::TimeSeparatorOf(const QString &format)
+{
+    // Between the hour and the minutes: the first non-letter after an 'h' or 'H'.
+    bool seenHour = false;
+    for (const QChar c : format) {
+        if (c == QLatin1Char('h') || c == QLatin1Char('H'))
+            seenHour = true;
+        else if (seenHour && !c.isLetter())
+            return c;
+    }
+    return QLatin1Char(':');
+}
+
+QString FormatSettings::WithFourDigitYears(const QString &format)
+{
+    QString out;
+    out.reserve(format.size() + 2);
+    bool quoted = false;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < format.size() && format.at(i + run) == c)
+            ++run;
+        // A single "y" is no field; "yy" and "yyy" stand for the two-digit year.
+        if (!quoted && c == QLatin1Char('y') && run >= 2 && run < 4)
+            out += QStringLiteral("yyyy");
+        else
+            out += format.mid(i, run);
+        i += run;
+    }
+    return out;
+}
+
 TDateOrder FormatSettings::DateOrderOf(const QString &shortDateFormat)
 {
     for (const QChar c : shortDateFormat) {
@@ -77,9 +102,9 @@ FormatSettings FormatSettings::FromLocale(const QLocale &locale)
     FormatSettings f;
     f.DecimalSeparator = locale.decimalPoint().isEmpty() ? QLatin1Char('.') : locale.decimalPoint().at(0);
     f.ThousandSeparator = locale.groupSeparator().isEmpty() ? QChar() : locale.groupSeparator().at(0);
-    f.ShortDateFormat = locale.dateFormat(QLocale::ShortFormat);
-    f.LongDateFormat = locale.dateFormat(QLocale::LongFormat);
-    f.DateSeparator = SeparatorOf(f.ShortDateFormat, QLatin1Char('/'));
+    f.ShortDateFormat = WithFourDigitYears(locale.dateFormat(QLocale::ShortFormat));
+    f.LongDateFormat = WithFourDigitYears(locale.dateFormat(QLocale::LongFormat));
+    f.DateSeparator = DateSeparatorOf(f.ShortDateFormat);
     f.DateOrder = DateOrderOf(f.ShortDateFormat);
     f.ShortTimeFormat = locale.timeFormat(QLocale::ShortFormat);
     f.LongTimeFormat = locale.timeFormat(QLocale::LongFormat);

@@ -52,7 +52,9 @@ struct FormatSettings
     // True when a format has an unquoted designator letter ("AP", "ap", "A", "a").
     static bool FormatShowsDesignator(const QString &format);
 
-    // The conventions of a Qt locale.
+    // The conventions of a Qt locale. Dates are written with four-digit years
+    // even where the locale's own formats have two: a two-digit year read back
+    // lands in a window of a hundred years, which would move any date outside it.
     static FormatSettings FromLocale(const QLocale &locale);
     // The conventions of the system locale, read once and kept until ReloadSystem().
     static const FormatSettings &System();
@@ -60,6 +62,13 @@ struct FormatSettings
     static void ReloadSystem();
     // The date order implied by a short date format: the first of d, M or y wins.
     static TDateOrder DateOrderOf(const QString &shortDateFormat);
+    // The character between the first two fields of a date format, or fallback.
+    static QChar DateSeparatorOf(const QString &format, QChar fallback = QLatin1Char('/'));
+    // The character between the hour and the minutes of a time format, or ":".
+    static QChar TimeSeparatorOf(const QString &format);
+    // The format with every unquoted two-digit year field ("yy") widened to
+    // four digits, so that a date written with it names its century.
+    static QString WithFourDigitYears(const QString &format);
     // Locale-free conventions: "." decimal, "," thousands, M/d/yyyy, English names,
     // "hh:mm:ss" long time. Used for files and as the base of test fixtures.
     static FormatSettings Invariant();

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "ProgramStrings.h"
 #include "TimeZoneList.h"
+#include "VexExceptions.h"
 
 #include <memory>
 
@@ -20,7 +21,21 @@ const QString &Prefs()
 bool ReadFlag(const QString &name, bool defaultValue)
 {
     const TDRVIniFile *store = AppSettings();
-    return store ? store->ReadInteger(Prefs(), name, defaultValue ? 1 : 0) != 0 : defaultValue;
+    return store ? store->ReadBool(Prefs(), name, defaultValue) : defaultValue;
+}
+
+// A hand-edited value that is not a number gives the default: a preference
+// is no reason to stop a command.
+int ReadNumber(const QString &section, const QString &name, int defaultValue)
+{
+    const TDRVIniFile *store = AppSettings();
+    if (!store)
+        return defaultValue;
+    try {
+        return store->ReadInteger(section, name, defaultValue);
+    } catch (const EConvertError &) {
+        return defaultValue;
+    }
 }
 
 void WriteFlag(const QString &name, bool value)
@@ -33,8 +48,7 @@ void WriteFlag(const QString &name, bool value)
 
 TColor TGlobalPrefs::GetThemeColor() const
 {
-    const TDRVIniFile *store = AppSettings();
-    return store ? store->ReadInteger(SettingsNames::RootSection, PrefNames::ThemeColor, clBtnFace) : clBtnFace;
+    return ReadNumber(SettingsNames::RootSection, PrefNames::ThemeColor, clBtnFace);
 }
 
 void TGlobalPrefs::SetThemeColor(TColor Color)
@@ -87,10 +101,12 @@ int TGlobalPrefs::GetRecentFilesCount() const
 
 int TGlobalPrefs::GetThemeIndex() const
 {
-    TDRVIniFile *store = AppSettings();
-    const int stored = store ? store->ReadInteger(Prefs(), PrefNames::ThemeCombo, -1) : -1;
-    if (stored != -1)
+    const int stored = ReadNumber(Prefs(), PrefNames::ThemeCombo, -1);
+    if (stored >= 0 && stored < ThemeCount)
         return stored;
+    // Nothing stored, or an index no theme has (hand-edited, or from a
+    // version with more themes): the current style's theme, stored over it.
+    TDRVIniFile *store = AppSettings();
     const TTMSStyle style = AppStylerModule() ? AppStylerModule()->AdvAppStyler1->Style() : tsOffice2010Silver;
     const int index = StyleToThemeIndex(style);
     if (store)
@@ -101,8 +117,7 @@ int TGlobalPrefs::GetThemeIndex() const
 int TGlobalPrefs::GetTimeZone() const
 {
     const int defaultIndex = TimeZoneList().IndexOf(GetCurrentTimeZoneName());
-    const TDRVIniFile *store = AppSettings();
-    const int index = store ? store->ReadInteger(Prefs(), PrefNames::TimeZoneCombo, defaultIndex) : defaultIndex;
+    const int index = ReadNumber(Prefs(), PrefNames::TimeZoneCombo, defaultIndex);
     return TimeZoneList().GetUTCOffset(index);
 }
 

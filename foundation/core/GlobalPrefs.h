@@ -7,7 +7,8 @@
 // Typed accessors of the user preferences that the preferences dialog stores.
 // Every accessor reads or writes AppSettings directly, so a value the dialog
 // changed is seen at the next read; without a settings store each gives its
-// default. Value names are the dialog's control names and properties joined
+// default, and so does a hand-edited value it cannot read (flags also read
+// the words true/false, yes/no, on/off), except RecentFiles_Value. Value names are the dialog's control names and properties joined
 // by an underscore, in section "VexPreferences" unless said otherwise.
 namespace PrefNames {
 inline const QString ThemeColor = QStringLiteral("ThemeColor"); // in the store's own key
@@ -42,8 +43,9 @@ public:
     // Length of the recent-file list, stored as text (default "7"); a text that
     // is not a number raises EConvertError.
     int GetRecentFilesCount() const;
-    // Index of the theme in ThemeNames; when nothing is stored, the index of the
-    // current application style is stored and returned.
+    // Index of the theme in ThemeNames; when nothing is stored, or an index
+    // outside ThemeNames, the index of the current application style is
+    // stored and returned.
     int GetThemeIndex() const;
     // The user's time zone as minutes east of UTC: the stored index into
     // TimeZoneList, by default the system's current zone.

@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <string_view>
 
@@ -52,6 +53,37 @@ bool LooksLikeTie(const std::string &digits, int keep)
     return std::all_of(digits.begin() + keep + 1, digits.end(), [](char c) { return c == '0'; });
 }
 
+// Adds one unit in the last place of the digits 0.d1d2...dn x 10^exponent.
+void RoundUpLastDigit(std::string &digits, int &exponent)
+{
+    auto i = static_cast<std::ptrdiff_t>(digits.size()) - 1;
+    while (i >= 0 && digits[static_cast<size_t>(i)] == '9') {
+        digits[static_cast<size_t>(i)] = '0';
+        --i;
+    }
+    if (i < 0) {
+        digits.insert(digits.begin(), '1');
+        ++exponent;
+    } else {
+        ++digits[static_cast<size_t>(i)];
+    }
+}
+
+// Whether adding one unit in the last place of 0.d1d2...dn x 10^exponent
+// gives a value beyond the double range, whose text would read as an overflow.
+// Only values of 1E308 and more can.
+bool RoundingUpOverflows(const std::string &digits, int exponent)
+{
+    if (exponent <= std::numeric_limits<double>::max_exponent10)
+        return false;
+    std::string up = digits;
+    RoundUpLastDigit(up, exponent);
+    const std::string text = "0." + up + "e" + std::to_string(exponent);
+    double v = 0;
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    return res.ec == std::errc::result_out_of_range;
+}
+
 template<typename KeepOf>
 TDecimalDigits RoundDigits(double x, KeepOf keepOf)
 {
@@ -79,19 +111,10 @@ TDecimalDigits RoundDigits(double x, KeepOf keepOf)
     if (static_cast<size_t>(keep) < d.size()) {
         const bool up = d[static_cast<size_t>(keep)] >= '5';
         d.resize(static_cast<size_t>(keep));
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && d[static_cast<size_t>(i)] == '9') {
-                d[static_cast<size_t>(i)] = '0';
-                --i;
-            }
-            if (i < 0) {
-                d.insert(d.begin(), '1');
-                ++e;
-            } else {
-                ++d[static_cast<size_t>(i)];
-            }
-        }
+        // Past the largest double the digits are cut toward zero instead, so
+        // that the text still reads back.
+        if (up && !RoundingUpOverflows(d, e))
+            RoundUpLastDigit(d, e);
     }
     while (!d.empty() && d.back() == '0')
         d.pop_back();

@@ -26,6 +26,10 @@ struct TDecimalDigits
     bool isZero() const { return digits.empty(); }
 };
 
+// Every rounding stays within the double range: where rounding up would pass
+// the largest double (DBL_MAX to 15 digits is 1.79769313486232E308, which no
+// reader takes), the digits are cut toward zero instead (1.79769313486231E308).
+
 // x rounded to `significant` significant digits (>= 1).
 TDecimalDigits RoundToSignificantDigits(double x, int significant);
 // x rounded to `decimals` digits after the decimal point, but to no more than

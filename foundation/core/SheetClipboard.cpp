@@ -1,7 +1,10 @@
 #include "SheetClipboard.h"
 
 #include "ClipboardText.h"
+#include "MessageDialogs.h"
 #include "SheetModel.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -48,25 +51,108 @@ TCellRange ClipboardBlock(const TSheetModel &model)
     return block.IsEmpty() ? TCellRange{} : block;
 }
 
+namespace {
+
+// Builds a block's clipboard text from the cells that show something, given
+// row by row and left to right; the tabs and line ends of the empty cells
+// between them are appended in runs.
+class TBlockTextBuilder
+{
+public:
+    explicit TBlockTextBuilder(const TCellRange &block)
+        : m_block(block), m_row(block.Row1), m_col(block.Col1)
+    {
+        const qint64 cols = qint64(block.Col2) - block.Col1 + 1;
+        const qint64 rows = qint64(block.Row2) - block.Row1 + 1;
+        m_emptyLine = QString(static_cast<qsizetype>(cols - 1), QLatin1Char('\t')) + kLineEnd;
+        m_text.reserve(static_cast<qsizetype>(rows * m_emptyLine.size()));
+    }
+
+    void Put(int col, int row, const QString &text)
+    {
+        MoveTo(col, row);
+        m_text += FlatCell(text);
+    }
+
+    QString Finish()
+    {
+        MoveTo(m_block.Col2, m_block.Row2);
+        return std::move(m_text);
+    }
+
+private:
+    void MoveTo(qint64 col, qint64 row)
+    {
+        if (row > m_row) {
+            AppendTabs(m_block.Col2 - m_col);
+            m_text += kLineEnd;
+            for (++m_row; m_row < row; ++m_row)
+                m_text += m_emptyLine;
+            m_col = m_block.Col1;
+        }
+        AppendTabs(col - m_col);
+        m_col = col;
+    }
+
+    void AppendTabs(qint64 count)
+    {
+        if (count > 0)
+            m_text.resize(m_text.size() + static_cast<qsizetype>(count), QLatin1Char('\t'));
+    }
+
+    TCellRange m_block;
+    qint64 m_row;
+    qint64 m_col;
+    QString m_emptyLine;
+    QString m_text;
+};
+
+} // namespace
+
 QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
 {
-    QString text;
     if (block.IsEmpty())
-        return text;
-    for (int row = block.Row1; row <= block.Row2; ++row) {
-        if (row > block.Row1)
-            text += kLineEnd;
-        for (int col = block.Col1; col <= block.Col2; ++col) {
-            if (col > block.Col1)
-                text += QLatin1Char('\t');
-            text += FlatCell(model.DisplayText(col, row));
-            if (col == kSheetMaxIndex)
-                break;
-        }
-        if (row == kSheetMaxIndex)
-            break;
+        return QString();
+    TBlockTextBuilder text(block);
+    // Header cells always show their label (when their display mode gives
+    // one), so the header row and column are walked cell by cell.
+    if (block.Row1 == 0) {
+        for (qint64 col = block.Col1; col <= block.Col2; ++col)
+            text.Put(static_cast<int>(col), 0, model.DisplayText(static_cast<int>(col), 0));
     }
-    return text;
+    const bool headerCol = block.Col1 == 0;
+    qint64 nextLabelRow = std::max(block.Row1, 1);
+    auto labelsUpTo = [&](qint64 lastRow) {
+        for (; headerCol && nextLabelRow <= lastRow; ++nextLabelRow)
+            text.Put(0, static_cast<int>(nextLabelRow), model.DisplayText(0, static_cast<int>(nextLabelRow)));
+    };
+    model.ForEachShownCell(block, [&](int col, int row, const QString &shown) {
+        labelsUpTo(row);
+        text.Put(col, row, shown);
+    });
+    labelsUpTo(block.Row2);
+    return text.Finish();
+}
+
+std::optional<QString> CopySheetText(const TSheetModel &model)
+{
+    const TCellRange block = ClipboardBlock(model);
+    if (block.IsEmpty())
+        return std::nullopt;
+    const qint64 rows = qint64(block.Row2) - block.Row1 + 1;
+    const qint64 cols = qint64(block.Col2) - block.Col1 + 1;
+    const qint64 cells = rows * cols;
+    if (cells > kMaxCopyCells) {
+        TaskMessageDlg(QCoreApplication::translate("TSheetClipboard",
+                                                   "The block is too large to copy.\r\n\r\n"
+                                                   "It has %1 rows and %2 columns, %3 cells; at most %4 cells can "
+                                                   "be copied at once. Select a smaller block and copy again.")
+                           .arg(QString::number(rows), QString::number(cols), QString::number(cells),
+                                QString::number(kMaxCopyCells)),
+                       TMsgDlgType::mtWarning, mbOK);
+        return std::nullopt;
+    }
+    return SheetBlockText(model, block);
 }
 
 std::vector<QStringList> SplitClipboardText(const QString &text)

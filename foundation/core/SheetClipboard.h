@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,22 @@ class TSheetModel;
 // column counts, and in virtual mode not below the buffer's last row. Empty
 // when a whole-row or whole-column selection holds no contents.
 TCellRange ClipboardBlock(const TSheetModel &model);
-// The shown texts of the block as clipboard text.
+// The shown texts of the block as clipboard text. The text is made from the
+// cells that show something and the separators between them, so its cost
+// follows its length, not a look-up of every cell of the block.
 QString SheetBlockText(const TSheetModel &model, const TCellRange &block);
+
+// The most cells one copy takes. Every cell of a block costs at least its
+// separator in the text, whether it holds something or not: a select-all of
+// a sheet with two cells far apart would otherwise put tens of millions of
+// tabs on the clipboard. Four million cells are 100,000 rows of 40 columns;
+// their separators alone take 8 MB of text.
+inline constexpr qint64 kMaxCopyCells = 4'000'000;
+
+// The text a copy puts on the clipboard: that of ClipboardBlock. Nothing when
+// there is nothing to copy, or when the block holds more than kMaxCopyCells
+// cells; then the user is told why through the message routines.
+std::optional<QString> CopySheetText(const TSheetModel &model);
 
 // The cells of a clipboard text: lines split at CR LF, LF or CR (a line end
 // after the last line adds no empty line), cells at tabs.

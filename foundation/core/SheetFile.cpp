@@ -1,15 +1,15 @@
 #include "SheetFile.h"
 
+#include "FileStream.h"
 #include "SheetModel.h"
 #include "StreamRoutines.h"
 
 #include <QBuffer>
-#include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -493,15 +493,15 @@ QByteArray WriteSheetBytes(const TSheetSnapshot &s)
     return bytes;
 }
 
-TSheetSnapshot ReadSheetBytes(const QByteArray &bytes)
+namespace {
+
+// Reads the sheet from the stream's position to its end; the stream's size
+// bounds every count and length.
+TSheetSnapshot ReadSheetStream(QIODevice &stream)
 {
-    if (!bytes.startsWith(kSheetMarker))
+    if (stream.read(kSheetMarker.size()) != kSheetMarker)
         throw ENotSheetFile(QStringLiteral("The data are not a sheet file (the sheet file marker is missing)."));
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    buffer.seek(kSheetMarker.size());
-    TSheetReader in(buffer);
+    TSheetReader in(stream);
     TSheetSnapshot s;
     try {
         const std::int32_t version = in.Int();
@@ -517,8 +517,9 @@ TSheetSnapshot ReadSheetBytes(const QByteArray &bytes)
         s.MaxRows = in.NonNegative("row count");
         s.VirtualMaxRows = in.NonNegative("virtual row count");
         s.VirtualMode = in.Bool();
-        s.VirtualRows = in.NonNegative("virtual buffer");
-        s.VirtualOverlap = in.NonNegative("virtual overlap");
+        // Each of these rows is fetched from the sheet's owner at once.
+        s.VirtualRows = std::min(in.NonNegative("virtual buffer"), kSheetFileMaxFetchRows);
+        s.VirtualOverlap = std::min(in.NonNegative("virtual overlap"), kSheetFileMaxFetchRows);
         s.VirtualScrollBuffer = in.Bool();
 
         s.Protect = in.Bool();
@@ -552,7 +553,7 @@ TSheetSnapshot ReadSheetBytes(const QByteArray &bytes)
         s.DefaultRowHeight = in.Size("row height");
         s.RowHeightFollowsFont = in.Bool();
         s.FrozenCols = in.NonNegative("frozen columns");
-        s.FrozenRows = in.NonNegative("frozen rows");
+        s.FrozenRows = std::min(in.NonNegative("frozen rows"), kSheetFileMaxFetchRows);
         s.ActiveCol = in.Int();
         s.ActiveRow = in.Int();
         s.LeftCol = in.Int();
@@ -611,12 +612,22 @@ TSheetSnapshot ReadSheetBytes(const QByteArray &bytes)
             b.Color = in.Color();
             s.Borders.push_back(b);
         }
-        if (!buffer.atEnd())
-            Corrupt(QStringLiteral("%1 bytes follow the sheet").arg(buffer.bytesAvailable()));
+        if (!stream.atEnd())
+            Corrupt(QStringLiteral("%1 bytes follow the sheet").arg(stream.bytesAvailable()));
     } catch (const EStreamError &) {
         Corrupt(QStringLiteral("the file ends early"));
     }
     return s;
+}
+
+} // namespace
+
+TSheetSnapshot ReadSheetBytes(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadSheetStream(buffer);
 }
 
 QByteArray SaveSheetToBytes(const TSheetModel &model, bool contentsOnly)
@@ -631,11 +642,19 @@ void LoadSheetFromBytes(TSheetModel &model, const QByteArray &bytes)
 
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, file.errorString()), EACCES);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, file.errorString()), EIO);
+    try {
+        TDRVFileStream file(fileName, fmCreate);
+        errno = 0;
+        if (file.device().write(bytes) != bytes.size()) {
+            const int code = errno;
+            const QString reason = code != 0 ? QString::fromLocal8Bit(std::strerror(code)) : file.device().errorString();
+            file.Discard();
+            throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(fileName, reason), code);
+        }
+        file.Commit();
+    } catch (const EFOpenError &e) {
+        throw EInOutError(e.message(), e.code());
+    }
 }
 
 void SaveSheetToFile(const TSheetModel &model, const QString &fileName, bool contentsOnly)
@@ -645,8 +664,14 @@ void SaveSheetToFile(const TSheetModel &model, const QString &fileName, bool con
 
 void LoadSheetFromFile(TSheetModel &model, const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()), ENOENT);
-    LoadSheetFromBytes(model, file.readAll());
+    TSheetSnapshot snapshot;
+    try {
+        // Regular files only, read as far as their size: a named pipe or a
+        // device is refused instead of blocking or feeding the reader without end.
+        TDRVFileStream file(fileName, fmOpenRead);
+        snapshot = ReadSheetStream(file.device());
+    } catch (const EFOpenError &e) {
+        throw EInOutError(e.message(), e.code());
+    }
+    ApplySheet(model, snapshot);
 }

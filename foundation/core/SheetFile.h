@@ -35,13 +35,19 @@ class TSheetModel;
 //
 // Reading checks every count and length against the bytes that remain before
 // anything is allocated, every enumeration byte against its range and every
-// cell address against the sheet's size; nothing read is applied to the sheet
-// before the whole file has been read.
+// cell address against the sheet's size, and cuts the rows a sheet fetches
+// from its owner at once to kSheetFileMaxFetchRows; nothing read is applied to
+// the sheet before the whole file has been read.
 
 // Bytes that do not begin with the sheet file's marker (the caller may skip them).
 VEX_DECLARE_EXCEPTION(ENotSheetFile, EVexDataCorrupt);
 
 constexpr int kSheetFileVersion = 1;
+
+// The most virtual buffer rows, overlap rows and frozen rows a sheet takes
+// from a file (larger values are cut to it): a sheet fetches each of these
+// from its owner in one request, and no window shows that many rows at once.
+constexpr int kSheetFileMaxFetchRows = 10000;
 
 // One write of a format to a block, as TSheetLayer keeps it.
 struct TSheetFormatWrite
@@ -140,9 +146,12 @@ void LoadSheetFromBytes(TSheetModel &model, const QByteArray &bytes);
 // The file is written beside its target and renamed over it, so a failure
 // leaves an older file intact; EInOutError when it cannot be written.
 void SaveSheetToFile(const TSheetModel &model, const QString &fileName, bool contentsOnly = false);
-// EInOutError when the file cannot be read; as LoadSheetFromBytes otherwise.
+// EInOutError with errno when the file cannot be opened or is no regular file
+// (a named pipe, a device, a folder); as LoadSheetFromBytes otherwise.
 void LoadSheetFromFile(TSheetModel &model, const QString &fileName);
 
-// The file's bytes written beside fileName and renamed over it; EInOutError
-// with the system's reason when that fails. Shared by the sheet's writers.
+// The file's bytes written beside fileName and renamed over it
+// (TDRVFileStream's fmCreate); EInOutError with errno and the system's reason
+// when that fails, the old file then left as it was. Shared by the sheet's
+// writers.
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes);

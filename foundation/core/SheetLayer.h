@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SheetRowIndex.h"
 #include "SheetTypes.h"
 
 #include <QtGlobal>
@@ -9,7 +10,6 @@
 #include <utility>
 #include <cstdint>
 #include <map>
-#include <unordered_map>
 #include <vector>
 
 // Cell key ordered by row, then column (row-major iteration of a std::map).
@@ -28,9 +28,10 @@ inline int KeyRow(TCellKey key) { return static_cast<int>(key >> 32); }
 // recent write that covers it (each write takes the next stamp of the model's
 // counter), whatever the block's shape. A write removes the earlier entries it
 // covers completely, so repeated writes of the same blocks do not pile up.
-// Blocks one column wide and blocks of whole data rows are kept in buckets by
-// column and by row so that looking up a cell scans only the few blocks that
-// can hold it.
+// Single cells are kept by address, blocks one column wide by column and then
+// by rows, and wider blocks by rows (TSheetRowIndex): looking up a cell and
+// writing a block one row high cost a few map searches however many blocks
+// the sheet holds, so a results page may format each of its rows.
 template <class T>
 class TSheetLayer
 {
@@ -58,48 +59,45 @@ public:
         }
         EraseCellsIn(range);
         auto shadowed = [&range](const TEntry &e) { return range.Contains(e.Range); };
-        for (auto it = m_colBuckets.begin(); it != m_colBuckets.end();) {
-            if (it->first >= range.Col1 && it->first <= range.Col2)
-                std::erase_if(it->second, shadowed);
-            it = it->second.empty() ? m_colBuckets.erase(it) : std::next(it);
+        // Column entries are at least two rows high, wide entries at least two
+        // columns wide: a block one row high or one column wide cannot cover them.
+        if (range.Row2 > range.Row1) {
+            for (auto it = m_columns.lower_bound(range.Col1); it != m_columns.end() && it->first <= range.Col2;) {
+                it->second.EraseWithin(range.Row1, range.Row2, shadowed);
+                it = it->second.IsEmpty() ? m_columns.erase(it) : std::next(it);
+            }
         }
-        for (auto it = m_rowBuckets.begin(); it != m_rowBuckets.end();) {
-            if (it->first >= range.Row1 && it->first <= range.Row2)
-                std::erase_if(it->second, shadowed);
-            it = it->second.empty() ? m_rowBuckets.erase(it) : std::next(it);
-        }
-        std::erase_if(m_blocks, shadowed);
+        if (range.Col2 > range.Col1)
+            m_wide.EraseWithin(range.Row1, range.Row2, shadowed);
         TEntry entry{range, stamp, value};
         if (range.Col1 == range.Col2)
-            m_colBuckets[range.Col1].push_back(std::move(entry));
-        else if (range.Row1 == range.Row2 && range.Col1 <= 1 && range.Col2 == kSheetMaxIndex)
-            m_rowBuckets[range.Row1].push_back(std::move(entry));
+            m_columns[range.Col1].Insert(std::move(entry));
         else
-            m_blocks.push_back(std::move(entry));
+            m_wide.Insert(std::move(entry));
     }
 
     const T &At(int col, int row) const
     {
         const T *best = &m_base;
         std::uint64_t bestStamp = 0;
-        auto consider = [&](const TEntry &e) {
-            if (e.Stamp > bestStamp && e.Range.Contains(col, row)) {
-                best = &e.Value;
-                bestStamp = e.Stamp;
-            }
-        };
         if (const auto c = m_cells.find(MakeCellKey(col, row)); c != m_cells.end()) {
             best = &c->second.Value;
             bestStamp = c->second.Stamp;
         }
-        if (const auto b = m_colBuckets.find(col); b != m_colBuckets.end())
-            for (const TEntry &e : b->second)
-                consider(e);
-        if (const auto b = m_rowBuckets.find(row); b != m_rowBuckets.end())
-            for (const TEntry &e : b->second)
-                consider(e);
-        for (const TEntry &e : m_blocks)
-            consider(e);
+        if (const auto c = m_columns.find(col); c != m_columns.end()) {
+            c->second.ForEachInRow(row, [&](const TEntry &e) {
+                if (e.Stamp > bestStamp) {
+                    best = &e.Value;
+                    bestStamp = e.Stamp;
+                }
+            });
+        }
+        m_wide.ForEachInRow(row, [&](const TEntry &e) {
+            if (e.Stamp > bestStamp && col >= e.Range.Col1 && col <= e.Range.Col2) {
+                best = &e.Value;
+                bestStamp = e.Stamp;
+            }
+        });
         return *best;
     }
 
@@ -114,9 +112,8 @@ public:
     void Reset()
     {
         m_cells.clear();
-        m_colBuckets.clear();
-        m_rowBuckets.clear();
-        m_blocks.clear();
+        m_columns.clear();
+        m_wide.Clear();
     }
 
     // Every write still in effect, oldest first; replaying them with Set in this
@@ -127,11 +124,10 @@ public:
         std::vector<TEntry> all;
         for (const auto &[key, s] : m_cells)
             all.push_back(TEntry{TCellRange{KeyCol(key), KeyRow(key), KeyCol(key), KeyRow(key)}, s.Stamp, s.Value});
-        for (const auto &[col, v] : m_colBuckets)
-            all.insert(all.end(), v.begin(), v.end());
-        for (const auto &[row, v] : m_rowBuckets)
-            all.insert(all.end(), v.begin(), v.end());
-        all.insert(all.end(), m_blocks.begin(), m_blocks.end());
+        auto add = [&all](const TEntry &e) { all.push_back(e); };
+        for (const auto &[col, index] : m_columns)
+            index.ForEach(add);
+        m_wide.ForEach(add);
         std::sort(all.begin(), all.end(), [](const TEntry &a, const TEntry &b) { return a.Stamp < b.Stamp; });
         return all;
     }
@@ -163,7 +159,8 @@ private:
 
     T m_base;
     std::map<TCellKey, TStamped> m_cells;
-    std::unordered_map<int, std::vector<TEntry>> m_colBuckets;
-    std::unordered_map<int, std::vector<TEntry>> m_rowBuckets;
-    std::vector<TEntry> m_blocks;
+    // Blocks one column wide (and more than one row high), by column.
+    std::map<int, TSheetRowIndex<TEntry>> m_columns;
+    // Blocks more than one column wide.
+    TSheetRowIndex<TEntry> m_wide;
 };

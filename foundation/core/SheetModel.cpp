@@ -256,7 +256,7 @@ void TSheetModel::Clear(int col, int row)
         m_backColors.Reset();
         m_foreColors.Reset();
         m_locks.Reset();
-        m_borders.clear();
+        m_borders.Clear();
         if (m_pending.Active)
             m_pending.Written = true;
         NotifyRepaint();
@@ -275,7 +275,7 @@ void TSheetModel::ClearRange(int col, int row, int col2, int row2)
     m_fonts.Set(range, m_fonts.Base(), NextStamp());
     ResetColorRange(col, row, col2, row2);
     m_locks.Set(range, false, NextStamp());
-    std::erase_if(m_borders, [&range](const TBorder &b) { return range.Contains(b.Range); });
+    m_borders.EraseWithin(range.Row1, range.Row2, [&range](const TBorder &b) { return range.Contains(b.Range); });
     NotifyRepaint();
 }
 
@@ -347,6 +347,32 @@ void TSheetModel::ForEachCell(const TCellRange &range, const std::function<void(
         if (c >= range.Col1 && c <= range.Col2)
             fn(c, KeyRow(it->first), it->second);
     }
+}
+
+void TSheetModel::ForEachShownCell(const TCellRange &range,
+                                   const std::function<void(int, int, const QString &)> &fn) const
+{
+    const TCellRange data = range.Intersected(TCellRange{1, 1, kSheetMaxIndex, kSheetMaxIndex});
+    if (data.IsEmpty())
+        return;
+    // The entry being checked shows its typed text whether or not the cell
+    // holds contents; it goes in its place among the stored cells.
+    bool pendingDue = m_pending.Active && data.Contains(m_pending.Col, m_pending.Row) &&
+                      !HasData(m_pending.Col, m_pending.Row) && !m_pending.Text.isEmpty();
+    auto pendingBefore = [this](int col, int row) {
+        return m_pending.Row < row || (m_pending.Row == row && m_pending.Col < col);
+    };
+    ForEachCell(data, [&](int col, int row, const QString &) {
+        if (pendingDue && pendingBefore(col, row)) {
+            fn(m_pending.Col, m_pending.Row, m_pending.Text);
+            pendingDue = false;
+        }
+        const QString shown = GetData(col, row);
+        if (!shown.isEmpty())
+            fn(col, row, shown);
+    });
+    if (pendingDue)
+        fn(m_pending.Col, m_pending.Row, m_pending.Text);
 }
 
 // ---- Kinds -----------------------------------------------------------------
@@ -494,12 +520,48 @@ void TSheetModel::SetBorderRange(int col, int row, int col2, int row2, int sides
     if (range.IsEmpty())
         return;
     if (style == TBorderStyle::None) {
-        std::erase_if(m_borders, [&range](const TBorder &b) { return range.Contains(b.Range); });
+        m_borders.EraseWithin(range.Row1, range.Row2, [&range](const TBorder &b) { return range.Contains(b.Range); });
     } else if (sides != 0) {
-        std::erase_if(m_borders, [&](const TBorder &b) { return b.Range == range && b.Sides == sides; });
-        m_borders.push_back(TBorder{range, static_cast<std::uint8_t>(sides), style, color.isValid() ? color : QColor(Qt::black)});
+        m_borders.EraseExact(range.Row1, range.Row2, [&](const TBorder &b) { return b.Range == range && b.Sides == sides; });
+        TStampedBorder border;
+        border.Range = range;
+        border.Sides = static_cast<std::uint8_t>(sides);
+        border.Style = style;
+        border.Color = color.isValid() ? color : QColor(Qt::black);
+        border.Stamp = NextStamp();
+        m_borders.Insert(std::move(border));
     }
     NotifyRepaint();
+}
+
+namespace {
+
+template <class TStamped>
+std::vector<TBorder> OldestFirst(std::vector<const TStamped *> &found)
+{
+    std::sort(found.begin(), found.end(), [](const TStamped *a, const TStamped *b) { return a->Stamp < b->Stamp; });
+    std::vector<TBorder> borders;
+    borders.reserve(found.size());
+    for (const TStamped *b : found)
+        borders.push_back(*b);
+    return borders;
+}
+
+} // namespace
+
+std::vector<TBorder> TSheetModel::Borders() const
+{
+    std::vector<const TStampedBorder *> found;
+    found.reserve(m_borders.Size());
+    m_borders.ForEach([&found](const TStampedBorder &b) { found.push_back(&b); });
+    return OldestFirst(found);
+}
+
+std::vector<TBorder> TSheetModel::BordersInRow(int row) const
+{
+    std::vector<const TStampedBorder *> found;
+    m_borders.ForEachInRow(row, [&found](const TStampedBorder &b) { found.push_back(&b); });
+    return OldestFirst(found);
 }
 
 void TSheetModel::SetGridType(int bits)

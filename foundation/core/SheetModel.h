@@ -23,8 +23,11 @@
 //
 // Cells are stored sparsely, so a sheet of 2^31 - 1 rows costs nothing until
 // cells are written. Attribute writes to blocks and to whole rows or columns
-// cost one entry each (TSheetLayer). Row heights and column widths are a
-// default plus sparse overrides; setting all of them is O(1).
+// cost one entry each (TSheetLayer), and so does a border; formats and
+// borders are indexed by rows, so that formatting row after row and looking
+// up a cell stay cheap however many rows are formatted. Row heights and
+// column widths are a default plus sparse overrides; setting all of them is
+// O(1).
 //
 // Units: column widths are in characters of the default font's digit width
 // (ColWidthToPixels); row heights in points (1/72 inch at 96 pixels per inch,
@@ -120,6 +123,11 @@ public:
     // Calls fn(col, row, valueText) for every cell with contents in the block,
     // row by row; headers included when the block includes row or column 0.
     void ForEachCell(const TCellRange &range, const std::function<void(int, int, const QString &)> &fn) const;
+    // Calls fn(col, row, shownText) for every data cell of the block whose
+    // shown text (GetData) is not empty, row by row, left to right: the cells
+    // with contents and, during an edit-error event, the cell being entered.
+    // Header cells are not included.
+    void ForEachShownCell(const TCellRange &range, const std::function<void(int, int, const QString &)> &fn) const;
     std::size_t CellCount() const { return m_values.size(); }
 
     // ---- Kinds ------------------------------------------------------------
@@ -173,9 +181,13 @@ public:
     bool IsLocked(int col, int row) const { return m_locks.At(col, row); }
 
     // ---- Borders and grid lines -------------------------------------------
-    // Style None removes the borders lying inside the block.
+    // Style None removes the borders lying inside the block; a border set
+    // again with the same block and sides replaces the earlier one.
     void SetBorderRange(int col, int row, int col2, int row2, int sides, TBorderStyle style, const QColor &color);
-    const std::vector<TBorder> &Borders() const { return m_borders; }
+    // Every border, oldest first (the order they are drawn in).
+    std::vector<TBorder> Borders() const;
+    // The borders whose block includes the row, oldest first.
+    std::vector<TBorder> BordersInRow(int row) const;
     int GridType() const { return m_gridType; }
     void SetGridType(int bits);
 
@@ -385,7 +397,12 @@ private:
     TSheetLayer<QColor> m_backColors;
     TSheetLayer<QColor> m_foreColors;
     TSheetLayer<bool> m_locks;
-    std::vector<TBorder> m_borders;
+    // Borders by rows; Stamp orders them.
+    struct TStampedBorder : TBorder
+    {
+        std::uint64_t Stamp = 0;
+    };
+    TSheetRowIndex<TStampedBorder> m_borders;
     std::uint64_t m_stamp = 0;
 
     int m_maxCols = 1;

@@ -181,31 +181,28 @@ QSize TSheetPainter::Paint(QPainter &painter, const QList<int> &cols, const QLis
     }
 
     // Borders: drawn per cell in view, so that a block cut by frozen panes or
-    // the screen edge shows exactly its visible part.
-    if (!m.Borders().empty()) {
-        for (const TBorder &b : m.Borders()) {
+    // the screen edge shows exactly its visible part. Only the borders of the
+    // rows in view are looked at; in each cell they are drawn oldest first.
+    for (int i = 0; i < nr; ++i) {
+        const int row = rows[i];
+        for (const TBorder &b : m.BordersInRow(row)) {
             QPen pen(b.Color, 1, PenStyleOf(b.Style));
             pen.setCapStyle(Qt::FlatCap);
             painter.setPen(pen);
-            for (int i = 0; i < nr; ++i) {
-                const int row = rows[i];
-                if (row < b.Range.Row1 || row > b.Range.Row2)
+            const bool outline = b.Sides & bsOutline;
+            for (int j = 0; j < nc; ++j) {
+                const int col = cols[j];
+                if (col < b.Range.Col1 || col > b.Range.Col2)
                     continue;
-                for (int j = 0; j < nc; ++j) {
-                    const int col = cols[j];
-                    if (col < b.Range.Col1 || col > b.Range.Col2)
-                        continue;
-                    const QRect r = cellRect(i, j);
-                    const bool outline = b.Sides & bsOutline;
-                    if ((b.Sides & bsTop) || (outline && row == b.Range.Row1))
-                        painter.drawLine(r.left(), r.top(), r.right(), r.top());
-                    if ((b.Sides & bsBottom) || (outline && row == b.Range.Row2))
-                        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-                    if ((b.Sides & bsLeft) || (outline && col == b.Range.Col1))
-                        painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
-                    if ((b.Sides & bsRight) || (outline && col == b.Range.Col2))
-                        painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
-                }
+                const QRect r = cellRect(i, j);
+                if ((b.Sides & bsTop) || (outline && row == b.Range.Row1))
+                    painter.drawLine(r.left(), r.top(), r.right(), r.top());
+                if ((b.Sides & bsBottom) || (outline && row == b.Range.Row2))
+                    painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+                if ((b.Sides & bsLeft) || (outline && col == b.Range.Col1))
+                    painter.drawLine(r.left(), r.top(), r.left(), r.bottom());
+                if ((b.Sides & bsRight) || (outline && col == b.Range.Col2))
+                    painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
             }
         }
     }

@@ -26,7 +26,7 @@ QString SheetDelimitedText(const TSheetModel &model, const QString &quote, const
                            const QString &lineEnd = QString());
 
 // The texts written to a file, replacing it (WriteFileReplacing);
-// EInOutError when that fails.
+// EInOutError with errno when that fails, the old file then left as it was.
 void SaveSheetTabFile(const TSheetModel &model, const QString &fileName);
 void ExportSheetText(const TSheetModel &model, const QString &fileName, const QString &quote,
                      const QString &separator, const QString &lineEnd = QString());

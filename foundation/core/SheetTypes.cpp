@@ -108,3 +108,15 @@ TCellAlign TCellType::EffectiveAlign() const
         return TCellAlign::Left;
     }
 }
+
+TSheetFormat TSheetFormat::FromSettings(const FormatSettings &fs)
+{
+    TSheetFormat f;
+    f.DecimalSeparator = fs.DecimalSeparator;
+    f.ShortDateFormat = FormatSettings::WithFourDigitYears(fs.ShortDateFormat);
+    f.LongTimeFormat = fs.LongTimeFormat;
+    f.ShortTimeFormat = fs.ShortTimeFormat;
+    f.AmString = fs.TimeAMString;
+    f.PmString = fs.TimePMString;
+    return f;
+}

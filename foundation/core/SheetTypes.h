@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FormatSettings.h"
+
 #include <QChar>
 #include <QColor>
 #include <QString>
@@ -65,7 +67,7 @@ struct TCellRange
 // The shown text (GetData / SetData) follows the sheet's TSheetFormat: numbers
 // with the decimal separator and the cell's decimals, dates in the short date
 // format, times in the long (with seconds) or short format, drop-downs the
-// item text.
+// item text. Number and count cells never show or take thousands separators.
 enum class TCellKind : std::uint8_t {
     Text,
     Number,
@@ -108,8 +110,10 @@ struct TCellType
 };
 
 // Number, date and time conventions of a sheet; the program fills it from its
-// format settings. Format patterns use Qt's notation (QDate::toString); "AP"
-// or "ap" in a time format stands for AmString / PmString.
+// format settings (FromSettings). Format patterns use Qt's notation
+// (QDate::toString); "AP" or "ap" in a time format stands for AmString /
+// PmString. Dates are always shown with four-digit years, whatever the short
+// date format says, so that a shown date reads back as the same day.
 struct TSheetFormat
 {
     QChar DecimalSeparator = QLatin1Char('.');
@@ -118,6 +122,9 @@ struct TSheetFormat
     QString ShortTimeFormat = QStringLiteral("HH:mm");
     QString AmString = QStringLiteral("AM");
     QString PmString = QStringLiteral("PM");
+
+    // The sheet conventions of the system's format settings.
+    static TSheetFormat FromSettings(const FormatSettings &fs);
     bool operator==(const TSheetFormat &) const = default;
 };
 

@@ -1,9 +1,12 @@
 #include "SheetValues.h"
 
-#include <QLocale>
+#include "DateTimeSerial.h"
+#include "DateTimeText.h"
+#include "MissingMarkers.h"
+#include "NumberText.h"
+#include "TypedTimeDate.h"
 
-#include <cmath>
-#include <limits>
+#include <QLocale>
 
 namespace SheetValues {
 
@@ -21,20 +24,6 @@ bool AllDigits(const QString &s)
     return true;
 }
 
-// The first character of a time format that is not a field letter: its separator.
-QChar TimeSeparatorOf(const QString &format)
-{
-    for (const QChar c : format)
-        if (!c.isLetter() && !c.isSpace() && c != QLatin1Char('\''))
-            return c;
-    return QLatin1Char(':');
-}
-
-bool FormatUsesAmPm(const QString &format)
-{
-    return format.contains(QLatin1String("AP"), Qt::CaseInsensitive);
-}
-
 int ComboIndex(const TCellType &type, const QString &text)
 {
     for (int i = 0; i < type.Items.size(); ++i)
@@ -43,52 +32,31 @@ int ComboIndex(const TCellType &type, const QString &text)
     return -1;
 }
 
-} // namespace
-
-std::optional<double> ReadNumber(const QString &text, QChar decimalSeparator)
+// The locale-free notation of value texts: "." as decimal sign.
+const FormatSettings &ValueSettings()
 {
-    const QString s = text.trimmed();
-    QString c;
-    c.reserve(s.size());
-    int i = 0;
-    if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-        c += s[i++];
-    int mantissaDigits = 0;
-    bool seenPoint = false;
-    for (; i < s.size(); ++i) {
-        const QChar ch = s[i];
-        if (IsAsciiDigit(ch)) {
-            c += ch;
-            ++mantissaDigits;
-        } else if (!seenPoint && (ch == decimalSeparator || ch == QLatin1Char('.'))) {
-            c += QLatin1Char('.');
-            seenPoint = true;
-        } else {
-            break;
-        }
-    }
-    if (mantissaDigits == 0)
-        return std::nullopt;
-    if (i < s.size() && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-        c += QLatin1Char('e');
-        ++i;
-        if (i < s.size() && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
-            c += s[i++];
-        int expDigits = 0;
-        for (; i < s.size() && IsAsciiDigit(s[i]); ++i, ++expDigits)
-            c += s[i];
-        if (expDigits == 0)
-            return std::nullopt;
-    }
-    if (i != s.size())
-        return std::nullopt;
-    bool ok = false;
-    const double v = c.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    static const FormatSettings settings = FormatSettings::Invariant();
+    return settings;
+}
+
+std::optional<double> ReadNumber(const QString &text, const FormatSettings &fs)
+{
+    double v = 0;
+    if (!TryStrToFloat(text.trimmed(), v, fs))
         return std::nullopt;
     return v;
 }
 
+// Counts and integers: a sign and decimal digits, nothing else.
+std::optional<int> ReadWhole(const QString &text)
+{
+    int v = 0;
+    if (!TryStrToInt(text.trimmed(), v))
+        return std::nullopt;
+    return v;
+}
+
+// Shortest text that reads back as the same double, with ".".
 QString NumberValueText(double value)
 {
     if (value == 0.0) // also -0.0
@@ -96,39 +64,53 @@ QString NumberValueText(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
-QString FormatNumber(double value, int decimals, QChar decimalSeparator)
+QString ShowNumber(double value, int decimals, QChar decimalSeparator)
 {
-    QString s = std::fabs(value) < 1e15 ? QString::number(value, 'f', decimals)
-                                        : QString::number(value, 'E', decimals);
-    // A negative value that rounds to zero shows as zero.
-    if (s.startsWith(QLatin1Char('-'))) {
-        bool allZero = true;
-        for (const QChar ch : s.mid(1))
-            if (IsAsciiDigit(ch) && ch != QLatin1Char('0')) {
-                allZero = false;
-                break;
-            } else if (ch == QLatin1Char('E')) {
-                break;
-            }
-        if (allZero)
-            s.remove(0, 1);
-    }
-    if (decimalSeparator != QLatin1Char('.'))
-        s.replace(QLatin1Char('.'), decimalSeparator);
-    return s;
+    // Painting shows many cells: one copy of the settings per thread, of which
+    // only the decimal sign changes.
+    thread_local FormatSettings fs = ValueSettings();
+    fs.DecimalSeparator = decimalSeparator;
+    return FormatFixed(value, decimals, fs);
 }
 
-std::optional<qint64> ReadInteger(const QString &text)
+std::optional<QDate> ReadShownDate(const QString &text, const FormatSettings &fs, int referenceYear)
 {
-    const QString s = text.trimmed();
-    const bool sign = s.startsWith(QLatin1Char('-')) || s.startsWith(QLatin1Char('+'));
-    if (!AllDigits(sign ? s.mid(1) : s))
+    const double serial = StrToDateOrMissing(text.trimmed(), fs, referenceYear);
+    if (serial == MissingValue) // exact: the reader's marker
         return std::nullopt;
-    bool ok = false;
-    const qint64 v = s.toLongLong(&ok);
-    if (!ok)
+    const QDate d = DateTimeSerial::ToDate(serial);
+    if (!d.isValid())
         return std::nullopt;
-    return v;
+    return d;
+}
+
+std::optional<QTime> ReadShownTime(const QString &text, const FormatSettings &fs)
+{
+    const double fraction = StrToTimeOrMissing(text.trimmed(), fs);
+    if (fraction == MissingValue) // exact: the reader's marker
+        return std::nullopt;
+    const QTime t = DateTimeSerial::ToTime(fraction);
+    if (!t.isValid())
+        return std::nullopt;
+    return t;
+}
+
+} // namespace
+
+FormatSettings SettingsOf(const TSheetFormat &format)
+{
+    FormatSettings fs = ValueSettings();
+    fs.DecimalSeparator = format.DecimalSeparator;
+    fs.ThousandSeparator = QChar();
+    fs.ShortDateFormat = FormatSettings::WithFourDigitYears(format.ShortDateFormat);
+    fs.DateSeparator = FormatSettings::DateSeparatorOf(fs.ShortDateFormat);
+    fs.DateOrder = FormatSettings::DateOrderOf(fs.ShortDateFormat);
+    fs.LongTimeFormat = format.LongTimeFormat;
+    fs.ShortTimeFormat = format.ShortTimeFormat;
+    fs.TimeSeparator = FormatSettings::TimeSeparatorOf(format.LongTimeFormat);
+    fs.TimeAMString = format.AmString;
+    fs.TimePMString = format.PmString;
+    return fs;
 }
 
 std::optional<QDate> ReadDateValue(const QString &value)
@@ -169,94 +151,6 @@ QString TimeValueText(const QTime &time)
         .arg(time.second(), 2, 10, QLatin1Char('0'));
 }
 
-std::optional<QDate> ReadShortDate(const QString &text, const TSheetFormat &format)
-{
-    const QString s = text.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    // Day and month with one or two digits.
-    QString loose = format.ShortDateFormat;
-    loose.replace(QLatin1String("dd"), QLatin1String("d"));
-    loose.replace(QLatin1String("MM"), QLatin1String("M"));
-    const QLocale c = QLocale::c();
-    QDate d = c.toDate(s, loose);
-    if (d.isValid())
-        return d;
-    if (loose.contains(QLatin1String("yyyy"))) {
-        QString shortYear = loose;
-        shortYear.replace(QLatin1String("yyyy"), QLatin1String("yy"));
-        d = c.toDate(s, shortYear);
-        if (d.isValid()) {
-            // Qt reads "yy" as 1900 + yy; two-digit years mean 1950..2049.
-            if (d.year() < 1950)
-                d = d.addYears(100);
-            return d;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<QTime> ReadTime(const QString &text, const TSheetFormat &format)
-{
-    QString s = text.trimmed();
-    if (s.isEmpty())
-        return std::nullopt;
-    // Designator at the end.
-    int pm = -1;
-    auto stripSuffix = [&s](const QString &suffix) {
-        if (!suffix.isEmpty() && s.endsWith(suffix, Qt::CaseInsensitive)) {
-            s.chop(suffix.size());
-            s = s.trimmed();
-            return true;
-        }
-        return false;
-    };
-    if (stripSuffix(format.PmString) || stripSuffix(QStringLiteral("PM")))
-        pm = 1;
-    else if (stripSuffix(format.AmString) || stripSuffix(QStringLiteral("AM")))
-        pm = 0;
-    const QChar sep = TimeSeparatorOf(format.LongTimeFormat);
-    QString normal = s;
-    if (sep != QLatin1Char(':'))
-        normal.replace(sep, QLatin1Char(':'));
-    const QStringList parts = normal.split(QLatin1Char(':'));
-    if (parts.size() < 2 || parts.size() > 3)
-        return std::nullopt;
-    int fields[3] = {0, 0, 0};
-    for (int i = 0; i < parts.size(); ++i) {
-        const QString p = parts.at(i).trimmed();
-        if (!AllDigits(p) || p.size() > 2)
-            return std::nullopt;
-        fields[i] = p.toInt();
-    }
-    int h = fields[0];
-    if (pm >= 0) {
-        if (h < 1 || h > 12)
-            return std::nullopt;
-        h = (h % 12) + (pm == 1 ? 12 : 0);
-    }
-    const QTime t(h, fields[1], fields[2]);
-    if (!t.isValid())
-        return std::nullopt;
-    return t;
-}
-
-QString FormatTime(const QTime &time, const TSheetFormat &format, bool withSeconds)
-{
-    const QString &pattern = withSeconds ? format.LongTimeFormat : format.ShortTimeFormat;
-    QString s = QLocale::c().toString(time, pattern);
-    if (FormatUsesAmPm(pattern)) {
-        const bool isPm = time.hour() >= 12;
-        const QString cDesignator = isPm ? QStringLiteral("PM") : QStringLiteral("AM");
-        const QString own = isPm ? format.PmString : format.AmString;
-        const int at = s.lastIndexOf(cDesignator, -1, Qt::CaseInsensitive);
-        if (at >= 0)
-            s.replace(at, cDesignator.size(), own);
-        s = s.trimmed();
-    }
-    return s;
-}
-
 QString ToDisplay(const TCellType &type, const TSheetFormat &format, const QString &value)
 {
     if (value.isEmpty())
@@ -266,21 +160,28 @@ QString ToDisplay(const TCellType &type, const TSheetFormat &format, const QStri
     case TCellKind::ComboBox:
         return value;
     case TCellKind::Number: {
-        const auto v = ReadNumber(value, QLatin1Char('.'));
-        return v ? FormatNumber(*v, type.Decimals, format.DecimalSeparator) : QString();
+        const auto v = ReadNumber(value, ValueSettings());
+        return v ? ShowNumber(*v, type.Decimals, format.DecimalSeparator) : QString();
     }
     case TCellKind::Count:
     case TCellKind::Integer: {
-        const auto v = ReadInteger(value);
+        const auto v = ReadWhole(value);
         return v ? QString::number(*v) : QString();
     }
     case TCellKind::Date: {
         const auto d = ReadDateValue(value);
-        return d ? QLocale::c().toString(*d, format.ShortDateFormat) : QString();
+        if (!d)
+            return QString();
+        const FormatSettings fs = SettingsOf(format);
+        return FormatDateTimeText(fs.ShortDateFormat, *d, QTime(0, 0), fs);
     }
     case TCellKind::Time: {
         const auto t = ReadTimeValue(value);
-        return t ? FormatTime(*t, format, type.ShowSeconds) : QString();
+        if (!t)
+            return QString();
+        const FormatSettings fs = SettingsOf(format);
+        return FormatDateTimeText(type.ShowSeconds ? fs.LongTimeFormat : fs.ShortTimeFormat,
+                                  DateTimeSerial::Epoch(), *t, fs);
     }
     }
     return QString();
@@ -288,35 +189,40 @@ QString ToDisplay(const TCellType &type, const TSheetFormat &format, const QStri
 
 std::optional<QString> FromDisplay(const TCellType &type, const TSheetFormat &format, const QString &text)
 {
+    return FromDisplay(type, format, text, QDate::currentDate().year());
+}
+
+std::optional<QString> FromDisplay(const TCellType &type, const TSheetFormat &format, const QString &text,
+                                   int referenceYear)
+{
     if (text.trimmed().isEmpty())
         return type.Kind == TCellKind::Text ? std::optional<QString>(text.left(type.MaxLength)) : QString();
     switch (type.Kind) {
     case TCellKind::Text:
         return text.left(type.MaxLength);
     case TCellKind::Number: {
-        const auto v = ReadNumber(text, format.DecimalSeparator);
+        const auto v = ReadNumber(text, SettingsOf(format));
         if (!v)
             return std::nullopt;
         return NumberValueText(*v);
     }
     case TCellKind::Count:
     case TCellKind::Integer: {
-        const auto v = ReadInteger(text);
+        const auto v = ReadWhole(text);
         if (!v)
             return std::nullopt;
         return QString::number(*v);
     }
     case TCellKind::Date: {
-        if (const auto d = ReadShortDate(text, format))
+        if (const auto d = ReadShownDate(text, SettingsOf(format), referenceYear))
             return DateValueText(*d);
         if (const auto d = ReadDateValue(text))
             return DateValueText(*d);
         return std::nullopt;
     }
     case TCellKind::Time: {
-        if (const auto t = ReadTime(text, format))
-            return TimeValueText(*t);
-        if (const auto t = ReadTimeValue(text))
+        // The kernel's reader takes the value form "hhmmss" too.
+        if (const auto t = ReadShownTime(text, SettingsOf(format)))
             return TimeValueText(*t);
         return std::nullopt;
     }
@@ -340,14 +246,14 @@ std::optional<QString> FromValue(const TCellType &type, const QString &value)
     case TCellKind::Text:
         return value.left(type.MaxLength);
     case TCellKind::Number: {
-        const auto v = ReadNumber(value, QLatin1Char('.'));
+        const auto v = ReadNumber(value, ValueSettings());
         if (!v)
             return std::nullopt;
         return NumberValueText(*v);
     }
     case TCellKind::Count:
     case TCellKind::Integer: {
-        const auto v = ReadInteger(value);
+        const auto v = ReadWhole(value);
         if (!v)
             return std::nullopt;
         return QString::number(*v);
@@ -365,9 +271,9 @@ std::optional<QString> FromValue(const TCellType &type, const QString &value)
         return TimeValueText(*t);
     }
     case TCellKind::ComboBox: {
-        const auto i = ReadInteger(value);
+        const auto i = ReadWhole(value);
         if (i && *i >= 0 && *i < type.Items.size())
-            return type.Items.at(static_cast<int>(*i));
+            return type.Items.at(*i);
         if (type.Editable)
             return value;
         return std::nullopt;
@@ -384,7 +290,7 @@ bool IsInRange(const TCellType &type, const QString &value)
     case TCellKind::Number:
     case TCellKind::Count:
     case TCellKind::Integer: {
-        const auto v = ReadNumber(value, QLatin1Char('.'));
+        const auto v = ReadNumber(value, ValueSettings());
         if (!v)
             return false;
         if (type.Min > type.Max) // no range given
@@ -410,12 +316,12 @@ QString ToValueText(const TCellType &type, const QString &value)
         return type.Editable ? value : QString();
     }
     case TCellKind::Number: {
-        const auto v = ReadNumber(value, QLatin1Char('.'));
+        const auto v = ReadNumber(value, ValueSettings());
         return v ? NumberValueText(*v) : QString();
     }
     case TCellKind::Count:
     case TCellKind::Integer: {
-        const auto v = ReadInteger(value);
+        const auto v = ReadWhole(value);
         return v ? QString::number(*v) : QString();
     }
     case TCellKind::Date: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormatSettings.h"
 #include "SheetTypes.h"
 
 #include <QDate>
@@ -12,6 +13,13 @@
 // (the fixed convention of TCellType), the shown text (the sheet's format) and
 // what a user or a program may write. Every reader returns nothing for a text
 // it cannot read; none of them throws.
+//
+// Shown texts are read and written by the kernel's routines, as every dialog
+// reads them: numbers by TryStrToFloat in the sheet's decimal notation (no
+// other decimal sign, no thousands separators), whole numbers by TryStrToInt,
+// dates by StrToDateOrMissing (two-digit years placed around the current
+// year), times by StrToTimeOrMissing; numbers are shown by FormatFixed and
+// dates and times by FormatDateTimeText, dates always with four-digit years.
 namespace SheetValues {
 
 // Shown text of a stored value text.
@@ -19,6 +27,9 @@ QString ToDisplay(const TCellType &type, const TSheetFormat &format, const QStri
 // Value text of a shown text (SetData and typed entries). The reading is the
 // same for both; range checks are IsInRange's.
 std::optional<QString> FromDisplay(const TCellType &type, const TSheetFormat &format, const QString &text);
+// As FromDisplay, with two-digit years placed around referenceYear.
+std::optional<QString> FromDisplay(const TCellType &type, const TSheetFormat &format, const QString &text,
+                                   int referenceYear);
 // Value text of a value-form text (SetValue), normalised.
 std::optional<QString> FromValue(const TCellType &type, const QString &value);
 // Whether a stored value lies in the kind's range (numbers, counts, integers)
@@ -27,26 +38,15 @@ bool IsInRange(const TCellType &type, const QString &value);
 // The value text GetValue gives for a stored value (drop-downs: the index).
 QString ToValueText(const TCellType &type, const QString &value);
 
-// Numbers: "." or the given separator as decimal sign, an optional sign and
-// exponent, no grouping.
-std::optional<double> ReadNumber(const QString &text, QChar decimalSeparator);
-// Shortest text that reads back as the same double, with ".".
-QString NumberValueText(double value);
-// The number shown with fixed decimals (exponent form from 1e15 on).
-QString FormatNumber(double value, int decimals, QChar decimalSeparator);
-std::optional<qint64> ReadInteger(const QString &text);
+// The kernel's settings for a sheet format: its decimal sign, date order and
+// separator, date and time formats (years widened to four digits) and
+// designators; no thousands separator; the invariant day and month names.
+FormatSettings SettingsOf(const TSheetFormat &format);
 
 // "MMDDYYYY" and "hhmmss".
 std::optional<QDate> ReadDateValue(const QString &value);
 QString DateValueText(const QDate &date);
 std::optional<QTime> ReadTimeValue(const QString &value);
 QString TimeValueText(const QTime &time);
-// Short-date text of the format (day and month with one or two digits, years
-// with four or two digits; two-digit years are 1950..2049).
-std::optional<QDate> ReadShortDate(const QString &text, const TSheetFormat &format);
-// Time text: hours and minutes, optionally seconds, separated by the format's
-// time separator or ":", optionally followed by an AM/PM designator.
-std::optional<QTime> ReadTime(const QString &text, const TSheetFormat &format);
-QString FormatTime(const QTime &time, const TSheetFormat &format, bool withSeconds);
 
 } // namespace SheetValues

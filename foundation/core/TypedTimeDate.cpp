@@ -207,7 +207,8 @@ double LooseStrToDate(const QString &text, const FormatSettings &fs, int referen
     if (year && yearDigits <= 2)
         y = PlaceTwoDigitYear(y, referenceYear);
     const QDate date(y, *month, *day);
-    if (y < 1 || !date.isValid())
+    // Serials name the years 1 to 9999 only.
+    if (y < 1 || y > 9999 || !date.isValid())
         return 0;
     return DateTimeSerial::FromDate(date);
 }

@@ -18,7 +18,8 @@ double LooseStrToTime(const QString &text, const FormatSettings &fs);
 // leading four-digit year reads year-month-day); months also by their names or
 // a beginning of them; a day name is ignored; a missing year is referenceYear;
 // two-digit years fall within [referenceYear - 50, referenceYear + 49]. Gives
-// the date serial, or 0 when the text cannot be read.
+// the date serial, or 0 when the text cannot be read or names a year outside
+// 1..9999.
 double LooseStrToDate(const QString &text, const FormatSettings &fs, int referenceYear);
 
 // A two-digit year placed within [referenceYear - 50, referenceYear + 49].

@@ -26,10 +26,6 @@ constexpr double RCompareTolerance = 1e-12;
 constexpr double InverseTolerance = 1e-9;
 constexpr int InverseMaxSteps = 1000;
 
-// The recurrence of the series turns negative long before this many terms for
-// every kappa up to 11000; the bound only guards against a non-finite kappa.
-constexpr int SeriesMaxTerms = 1000000;
-
 // x reduced into [0, 2 pi).
 long double ReduceRadians(long double x)
 {
@@ -41,9 +37,91 @@ long double ReduceRadians(long double x)
     return r;
 }
 
-long double Cdf(long double x, long double kappa)
+// The distribution function is F(X) = X / (2 pi) + (1 / pi) sum_p c_p sin(pX) with
+// c_p = (Ip / I0) / p (Mardia and Jupp 2000, ch. 3.5; Hill 1977). The
+// coefficients depend on kappa alone, so they are made once per kappa and serve
+// every X.
+//
+// The ratios Ip / I0 come from the stable backward recurrence: a forward
+// recurrence from I0 and I1 loses accuracy at every order and put errors of up
+// to 2e-5 into F. The series ends at the first coefficient below the tolerance,
+// the largest the term can be, not at the first term that happens to be small:
+// near an X where sin(pX) almost vanishes that would drop the rest of the series
+// (at X = 7 pi / 25 and kappa = 37 the 25th term is 3e-21 and the rest adds -2e-6).
+std::vector<long double> SeriesCoefficients(long double kappa, long double tolerance)
 {
-    return VonMisesCDF(x, kappa, VonMisesSeriesTolerance);
+    if (kappa <= 0) // Ip(0) = 0 for p >= 1; a negative kappa ends the series at once
+        return {};
+    // A NaN or infinite kappa gives NaN coefficients.
+    std::vector<long double> coefficients = BesselIRatiosToI0(kappa, tolerance);
+    for (size_t i = 0; i < coefficients.size(); ++i) {
+        coefficients[i] /= static_cast<long double>(i + 1);
+        if (coefficients[i] < tolerance) {
+            coefficients.resize(i + 1);
+            break;
+        }
+    }
+    return coefficients;
+}
+
+long double SeriesCdf(const std::vector<long double> &coefficients, long double x)
+{
+    // sin(pX) by turning (cos pX, sin pX) through X at each order: the rounding
+    // errors grow only linearly with p, to about 1e-16 at the thousand orders of
+    // kappa = 11000, and the loop needs no sine per order.
+    const long double sinX = std::sin(x);
+    const long double cosX = std::cos(x);
+    long double sinPX = sinX;
+    long double cosPX = cosX;
+    long double sum = 0;
+    for (long double coefficient : coefficients) {
+        const long double term = coefficient * sinPX;
+        if (term == 0) // deliberate: sin(pX) is exactly 0 only at X = 0
+            break;
+        sum += term;
+        const long double nextSin = sinPX * cosX + cosPX * sinX;
+        cosPX = cosPX * cosX - sinPX * sinX;
+        sinPX = nextSin;
+    }
+    return x / TwoPi + sum / Pi;
+}
+
+// P(0 <= theta <= X) for mean direction Mean, from the coefficients of kappa.
+double SeriesIntervalProb(const std::vector<long double> &coefficients, double X, double Mean)
+{
+    const long double x = X;
+    // The case split below needs the mean in [0, 2 pi): a negative mean would
+    // otherwise count the whole circle once more.
+    const long double mean = ReduceRadians(Mean);
+
+    long double result;
+    if (mean == 0) // deliberate exact test: the distribution centred on 0
+        result = SeriesCdf(coefficients, x);
+    else if (mean < x)
+        result = SeriesCdf(coefficients, x - mean) + SeriesCdf(coefficients, mean);
+    else {
+        long double d = ReduceRadians(x - mean);
+        if (d == 0)
+            d = TwoPi;
+        result = SeriesCdf(coefficients, d) - SeriesCdf(coefficients, ReduceRadians(-mean));
+    }
+    // Rounding may carry the sum a hair outside [0, 1].
+    if (!(result >= 0))
+        return 0;
+    if (result > 1)
+        return 1;
+    return double(result);
+}
+
+void CheckVonMisesKappa(double kappa)
+{
+    if (kappa > MaxVonMisesKappa) {
+        ShowErrorMessage(QStringLiteral("Concentration value too large\r\n\r\nThe von Mises distribution "
+                                        "can't be calculated for concentration values greater than %1")
+                             .arg(MaxVonMisesKappa),
+                         0, true);
+        Abort(); // not reached: ShowErrorMessage aborts
+    }
 }
 
 } // namespace
@@ -83,60 +161,13 @@ double KappaFromR(int n, double R)
 
 long double VonMisesCDF(long double X, long double kappa, long double tolerance)
 {
-    // F(X) = X / (2 pi) + (1 / (pi I0)) sum_p Ip sin(pX) / p. The Ip come from the
-    // same forward recurrence as BesselIn, carried along instead of restarted.
-    const long double i0 = BesselI0(kappa);
-    long double previous = i0;
-    long double current = BesselI1(kappa);
-    long double sum = 0;
-    for (int p = 1; p <= SeriesMaxTerms; ++p) {
-        if (!(current > 0)) // the recurrence turned negative (or kappa = 0): Ip taken as 0
-            break;
-        const long double term = current * std::sin(p * X) / p;
-        if (term == 0) // deliberate: sin(pX) is exactly 0, e.g. at X = 0
-            break;
-        sum += term;
-        if (std::fabs(term) < tolerance)
-            break;
-        const long double next = previous - (2.0L * p / kappa) * current;
-        previous = current;
-        current = next;
-    }
-    return X / TwoPi + sum / (Pi * i0);
+    return SeriesCdf(SeriesCoefficients(kappa, tolerance), X);
 }
 
 double VonMisesIntervalProb(double X, double Mean, double kappa)
 {
-    if (kappa > MaxVonMisesKappa) {
-        ShowErrorMessage(QStringLiteral("Concentration value too large\r\n\r\nThe von Mises distribution "
-                                        "can't be calculated for concentration values greater than %1")
-                             .arg(MaxVonMisesKappa),
-                         0, true);
-        Abort(); // not reached: ShowErrorMessage aborts
-    }
-    const long double x = X;
-    const long double k = kappa;
-    // The case split below needs the mean in [0, 2 pi): a negative mean would
-    // otherwise count the whole circle once more.
-    const long double mean = ReduceRadians(Mean);
-
-    long double result;
-    if (mean == 0) // deliberate exact test: the distribution centred on 0
-        result = Cdf(x, k);
-    else if (mean < x)
-        result = Cdf(x - mean, k) + Cdf(mean, k);
-    else {
-        long double d = ReduceRadians(x - mean);
-        if (d == 0)
-            d = TwoPi;
-        result = Cdf(d, k) - Cdf(ReduceRadians(-mean), k);
-    }
-    // The truncated series overshoots slightly at large kappa.
-    if (!(result >= 0))
-        return 0;
-    if (result > 1)
-        return 1;
-    return double(result);
+    CheckVonMisesKappa(kappa);
+    return SeriesIntervalProb(SeriesCoefficients(kappa, VonMisesSeriesTolerance), X, Mean);
 }
 
 double VonMisesInverseCDF(double P, double Mean, double kappa)
@@ -145,13 +176,15 @@ double VonMisesInverseCDF(double P, double Mean, double kappa)
         return Mean - double(Pi);
     if (P >= 1)
         return Mean + double(Pi);
+    CheckVonMisesKappa(kappa);
+    const std::vector<long double> coefficients = SeriesCoefficients(kappa, VonMisesSeriesTolerance);
     double lo = 0;
     double fLo = 0;
     double hi = double(TwoPi);
     double mid = 0;
     for (int step = 0; step < InverseMaxSteps; ++step) {
         mid = (lo + hi) / 2;
-        const double f = VonMisesIntervalProb(mid, Mean, kappa);
+        const double f = SeriesIntervalProb(coefficients, mid, Mean);
         if (std::fabs(f - P) < InverseTolerance)
             break;
         if ((f - P < 0) == (fLo - P < 0)) {

@@ -4,7 +4,7 @@
 
 // The von Mises distribution and what the statistics, the graphs and the fill
 // command need of it. Angles are radians, the concentration kappa >= 0.
-// Computed in long double: I0(kappa) overflows a double above kappa = 709.8.
+// Computed in long double: exp(kappa) overflows a double above kappa = 709.8.
 
 // The distribution series stops at the first term below this magnitude.
 inline constexpr long double VonMisesSeriesTolerance = 1e-20L;
@@ -20,7 +20,11 @@ inline constexpr int MaxVonMisesDeviatePieces = 201;
 double KappaFromR(int n, double R);
 
 // P(0 <= theta <= X) for mean direction 0, X in [0, 2 pi], by the Bessel series
-// (Mardia and Jupp 2000, ch. 3.5; Hill 1977). tolerance: 1e-20 from every caller.
+// X / (2 pi) + (1 / pi) sum_p (Ip / I0) sin(pX) / p (Mardia and Jupp 2000,
+// ch. 3.5; Hill 1977), with Ip / I0 from a stable backward recurrence. The series
+// runs to the first order p whose (Ip / I0) / p, the largest its term can be, is
+// below tolerance (1e-20 from every caller), or to a term that is 0 (X = 0).
+// kappa <= 0 gives X / (2 pi); a NaN or infinite argument gives NaN.
 long double VonMisesCDF(long double X, long double kappa, long double tolerance);
 
 // P(0 <= theta <= X) for mean direction Mean (any real Mean; it is reduced into

@@ -1,6 +1,7 @@
 target_sources(vex_foundation PRIVATE
     DRVFont.h DRVFont.cpp
     DRVIniFile.h DRVIniFile.cpp
+    SettingsFileFormat.h SettingsFileFormat.cpp
     AppSettings.h AppSettings.cpp
     WindowPlacement.h WindowPlacement.cpp
     StreamRoutines.h StreamRoutines.cpp

@@ -138,9 +138,13 @@ void TBaseDialog::done(int result)
     RunCommand([&] { canClose = FormCloseQuery(); });
     if (!canClose)
         return;
-    if (m_storageActive)
+    const bool confirmed = m_storageActive;
+    if (confirmed)
         m_storage.SaveValues();
     RunCommand([&] { FormClose(); });
+    // Choices confirmed with OK go to disk now, where a failure is told.
+    if (confirmed)
+        SaveSettingsStore(m_storage.Store());
     QDialog::done(result);
 }
 

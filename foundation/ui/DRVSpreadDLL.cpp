@@ -157,10 +157,10 @@ void TDRVSpreadDLL::ClearData(int Col, int Row)
 
 bool TDRVSpreadDLL::ClipboardCopy()
 {
-    const TCellRange block = ClipboardBlock(Model());
-    if (block.IsEmpty())
+    const std::optional<QString> text = CopySheetText(Model());
+    if (!text)
         return false;
-    QGuiApplication::clipboard()->setText(SheetBlockText(Model(), block));
+    QGuiApplication::clipboard()->setText(*text);
     return true;
 }
 

@@ -90,4 +90,27 @@ TEST(DateTimeSerial, NonFiniteSerialsGiveInvalidValues)
     }
 }
 
+TEST(DateTimeSerial, OnlyTheYearsOneTo9999AreDates)
+{
+    // Python: date(1, 1, 1).toordinal() - 693594 == -693593 and
+    // date(9999, 12, 31).toordinal() - 693594 == 2958465.
+    struct Case { const char *name; double serial; QDate date; };
+    const Case cases[] = {
+        {"first day", -693593, QDate(1, 1, 1)},
+        {"first day at noon", -693593.5, QDate(1, 1, 1)},
+        {"day before year 1", -693594, QDate()},
+        {"last day", 2958465, QDate(9999, 12, 31)},
+        {"last millisecond", 2958465 + 86399999 / MSecsPerDay, QDate(9999, 12, 31)},
+        {"last day rounding up to midnight", 2958465.9999999999, QDate()},
+        {"day after year 9999", 2958466, QDate()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ToDate(c.serial), c.date);
+        EXPECT_EQ(IsValidSerial(c.serial), c.date.isValid());
+        EXPECT_EQ(ToTime(c.serial).isValid(), c.date.isValid());
+        EXPECT_EQ(ToDateTime(c.serial).isValid(), c.date.isValid());
+    }
+}
+
 } // namespace

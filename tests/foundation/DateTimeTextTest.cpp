@@ -54,4 +54,30 @@ TEST(DateTimeText, SerialTextsReadBackUnderBothLocales)
     EXPECT_TRUE(DateSerialToStr(1e300, PinnedFormats::English()).isEmpty());
 }
 
+TEST(DateTimeText, SerialsOutsideTheYearsOneTo9999WriteNoText)
+{
+    for (const auto &[name, fs] : PinnedFormats::All()) {
+        SCOPED_TRACE(name);
+        for (const double serial : {-693594.0, -693593.5 - 1, 2958466.0, 2958465.9999999999, -1e6, 1e7}) {
+            SCOPED_TRACE(serial);
+            EXPECT_EQ(DateSerialToStr(serial, fs), QString());
+            EXPECT_EQ(TimeSerialToStr(serial, fs), QString());
+        }
+        // The first and the last day are written with four digits and read back.
+        for (const double serial : {-693593.0, 2958465.0}) {
+            const QString text = DateSerialToStr(serial, fs);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(StrToDateOrMissing(text, fs, 2024), serial);
+        }
+    }
+    const FormatSettings en = PinnedFormats::English();
+    for (const QDate &d : {QDate(-1, 12, 31), QDate(10000, 1, 1), QDate()}) {
+        SCOPED_TRACE(d.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(FormatDateTimeText(QStringLiteral("yyyy-MM-dd HH:mm"), d, QTime(12, 0), en), QString());
+    }
+    // A format without date fields needs no date; one with clock fields needs a time.
+    EXPECT_EQ(FormatDateTimeText(QStringLiteral("HH:mm"), QDate(), QTime(12, 0), en), QStringLiteral("12:00"));
+    EXPECT_EQ(FormatDateTimeText(QStringLiteral("HH:mm"), QDate(2024, 3, 4), QTime(), en), QString());
+}
+
 } // namespace

@@ -1,6 +1,8 @@
 #include "DateTimeSerial.h"
 #include "FileRoutines.h"
 #include "FileStream.h"
+#include "RestrictedChild.h"
+#include "StreamRoutines.h"
 #include "TempFolder.h"
 #include "VexExceptions.h"
 
@@ -14,10 +16,34 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Room for a few thousand bytes per file in the children that run under a
+// file-size limit; every new content below is larger.
+constexpr long long kFileSizeLimit = 4096;
+
+QString Code(int code)
+{
+    return QString::number(code);
+}
+
+void WriteFileAt(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Lets the unprivileged child reach the files of a test folder (the folder
+// itself is made for its owner only).
+void OpenToEveryone(const TTempFolder &folder)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+}
 
 QByteArray OracleFile(const QString &name)
 {
@@ -119,6 +145,8 @@ TEST(FileRoutinesTest, InOutErrorTextByErrorNumber)
         {EMFILE, "Too many open files"},
         {EACCES, "File access denied"},
         {ENOSPC, "Disk write error, disk full"},
+        {EDQUOT, "Disk write error, disk full"},
+        {EFBIG, "Disk write error, disk full"},
         {EXDEV, "Cannot rename across drives"},
         {0, "own message"},
         {EIO, "own message"},
@@ -372,11 +400,15 @@ TEST(FileStreamTest, OpenStatesOfMissingAndSpecialFiles)
     EXPECT_EQ(GetFileOpenState(folder.filePath(QStringLiteral("none.vex"))), -4);
     EXPECT_TRUE(CanWriteFile(folder.filePath(QStringLiteral("none.vex"))));
     EXPECT_EQ(GetFileOpenState(folder.path()), EISDIR);
+    // The superuser opens any file; the state is asked by a process without
+    // that right, as it is for a user.
     const QString readOnly = folder.writeFile(QStringLiteral("ro.vex"), "x");
-    ::chmod(QFile::encodeName(readOnly).constData(), 0444);
-    if (::geteuid() != 0) { // the superuser opens it all the same
-        EXPECT_EQ(GetFileOpenState(readOnly), -2);
-    }
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    OpenToEveryone(folder);
+    TChildLimits unprivileged;
+    unprivileged.Unprivileged = true;
+    EXPECT_EQ(RunInChild(unprivileged, [&] { return QString::number(GetFileOpenState(readOnly)); }).toStdString(),
+              "-2");
     try {
         TDRVFileStream stream(folder.filePath(QStringLiteral("none.vex")), fmOpenRead);
         ADD_FAILURE() << "opened a missing file";
@@ -492,6 +524,201 @@ TEST(FileStreamDeathTest, AStreamEndedWithoutCommitOrDiscardIsFatal)
         },
         "neither committed nor discarded");
 #endif
+}
+
+// Readers of whole files give the system's own reason for a file they cannot
+// open, so that the user is told "not found" or "access denied" as it is; a
+// named pipe or a folder is refused at once (a reader waiting on the pipe
+// shows as the child timing out).
+TEST(FileRoutinesTest, ReadersKeepTheSystemsErrorNumber)
+{
+    TTempFolder folder;
+    const QString unreadable = folder.writeFile(QStringLiteral("unreadable.txt"), "a\nb\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(unreadable).constData(), 0200), 0);
+    const QString pipe = folder.filePath(QStringLiteral("pipe.txt"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0666), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("sub")));
+    const QString dest = folder.writeFile(QStringLiteral("dest.txt"), "d");
+    OpenToEveryone(folder);
+    const struct {
+        const char *Name;
+        QString Path;
+        int Code;
+    } files[] = {
+        {"a missing file", folder.filePath(QStringLiteral("none.txt")), ENOENT},
+        {"a file in a missing folder", folder.filePath(QStringLiteral("none/x.txt")), ENOENT},
+        {"a file the user may not read", unreadable, EACCES},
+        {"a folder", folder.filePath(QStringLiteral("sub")), EISDIR},
+        {"a named pipe", pipe, EINVAL},
+    };
+    const struct {
+        const char *Name;
+        std::function<void(const QString &)> Read;
+    } readers[] = {
+        {"IsLFOnlyTextFile", [](const QString &path) { IsLFOnlyTextFile(path, false); }},
+        {"ConvertLFToCRLF", [](const QString &path) { ConvertLFToCRLF(path); }},
+        {"CopyFileKeepDate", [&](const QString &path) { CopyFileKeepDate(path, dest + QStringLiteral(".copy")); }},
+        {"AppendFileWithSeparator", [&](const QString &path) { AppendFileWithSeparator(dest, path, '\f'); }},
+    };
+    QStringList expected;
+    for (const auto &f : files) {
+        for (const auto &r : readers)
+            expected << QStringLiteral("%1 of %2: EFOpenError %3").arg(QLatin1String(r.Name), QLatin1String(f.Name),
+                                                                     Code(f.Code));
+    }
+    TChildLimits unprivileged;
+    unprivileged.Unprivileged = true;
+    unprivileged.TimeoutMs = 10000;
+    const QString report = RunInChild(unprivileged, [&] {
+        QStringList lines;
+        for (const auto &f : files) {
+            for (const auto &r : readers)
+                lines << QStringLiteral("%1 of %2: %3")
+                             .arg(QLatin1String(r.Name), QLatin1String(f.Name), OutcomeOf([&] { r.Read(f.Path); }));
+        }
+        return lines.join(QLatin1Char('\n'));
+    });
+    EXPECT_EQ(report.toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+}
+
+// An append writes into the file itself, through the file's own buffer: what
+// cannot be written must raise, not vanish when the file is closed.
+TEST(FileRoutinesTest, AnAppendBeyondTheFileSizeLimitRaises)
+{
+    TTempFolder folder;
+    const QString dest = folder.writeFile(QStringLiteral("notes.txt"), "one");
+    const QString source = folder.writeFile(QStringLiteral("more.txt"), QByteArray(10000, 'x'));
+    TChildLimits limit;
+    limit.FileSizeBytes = kFileSizeLimit;
+    EXPECT_EQ(RunInChild(limit, [&] { return OutcomeOf([&] { AppendFileWithSeparator(dest, source, '\f'); }); })
+                  .toStdString(),
+              "EInOutError " + std::to_string(EFBIG));
+}
+
+// A save that runs out of room (a full disk, a quota, here the file-size
+// limit) raises the system's error and leaves the old file and its backup as
+// they were. Qt's commit() alone writes its last buffered bytes while it
+// closes, ignores that failure and renames the short file over the old one;
+// the backup copy goes the same way.
+TEST(FileStreamTest, ASaveBeyondTheFileSizeLimitLeavesTheOldFileAndItsBackup)
+{
+    const QByteArray older("the older backup");
+    const QByteArray small(1000, 'o'); // its backup copy fits under the limit
+    const QByteArray large(6000, 'O'); // its backup copy does not
+    QByteArray lfText;                 // 3,000 bytes, 4,500 with CR LF
+    for (int i = 0; i < 1500; ++i)
+        lfText += "a\n";
+    const QByteArray buffered(10000, 'n'); // still in Qt's write buffer at the commit
+    const QByteArray direct(100000, 'n');  // passes the buffer, fails in the write
+    const QByteArray fits(3000, 'n');
+    auto write = [](TDRVFileStream &stream, const QByteArray &bytes) {
+        WriteStreamBytes(stream, bytes.constData(), bytes.size());
+    };
+    const QString efbig = Code(EFBIG);
+    const struct {
+        const char *Name;
+        QByteArray Old;
+        std::function<void(const QString &target, const QString &source)> Save;
+        QString Outcome;
+    } cases[] = {
+        {"stream, bytes still buffered at the commit", small,
+         [&](const QString &target, const QString &) {
+             TDRVFileStream stream(target, fmCreate);
+             write(stream, buffered);
+             stream.Commit();
+         },
+         QStringLiteral("EFCreateError ") + efbig},
+        {"stream with backup, bytes still buffered at the commit", small,
+         [&](const QString &target, const QString &) {
+             TDRVFileStream stream(target, fmCreate);
+             write(stream, buffered);
+             stream.Commit(QStringLiteral(".bak"));
+         },
+         QStringLiteral("EFCreateError ") + efbig},
+        {"stream with backup, the backup copy beyond the limit", large,
+         [&](const QString &target, const QString &) {
+             TDRVFileStream stream(target, fmCreate);
+             write(stream, fits);
+             stream.Commit(QStringLiteral(".bak"));
+         },
+         QStringLiteral("EFCreateError ") + efbig},
+        {"stream, one write beyond the limit", small,
+         [&](const QString &target, const QString &) {
+             TDRVFileStream stream(target, fmCreate);
+             write(stream, direct);
+             stream.Commit();
+         },
+         QStringLiteral("EStreamError Stream write error")},
+        {"copy keeping the date", small,
+         [](const QString &target, const QString &source) { CopyFileKeepDate(source, target); },
+         QStringLiteral("EFCreateError ") + efbig},
+        {"line-end conversion", lfText, [](const QString &target, const QString &) { ConvertLFToCRLF(target); },
+         QStringLiteral("EFCreateError ") + efbig},
+    };
+
+    // The files are made before the limit holds; one folder per case.
+    TTempFolder folder;
+    const QString source = folder.writeFile(QStringLiteral("source.bin"), buffered);
+    std::vector<QString> targets;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QString sub = folder.filePath(QString::number(i));
+        ASSERT_TRUE(QDir().mkpath(sub));
+        targets.push_back(sub + QStringLiteral("/desk.vdk"));
+        WriteFileAt(targets.back(), cases[i].Old);
+        WriteFileAt(sub + QStringLiteral("/desk.bak"), older);
+    }
+    TChildLimits limit;
+    limit.FileSizeBytes = kFileSizeLimit;
+    const QString report = RunInChild(limit, [&] {
+        QStringList outcomes;
+        for (size_t i = 0; i < std::size(cases); ++i)
+            outcomes << OutcomeOf([&] { cases[i].Save(targets[i], source); });
+        return outcomes.join(QLatin1Char('\n'));
+    });
+    const QStringList outcomes = report.split(QLatin1Char('\n'));
+    ASSERT_EQ(outcomes.size(), qsizetype(std::size(cases))) << report.toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].Name);
+        EXPECT_EQ(outcomes[qsizetype(i)].toStdString(), cases[i].Outcome.toStdString());
+        const QFileInfo target(targets[i]);
+        const QByteArray now = TTempFolder::readFile(target.filePath());
+        EXPECT_TRUE(now == cases[i].Old) << "the old file now holds " << now.size() << " bytes";
+        const QByteArray backup = TTempFolder::readFile(target.path() + QStringLiteral("/desk.bak"));
+        EXPECT_TRUE(backup == older) << "the backup now holds " << backup.size() << " bytes";
+        EXPECT_EQ(FilesIn(target.path()), (QStringList{QStringLiteral("desk.bak"), QStringLiteral("desk.vdk")}));
+    }
+}
+
+// A new file that cannot be made gives the system's reason: a missing folder
+// is not "read-only", and a folder in the way says so.
+TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
+{
+    TTempFolder folder;
+    const QString readOnly = folder.filePath(QStringLiteral("ro"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    OpenToEveryone(folder);
+    const struct {
+        const char *Name;
+        QString Path;
+        int Code;
+    } cases[] = {
+        {"in a missing folder", folder.filePath(QStringLiteral("none/x.vdk")), ENOENT},
+        {"over a folder", readOnly, EISDIR},
+        {"in a folder the user may not write", readOnly + QStringLiteral("/x.vdk"), EACCES},
+    };
+    TChildLimits unprivileged;
+    unprivileged.Unprivileged = true;
+    const QString report = RunInChild(unprivileged, [&] {
+        QStringList outcomes;
+        for (const auto &c : cases)
+            outcomes << OutcomeOf([&] { TDRVFileStream(c.Path, fmCreate).Discard(); });
+        return outcomes.join(QLatin1Char('\n'));
+    });
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << QStringLiteral("EFCreateError ") + Code(c.Code);
+    EXPECT_EQ(report.toStdString(), expected.join(QLatin1Char('\n')).toStdString());
 }
 
 } // namespace

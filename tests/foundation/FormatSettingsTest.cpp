@@ -1,7 +1,10 @@
 #include "CircularAssert.h"
+#include "DateTimeSerial.h"
+#include "DateTimeText.h"
 #include "FormatSettings.h"
 #include "PinnedFormats.h"
 #include "RedrawControl.h"
+#include "TypedTimeDate.h"
 
 #include <QWidget>
 
@@ -38,28 +41,48 @@ TEST(FormatSettings, FromLocaleReadsSeparatorsOrderAndNames)
     EXPECT_EQ(iso.DateSeparator, QLatin1Char('-'));
 }
 
-TEST(FormatSettings, PinnedFixturesDiffer)
+TEST(FormatSettings, SystemSettingsAreReadOnceAndReloaded)
 {
-    const FormatSettings en = PinnedFormats::English();
-    const FormatSettings comma = PinnedFormats::CommaDecimal();
-    EXPECT_EQ(en.DecimalSeparator, QLatin1Char('.'));
-    EXPECT_EQ(comma.DecimalSeparator, QLatin1Char(','));
-    EXPECT_EQ(comma.ThousandSeparator, QLatin1Char('.'));
-    EXPECT_EQ(en.DateOrder, TDateOrder::MDY);
-    EXPECT_EQ(comma.DateOrder, TDateOrder::DMY);
-    EXPECT_EQ(FormatSettings::DateOrderOf(en.ShortDateFormat), en.DateOrder);
-    EXPECT_EQ(FormatSettings::DateOrderOf(comma.ShortDateFormat), comma.DateOrder);
-    for (const FormatSettings *fs : {&en, &comma}) {
-        for (int d = 1; d <= 7; ++d)
-            EXPECT_FALSE(fs->LongDayName(d).isEmpty());
-        for (int m = 1; m <= 12; ++m)
-            EXPECT_FALSE(fs->LongMonthName(m).isEmpty());
-    }
-    // The system settings are read once and can be reloaded.
     const FormatSettings &sys = FormatSettings::System();
     EXPECT_FALSE(sys.DecimalSeparator.isNull());
     FormatSettings::ReloadSystem();
     EXPECT_EQ(&FormatSettings::System(), &sys);
+}
+
+TEST(FormatSettings, TwoDigitYearFieldsAreWidenedToFour)
+{
+    struct Case { const char *format; const char *widened; };
+    const Case cases[] = {
+        {"M/d/yy", "M/d/yyyy"},
+        {"dd.MM.yy", "dd.MM.yyyy"},
+        {"yy-MM-dd", "yyyy-MM-dd"},
+        {"d/M/yyyy", "d/M/yyyy"},
+        {"dd.MM.yyy", "dd.MM.yyyy"},
+        // Quoted text is copied as it stands; a lone "y" is no field.
+        {"d MMM yy 'yy'", "d MMM yyyy 'yy'"},
+        {"'It''s' yy", "'It''s' yyyy"},
+        {"d y", "d y"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(FormatSettings::WithFourDigitYears(QString::fromLatin1(c.format)), QString::fromLatin1(c.widened));
+    }
+}
+
+TEST(FormatSettings, ShortDatesOfRealLocalesReadBackInTheirCentury)
+{
+    // Qt writes en_US as "M/d/yy" and de_DE as "dd.MM.yy": a date written with
+    // two digits would come back within a hundred years of today.
+    for (const auto &[name, fs] : PinnedFormats::RealLocales()) {
+        SCOPED_TRACE(name);
+        for (const QDate &d : {QDate(1800, 1, 1), QDate(1899, 12, 31), QDate(1960, 3, 1), QDate(2049, 12, 31),
+                               QDate(2080, 7, 4), QDate(2100, 2, 28)}) {
+            const double serial = DateTimeSerial::FromDate(d);
+            const QString text = DateSerialToStr(serial, fs);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_EQ(StrToDateOrMissing(text, fs), serial);
+        }
+    }
 }
 
 TEST(CircularAssert, DifferenceIsTakenOnTheCircle)

@@ -192,18 +192,4 @@ TEST(AdjustClassWidth, WidthDividesTheCircle)
     }
 }
 
-TEST(Swap, ExchangesValues)
-{
-    int a = 1, b = 2;
-    SwapInt(a, b);
-    EXPECT_EQ(a, 2);
-    EXPECT_EQ(b, 1);
-    double x = 1.5, y = -2.5;
-    SwapDouble(x, y);
-    EXPECT_EQ(x, -2.5);
-    EXPECT_EQ(y, 1.5);
-    EXPECT_EQ(MaxFloat(1, 2), 2);
-    EXPECT_EQ(MaxFloat(-1, -2), -1);
-}
-
 } // namespace

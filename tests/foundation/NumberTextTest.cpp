@@ -249,6 +249,45 @@ TEST(StrictNumberReading, FormattedValuesReadBack)
     }
 }
 
+// Source: tests/oracle/double_limits.py (Python decimal, ROUND_HALF_UP on the
+// exact double, ROUND_DOWN where that would pass the largest double; the value
+// read back is Python's float() of the text).
+TEST(NumberTextOracle, TextsAtTheLimitsOfTheRangeReadBack)
+{
+    QFile file(QStringLiteral(VEX_TEST_ORACLE_DIR "/double_limits.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    int checked = 0;
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList f = line.split(QLatin1Char(' '));
+        ASSERT_EQ(f.size(), 4);
+        const double x = std::strtod(f[0].toLatin1().constData(), nullptr);
+        const int digits = f[1].toInt();
+        const double back = std::strtod(f[3].toLatin1().constData(), nullptr);
+        for (const auto &[name, fs] : PinnedFormats::All()) {
+            SCOPED_TRACE(testing::Message() << name << " " << f[0].toStdString() << " to " << digits << " digits");
+            const QString expected = Local(f[2].toLatin1().constData(), fs);
+            const QString text = digits == 15 ? FormatGeneral(x, fs) : FormatExponent(x, digits, fs);
+            EXPECT_EQ(text.toStdString(), expected.toStdString());
+            double v = 0;
+            ASSERT_TRUE(TryStrToFloat(text, v, fs));
+            EXPECT_EQ(v, back); // exact: the double nearest to the text
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 18);
+    // The compact form takes the same 15 digits; its reader is the locale-free one.
+    const double max = std::numeric_limits<double>::max();
+    EXPECT_EQ(FloatToCompactStr(2, max), QStringLiteral("1.79769313486231E+0308"));
+    EXPECT_EQ(FloatToCompactStr(2, -max), QStringLiteral("-1.79769313486231E+0308"));
+    EXPECT_TRUE(std::isfinite(StrToFloatDefault(FloatToCompactStr(2, max), Inf)));
+    // Large fixed values take the general form and so read back too.
+    EXPECT_EQ(FormatFixed(max, 2, PinnedFormats::English()), QStringLiteral("1.79769313486231E308"));
+}
+
 TEST(StrToFloatDefault, LocaleFreeOrDefault)
 {
     EXPECT_EQ(StrToFloatDefault(QStringLiteral("2.5"), -1), 2.5);

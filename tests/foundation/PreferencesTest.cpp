@@ -89,6 +89,78 @@ TEST(GlobalPrefs, ThemeIndexIsStoredOnFirstRead)
     FreeAppStylerModule();
 }
 
+// The store writes flags as 0 and 1; a hand-edited file may say "true".
+// No flag may stop a command over that.
+TEST(GlobalPrefs, HandEditedFlagsReadAsTheirBooleanOrTheDefault)
+{
+    TScopedAppSettings settings;
+    TGlobalPrefs prefs;
+    enum Expected { False, True, Default };
+    const struct
+    {
+        const char *text;
+        Expected expected;
+    } texts[] = {
+        {"1", True}, {"0", False}, {"true", True}, {"False", False}, {"yes", True},
+        {"NO", False}, {"on", True}, {"off", False}, {"ja", Default}, {"", Default}, {"1e3", Default},
+    };
+    const struct
+    {
+        const char *name;
+        bool defaultValue;
+        bool (TGlobalPrefs::*get)() const;
+    } flags[] = {
+        {"CreateBAKFiles_Checked", true, &TGlobalPrefs::GetCreateBAKFiles},
+        {"GridDataEditor_Checked", true, &TGlobalPrefs::GetGridDataEditor},
+        {"GridResWin_Checked", false, &TGlobalPrefs::GetGridResWin},
+        {"GroupVer1_Checked", false, &TGlobalPrefs::GetGroupVer1},
+        {"AutoRestore_Checked", false, &TGlobalPrefs::GetAutoRestore},
+    };
+    for (const auto &flag : flags) {
+        for (const auto &t : texts) {
+            SCOPED_TRACE(std::string(flag.name) + " = " + t.text);
+            settings.store().WriteString(Section, QString::fromLatin1(flag.name), QString::fromLatin1(t.text));
+            const bool expected = t.expected == Default ? flag.defaultValue : t.expected == True;
+            EXPECT_EQ((prefs.*flag.get)(), expected);
+        }
+    }
+}
+
+// Only an index of a known theme is used; anything else is replaced by the
+// current style's theme (8, Office 2010 Silver, at start).
+TEST(GlobalPrefs, ThemeIndexOutsideTheThemesFallsBackToTheStylesTheme)
+{
+    TScopedAppSettings settings;
+    TGlobalPrefs prefs;
+    const struct
+    {
+        const char *stored;
+        int expected;
+    } cases[] = {
+        {"0", 0}, {"14", 14}, {"15", 8}, {"99", 8}, {"-1", 8}, {"-7", 8}, {"2147483647", 8}, {"Terminal", 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored);
+        settings.store().WriteString(Section, QStringLiteral("ThemeCombo_ItemIndex"), QString::fromLatin1(c.stored));
+        EXPECT_EQ(prefs.GetThemeIndex(), c.expected);
+        EXPECT_EQ(settings.store().ReadInteger(Section, QStringLiteral("ThemeCombo_ItemIndex"), -1), c.expected);
+    }
+}
+
+TEST(GlobalPrefs, UnreadableNumbersGiveTheirDefaults)
+{
+    TScopedAppSettings settings;
+    std::unique_ptr<TDRVTimeZoneList> previous = SetTimeZoneList(std::make_unique<TDRVTimeZoneList>(
+        std::vector<TTimeZoneItem>{{QStringLiteral("(UTC-05:00) America/New_York"), {}, 300}}));
+    TGlobalPrefs prefs;
+    settings.store().WriteString(QString(), QStringLiteral("ThemeColor"), QStringLiteral("silver"));
+    settings.store().WriteString(Section, QStringLiteral("TimeZoneCombo_ItemIndex"), QStringLiteral("New York"));
+    EXPECT_EQ(prefs.GetThemeColor(), clBtnFace);
+    // The current zone is not in this list: index -1, offset 0.
+    EXPECT_EQ(prefs.GetTimeZone(), 0);
+    SetTimeZoneList(std::move(previous));
+}
+
 TEST(GlobalPrefs, StylerAnnouncesChanges)
 {
     TAppStylerModule module;

@@ -1,11 +1,13 @@
 #include "ExternalTool.h"
+#include "ScriptedUserInterface.h"
 #include "SheetClipboard.h"
 #include "SheetModel.h"
 
 #include <gtest/gtest.h>
 
-
 #include <climits>
+#include <map>
+#include <utility>
 
 namespace {
 
@@ -168,4 +170,108 @@ TEST_F(SheetClipboardTest, CopiedBlockNeverReachesBeyondTheSheetOrAVirtualBuffer
     const std::vector<QStringList> lines = SplitClipboardText(SheetBlockText(v, block));
     ASSERT_EQ(lines.size(), static_cast<size_t>(v.BufferLastRow()));
     EXPECT_EQ(lines.back().front(), QString::number(v.BufferLastRow()));
+}
+
+namespace {
+
+// A block of the given size holding the given texts at their (col, row)
+// offsets from its top-left cell, every other cell empty.
+TTable BlockWith(int cols, int rows, const std::map<std::pair<int, int>, QString> &texts)
+{
+    TTable table(static_cast<size_t>(rows), QStringList(cols, QString()));
+    for (const auto &[at, text] : texts)
+        table[static_cast<size_t>(at.second)][at.first] = text;
+    return table;
+}
+
+} // namespace
+
+TEST(SheetSparseCopyTest, EachCellOfASparseBlockLandsInItsPlace)
+{
+    TSheetModel m;
+    m.SetMaxCols(60);
+    m.SetMaxRows(500);
+    m.SetData(2, 3, QStringLiteral("a"));
+    m.SetData(45, 3, QStringLiteral("b"));
+    m.SetData(7, 480, QStringLiteral("c"));
+    m.SetData(4, 0, QStringLiteral("Angle"));
+    const struct
+    {
+        const char *Name;
+        TCellRange Block;
+        TTable Expected;
+    } cases[] = {
+        {"select-all block", {1, 1, 45, 480},
+         BlockWith(45, 480, {{{1, 2}, "a"}, {{44, 2}, "b"}, {{6, 479}, "c"}})},
+        {"only empty cells between them", {3, 4, 44, 479}, BlockWith(42, 476, {})},
+        {"headers: labels and a text of the column header",
+         {0, 0, 5, 4},
+         {{"", "A", "B", "C", "Angle", "E"},
+          {"1", "", "", "", "", ""},
+          {"2", "", "", "", "", ""},
+          {"3", "", "a", "", "", ""},
+          {"4", "", "", "", "", ""}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString text = SheetBlockText(m, c.Block);
+        EXPECT_EQ(ReadWithPython(text), c.Expected);
+    }
+    // A tab between the cells of a line and CR LF between lines: nothing more.
+    const QString all = SheetBlockText(m, TCellRange{1, 1, 45, 480});
+    EXPECT_EQ(all.size(), 480 * 44 + 479 * 2 + 3);
+}
+
+TEST_F(SheetClipboardTest, TheEntryBeingCheckedIsCopiedAsTyped)
+{
+    // During the edit-error event a cell shows the text the user typed, also
+    // when the cell held nothing before.
+    QString copied;
+    QObject::connect(&m, &TSheetModel::editError, [&] { copied = SheetBlockText(m, TCellRange{1, 3, 3, 4}); });
+    m.CommitEntry(2, 4, QStringLiteral("no number"));
+    EXPECT_EQ(copied, QStringLiteral("Ünïcode α\t-2,50\t\r\n\tno number\t"));
+}
+
+TEST(SheetCopyLimitTest, ACopyBeyondTheCellLimitIsRefusedAndTheUserToldWhy)
+{
+    TScriptedHost host;
+    const struct
+    {
+        const char *Name;
+        int LastCol; // 0: no second cell
+        int LastRow;
+        bool Copied;
+        bool Told;
+    } cases[] = {
+        {"two far cells, 6 million cells", 3000, 2000, false, true},
+        {"at the limit, 4 million cells", 2000, 2000, true, false},
+        {"an empty sheet", 0, 0, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.ui().clearMessages();
+        TSheetModel m;
+        m.SetMaxCols(5000);
+        m.SetMaxRows(5000);
+        if (c.LastCol > 0) {
+            m.SetData(1, 1, QStringLiteral("first"));
+            m.SetData(c.LastCol, c.LastRow, QStringLiteral("last"));
+        }
+        m.SetSelectBlock(TCellRange{kSheetAll, kSheetAll, kSheetAll, kSheetAll});
+        const std::optional<QString> text = CopySheetText(m);
+        ASSERT_EQ(text.has_value(), c.Copied);
+        if (c.Copied) {
+            EXPECT_EQ(text->size(), qsizetype(c.LastRow) * (c.LastCol - 1) + 2 * (c.LastRow - 1) + 9);
+            EXPECT_TRUE(text->startsWith(QStringLiteral("first\t\t")));
+            EXPECT_TRUE(text->endsWith(QStringLiteral("\t\tlast")));
+        }
+        ASSERT_EQ(host.ui().messages().size(), c.Told ? 1 : 0);
+        if (c.Told) {
+            const TMessageRequest &message = host.ui().messages().front();
+            EXPECT_EQ(message.type, TMsgDlgType::mtWarning);
+            EXPECT_EQ(message.instruction, QStringLiteral("The block is too large to copy."));
+            EXPECT_TRUE(message.content.contains(QStringLiteral("2000 rows and 3000 columns, 6000000 cells")));
+            EXPECT_TRUE(message.content.contains(QStringLiteral("at most 4000000 cells")));
+        }
+    }
 }

@@ -1,12 +1,23 @@
+#include "ErrorQueue.h"
+#include "ExceptionReport.h"
+#include "RestrictedChild.h"
 #include "SheetFile.h"
 #include "SheetModel.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -412,4 +423,144 @@ TEST(SheetFileTest, FileRoundTripAndUnwritableTarget)
 
     EXPECT_THROW(SaveSheetToFile(original, folder.filePath(QStringLiteral("missing/page.sheet"))), EInOutError);
     EXPECT_THROW(LoadSheetFromFile(loaded, folder.filePath(QStringLiteral("absent.sheet"))), EInOutError);
+}
+
+// A named pipe would hold the loader until a writer came, and /dev/zero would
+// feed it without end; both are refused at once, like a folder, and the sheet
+// stays as it was. (A loader that waits or fills memory shows as the child
+// timing out or running out of memory.)
+TEST(SheetFileTest, LoadingRefusesWhatIsNoRegularFile)
+{
+    TTempFolder folder;
+    const QString pipe = folder.filePath(QStringLiteral("page.sheet"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const struct
+    {
+        const char *Name;
+        QString Path;
+        int Code;
+    } cases[] = {
+        {"named pipe", pipe, EINVAL},
+        {"endless device", QStringLiteral("/dev/zero"), EINVAL},
+        {"folder", folder.path(), EISDIR},
+        {"missing file", folder.filePath(QStringLiteral("absent.sheet")), ENOENT},
+    };
+    TChildLimits limits;
+    limits.TimeoutMs = 10000;
+    limits.MemoryBytes = 4LL << 30;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString report = RunInChild(limits, [&] {
+            TSheetModel m;
+            m.SetData(1, 1, QStringLiteral("kept"));
+            const QString outcome = OutcomeOf([&] { LoadSheetFromFile(m, c.Path); });
+            return outcome + QLatin1Char(' ') + m.GetData(1, 1);
+        });
+        EXPECT_EQ(report.toStdString(), QStringLiteral("EInOutError %1 kept").arg(c.Code).toStdString());
+    }
+}
+
+// A file may not make the loaded sheet ask its owner for more rows at once
+// than any window can use: a crafted file once asked for two thousand
+// million rows through its virtual buffer, its overlap or its frozen rows.
+TEST(SheetFileTest, RowsFetchedAtOnceAreBoundedOnLoad)
+{
+    const struct
+    {
+        const char *Name;
+        std::function<void(TSheetSnapshot &)> Craft;
+        std::function<int(const TSheetModel &)> Loaded;
+    } cases[] = {
+        {"virtual buffer rows", [](TSheetSnapshot &s) { s.VirtualRows = INT_MAX; },
+         [](const TSheetModel &m) { return m.VirtualRows(); }},
+        {"virtual overlap", [](TSheetSnapshot &s) { s.VirtualOverlap = INT_MAX; },
+         [](const TSheetModel &m) { return m.VirtualOverlap(); }},
+        {"frozen rows", [](TSheetSnapshot &s) { s.FrozenRows = INT_MAX - 1; },
+         [](const TSheetModel &m) { return m.FrozenRows(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSheetModel original;
+        original.SetMaxCols(2);
+        TSheetSnapshot crafted = CaptureSheet(original);
+        crafted.VirtualMode = true;
+        crafted.VirtualMaxRows = INT_MAX;
+        c.Craft(crafted);
+
+        TSheetModel loaded;
+        qint64 largest = 0;
+        loaded.SetQueryDataHandler([&](TQueryData &q) {
+            largest = std::max<qint64>(largest, q.RowsNeeded);
+            q.RowsLoaded = q.RowsNeeded;
+        });
+        LoadSheetFromBytes(loaded, WriteSheetBytes(crafted));
+        EXPECT_EQ(c.Loaded(loaded), kSheetFileMaxFetchRows);
+        // One request holds the frozen band, or the rows in view with the
+        // overlap above and below them.
+        EXPECT_GT(largest, 0);
+        EXPECT_LE(largest, 3LL * kSheetFileMaxFetchRows);
+    }
+}
+
+// Saving gives the system's errno, so the user reads why: a missing folder is
+// "not found" and not "read-only", a folder without write access is, and a
+// file that outgrows the disk or the file-size limit is "disk is full"; the
+// old file stays as it was.
+TEST(SheetFileTest, SaveErrorsKeepTheSystemsErrorNumber)
+{
+    TTempFolder folder;
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0755), 0);
+    const QString readOnly = folder.filePath(QStringLiteral("ro"));
+    const QString writable = folder.filePath(QStringLiteral("rw"));
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QDir().mkpath(writable));
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(writable).constData(), 0777), 0);
+    const QString existing = writable + QStringLiteral("/page.sheet");
+    {
+        QFile old(existing);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("the old sheet");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(existing).constData(), 0666), 0);
+    // Far larger than the limit.
+    TSheetModel m;
+    m.SetMaxRows(400);
+    for (int row = 1; row <= 400; ++row)
+        m.SetData(1, row, QStringLiteral("value %1").arg(row));
+
+    const struct
+    {
+        const char *Name;
+        QString Path;
+        int Code;
+        const char *Message;
+    } cases[] = {
+        {"missing folder", folder.filePath(QStringLiteral("none/page.sheet")), ENOENT, "File not found"},
+        {"folder without write access", readOnly + QStringLiteral("/page.sheet"), EACCES,
+         "Cannot write to file; it may be read-only, on a read-only network drive, or already in use."},
+        {"file-size limit", existing, EFBIG, "Error writing file; disk is full"},
+    };
+    TChildLimits limits;
+    limits.Unprivileged = true;
+    limits.FileSizeBytes = 4096;
+    const QString report = RunInChild(limits, [&] {
+        QStringList outcomes;
+        for (const auto &c : cases) {
+            try {
+                SaveSheetToFile(m, c.Path);
+                outcomes << QStringLiteral("no error");
+            } catch (const EInOutError &e) {
+                const TQueuedErrorKind shown = ClassifyException(DescribeException(std::current_exception()));
+                outcomes << QStringLiteral("%1: %2").arg(e.code()).arg(shown.Msg);
+            }
+        }
+        return outcomes.join(QLatin1Char('\n'));
+    });
+    QStringList expected;
+    for (const auto &c : cases)
+        expected << QStringLiteral("%1: %2").arg(c.Code).arg(QLatin1String(c.Message));
+    EXPECT_EQ(report.toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(TTempFolder::readFile(existing), QByteArray("the old sheet"));
+    EXPECT_EQ(QDir(writable).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.sheet")});
 }

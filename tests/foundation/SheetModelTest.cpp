@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -51,7 +53,7 @@ TEST_F(SheetModelTest, EveryKindReadsItsShownTextIntoItsValueConvention)
 {
     const TKindCase cases[] = {
         {"number with the sheet's comma", TCellType::Number(2, -1e306, 1e306), "12,5", "12.5", "12,50"},
-        {"number with a point", TCellType::Number(2, -1e306, 1e306), "12.5", "12.5", "12,50"},
+        {"number refuses the point of another notation", TCellType::Number(2, -1e306, 1e306), "12.5", "", ""},
         {"number is never grouped", TCellType::Number(1, -1e306, 1e306), "1234567,26", "1234567.26", "1234567,3"},
         {"negative number rounding to zero shows zero", TCellType::Number(2, -1e306, 1e306), "-0,001", "-0.001", "0,00"},
         {"number with exponent", TCellType::Number(0, -1e306, 1e306), "1E3", "1000", "1000"},
@@ -127,7 +129,7 @@ TEST_F(SheetModelTest, EntriesOutsideTheKindOrItsRangeRaiseEditError5)
         {"week 54", TCellType::Integer(1, 53), "54", false},
         {"week 0", TCellType::Integer(1, 53), "0", false},
         {"impossible date", TCellType::Date(), "30.02.2021", false},
-        {"date in another order", TCellType::Date(), "2021-02-03", false},
+        {"date with month and day swapped", TCellType::Date(), "12.31.2021", false},
         {"hour 25", TCellType::Time(true), "25:00", false},
         {"time", TCellType::Time(true), "23:59:59", true},
         {"item of a list-only drop-down", TCellType::ComboBox(kDays, false), "Monday", true},
@@ -311,6 +313,50 @@ TEST_F(SheetModelTest, RepeatedBlockWritesDoNotPileUp)
     // The last block and the last single cell are all that remain.
     EXPECT_EQ(model.TypeLayer().Entries().size(), 2u);
     EXPECT_EQ(model.CellType(3, 4).Decimals, 999 % 5);
+}
+
+TEST_F(SheetModelTest, RowFormatsWrittenAgainReplaceTheirEarlierWrites)
+{
+    // A results page colours each row it writes, then colours them again.
+    model.SetMaxRows(2000);
+    const QColor first(255, 255, 224);
+    const QColor second(224, 255, 224);
+    for (const QColor &colour : {first, second})
+        for (int r = 1; r <= 2000; ++r)
+            model.SetColorRange(1, r, 10, r, colour, QColor());
+    EXPECT_EQ(model.BackColorLayer().Entries().size(), 2000u);
+    EXPECT_EQ(model.BackColor(5, 1234), second);
+    // A block over many rows covers each row's block.
+    model.SetColorRange(1, 1000, 10, 2000, QColor(Qt::yellow), QColor());
+    EXPECT_EQ(model.BackColorLayer().Entries().size(), 1000u);
+    EXPECT_EQ(model.BackColor(10, 999), second);
+    EXPECT_EQ(model.BackColor(1, 1000), QColor(Qt::yellow));
+    model.SetColor(-1, -1, QColor(Qt::cyan), QColor());
+    EXPECT_EQ(model.BackColorLayer().Entries().size(), 1u);
+}
+
+TEST_F(SheetModelTest, BordersOfARowComeOldestFirstAndTheSameBlockAndSidesReplaceTheEarlierOne)
+{
+    const TBorder outline{{1, 1, 10, 100}, bsOutline, TBorderStyle::Solid, QColor(Qt::black)};
+    const TBorder under{{2, 5, 4, 5}, bsBottom, TBorderStyle::Dash, QColor(Qt::red)};
+    const TBorder column{{3, 4, 3, 9}, bsLeft, TBorderStyle::Dot, QColor(Qt::blue)};
+    const TBorder over{{2, 5, 4, 5}, bsTop, TBorderStyle::Solid, QColor(Qt::green)};
+    const TBorder underAgain{{2, 5, 4, 5}, bsBottom, TBorderStyle::Solid, QColor(Qt::magenta)};
+    for (const TBorder &b : {outline, under, column, over, underAgain})
+        model.SetBorderRange(b.Range.Col1, b.Range.Row1, b.Range.Col2, b.Range.Row2, b.Sides, b.Style, b.Color);
+
+    // The bottom border set again replaces the first one and is now the newest.
+    EXPECT_EQ(model.Borders(), (std::vector<TBorder>{outline, column, over, underAgain}));
+    EXPECT_EQ(model.BordersInRow(5), (std::vector<TBorder>{outline, column, over, underAgain}));
+    EXPECT_EQ(model.BordersInRow(9), (std::vector<TBorder>{outline, column}));
+    EXPECT_EQ(model.BordersInRow(3), (std::vector<TBorder>{outline}));
+    EXPECT_TRUE(model.BordersInRow(101).empty());
+
+    // Style None removes the borders lying inside its block, and only those.
+    model.SetBorderRange(1, 4, 10, 9, 0, TBorderStyle::None, QColor());
+    EXPECT_EQ(model.Borders(), (std::vector<TBorder>{outline}));
+    model.ClearRange(-1, -1, -1, -1);
+    EXPECT_TRUE(model.Borders().empty());
 }
 
 TEST_F(SheetModelTest, HeadersAreCellsOfRowAndColumnZero)
@@ -563,6 +609,78 @@ TEST_F(SheetModelTest, HeaderSizesAndTheRowHeightRuleCanBeResetToTheirDefaults)
     const double before = model.RowHeight(7);
     model.SetDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 24));
     EXPECT_GT(model.RowHeight(7), before);
+}
+
+// The layer against the rule it keeps, applied by brute force: a cell shows
+// the value of the latest write whose block covers it. The blocks have every
+// shape the model writes and lie around the rows where the row index changes
+// its levels: the first rows, a large power of two and the last row.
+TEST(SheetLayerTest, EveryCellShowsTheLatestWriteThatCoversIt)
+{
+    struct TWrite
+    {
+        TCellRange Range;
+        int Value;
+    };
+    constexpr int kBand = 120;
+    constexpr int kCols = 14;
+    const int bases[] = {0, (1 << 20) - kBand / 2, kSheetMaxIndex - kBand};
+    std::mt19937 random(1234567);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto upTo = [](int from, int extra) { return static_cast<int>(std::min<qint64>(qint64(from) + extra, kSheetMaxIndex)); };
+
+    TSheetLayer<int> layer(-1);
+    std::vector<TWrite> writes;
+    std::uint64_t stamp = 0;
+    int band = bases[0];
+    int row = band;
+    for (int i = 0; i < 2500; ++i) {
+        // Half the writes go to the row below the one before, as a results
+        // page formats its rows; the others anywhere.
+        if (pick(0, 1) == 0 || row + 1 >= band + kBand) {
+            band = bases[pick(0, 2)];
+            row = band + pick(0, kBand - 1);
+        } else {
+            ++row;
+        }
+        const int col = pick(0, kCols - 4);
+        TCellRange r;
+        switch (i % 250 == 249 ? 6 : pick(0, 5)) {
+        case 0: r = {col, row, col, row}; break;                                            // one cell
+        case 1: r = {col, row, col + pick(1, 3), row}; break;                               // part of a row
+        case 2: r = TCellRange::Addressed(kSheetAll, row); break;                           // a whole row
+        case 3: r = {col, row, col, upTo(row, pick(1, 40))}; break;                         // part of a column
+        case 4: r = {col, row, col + pick(1, 3), upTo(row, pick(1, 40))}; break;            // a rectangle
+        case 5: r = {col, row, col + pick(0, 2), upTo(row, pick(60, 3000000))}; break;      // tall, across bands
+        default: r = {col, 0, col + pick(0, 2), kSheetMaxIndex}; break;                     // whole columns
+        }
+        layer.Set(r, i, ++stamp);
+        writes.push_back({r, i});
+    }
+
+    TSheetLayer<int> replayed(-1);
+    const std::vector<TSheetLayer<int>::TEntry> entries = layer.Entries();
+    for (const auto &e : entries)
+        replayed.Set(e.Range, e.Value, e.Stamp);
+    for (const int base : bases) {
+        for (int r = base; r < base + kBand; ++r) {
+            for (int c = 0; c <= kCols; ++c) {
+                int expected = -1;
+                for (auto w = writes.rbegin(); w != writes.rend(); ++w) {
+                    if (w->Range.Contains(c, r)) {
+                        expected = w->Value;
+                        break;
+                    }
+                }
+                ASSERT_EQ(layer.At(c, r), expected) << "cell " << c << "," << r;
+                ASSERT_EQ(replayed.At(c, r), expected) << "replayed cell " << c << "," << r;
+            }
+        }
+    }
+    // No write kept is covered whole by a later one.
+    for (std::size_t a = 0; a < entries.size(); ++a)
+        for (std::size_t b = a + 1; b < entries.size(); ++b)
+            ASSERT_FALSE(entries[b].Range.Contains(entries[a].Range)) << "entry " << a << " covered by " << b;
 }
 
 } // namespace

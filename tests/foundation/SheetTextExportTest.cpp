@@ -1,9 +1,16 @@
 #include "ExternalTool.h"
+#include "RestrictedChild.h"
 #include "SheetModel.h"
 #include "SheetTextExport.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cerrno>
+#include <functional>
+#include <string>
 
 
 namespace {
@@ -86,6 +93,35 @@ TEST_F(SheetTextExportTest, TextOutsideWindows1252IsWrittenAsUtf8)
     ASSERT_EQ(table.size(), 3u);
     EXPECT_EQ(table[1][2], QStringLiteral("κ"));
     EXPECT_EQ(table[0][2], QStringLiteral("245°"));
+}
+
+// An export that cannot be written whole (a full disk, here the file-size
+// limit) raises the system's error and leaves the earlier export as it was.
+TEST_F(SheetTextExportTest, AnExportBeyondTheFileSizeLimitKeepsTheEarlierFile)
+{
+    // About 12,000 bytes, written at the end of the save.
+    for (int row = 1; row <= 400; ++row)
+        m.SetData(1, row, QStringLiteral("row %1 of the exported page").arg(row));
+    const QString path = folder.writeFile(QStringLiteral("page.txt"), "the earlier export");
+    const struct {
+        const char *Name;
+        std::function<void()> Save;
+    } cases[] = {
+        {"tab-separated", [&] { SaveSheetTabFile(m, path); }},
+        {"comma-separated", [&] { ExportSheetText(m, path, QStringLiteral("\""), QStringLiteral(",")); }},
+    };
+    TChildLimits limit;
+    limit.FileSizeBytes = 4096;
+    const QString report = RunInChild(limit, [&] {
+        QStringList outcomes;
+        for (const auto &c : cases)
+            outcomes << QLatin1String(c.Name) + QStringLiteral(": ") + OutcomeOf(c.Save);
+        return outcomes.join(QLatin1Char('\n'));
+    });
+    const std::string efbig = "EInOutError " + std::to_string(EFBIG);
+    EXPECT_EQ(report.toStdString(), "tab-separated: " + efbig + "\ncomma-separated: " + efbig);
+    EXPECT_EQ(TTempFolder::readFile(path), QByteArray("the earlier export"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("page.txt")});
 }
 
 TEST(SheetTextExportEmptyTest, EmptySheetGivesAnEmptyFile)

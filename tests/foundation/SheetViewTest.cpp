@@ -135,9 +135,9 @@ TEST_F(SheetViewTest, AnInvalidEntryIsRepairedByTheErrorHandlerThenRaisesTheChan
     });
     QObject::connect(&model(), &TSheetModel::cellChanged,
                      [&](int col, int row) { events << QStringLiteral("change %1,%2").arg(col).arg(row); });
-    Type(QStringLiteral("3 april"));
+    Type(QStringLiteral("April 3rd"));
     Key(Qt::Key_Return);
-    EXPECT_EQ(events, (QStringList{"error 5 '3 april'", "change 3,2"}));
+    EXPECT_EQ(events, (QStringList{"error 5 'April 3rd'", "change 3,2"}));
     EXPECT_EQ(model().GetValue(3, 2), QStringLiteral("04032021"));
     EXPECT_EQ(model().ActiveRow(), 3);
 }

@@ -125,8 +125,8 @@ TEST(StrToDateOrMissing, ShortDateFormatTextsReadBack)
 {
     for (const auto &[name, fs] : PinnedFormats::All()) {
         SCOPED_TRACE(name);
-        for (const QDate &d : {QDate(1800, 1, 1), QDate(1899, 12, 30), QDate(1969, 7, 20), QDate(2024, 2, 29),
-                               QDate(2100, 12, 31)}) {
+        for (const QDate &d : {QDate(1, 1, 1), QDate(1800, 1, 1), QDate(1899, 12, 30), QDate(1969, 7, 20),
+                               QDate(2024, 2, 29), QDate(2100, 12, 31), QDate(9999, 12, 31)}) {
             const QString text = d.toString(fs.ShortDateFormat);
             SCOPED_TRACE(text.toStdString());
             EXPECT_EQ(StrToDateOrMissing(text, fs, ReferenceYear), DateTimeSerial::FromDate(d));

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -22,11 +23,14 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 
-// The series takes I0 and I1 from polynomials good to about 5e-7 relative and
-// carries every higher order by forward recurrence, which magnifies their error;
-// against R's exact besselI the probabilities agree to 2e-5 (largest difference
-// over the reference grid 1.6e-5, at kappa = 120; 3.6e-7 at kappa = 2).
-constexpr double ProbabilityTol = 2e-5;
+// Agreement required with R's pvonmises, which sums the same series with its
+// exact besselI and meets integrate() of the density to about 1e-14; over the
+// reference grid the two differ by at most 3.2e-15.
+constexpr double ProbabilityTol = 1e-10;
+// Against the long double quadrature below, which is good to about 1e-15.
+constexpr double QuadratureTol = 1e-12;
+// Bisection of the inverse stops when the probability is this close.
+constexpr double InverseProbabilityTol = 1e-9;
 
 double RadToDeg(double x)
 {
@@ -62,21 +66,27 @@ double I0Scaled(double kappa)
     return double(boost::math::cyl_bessel_i(0, static_cast<long double>(kappa)) * std::exp(-static_cast<long double>(kappa)));
 }
 
-// P(0 <= theta <= x) for mean direction 0 by adaptive quadrature of the density
-// (Boost.Math Gauss-Kronrod, long double), normalised by the same quadrature over
-// the circle: a reference where besselI of R overflows.
-long double QuadratureCdf(long double x, long double kappa)
+// P(a <= theta <= b) for mean direction 0 by adaptive quadrature of the density
+// (Boost.Math Gauss-Kronrod, long double, relative error below 1e-15), normalised
+// by the same quadrature over the circle: a reference independent of any Bessel
+// function, also where besselI of R overflows.
+long double QuadratureProb(long double a, long double b, long double kappa)
 {
     auto density = [kappa](long double t) { return std::exp(kappa * (std::cos(t) - 1)); };
     using Quadrature = boost::math::quadrature::gauss_kronrod<long double, 61>;
-    const long double whole = 2 * Quadrature::integrate(density, 0.0L, std::numbers::pi_v<long double>, 15, 1e-12L);
-    return Quadrature::integrate(density, 0.0L, x, 15, 1e-12L) / whole;
+    const long double whole = 2 * Quadrature::integrate(density, 0.0L, std::numbers::pi_v<long double>, 15, 1e-15L);
+    return Quadrature::integrate(density, a, b, 15, 1e-15L) / whole;
 }
+
+// Concentrations from nearly uniform to the largest the distribution functions
+// accept. 0.18 and 74.254 are where a forward recurrence of the Bessel orders
+// erred most (6e-6 and 2e-5).
+const std::vector<double> KappaTable{0.05, 0.18, 1, 4.5, 37, 74.254, 300, 709, 3000, 11000};
 
 TEST(VonMisesOracle, IntervalProbMatchesRCircular)
 {
     const std::vector<OracleRow> rows = ReadOracle(QStringLiteral("pvonmises"));
-    ASSERT_EQ(rows.size(), 567u);
+    ASSERT_EQ(rows.size(), 1050u);
     double worst = 0;
     for (const OracleRow &r : rows) {
         SCOPED_TRACE(::testing::Message() << "q = " << r.a << ", mu = " << r.b << ", kappa = " << r.c);
@@ -94,13 +104,14 @@ TEST(VonMisesOracle, InverseMatchesRCircular)
     for (const OracleRow &r : rows) {
         SCOPED_TRACE(::testing::Message() << "p = " << r.a << ", mu = " << r.b << ", kappa = " << r.c);
         const double x = VonMisesInverseCDF(r.a, r.b, r.c);
-        // An error e of the probability moves the quantile by about e over the
-        // density there; where the density vanishes (p = 0.5 at mean 0 and large
-        // kappa) the quantile is not determined and R's root is anywhere.
+        // The bisection stops within 1e-9 of p, which moves the quantile by about
+        // that over the density there; where the density vanishes (p = 0.5 at
+        // mean 0 and large kappa) the quantile is not determined and R's root is
+        // anywhere.
         const double density = std::exp(r.c * (std::cos(r.value - r.b) - 1)) / (2 * Pi * I0Scaled(r.c));
-        const double tolerance = 2 * ProbabilityTol / density;
+        const double tolerance = 2 * (InverseProbabilityTol + ProbabilityTol) / density;
         EXPECT_ANGLE_NEAR(RadToDeg(x), RadToDeg(r.value), RadToDeg(tolerance));
-        EXPECT_NEAR(VonMisesIntervalProb(x, r.b, r.c), r.a, ProbabilityTol + 1e-9);
+        EXPECT_NEAR(VonMisesIntervalProb(x, r.b, r.c), r.a, InverseProbabilityTol);
     }
 }
 
@@ -176,6 +187,12 @@ TEST(VonMises, DistributionFunctionLandmarks)
     for (double x : {0.3, 2.0, 5.0})
         for (double mean : {0.0, 1.0, 4.0, -2.0})
             EXPECT_NEAR(VonMisesIntervalProb(x, mean, 0), x / (2 * Pi), 1e-15) << x << " " << mean;
+    // A negative concentration ends the series at once; a NaN or infinite one has
+    // no distribution.
+    EXPECT_EQ(VonMisesCDF(1, -2, VonMisesSeriesTolerance), 1 / (2 * std::numbers::pi_v<long double>));
+    using Limits = std::numeric_limits<long double>;
+    for (long double kappa : {Limits::quiet_NaN(), Limits::infinity()})
+        EXPECT_TRUE(std::isnan(VonMisesCDF(1, kappa, VonMisesSeriesTolerance))) << double(kappa);
 }
 
 // A negative (or 2 pi and more) mean is the same direction as its reduction into
@@ -183,7 +200,7 @@ TEST(VonMises, DistributionFunctionLandmarks)
 TEST(VonMises, IntervalProbOfNegativeMeanEqualsReducedMean)
 {
     // R circular 0.4.95: pvonmises(circular(1), circular(-0.5), 2, from = circular(0))
-    EXPECT_NEAR(VonMisesIntervalProb(1, -0.5, 2), 0.218974633922493, ProbabilityTol);
+    EXPECT_NEAR(VonMisesIntervalProb(1, -0.5, 2), 0.21897463392249328, ProbabilityTol);
     for (double mean : {-0.5, -3.0, -7.0, 2 * Pi + 1, 13.0}) {
         SCOPED_TRACE(mean);
         for (double x : {0.2, 1.0, 3.0, 6.0}) {
@@ -193,7 +210,7 @@ TEST(VonMises, IntervalProbOfNegativeMeanEqualsReducedMean)
     }
 }
 
-// Every result is a probability, also where the truncated series overshoots.
+// Every result is a probability, also where rounding carries the sum past 0 or 1.
 TEST(VonMises, IntervalProbStaysWithinZeroAndOne)
 {
     for (double kappa : {500.0, 3000.0, 11000.0})
@@ -205,18 +222,74 @@ TEST(VonMises, IntervalProbStaysWithinZeroAndOne)
             }
 }
 
-// Where R's besselI overflows (kappa above about 700) the long double series
-// must still give the distribution.
-TEST(VonMises, DistributionUpToMaxKappaMatchesQuadrature)
+// The whole range of kappa, also where R's besselI overflows (above 709), against
+// a reference that needs no Bessel function.
+TEST(VonMises, DistributionMatchesQuadratureUpToMaxKappa)
 {
-    for (long double kappa : {800.0L, 3000.0L, 11000.0L}) {
-        const long double sd = 1 / std::sqrt(kappa);
-        for (long double x : {0.1L * sd, 0.5L * sd, sd, 2 * sd, 3 * sd}) {
-            SCOPED_TRACE(::testing::Message() << "kappa = " << double(kappa) << ", x = " << double(x));
-            EXPECT_NEAR(double(VonMisesCDF(x, kappa, VonMisesSeriesTolerance)), double(QuadratureCdf(x, kappa)),
-                        ProbabilityTol);
+    for (double kappa : KappaTable) {
+        const long double sd = 1 / std::sqrt(static_cast<long double>(kappa));
+        std::vector<long double> xs{0.1L * sd, 0.5L * sd, sd, 2 * sd, 3 * sd};
+        for (long double x : {0.05L, 0.7L, 1.9L, 3.0742L, 4.4L, 6.1L})
+            xs.push_back(x);
+        for (long double x : xs) {
+            if (x > 2 * std::numbers::pi_v<long double>)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "kappa = " << kappa << ", x = " << double(x));
+            EXPECT_NEAR(double(VonMisesCDF(x, kappa, VonMisesSeriesTolerance)), double(QuadratureProb(0, x, kappa)),
+                        QuadratureTol);
         }
     }
+}
+
+// Where X is a rational multiple of pi, sin(pX) nearly vanishes at some order p:
+// the series must run on past such a tiny term to its true end.
+TEST(VonMises, SeriesRunsPastTermsWhereSinePXNearlyVanishes)
+{
+    for (double kappa : {0.18, 4.5, 37.0, 300.0})
+        for (int n : {5, 8, 25, 50})
+            for (int k = 1; k < n; k += 3) {
+                const double x = 2 * Pi * k / n;
+                SCOPED_TRACE(::testing::Message() << "kappa = " << kappa << ", x = 2 pi " << k << "/" << n);
+                EXPECT_NEAR(double(VonMisesCDF(x, kappa, VonMisesSeriesTolerance)),
+                            double(QuadratureProb(0, x, kappa)), QuadratureTol);
+            }
+}
+
+// The half circle from the mode to the antimode holds half the mass, and an arc
+// that stops short of the antimode holds less by the mass of the gap. The
+// forward recurrence gave 0.5000195 for [0, 3.0742] at kappa = 74.254.
+TEST(VonMises, HalfCircleFromTheModeHoldsHalfTheMass)
+{
+    for (double kappa : KappaTable) {
+        SCOPED_TRACE(::testing::Message() << "kappa = " << kappa);
+        EXPECT_NEAR(VonMisesIntervalProb(Pi, 0, kappa), 0.5, 1e-12);
+        for (double x : {3.0742, 2.6, 1.6}) {
+            SCOPED_TRACE(::testing::Message() << "x = " << x);
+            const double p = VonMisesIntervalProb(x, 0, kappa);
+            EXPECT_LE(p, 0.5);
+            EXPECT_NEAR(0.5 - p, double(QuadratureProb(x, std::numbers::pi_v<long double>, kappa)), QuadratureTol);
+        }
+    }
+}
+
+// The probability of [0, X] never falls as X grows, whatever the mean direction.
+// Only rounding (a few 1e-16) may show as a fall.
+TEST(VonMises, IntervalProbRisesMonotonicallyInTheUpperLimit)
+{
+    constexpr double RoundingTol = 1e-14;
+    for (double kappa : KappaTable)
+        for (double mean : {0.0, 1.0, 4.0}) {
+            SCOPED_TRACE(::testing::Message() << "kappa = " << kappa << ", mean = " << mean);
+            double previous = 0;
+            int falls = 0;
+            for (int i = 0; i <= 500; ++i) {
+                const double p = VonMisesIntervalProb(2 * Pi * i / 500, mean, kappa);
+                if (p < previous - RoundingTol && ++falls <= 3)
+                    ADD_FAILURE() << "falls from " << previous << " to " << p << " at step " << i;
+                previous = std::max(previous, p);
+            }
+            EXPECT_EQ(falls, 0);
+        }
 }
 
 TEST(VonMises, IntervalProbAboveMaxKappaShowsMessageAndAborts)

@@ -1,6 +1,8 @@
 vex_add_test(vex_foundation_grid_tests
     SOURCES
         SheetModelTest.cpp
+        SheetPainterTest.cpp
+        SheetValuesTest.cpp
         SheetVirtualTest.cpp
     LIBS vex_foundation)
 

@@ -5,4 +5,5 @@ vex_add_test(vex_foundation_uibase_tests
         MessageDialogsTest.cpp
         DialogBaseTest.cpp
         QtUserInterfaceTest.cpp
+        SettingsSaveTest.cpp
     LIBS vex_foundation vex_foundation_ui)

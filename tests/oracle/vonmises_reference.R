@@ -24,11 +24,15 @@ add <- function(kind, a, b = NA, c = NA, value) {
 
 zero <- circular(0)
 
-# Distribution function. besselI overflows a double above kappa of about 700, so
-# the grid stops at 500. q = 2 pi is left out: pvonmises reduces q modulo 2 pi.
-for (kappa in c(0, 0.3, 1, 2, 4.5, 10, 37, 120, 500)) {
+# Distribution function, over the whole range of kappa that R computes:
+# besselI(x, nu) without scaling gives Inf above x = 709 (and pvonmises then never
+# ends), so the grid stops there. 0.18 and 74.254 with q = 3.0742 are where a
+# forward recurrence of the Bessel orders goes most wrong. q = 2 pi is left out:
+# pvonmises reduces q modulo 2 pi. pvonmises sums its series to its default
+# tol = 1e-20; it agrees with integrate() of the density to about 1e-14.
+for (kappa in c(0, 0.05, 0.18, 0.3, 1, 2, 4.5, 10, 37, 74.254, 120, 300, 500, 650, 709)) {
   for (mu in c(0, 1, 2.5, 4, 5.9, -0.5, -3)) {
-    for (q in c(0.05, 0.5, 1, 2, 3, 3.5, 4.2, 5, 6.2)) {
+    for (q in c(0.05, 0.5, 1, 2, 3, 3.0742, 3.5, 4.2, 5, 6.2)) {
       p <- pvonmises(circular(q), mu = circular(mu), kappa = kappa, from = zero)
       add("pvonmises", q, mu, kappa, p)
     }
@@ -75,6 +79,8 @@ for (n in c(10, 20, 30, 50, 100)) {
 }
 
 out <- do.call(rbind, rows)
+# 17 significant digits: every double read back as written.
+out$value <- sprintf("%.17g", out$value)
 write.csv(out, "vonmises_reference.csv", row.names = FALSE, quote = FALSE)
 cat(sprintf("# %s, circular %s\n", R.version.string, packageVersion("circular")),
     file = "vonmises_reference.version")

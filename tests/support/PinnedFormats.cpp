@@ -69,4 +69,12 @@ std::vector<Named> All()
     return {{"English", English()}, {"CommaDecimal", CommaDecimal()}};
 }
 
+std::vector<Named> RealLocales()
+{
+    std::vector<Named> all;
+    for (const char *name : {"en_US", "de_DE", "en_GB", "fr_FR"})
+        all.push_back({name, FormatSettings::FromLocale(QLocale(QString::fromLatin1(name)))});
+    return all;
+}
+
 } // namespace PinnedFormats

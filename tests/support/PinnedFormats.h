@@ -27,4 +27,10 @@ struct Named
 // Both fixtures with a readable name, for loops and parameterised tests.
 std::vector<Named> All();
 
+// The settings FormatSettings::FromLocale makes of Qt's own data (CLDR) for
+// en_US, de_DE, en_GB and fr_FR, named by the locale; never the process
+// locale. Their short date formats come from Qt with two-digit years in en_US
+// and de_DE.
+std::vector<Named> RealLocales();
+
 } // namespace PinnedFormats

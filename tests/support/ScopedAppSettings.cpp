@@ -5,9 +5,15 @@
 #include <QDir>
 
 TScopedAppSettings::TScopedAppSettings()
-    : m_dir(QDir::tempPath() + QStringLiteral("/vex-settings-XXXXXX"))
+    : TScopedAppSettings(QString())
 {
-    m_previous = SetAppSettings(std::make_unique<TDRVIniFile>(filePath(), TDRVIniFile::IniFileMode));
+}
+
+TScopedAppSettings::TScopedAppSettings(const QString &filePath)
+    : m_dir(QDir::tempPath() + QStringLiteral("/vex-settings-XXXXXX"))
+    , m_filePath(filePath.isEmpty() ? m_dir.filePath(QStringLiteral("Vexlor.conf")) : filePath)
+{
+    m_previous = SetAppSettings(std::make_unique<TDRVIniFile>(m_filePath, TDRVIniFile::IniFileMode));
 }
 
 TScopedAppSettings::~TScopedAppSettings()
@@ -22,5 +28,5 @@ TDRVIniFile &TScopedAppSettings::store() const
 
 QString TScopedAppSettings::filePath() const
 {
-    return m_dir.filePath(QStringLiteral("Vexlor.conf"));
+    return m_filePath;
 }

@@ -13,6 +13,8 @@ class TScopedAppSettings
 {
 public:
     TScopedAppSettings();
+    // A store on filePath instead (for a file that cannot be written).
+    explicit TScopedAppSettings(const QString &filePath);
     ~TScopedAppSettings();
     TScopedAppSettings(const TScopedAppSettings &) = delete;
     TScopedAppSettings &operator=(const TScopedAppSettings &) = delete;
@@ -22,5 +24,6 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_filePath;
     std::unique_ptr<TDRVIniFile> m_previous;
 };

@@ -1,2 +1,3 @@
 target_sources(vex_test_support PRIVATE
-    ScopedAppSettings.h ScopedAppSettings.cpp)
+    ScopedAppSettings.h ScopedAppSettings.cpp
+    RestrictedChild.h RestrictedChild.cpp)

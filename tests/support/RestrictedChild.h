@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Runs a piece of a test in a forked child process under restrictions that
+// the test process itself must not take on, and brings back the text the
+// piece returns. Tests run as root in CI, where permissions do not stop
+// anything; a file-size limit or a dropped identity does.
+//
+// The child ends with _exit: it runs no destructors of the parent's objects,
+// so temporary folders made before the fork stay the parent's to remove.
+struct TChildLimits
+{
+    // RLIMIT_FSIZE in bytes (-1: none). SIGXFSZ is ignored, so a write beyond
+    // the limit fails with EFBIG instead of ending the child.
+    long long FileSizeBytes = -1;
+    // RLIMIT_AS in bytes (-1: none); not applied under AddressSanitizer,
+    // which reserves far more address space than it uses.
+    long long MemoryBytes = -1;
+    // The superuser gives up its rights (user and group 65534) before the
+    // piece runs; other users run it as they are.
+    bool Unprivileged = false;
+    // The child is killed after this long.
+    int TimeoutMs = 20000;
+};
+
+// The piece's text, or a text in angle brackets saying how the child failed
+// ("<timed out>", "<killed by signal 9>", "<uncaught EInOutError: ...>", ...).
+QString RunInChild(const TChildLimits &limits, const std::function<QString()> &piece);
+
+// What an action raised, for the pieces' reports: "no error", or the class
+// name followed by errno for file errors ("EFCreateError 27",
+// "EInOutError 2") and by the message for other errors.
+QString OutcomeOf(const std::function<void()> &action);

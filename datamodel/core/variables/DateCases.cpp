@@ -1,0 +1,97 @@
+#include "variables/DateCases.h"
+
+#include "variables/VexVariable.h"
+
+#include "CircularUnits.h"
+#include "DateTimeSerial.h"
+#include "MissingMarkers.h"
+
+#include <QDate>
+
+namespace {
+
+enum class TCaseState { Value, Missing, Blank };
+
+// The date of case I, or why there is none.
+TCaseState DateOfCase(const TVexVariable &V, std::int32_t I, QDate &Date)
+{
+    if (V.IsMissing(I))
+        return TCaseState::Missing;
+    if (V.IsBlank(I))
+        return TCaseState::Blank;
+    Date = DateTimeSerial::ToDate(V.GetAsDateTime(I));
+    return Date.isValid() ? TCaseState::Value : TCaseState::Missing;
+}
+
+double AngleMarker(TCaseState State)
+{
+    return State == TCaseState::Blank ? BlankValue : MissingValue;
+}
+
+std::int32_t IntMarker(TCaseState State)
+{
+    return State == TCaseState::Blank ? BlankInt : MissingInt;
+}
+
+} // namespace
+
+double DateCaseToWeekdayAngle(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    const TCaseState state = DateOfCase(V, I, date);
+    return state == TCaseState::Value ? DayOfWeekToAngle(date.dayOfWeek()) : AngleMarker(state);
+}
+
+QString DateCaseToWeekdayName(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    if (DateOfCase(V, I, date) != TCaseState::Value)
+        return QString();
+    // The settings number days from Sunday = 1; Qt from Monday = 1 to Sunday = 7.
+    return V.Formats().LongDayName(date.dayOfWeek() % 7 + 1);
+}
+
+double DateCaseToMonthAngle(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    const TCaseState state = DateOfCase(V, I, date);
+    return state == TCaseState::Value ? MonthToAngle(date.month()) : AngleMarker(state);
+}
+
+QString DateCaseToMonthName(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    if (DateOfCase(V, I, date) != TCaseState::Value)
+        return QString();
+    return V.Formats().LongMonthName(date.month());
+}
+
+std::int32_t DateCaseToWeek(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    const TCaseState state = DateOfCase(V, I, date);
+    return state == TCaseState::Value ? date.weekNumber() : IntMarker(state);
+}
+
+QString DateCaseToWeekText(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    if (DateOfCase(V, I, date) != TCaseState::Value)
+        return QString();
+    return QString::number(date.weekNumber());
+}
+
+std::int32_t DateCaseToDayOfYear(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    const TCaseState state = DateOfCase(V, I, date);
+    return state == TCaseState::Value ? date.dayOfYear() : IntMarker(state);
+}
+
+QString DateCaseToDayOfYearText(const TVexVariable &V, std::int32_t I)
+{
+    QDate date;
+    if (DateOfCase(V, I, date) != TCaseState::Value)
+        return QString();
+    return QString::number(date.dayOfYear());
+}

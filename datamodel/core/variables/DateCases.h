@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TVexVariable;
+
+// A case of a date (or lunar) variable read as a weekday, month, week or day
+// of the year, for the date subgroups and the calendar kinds. Missing and
+// blank cases give their markers (MissingValue or BlankValue for angles,
+// MissingInt or BlankInt for numbers) or an empty text; a stored serial that
+// is no date counts as missing.
+
+// The angle of the ISO weekday (Monday 1) of the date.
+double DateCaseToWeekdayAngle(const TVexVariable &V, std::int32_t I);
+// The long day name of the variable's format settings.
+QString DateCaseToWeekdayName(const TVexVariable &V, std::int32_t I);
+// The angle of the month.
+double DateCaseToMonthAngle(const TVexVariable &V, std::int32_t I);
+QString DateCaseToMonthName(const TVexVariable &V, std::int32_t I);
+// The ISO 8601 week number.
+std::int32_t DateCaseToWeek(const TVexVariable &V, std::int32_t I);
+QString DateCaseToWeekText(const TVexVariable &V, std::int32_t I);
+// The day of the year, 1 January being 1.
+std::int32_t DateCaseToDayOfYear(const TVexVariable &V, std::int32_t I);
+QString DateCaseToDayOfYearText(const TVexVariable &V, std::int32_t I);

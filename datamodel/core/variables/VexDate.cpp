@@ -1,0 +1,239 @@
+#include "variables/VexDate.h"
+
+#include "variables/DisplayFormats.h"
+
+#include "DateTimeSerial.h"
+#include "DateTimeText.h"
+#include "MissingMarkers.h"
+#include "NumberText.h"
+#include "TypedTimeDate.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace {
+
+const QString DateConversionWarning = QStringLiteral(
+    "Error converting data\r\n\r\nSome data in variable '%1' could not be converted to valid dates. These have been "
+    "replaced with missing values. Choose Edit|Undo if this is not acceptable. \r\n\r\nAlso check that the date "
+    "settings in the Windows Control Panel (Regional Settings) match those used in this file.");
+
+// The smallest and largest whole numbers read as years.
+constexpr double FirstYearNumber = 1000;
+constexpr double LastYearNumber = 3000;
+
+QDate DateOf(double Serial)
+{
+    return DateText::IsValidDateTime(Serial) ? DateTimeSerial::ToDate(Serial) : QDate();
+}
+
+// The Monday that starts ISO week 1 of Year (the week holding 4 January).
+QDate MondayOfFirstWeek(int Year)
+{
+    const QDate fourth(Year, 1, 4);
+    return fourth.addDays(1 - fourth.dayOfWeek());
+}
+
+} // namespace
+
+namespace DateText {
+
+bool IsValidDateTime(double Serial)
+{
+    return Serial >= MinDateTime && Serial <= MaxDateTime;
+}
+
+QString IsoDate(double Serial)
+{
+    const QDate date = DateOf(Serial);
+    return date.isValid() ? QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day()) : QString();
+}
+
+double ReadIsoDate(const QString &Token)
+{
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    const bool read = TryStrToInt(Token.mid(0, 4), year) && TryStrToInt(Token.mid(5, 2), month)
+                      && TryStrToInt(Token.mid(8, 2), day);
+    if (!read || year < 1 || year > 9999 || !QDate::isValid(year, month, day))
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid ISO date (should be in the format yyyy-mm-dd)").arg(Token));
+    return DateTimeSerial::FromDate(QDate(year, month, day));
+}
+
+QString CellDate(double Serial)
+{
+    const QDate date = DateOf(Serial);
+    return date.isValid() ? QString::asprintf("%02d%02d%04d", date.month(), date.day(), date.year()) : QString();
+}
+
+QString ShortDate(double Serial, const FormatSettings &fs)
+{
+    const QDate date = DateOf(Serial);
+    return date.isValid() ? FormatDateTimeText(fs.ShortDateFormat, date, QTime(0, 0), fs) : QString();
+}
+
+QString DisplayDate(double Serial, const FormatSettings &fs)
+{
+    const QDate date = DateOf(Serial);
+    return date.isValid() ? FormatDateTimeText(DateFormatWithoutMonthNames(fs.ShortDateFormat), date, QTime(0, 0), fs)
+                          : QString();
+}
+
+QString FilterDate(double Serial, const FormatSettings &fs)
+{
+    if (!IsValidDateTime(Serial))
+        throw EConvertError(QStringLiteral("'%1' is not a valid date and time")
+                                .arg(FormatGeneral(Serial, FormatSettings::Invariant())));
+    return ShortDate(Serial, fs);
+}
+
+} // namespace DateText
+
+TVexDate::TVexDate(TVexVariableOwner *Owner, const QString &Name, std::int32_t Capacity,
+                   const TVariableServices *Services)
+    : TVexFloat(vtDate, Owner, Name, Capacity, Services)
+{
+}
+
+double TVexDate::GetAsDateTime(std::int32_t I) const
+{
+    return GetRawValue(I);
+}
+
+void TVexDate::SetAsDateTime(std::int32_t I, double Value)
+{
+    SetRawValue(I, Value);
+}
+
+QString TVexDate::GetFileText(std::int32_t I) const
+{
+    // Every case without a date is written "." (blank ones too): a save must
+    // never fail on a case the date encoder cannot take.
+    if (IsMissingOrBlank(I))
+        return QStringLiteral(".");
+    const QString text = DateText::IsoDate(GetRawValue(I));
+    return text.isEmpty() ? QStringLiteral(".") : text;
+}
+
+void TVexDate::SetFileText(std::int32_t I, const QString &Token)
+{
+    CheckToken(Token);
+    if (Token == QLatin1String("."))
+        SetMissing(I);
+    else
+        SetRawValue(I, DateText::ReadIsoDate(Token));
+}
+
+QString TVexDate::GetAsString(std::int32_t I) const
+{
+    if (IsMissingOrBlank(I))
+        return QString();
+    return DateText::ShortDate(GetRawValue(I), Formats());
+}
+
+void TVexDate::SetAsString(std::int32_t I, const QString &Text)
+{
+    if (Text.isEmpty())
+        SetRawValue(I, MissingValue);
+    else
+        SetRawValue(I, StrToDateOrMissing(Text, Formats(), Services().clock().CurrentYear()));
+}
+
+QString TVexDate::GetCellText(std::int32_t I) const
+{
+    if (IsMissingOrBlank(I))
+        return QString();
+    return DateText::CellDate(GetRawValue(I));
+}
+
+QString TVexDate::GetDisplayText(std::int32_t I) const
+{
+    if (IsMissingOrBlank(I))
+        return QString();
+    return DateText::DisplayDate(GetRawValue(I), Formats());
+}
+
+QString TVexDate::GetFilterValueText() const
+{
+    return DateText::FilterDate(GetFilterValueRaw(), Formats());
+}
+
+void TVexDate::Assign(const TVexVariable &Source)
+{
+    m_valuesAssigned = true;
+    const auto *numeric = dynamic_cast<const TVexFloat *>(&Source);
+    const QDate today = DateTimeSerial::ToDate(Services().clock().Today());
+    const int year = today.year();
+    // Stores a calendar date, or missing when the source's number names none.
+    auto storeDate = [this](std::int32_t i, const QDate &date) {
+        if (!date.isValid()) {
+            SetMissing(i);
+            return false;
+        }
+        SetRawValue(i, DateTimeSerial::FromDate(date));
+        return true;
+    };
+    int failures = 0;
+    switch (Source.GetVarType()) {
+    case vtDayOfWeek: {
+        const QDate monday = today.addDays(1 - today.dayOfWeek());
+        failures = ConvertCases(Source, [&](std::int32_t i) {
+            return storeDate(i, monday.addDays(Source.GetAsInteger(i) - 1));
+        });
+        break;
+    }
+    case vtMonthOfYear:
+        failures = ConvertCases(Source, [&](std::int32_t i) {
+            return storeDate(i, QDate(year, Source.GetAsInteger(i), 1));
+        });
+        break;
+    case vtWeekOfYear: {
+        const QDate firstMonday = MondayOfFirstWeek(year);
+        failures = ConvertCases(Source, [&](std::int32_t i) {
+            return storeDate(i, firstMonday.addDays(7 * qint64(Source.GetAsInteger(i) - 1)));
+        });
+        break;
+    }
+    case vtDayOfYear: {
+        const QDate first(year, 1, 1);
+        failures = ConvertCases(Source, [&](std::int32_t i) {
+            return storeDate(i, first.addDays(Source.GetAsInteger(i) - 1));
+        });
+        break;
+    }
+    default:
+        if (numeric && (Source.GetVarType() == vtDate || Source.GetVarType() == vtLunar)) {
+            CopyValues(*numeric);
+        } else if (numeric) {
+            failures = ConvertCases(Source, [&](std::int32_t i) {
+                const double x = Source.GetAsFloat(i);
+                if (!DateText::IsValidDateTime(x)) {
+                    SetMissing(i);
+                    return false;
+                }
+                if (x >= FirstYearNumber && x <= LastYearNumber && x == std::trunc(x))
+                    return storeDate(i, QDate(int(x), 1, 1));
+                SetRawValue(i, x);
+                return true;
+            });
+        } else {
+            failures = ConvertCases(Source, [&](std::int32_t i) {
+                const double serial = StrToDateOrMissing(Source.GetAsString(i), Formats(), year);
+                // Exact comparison with the marker the reader gives for an unreadable text.
+                if (serial == MissingValue) {
+                    SetMissing(i);
+                    return false;
+                }
+                SetRawValue(i, serial);
+                return true;
+            });
+        }
+        break;
+    }
+    if (failures > 0)
+        WarnConversion(DateConversionWarning, Source);
+    TVexFloat::Assign(Source);
+}

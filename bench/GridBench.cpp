@@ -9,9 +9,9 @@
 // - Looking up a cell's formats and painting a screen do not slow down with
 //   the number of row formats: BM_FormatLookup and BM_PaintRowFormats at
 //   32,000 rows stay close to 2,000.
-#include "SheetClipboard.h"
-#include "SheetModel.h"
-#include "SheetView.h"
+#include "gridio/SheetClipboard.h"
+#include "grid/SheetModel.h"
+#include "grid/SheetView.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // Number-to-text speed: data files and results pages format every value.
-#include "FormatSettings.h"
-#include "NumberText.h"
+#include "values/FormatSettings.h"
+#include "values/NumberText.h"
 
 #include <benchmark/benchmark.h>
 

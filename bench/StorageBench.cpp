@@ -1,7 +1,7 @@
 // Sorting and streaming of huge arrays at the size of a large data set.
 // Every sort benchmark first copies the same unsorted values into place, so
 // the copy costs the same in each and the sorts compare directly.
-#include "HugeArray.h"
+#include "storage/HugeArray.h"
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include "Text8Codec.h"
+#include "text/Text8Codec.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "variables/VexAngles.h"
 #include "variables/VariableServices.h"
 
-#include "FormatSettings.h"
+#include "values/FormatSettings.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "LunarPhase.h"
-#include "RunTimeRandom.h"
-#include "VonMises.h"
+#include "cycles/LunarPhase.h"
+#include "distributions/RunTimeRandom.h"
+#include "distributions/VonMises.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@ include_guard(GLOBAL)
 set(VEX_STRICT_WARNINGS -Wshadow -Wold-style-cast)
 
 # vex_add_library(<target> <folder-layer> LIBS <libs...>)
-# Creates an empty static library; sources are added by the area fragments
-# that the subsystem's CMakeLists includes.
+# Creates an empty static library; each area folder adds its sources with
+# target_sources().
 function(vex_add_library target)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
     add_library(${target} STATIC)
@@ -13,14 +13,6 @@ function(vex_add_library target)
     target_link_libraries(${target} PUBLIC ${ARG_LIBS})
     target_compile_options(${target} PRIVATE ${VEX_STRICT_WARNINGS})
 endfunction()
-
-# Includes every listed area fragment (<area>.cmake beside the caller) that exists.
-# A fragment adds its sources with target_sources().
-macro(vex_include_areas)
-    foreach(area ${ARGN})
-        include(${CMAKE_CURRENT_SOURCE_DIR}/${area}.cmake OPTIONAL)
-    endforeach()
-endmacro()
 
 # vex_add_test(<name> SOURCES <files...> LIBS <libs...>)
 # One GoogleTest executable, discovered by CTest when the tests run. Every test

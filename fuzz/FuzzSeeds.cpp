@@ -1,13 +1,13 @@
 // Writes a few valid inputs for each harness, made by the library's own
 // writers: vex_fuzz_seeds <folder> makes <folder>/<harness>/seed-N.
-#include "DRVIniFile.h"
+#include "settings/DRVIniFile.h"
 #include "FuzzSupport.h"
-#include "HugeArray.h"
-#include "SheetFile.h"
-#include "SheetModel.h"
-#include "StreamRoutines.h"
-#include "Text8Codec.h"
-#include "WindowPlacement.h"
+#include "storage/HugeArray.h"
+#include "gridio/SheetFile.h"
+#include "grid/SheetModel.h"
+#include "storage/StreamRoutines.h"
+#include "text/Text8Codec.h"
+#include "settings/WindowPlacement.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,8 +1,8 @@
 // The 8-bit text file stream: the fuzzer's bytes become a file, read by a
 // mixture of line and token reads that the first byte picks.
-#include "AnsiTextStream.h"
+#include "storage/AnsiTextStream.h"
 #include "FuzzSupport.h"
-#include "VexExceptions.h"
+#include "base/VexExceptions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
 // The clipboard block readers: splitting a text block and pasting it into a
 // sheet.
-#include "ClipboardText.h"
+#include "text/ClipboardText.h"
 #include "FuzzSupport.h"
-#include "SheetClipboard.h"
-#include "SheetModel.h"
-#include "Text8Codec.h"
-#include "VexExceptions.h"
+#include "gridio/SheetClipboard.h"
+#include "grid/SheetModel.h"
+#include "text/Text8Codec.h"
+#include "base/VexExceptions.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

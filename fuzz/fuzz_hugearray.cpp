@@ -1,7 +1,7 @@
 // The huge arrays' stream loaders: the first byte picks the class.
 #include "FuzzSupport.h"
-#include "HugeArray.h"
-#include "VexExceptions.h"
+#include "storage/HugeArray.h"
+#include "base/VexExceptions.h"
 
 #include <QBuffer>
 

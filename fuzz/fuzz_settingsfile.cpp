@@ -4,12 +4,12 @@
 // own conversion errors; what the reader gives must survive a write and a
 // second read unchanged. Each round writes and syncs a file in the temporary
 // folder: run it with TMPDIR on a memory file system (TMPDIR=/dev/shm).
-#include "DRVFont.h"
-#include "DRVIniFile.h"
+#include "values/DRVFont.h"
+#include "settings/DRVIniFile.h"
 #include "FuzzSupport.h"
-#include "SettingsFileFormat.h"
-#include "VexExceptions.h"
-#include "WindowPlacement.h"
+#include "settings/SettingsFileFormat.h"
+#include "base/VexExceptions.h"
+#include "settings/WindowPlacement.h"
 
 #include <QDir>
 #include <QFile>

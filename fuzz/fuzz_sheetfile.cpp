@@ -1,9 +1,9 @@
 // The sheet file reader: bytes from a file, a desktop file or an undo file,
 // and the same bytes loaded through the file path (LoadSheetFromFile).
 #include "FuzzSupport.h"
-#include "SheetFile.h"
-#include "SheetModel.h"
-#include "VexExceptions.h"
+#include "gridio/SheetFile.h"
+#include "grid/SheetModel.h"
+#include "base/VexExceptions.h"
 
 #include <QFile>
 #include <QTemporaryDir>

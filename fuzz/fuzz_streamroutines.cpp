@@ -1,8 +1,8 @@
 // The stream routines: strings, string lists and fonts. The first byte picks
 // the sequence of reads.
 #include "FuzzSupport.h"
-#include "StreamRoutines.h"
-#include "VexExceptions.h"
+#include "storage/StreamRoutines.h"
+#include "base/VexExceptions.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 // The 8-bit text decoder: every byte string decodes, and what it decodes to
 // encodes and decodes back to the same text.
 #include "FuzzSupport.h"
-#include "Text8Codec.h"
+#include "text/Text8Codec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -2,11 +2,11 @@
 // (also what imports and pastes hand over). None may raise but the strict
 // readers' own conversion errors.
 #include "FuzzSupport.h"
-#include "FormatSettings.h"
-#include "NumberText.h"
-#include "Text8Codec.h"
-#include "TypedTimeDate.h"
-#include "VexExceptions.h"
+#include "values/FormatSettings.h"
+#include "values/NumberText.h"
+#include "text/Text8Codec.h"
+#include "values/TypedTimeDate.h"
+#include "base/VexExceptions.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "AppSettings.h"
+#include "interaction/SettingsSave.h"
 #include "ProgramInfo.h"
 #include "VexFrame.h"
 

@@ -1,7 +1,7 @@
 #include "RestrictedChild.h"
 
-#include "FileStream.h"
-#include "VexExceptions.h"
+#include "storage/FileStream.h"
+#include "base/VexExceptions.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

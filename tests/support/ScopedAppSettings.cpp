@@ -1,6 +1,6 @@
 #include "ScopedAppSettings.h"
 
-#include "AppSettings.h"
+#include "settings/AppSettings.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DRVIniFile.h"
+#include "settings/DRVIniFile.h"
 
 #include <QString>
 #include <QTemporaryDir>

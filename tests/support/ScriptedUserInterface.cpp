@@ -1,6 +1,6 @@
 #include "ScriptedUserInterface.h"
 
-#include "BusyState.h"
+#include "interaction/BusyState.h"
 
 #include <QCoreApplication>
 

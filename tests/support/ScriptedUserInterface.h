@@ -1,7 +1,7 @@
 #pragma once
 
-#include "StatusCtrls.h"
-#include "UserInterface.h"
+#include "interaction/StatusCtrls.h"
+#include "interaction/UserInterface.h"
 
 #include <QList>
 #include <QString>

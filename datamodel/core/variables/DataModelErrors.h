@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VexExceptions.h"
+#include "base/VexExceptions.h"
 
 // The data model's own exceptions, each carrying only its message.
 // EVexDataCorrupt, shared with the readers of the foundation, is declared there.

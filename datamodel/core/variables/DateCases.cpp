@@ -2,9 +2,9 @@
 
 #include "variables/VexVariable.h"
 
-#include "CircularUnits.h"
-#include "DateTimeSerial.h"
-#include "MissingMarkers.h"
+#include "values/CircularUnits.h"
+#include "values/DateTimeSerial.h"
+#include "base/MissingMarkers.h"
 
 #include <QDate>
 

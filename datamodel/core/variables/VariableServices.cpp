@@ -1,8 +1,8 @@
 #include "variables/VariableServices.h"
 
-#include "AppSettings.h"
-#include "DateTimeSerial.h"
-#include "VexExceptions.h"
+#include "settings/AppSettings.h"
+#include "values/DateTimeSerial.h"
+#include "base/VexExceptions.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormatSettings.h"
+#include "values/FormatSettings.h"
 
 // What the variables need from the program around them, as small services
 // that tests pin: the number and date conventions, the clock ("today" and

@@ -1,11 +1,11 @@
 #include "variables/VexCircular.h"
 
-#include "CircularUnits.h"
-#include "EntryChecks.h"
-#include "MissingMarkers.h"
-#include "NumberRoutines.h"
-#include "NumberText.h"
-#include "StreamRoutines.h"
+#include "values/CircularUnits.h"
+#include "prefs/EntryChecks.h"
+#include "base/MissingMarkers.h"
+#include "values/NumberRoutines.h"
+#include "values/NumberText.h"
+#include "storage/StreamRoutines.h"
 
 #include <QIODevice>
 

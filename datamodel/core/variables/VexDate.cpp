@@ -2,11 +2,11 @@
 
 #include "variables/DisplayFormats.h"
 
-#include "DateTimeSerial.h"
-#include "DateTimeText.h"
-#include "MissingMarkers.h"
-#include "NumberText.h"
-#include "TypedTimeDate.h"
+#include "values/DateTimeSerial.h"
+#include "values/DateTimeText.h"
+#include "base/MissingMarkers.h"
+#include "values/NumberText.h"
+#include "values/TypedTimeDate.h"
 
 #include <QDate>
 

@@ -2,12 +2,12 @@
 
 #include "variables/TimeZoneCarrier.h"
 
-#include "CircularUnits.h"
-#include "HugeArraySort.h"
-#include "LunarPhase.h"
-#include "MessageDialogs.h"
-#include "MissingMarkers.h"
-#include "NumberText.h"
+#include "values/CircularUnits.h"
+#include "storage/HugeArraySort.h"
+#include "cycles/LunarPhase.h"
+#include "interaction/MessageDialogs.h"
+#include "base/MissingMarkers.h"
+#include "values/NumberText.h"
 
 #include <QIODevice>
 

@@ -2,7 +2,7 @@
 
 #include "variables/VexVariable.h"
 
-#include "HugeArray.h"
+#include "storage/HugeArray.h"
 
 #include <vector>
 

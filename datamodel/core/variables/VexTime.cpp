@@ -2,13 +2,13 @@
 
 #include "variables/DisplayFormats.h"
 
-#include "CircularUnits.h"
-#include "DateTimeSerial.h"
-#include "DateTimeText.h"
-#include "EntryChecks.h"
-#include "MissingMarkers.h"
-#include "NumberText.h"
-#include "TypedTimeDate.h"
+#include "values/CircularUnits.h"
+#include "values/DateTimeSerial.h"
+#include "values/DateTimeText.h"
+#include "prefs/EntryChecks.h"
+#include "base/MissingMarkers.h"
+#include "values/NumberText.h"
+#include "values/TypedTimeDate.h"
 
 #include <QTime>
 

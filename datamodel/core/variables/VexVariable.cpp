@@ -1,10 +1,10 @@
 #include "variables/VexVariable.h"
 
-#include "EntryChecks.h"
-#include "HugeArray.h"
-#include "MessageDialogs.h"
-#include "StreamRoutines.h"
-#include "SystemVocabulary.h"
+#include "prefs/EntryChecks.h"
+#include "storage/HugeArray.h"
+#include "interaction/MessageDialogs.h"
+#include "storage/StreamRoutines.h"
+#include "base/SystemVocabulary.h"
 
 #include <QIODevice>
 

@@ -1,8 +1,8 @@
 #include "variables/VexVariant.h"
 
-#include "MissingMarkers.h"
-#include "NumberText.h"
-#include "VexExceptions.h"
+#include "base/MissingMarkers.h"
+#include "values/NumberText.h"
+#include "base/VexExceptions.h"
 
 #include <cmath>
 #include <limits>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FormatSettings.h"
+#include "values/FormatSettings.h"
 
 #include <QString>
 

@@ -3,8 +3,8 @@
 #include "variables/DateCases.h"
 #include "variables/VexDate.h"
 
-#include "CircularUnits.h"
-#include "MissingMarkers.h"
+#include "values/CircularUnits.h"
+#include "base/MissingMarkers.h"
 
 #include <QFile>
 #include <QTextStream>

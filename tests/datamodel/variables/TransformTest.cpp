@@ -4,7 +4,7 @@
 #include "variables/VexDate.h"
 #include "variables/VexFloat.h"
 
-#include "MissingMarkers.h"
+#include "base/MissingMarkers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "VariableTestSupport.h"
 
-#include "MissingMarkers.h"
-#include "NumberText.h"
+#include "base/MissingMarkers.h"
+#include "values/NumberText.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include "variables/VexFloat.h"
 #include "variables/VexVariable.h"
 
-#include "HugeArray.h"
+#include "storage/HugeArray.h"
 #include "PinnedFormats.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"

@@ -5,7 +5,7 @@
 #include "variables/VexTime.h"
 
 #include "CircularAssert.h"
-#include "MissingMarkers.h"
+#include "base/MissingMarkers.h"
 
 #include <QBuffer>
 

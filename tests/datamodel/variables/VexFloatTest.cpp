@@ -3,7 +3,7 @@
 #include "variables/VexAngles.h"
 #include "variables/VexFloat.h"
 
-#include "MissingMarkers.h"
+#include "base/MissingMarkers.h"
 
 #include <gtest/gtest.h>
 

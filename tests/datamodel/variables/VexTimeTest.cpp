@@ -4,7 +4,7 @@
 #include "variables/VexTime.h"
 
 #include "CircularAssert.h"
-#include "MissingMarkers.h"
+#include "base/MissingMarkers.h"
 
 #include <gtest/gtest.h>
 

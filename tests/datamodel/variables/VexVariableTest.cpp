@@ -4,9 +4,9 @@
 #include "variables/VexAngles.h"
 #include "variables/VexFloat.h"
 
-#include "AppSettings.h"
-#include "MissingMarkers.h"
-#include "StreamRoutines.h"
+#include "settings/AppSettings.h"
+#include "base/MissingMarkers.h"
+#include "storage/StreamRoutines.h"
 
 #include <QBuffer>
 

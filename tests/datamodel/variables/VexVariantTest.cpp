@@ -1,8 +1,8 @@
 #include "variables/VexVariant.h"
 
-#include "MissingMarkers.h"
+#include "base/MissingMarkers.h"
 #include "PinnedFormats.h"
-#include "VexExceptions.h"
+#include "base/VexExceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,1 +1,0 @@
-vex_add_bench(vex_bench_storage StorageBench.cpp LIBS vex_foundation)

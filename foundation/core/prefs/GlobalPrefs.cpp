@@ -1,0 +1,138 @@
+#include "prefs/GlobalPrefs.h"
+
+#include "settings/AppSettings.h"
+#include "prefs/AppStyler.h"
+#include "values/NumberText.h"
+#include "base/ProgramStrings.h"
+#include "cycles/TimeZoneList.h"
+#include "base/VexExceptions.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<TGlobalPrefs> g_globalPrefs;
+
+const QString &Prefs()
+{
+    return SettingsNames::PreferencesSection;
+}
+
+bool ReadFlag(const QString &name, bool defaultValue)
+{
+    const TDRVIniFile *store = AppSettings();
+    return store ? store->ReadBool(Prefs(), name, defaultValue) : defaultValue;
+}
+
+// A hand-edited value that is not a number gives the default: a preference
+// is no reason to stop a command.
+int ReadNumber(const QString &section, const QString &name, int defaultValue)
+{
+    const TDRVIniFile *store = AppSettings();
+    if (!store)
+        return defaultValue;
+    try {
+        return store->ReadInteger(section, name, defaultValue);
+    } catch (const EConvertError &) {
+        return defaultValue;
+    }
+}
+
+void WriteFlag(const QString &name, bool value)
+{
+    if (TDRVIniFile *store = AppSettings())
+        store->WriteInteger(Prefs(), name, value ? 1 : 0);
+}
+
+} // namespace
+
+TColor TGlobalPrefs::GetThemeColor() const
+{
+    return ReadNumber(SettingsNames::RootSection, PrefNames::ThemeColor, clBtnFace);
+}
+
+void TGlobalPrefs::SetThemeColor(TColor Color)
+{
+    if (TDRVIniFile *store = AppSettings())
+        store->WriteInteger(SettingsNames::RootSection, PrefNames::ThemeColor, Color);
+}
+
+bool TGlobalPrefs::GetCreateBAKFiles() const
+{
+    return ReadFlag(PrefNames::CreateBAKFiles, true);
+}
+
+bool TGlobalPrefs::GetGridDataEditor() const
+{
+    return ReadFlag(PrefNames::GridDataEditor, true);
+}
+
+bool TGlobalPrefs::GetGridResWin() const
+{
+    return ReadFlag(PrefNames::GridResWin, false);
+}
+
+bool TGlobalPrefs::GetGroupVer1() const
+{
+    return ReadFlag(PrefNames::GroupVer1, false);
+}
+
+void TGlobalPrefs::SetGroupVer1(bool Value)
+{
+    WriteFlag(PrefNames::GroupVer1, Value);
+}
+
+bool TGlobalPrefs::GetAutoRestore() const
+{
+    return ReadFlag(PrefNames::AutoRestore, false);
+}
+
+void TGlobalPrefs::SetAutoRestore(bool Value)
+{
+    WriteFlag(PrefNames::AutoRestore, Value);
+}
+
+int TGlobalPrefs::GetRecentFilesCount() const
+{
+    static const QString defaultCount = QStringLiteral("7");
+    const TDRVIniFile *store = AppSettings();
+    return StrToInt(store ? store->ReadString(Prefs(), PrefNames::RecentFiles, defaultCount) : defaultCount);
+}
+
+int TGlobalPrefs::GetThemeIndex() const
+{
+    const int stored = ReadNumber(Prefs(), PrefNames::ThemeCombo, -1);
+    if (stored >= 0 && stored < ThemeCount)
+        return stored;
+    // Nothing stored, or an index no theme has (hand-edited, or from a
+    // version with more themes): the current style's theme, stored over it.
+    TDRVIniFile *store = AppSettings();
+    const TTMSStyle style = AppStylerModule() ? AppStylerModule()->AdvAppStyler1->Style() : tsOffice2010Silver;
+    const int index = StyleToThemeIndex(style);
+    if (store)
+        store->WriteInteger(Prefs(), PrefNames::ThemeCombo, index);
+    return index;
+}
+
+int TGlobalPrefs::GetTimeZone() const
+{
+    const int defaultIndex = TimeZoneList().IndexOf(GetCurrentTimeZoneName());
+    const int index = ReadNumber(Prefs(), PrefNames::TimeZoneCombo, defaultIndex);
+    return TimeZoneList().GetUTCOffset(index);
+}
+
+TGlobalPrefs *GlobalPrefs()
+{
+    return g_globalPrefs.get();
+}
+
+TGlobalPrefs *CreateGlobalPrefs()
+{
+    g_globalPrefs = std::make_unique<TGlobalPrefs>();
+    return g_globalPrefs.get();
+}
+
+void FreeGlobalPrefs()
+{
+    g_globalPrefs.reset();
+}

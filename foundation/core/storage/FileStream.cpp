@@ -1,0 +1,335 @@
+#include "storage/FileStream.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Reason(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+QString InUseText()
+{
+    return QStringLiteral("The file is in use by another process.");
+}
+
+[[noreturn]] void RaiseOpen(const QString &fileName, int code, const QString &reason)
+{
+    throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, reason), code);
+}
+
+[[noreturn]] void RaiseCreate(const QString &fileName, int code, const QString &reason)
+{
+    throw EFCreateError(QStringLiteral("Cannot create file \"%1\". %2").arg(fileName, reason), code);
+}
+
+
+qsizetype LastSeparator(const QString &path)
+{
+    return qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+}
+
+// The errno of the failed call just made, with its text; Qt's own text when
+// no errno was left behind.
+[[noreturn]] void RaiseInOut(const QString &what, const QString &fileName, int code, const QIODevice &device)
+{
+    const QString reason = code != 0 ? Reason(code) : device.errorString();
+    throw EInOutError(QStringLiteral("%1 \"%2\". %3").arg(what, fileName, reason), code);
+}
+
+} // namespace
+
+int OpenRegularFile(const QString &FileName, int Flags)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    // Opened without waiting, so that a named pipe cannot hang the program
+    // until someone writes to it; only regular files are streams (a device
+    // such as /dev/zero would feed a line or token reader without end).
+    const int fd = ::open(path.constData(), Flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int code = errno;
+        RaiseOpen(FileName, code, Reason(code));
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const bool folder = S_ISDIR(info.st_mode);
+        ::close(fd);
+        RaiseOpen(FileName, folder ? EISDIR : EINVAL,
+                  folder ? Reason(EISDIR) : QStringLiteral("It is not a regular file."));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
+    : m_fileName(FileName)
+    , m_mode(Mode)
+{
+    if (Mode == fmCreate) {
+        m_uncaughtAtOpen = std::uncaught_exceptions();
+        // Hold the old file the way writers do, so that nobody else writes
+        // or reads it half-replaced while the new content is made.
+        const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+                ::close(fd);
+                RaiseCreate(FileName, EISDIR, Reason(EISDIR));
+            }
+            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                const int code = errno;
+                ::close(fd);
+                RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
+            }
+            m_targetLock = fd;
+        }
+        m_save = std::make_unique<QSaveFile>(FileName);
+        errno = 0;
+        if (!m_save->open(QIODevice::WriteOnly)) {
+            const int code = errno;
+            const QString reason = code != 0 ? Reason(code) : m_save->errorString();
+            m_save.reset();
+            if (m_targetLock >= 0)
+                ::close(m_targetLock);
+            RaiseCreate(FileName, code, reason);
+        }
+        return;
+    }
+
+    int flags = 0;
+    QIODevice::OpenMode qtMode;
+    switch (Mode) {
+    case fmOpenRead:
+        flags = O_RDONLY;
+        qtMode = QIODevice::ReadOnly;
+        break;
+    case fmOpenWrite:
+        flags = O_WRONLY;
+        qtMode = QIODevice::WriteOnly;
+        break;
+    default:
+        flags = O_RDWR;
+        qtMode = QIODevice::ReadWrite;
+        break;
+    }
+    const int fd = OpenRegularFile(FileName, flags);
+    if (::flock(fd, (Mode == fmOpenRead ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        RaiseOpen(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
+    }
+    m_file = std::make_unique<QFile>();
+    if (!m_file->open(fd, qtMode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        RaiseOpen(FileName, 0, m_file->errorString());
+    }
+}
+
+TDRVFileStream::~TDRVFileStream()
+{
+    if (m_save && !m_committed) {
+        // Without an error unwinding the writer, nobody will ever tell the
+        // user that the save did not happen.
+        if (!m_ended && std::uncaught_exceptions() <= m_uncaughtAtOpen) {
+            qCritical("The new content of \"%s\" was neither committed nor discarded; the file is unchanged",
+                      qUtf8Printable(m_fileName));
+            Q_ASSERT_X(false, "TDRVFileStream", "new file content neither committed nor discarded");
+        }
+        m_save->cancelWriting();
+    }
+    m_save.reset();
+    m_file.reset();
+    if (m_targetLock >= 0)
+        ::close(m_targetLock);
+}
+
+QIODevice &TDRVFileStream::device()
+{
+    if (m_save)
+        return *m_save;
+    return *m_file;
+}
+
+qint64 TDRVFileStream::Position() const
+{
+    return m_save ? m_save->pos() : m_file->pos();
+}
+
+qint64 TDRVFileStream::Size() const
+{
+    return m_save ? m_save->size() : m_file->size();
+}
+
+void TDRVFileStream::Seek(qint64 Position)
+{
+    if (!device().seek(Position))
+        throw EStreamError(QStringLiteral("Stream seek error"));
+}
+
+void TDRVFileStream::Flush()
+{
+    if (!m_file)
+        return;
+    errno = 0;
+    if (!m_file->flush()) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2")
+                              .arg(m_fileName, code != 0 ? Reason(code) : m_file->errorString()),
+                          code);
+    }
+}
+
+bool TDRVFileStream::FinishNewContent(int &Code, QString &ReasonText)
+{
+    // QSaveFile::commit() writes the last buffered bytes while it closes the
+    // new file, ignores a failure of that write and renames the short file
+    // over the target; so everything is written out and synced here, where a
+    // failure can still cancel the save.
+    errno = 0;
+    if (!m_save->flush()) {
+        Code = errno;
+        ReasonText = Code != 0 ? Reason(Code) : m_save->errorString();
+        return false;
+    }
+    if (m_save->error() == QFileDevice::WriteError || m_save->error() == QFileDevice::ResourceError) {
+        // An earlier write failed and its writer went on regardless; Qt keeps
+        // the reason's text, and ResourceError is its name for ENOSPC.
+        Code = m_save->error() == QFileDevice::ResourceError ? ENOSPC : 0;
+        ReasonText = m_save->errorString();
+        return false;
+    }
+    if (::fsync(m_save->handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        Code = errno;
+        ReasonText = Reason(Code);
+        return false;
+    }
+    return true;
+}
+
+void TDRVFileStream::Commit(const QString &BackupExtension)
+{
+    if (!m_save || m_committed)
+        return;
+    if (m_discarded)
+        throw EStreamError(QStringLiteral("Cannot save \"%1\": its new content was discarded").arg(m_fileName));
+    // From here the outcome is either done or raised to the caller.
+    m_ended = true;
+    int code = 0;
+    QString reason;
+    if (!FinishNewContent(code, reason)) {
+        Abandon();
+        RaiseCreate(m_fileName, code, reason);
+    }
+    // The backup is made only once the new content is known to be complete,
+    // so that a save that fails keeps the older backup too.
+    if (!BackupExtension.isEmpty() && QFile::exists(m_fileName))
+        KeepBackupCopy(m_fileName, BackupExtension);
+    errno = 0;
+    if (!m_save->commit()) {
+        code = errno;
+        RaiseCreate(m_fileName, code, code != 0 ? Reason(code) : m_save->errorString());
+    }
+    m_committed = true;
+    if (m_targetLock >= 0) {
+        ::close(m_targetLock);
+        m_targetLock = -1;
+    }
+}
+
+void TDRVFileStream::Discard()
+{
+    if (!m_save || m_committed || m_discarded)
+        return;
+    m_discarded = true;
+    m_ended = true;
+    Abandon();
+}
+
+void TDRVFileStream::Abandon()
+{
+    m_save->cancelWriting();
+    if (m_targetLock >= 0) {
+        ::close(m_targetLock);
+        m_targetLock = -1;
+    }
+}
+
+void WriteAll(QIODevice &Out, const char *Data, qint64 Size, const QString &FileName)
+{
+    errno = 0;
+    if (Out.write(Data, Size) != Size)
+        RaiseInOut(QStringLiteral("Cannot write file"), FileName, errno, Out);
+}
+
+QByteArray ReadChunk(QFile &In, qint64 Size, const QString &FileName)
+{
+    errno = 0;
+    QByteArray chunk = In.read(Size);
+    if (In.error() != QFileDevice::NoError)
+        RaiseInOut(QStringLiteral("Cannot read file"), FileName, errno, In);
+    return chunk;
+}
+
+std::unique_ptr<QFile> OpenForReading(const QString &FileName)
+{
+    const int fd = OpenRegularFile(FileName, O_RDONLY);
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file->errorString()), 0);
+    }
+    return file;
+}
+
+QString ChangeFileExt(const QString &FileName, const QString &Extension)
+{
+    const qsizetype dot = FileName.lastIndexOf(QLatin1Char('.'));
+    if (dot > LastSeparator(FileName))
+        return FileName.left(dot) + Extension;
+    return FileName + Extension;
+}
+
+void CopyFileKeepDate(const QString &Source, const QString &Dest)
+{
+    const std::unique_ptr<QFile> in = OpenForReading(Source);
+    struct stat info;
+    if (::fstat(in->handle(), &info) != 0) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
+    }
+    {
+        TDRVFileStream out(Dest, fmCreate);
+        for (;;) {
+            const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);
+            if (chunk.isEmpty())
+                break;
+            WriteAll(out, chunk.constData(), chunk.size(), Dest);
+        }
+        out.Commit();
+    }
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = info.st_mtim;
+    if (::utimensat(AT_FDCWD, QFile::encodeName(Dest).constData(), times, 0) != 0) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot set the date of \"%1\". %2").arg(Dest, Reason(code)), code);
+    }
+}
+
+void KeepBackupCopy(const QString &FileName, const QString &Extension)
+{
+    // A copy, not a hard link: a later in-place write to the file (an append)
+    // must not change its backup.
+    CopyFileKeepDate(FileName, ChangeFileExt(FileName, Extension));
+}

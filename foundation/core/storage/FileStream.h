@@ -1,0 +1,152 @@
+#pragma once
+
+#include "base/VexExceptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QFile;
+class QFileDevice;
+class QIODevice;
+class QSaveFile;
+
+// A file that cannot be opened or created, with the operating system's reason:
+// "Cannot open file "%s". %s", "Cannot create file "%s". %s". Code is errno
+// (EWOULDBLOCK when another process holds the file).
+class EFOpenError : public EStreamError
+{
+public:
+    EFOpenError(QString message, int code) : EStreamError(std::move(message)), m_code(code) {}
+    int code() const noexcept { return m_code; }
+    const char *className() const noexcept override { return "EFOpenError"; }
+
+private:
+    int m_code;
+};
+
+class EFCreateError : public EFOpenError
+{
+public:
+    using EFOpenError::EFOpenError;
+    const char *className() const noexcept override { return "EFCreateError"; }
+};
+
+// Opens an existing regular file with open(2) Flags (O_CLOEXEC is added)
+// without waiting: a named pipe, a device or a folder is refused with
+// EFOpenError, so that nothing can hang a reader or feed it without end.
+// Gives the descriptor, which the caller closes; takes no lock.
+int OpenRegularFile(const QString &FileName, int Flags);
+
+enum TFileOpenMode {
+    fmOpenRead,      // existing file, reading; other readers may share it
+    fmOpenWrite,     // existing file, writing, held exclusively
+    fmOpenReadWrite, // existing file, both, held exclusively
+    fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
+};
+
+// A file stream. The stream holds an advisory flock(2) lock on the file while
+// open: shared for reading, exclusive for writing, taken without waiting, so
+// a file another process holds (or locks with flock) raises EFOpenError
+// instead of being read half-written or written twice.
+//
+// fmCreate never writes into the old file: the content goes into a new file
+// beside it, created exclusively, and Commit() writes out and syncs that file,
+// makes the backup when one is asked for, and renames the new file over the
+// target in one step. Any failure before the rename (a full disk, a quota, a
+// file-size limit) raises with the system's errno and leaves both the old file
+// and its backup as they were.
+// A stream destroyed without Commit() while an error unwinds the writer
+// removes the new file and leaves the old one as it was. A writer that gives
+// up without an error in flight (it caught one, or the user declined) says so
+// with Discard(). A stream that ends neither way - a forgotten Commit(), which
+// would drop the user's save without a word - is a programming error: fatal
+// in debug builds, logged in release builds; the old file stays intact.
+//
+// The stream is a QIODevice for the stream routines (device(), or the
+// implicit conversion).
+class TDRVFileStream
+{
+public:
+    TDRVFileStream(const QString &FileName, TFileOpenMode Mode);
+    virtual ~TDRVFileStream();
+    TDRVFileStream(const TDRVFileStream &) = delete;
+    TDRVFileStream &operator=(const TDRVFileStream &) = delete;
+
+    QIODevice &device();
+    operator QIODevice &() { return device(); }
+
+    QString FileName() const { return m_fileName; }
+    TFileOpenMode Mode() const { return m_mode; }
+    qint64 Position() const;
+    qint64 Size() const;
+    // Raises EStreamError when the position cannot be set.
+    void Seek(qint64 Position);
+
+    // fmOpenWrite, fmOpenReadWrite: writes out what is still buffered;
+    // EInOutError with errno when that fails. Call it before the stream ends:
+    // closing cannot report a failure.
+    void Flush();
+
+    // fmCreate only: makes the written content the file's content. With a
+    // BackupExtension (".bak"), the old file is first kept under that
+    // extension (an older backup replaced). Raises EFCreateError with errno
+    // when the content cannot be saved; the old file is then intact, and so
+    // is its backup unless only the final rename failed.
+    void Commit(const QString &BackupExtension = QString());
+    bool Committed() const { return m_committed; }
+    // fmCreate only: abandons the written content; the file stays as it was.
+    // Commit() afterwards raises EStreamError.
+    void Discard();
+
+private:
+    // fmCreate: gives up the new content and releases the old file.
+    void Abandon();
+    // fmCreate: writes out what is still buffered and syncs the new file;
+    // false with the errno (0 when unknown) and its text when that fails.
+    bool FinishNewContent(int &Code, QString &ReasonText);
+
+    QString m_fileName;
+    TFileOpenMode m_mode;
+    std::unique_ptr<QFile> m_file;     // open modes
+    std::unique_ptr<QSaveFile> m_save; // fmCreate
+    int m_targetLock = -1;             // fmCreate: descriptor holding the old file's lock
+    bool m_committed = false;
+    bool m_discarded = false;
+    bool m_ended = false;            // fmCreate: Commit() was tried or Discard() called
+    int m_uncaughtAtOpen = 0;        // exceptions in flight when the stream was made
+};
+
+// The file stream through which desktop files and temporary undo files are
+// written; Version (16 bits) is the format version its creator sets and the
+// readers of window states and saved graphs consult.
+class TVersionFileStream : public TDRVFileStream
+{
+public:
+    using TDRVFileStream::TDRVFileStream;
+    std::uint16_t Version = 0;
+};
+
+// Whole files read and copied through the safe save above, FileCopyChunk
+// bytes at a time.
+inline constexpr qint64 FileCopyChunk = 65536;
+
+// An existing regular file opened for reading (OpenRegularFile), without a
+// lock: a save holds its target's lock while it copies that file to the backup.
+std::unique_ptr<QFile> OpenForReading(const QString &FileName);
+// The next chunk of In, empty at the end; EInOutError when the read fails.
+QByteArray ReadChunk(QFile &In, qint64 Size, const QString &FileName);
+// Writes all Size bytes of Data to Out, or raises EInOutError.
+void WriteAll(QIODevice &Out, const char *Data, qint64 Size, const QString &FileName);
+// FileName with its last extension replaced by Extension (which may be empty).
+QString ChangeFileExt(const QString &FileName, const QString &Extension);
+// Copies the whole of Source to Dest and gives Dest Source's modification
+// time. Dest is written beside and renamed into place, so a failed copy
+// leaves an existing Dest as it was.
+void CopyFileKeepDate(const QString &Source, const QString &Dest);
+// Keeps a copy of FileName under Extension while FileName stays where it is
+// (a copy with its date, never a link: a later append must not change it);
+// an older backup is replaced. EInOutError when that fails.
+void KeepBackupCopy(const QString &FileName, const QString &Extension);

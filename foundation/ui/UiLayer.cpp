@@ -1,1 +1,0 @@
-// Anchor of this subsystem's widget library; its windows and dialogs join as they are built.

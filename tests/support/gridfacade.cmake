@@ -1,2 +1,0 @@
-target_sources(vex_test_support PRIVATE
-    ExternalTool.h ExternalTool.cpp)

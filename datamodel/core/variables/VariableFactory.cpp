@@ -1,9 +1,15 @@
 #include "variables/VariableFactory.h"
 
 #include "variables/VexAngles.h"
+#include "variables/VexCalendarKinds.h"
+#include "variables/VexCompass.h"
 #include "variables/VexDate.h"
 #include "variables/VexFloat.h"
+#include "variables/VexGroup.h"
+#include "variables/VexLabel.h"
+#include "variables/VexLunar.h"
 #include "variables/VexTime.h"
+#include "variables/VexYearNumbers.h"
 
 namespace {
 
@@ -25,16 +31,16 @@ const std::array<TVariableClassEntry, VarTypeCount> &VariableClassTable()
         {vtCircProport, "TVexCircProport", &Make<TVexCircProport>},
         {vtCircPercent, "TVexCircPercent", &Make<TVexCircPercent>},
         {vtTime, "TVexTime", &Make<TVexTime>},
-        {vtDayOfWeek, "TVexDOW", nullptr},
-        {vtMonthOfYear, "TVexMOY", nullptr},
-        {vtWeekOfYear, "TVexWOY", nullptr},
-        {vtDayOfYear, "TVexDOY", nullptr},
-        {vtCompass, "TVexCompass", nullptr},
+        {vtDayOfWeek, "TVexDOW", &Make<TVexDOW>},
+        {vtMonthOfYear, "TVexMOY", &Make<TVexMOY>},
+        {vtWeekOfYear, "TVexWOY", &Make<TVexWOY>},
+        {vtDayOfYear, "TVexDOY", &Make<TVexDOY>},
+        {vtCompass, "TVexCompass", &Make<TVexCompass>},
         {vtDate, "TVexDate", &Make<TVexDate>},
         {vtLinear, "TVexFloat", &Make<TVexFloat>},
-        {vtLabel, "TVexLabel", nullptr},
-        {vtSubgroup, "TVexGroup", nullptr},
-        {vtLunar, "TVexLunar", nullptr},
+        {vtLabel, "TVexLabel", &Make<TVexLabel>},
+        {vtSubgroup, "TVexGroup", &Make<TVexGroup>},
+        {vtLunar, "TVexLunar", &Make<TVexLunar>},
     }};
     return table;
 }

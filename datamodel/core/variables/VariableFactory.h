@@ -15,7 +15,7 @@ struct TVariableClassEntry
 {
     TVexVarType Type;
     const char *ClassName;
-    // Nil for code 0, and for kinds this program does not make yet.
+    // Nil for code 0.
     TVariableCreator Create;
 };
 

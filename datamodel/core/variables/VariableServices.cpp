@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "values/DateTimeSerial.h"
+#include "prefs/GlobalPrefs.h"
 #include "base/VexExceptions.h"
 
 #include <QDateTime>
@@ -73,6 +74,13 @@ TVariablePreferences::~TVariablePreferences() = default;
 int TStoredVariablePreferences::NewVariableDecimals() const
 {
     return ReadWindowsInfoInteger(DecimalsKey(), VariableSettingsNames::DefaultDecimals);
+}
+
+int TStoredVariablePreferences::TimeZone() const
+{
+    // The accessor keeps no state of its own: a passing instance reads the
+    // store as the program's would.
+    return GlobalPrefs() ? GlobalPrefs()->GetTimeZone() : TGlobalPrefs().GetTimeZone();
 }
 
 TEditorDisplaySettings::~TEditorDisplaySettings() = default;

@@ -44,14 +44,19 @@ public:
     virtual ~TVariablePreferences();
     // Decimals of a new variable: the data editor's decimals setting.
     virtual int NewVariableDecimals() const = 0;
+    // The user's time zone, minutes east of UTC: the zone of a new lunar
+    // variable that no data set gives one.
+    virtual int TimeZone() const = 0;
 };
 
-// The preference as the settings store holds it ("TDataEditor_Deci" in
-// section "WindowsInfo", default 3); the default without a store.
+// The preferences as the settings store holds them: "TDataEditor_Deci" in
+// section "WindowsInfo" (default 3), and the time-zone preference
+// (TGlobalPrefs::GetTimeZone); the defaults without a store.
 class TStoredVariablePreferences final : public TVariablePreferences
 {
 public:
     int NewVariableDecimals() const override;
+    int TimeZone() const override;
 };
 
 // The display settings of the data editor that shows the variables.

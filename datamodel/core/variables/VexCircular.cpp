@@ -1,5 +1,7 @@
 #include "variables/VexCircular.h"
 
+#include "variables/ConversionWarnings.h"
+
 #include "values/CircularUnits.h"
 #include "prefs/EntryChecks.h"
 #include "base/MissingMarkers.h"
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-const QString CircularConversionWarning = QStringLiteral(
-    "Error converting data\r\n\r\nSome data in variable '%1' are outside the range (0-360) allowed for circular "
-    "data. These have been replaced with missing values. Choose Edit|Undo if this is not acceptable. ");
 
 // The smallest group width taken as evidence of grouping, in degrees.
 constexpr double MinDetectedGroupWidth = 10;
@@ -189,6 +187,17 @@ bool TVexCircular::StoreForeignAngle(std::int32_t I, double Value)
     return true;
 }
 
+bool TVexCircular::StoreAngleOrMissing(std::int32_t I, double Angle)
+{
+    // Exact comparison with the marker the conversions return.
+    if (Angle == MissingValue) {
+        SetMissing(I);
+        return false;
+    }
+    SetRawValue(I, Angle);
+    return true;
+}
+
 void TVexCircular::Assign(const TVexVariable &Source)
 {
     const auto *circular = dynamic_cast<const TVexCircular *>(&Source);
@@ -201,17 +210,20 @@ void TVexCircular::Assign(const TVexVariable &Source)
         m_valuesAssigned = true;
         const TVexVarType code = Source.GetVarType();
         if (circular && (code == vtWeekOfYear || code == vtDayOfYear || code == vtLunar)) {
-            ConvertCases(Source, [&](std::int32_t i) {
+            // Week and day 0, and a serial that is no date, have no angle.
+            const int failures = ConvertCasesOrMissing(Source, [&](std::int32_t i) {
                 SetRawValue(i, circular->GetAngle(i));
                 return true;
             });
+            if (failures > 0)
+                WarnConversion(ConversionWarnings::OutsideCircle, Source);
         } else if (circular) {
             CopyValues(*circular);
         } else {
             const int failures =
                 ConvertCases(Source, [&](std::int32_t i) { return StoreForeignAngle(i, Source.GetAsFloat(i)); });
             if (failures > 0)
-                WarnConversion(CircularConversionWarning, Source);
+                WarnConversion(ConversionWarnings::OutsideCircle, Source);
         }
     }
     TVexFloat::Assign(Source);
@@ -223,14 +235,26 @@ void TVexCircular::SaveToStream(QIODevice &Stream) const
     WriteStreamDouble(Stream, m_groupWidth);
 }
 
+TVexCircular::TCircularRecord TVexCircular::ReadCircularRecord(QIODevice &Stream) const
+{
+    TCircularRecord record;
+    record.Base = ReadStreamRecord(Stream);
+    record.GroupWidth = ReadStreamDouble(Stream);
+    if (!std::isfinite(record.GroupWidth) || record.GroupWidth < 0 || record.GroupWidth > 360)
+        throw EVexDataCorrupt(QStringLiteral("Corrupt stream: a group width of %1 degrees")
+                                  .arg(FormatGeneral(record.GroupWidth, VariableText::FileFormats())));
+    return record;
+}
+
+void TVexCircular::ApplyCircularRecord(TCircularRecord &Record)
+{
+    ApplyStreamRecord(Record.Base);
+    m_groupWidth = Record.GroupWidth;
+    m_groupingConfirmed = Record.GroupWidth != 0;
+}
+
 void TVexCircular::LoadFromStream(QIODevice &Stream)
 {
-    TStreamRecord record = ReadStreamRecord(Stream);
-    const double width = ReadStreamDouble(Stream);
-    if (!std::isfinite(width) || width < 0 || width > 360)
-        throw EVexDataCorrupt(QStringLiteral("Corrupt stream: a group width of %1 degrees")
-                                  .arg(FormatGeneral(width, VariableText::FileFormats())));
-    ApplyStreamRecord(record);
-    m_groupWidth = width;
-    m_groupingConfirmed = width != 0;
+    TCircularRecord record = ReadCircularRecord(Stream);
+    ApplyCircularRecord(record);
 }

@@ -64,9 +64,43 @@ protected:
     // Takes an angle read from another variable: -180..0 turned into
     // 0..360; false (and missing stored) for anything outside -180..360.
     bool StoreForeignAngle(std::int32_t I, double Value);
+    // Stores Angle at case I and returns true; the missing marker (a
+    // conversion that found nothing) stores missing and returns false.
+    bool StoreAngleOrMissing(std::int32_t I, double Angle);
+    // Keeps a group width computed from the cases (the compass's), so that
+    // the stream carries it.
+    void KeepGroupWidth(double Width) const { m_groupWidth = Width; }
+
+    // As ConvertCases, with a case whose conversion raises EConvertError (a
+    // number that names no day, week or month) stored as missing and counted
+    // as failed, so that one such case never leaves the conversion half done.
+    template <typename Convert>
+    int ConvertCasesOrMissing(const TVexVariable &Source, Convert convert);
+
+    // The stream record of a circular kind: the variable's, then the group width.
+    struct TCircularRecord
+    {
+        TStreamRecord Base;
+        double GroupWidth = 0;
+    };
+    TCircularRecord ReadCircularRecord(QIODevice &Stream) const;
+    void ApplyCircularRecord(TCircularRecord &Record);
 
 private:
     bool m_axial = false;
-    double m_groupWidth = 0;
+    mutable double m_groupWidth = 0;
     bool m_groupingConfirmed = false;
 };
+
+template <typename Convert>
+int TVexCircular::ConvertCasesOrMissing(const TVexVariable &Source, Convert convert)
+{
+    return ConvertCases(Source, [&](std::int32_t i) {
+        try {
+            return convert(i);
+        } catch (const EConvertError &) {
+            SetMissing(i);
+            return false;
+        }
+    });
+}

@@ -1,5 +1,6 @@
 #include "variables/VexDate.h"
 
+#include "variables/ConversionWarnings.h"
 #include "variables/DisplayFormats.h"
 
 #include "values/DateTimeSerial.h"
@@ -13,11 +14,6 @@
 #include <cmath>
 
 namespace {
-
-const QString DateConversionWarning = QStringLiteral(
-    "Error converting data\r\n\r\nSome data in variable '%1' could not be converted to valid dates. These have been "
-    "replaced with missing values. Choose Edit|Undo if this is not acceptable. \r\n\r\nAlso check that the date "
-    "settings in the Windows Control Panel (Regional Settings) match those used in this file.");
 
 // The smallest and largest whole numbers read as years.
 constexpr double FirstYearNumber = 1000;
@@ -80,6 +76,32 @@ QString DisplayDate(double Serial, const FormatSettings &fs)
     const QDate date = DateOf(Serial);
     return date.isValid() ? FormatDateTimeText(DateFormatWithoutMonthNames(fs.ShortDateFormat), date, QTime(0, 0), fs)
                           : QString();
+}
+
+QDate CalendarCaseDate(const TVexVariable &Source, std::int32_t I, const QDate &Today)
+{
+    const std::int32_t n = Source.GetAsInteger(I);
+    switch (Source.GetVarType()) {
+    case vtDayOfWeek:
+        return Today.addDays(1 - Today.dayOfWeek()).addDays(n - 1);
+    case vtMonthOfYear:
+        return QDate(Today.year(), n, 1);
+    case vtWeekOfYear:
+        return MondayOfFirstWeek(Today.year()).addDays(7 * qint64(n - 1));
+    case vtDayOfYear:
+        return QDate(Today.year(), 1, 1).addDays(n - 1);
+    default:
+        return QDate();
+    }
+}
+
+double NumberToDate(double Value)
+{
+    if (!IsValidDateTime(Value))
+        return MissingValue;
+    if (Value >= FirstYearNumber && Value <= LastYearNumber && Value == std::trunc(Value))
+        return DateTimeSerial::FromDate(QDate(int(Value), 1, 1));
+    return Value;
 }
 
 QString FilterDate(double Serial, const FormatSettings &fs)
@@ -166,7 +188,6 @@ void TVexDate::Assign(const TVexVariable &Source)
     m_valuesAssigned = true;
     const auto *numeric = dynamic_cast<const TVexFloat *>(&Source);
     const QDate today = DateTimeSerial::ToDate(Services().clock().Today());
-    const int year = today.year();
     // Stores a calendar date, or missing when the source's number names none.
     auto storeDate = [this](std::int32_t i, const QDate &date) {
         if (!date.isValid()) {
@@ -178,50 +199,31 @@ void TVexDate::Assign(const TVexVariable &Source)
     };
     int failures = 0;
     switch (Source.GetVarType()) {
-    case vtDayOfWeek: {
-        const QDate monday = today.addDays(1 - today.dayOfWeek());
-        failures = ConvertCases(Source, [&](std::int32_t i) {
-            return storeDate(i, monday.addDays(Source.GetAsInteger(i) - 1));
-        });
-        break;
-    }
+    case vtDayOfWeek:
     case vtMonthOfYear:
+    case vtWeekOfYear:
+    case vtDayOfYear:
         failures = ConvertCases(Source, [&](std::int32_t i) {
-            return storeDate(i, QDate(year, Source.GetAsInteger(i), 1));
+            return storeDate(i, DateText::CalendarCaseDate(Source, i, today));
         });
         break;
-    case vtWeekOfYear: {
-        const QDate firstMonday = MondayOfFirstWeek(year);
-        failures = ConvertCases(Source, [&](std::int32_t i) {
-            return storeDate(i, firstMonday.addDays(7 * qint64(Source.GetAsInteger(i) - 1)));
-        });
-        break;
-    }
-    case vtDayOfYear: {
-        const QDate first(year, 1, 1);
-        failures = ConvertCases(Source, [&](std::int32_t i) {
-            return storeDate(i, first.addDays(Source.GetAsInteger(i) - 1));
-        });
-        break;
-    }
     default:
         if (numeric && (Source.GetVarType() == vtDate || Source.GetVarType() == vtLunar)) {
             CopyValues(*numeric);
         } else if (numeric) {
             failures = ConvertCases(Source, [&](std::int32_t i) {
-                const double x = Source.GetAsFloat(i);
-                if (!DateText::IsValidDateTime(x)) {
+                const double serial = DateText::NumberToDate(Source.GetAsFloat(i));
+                // Exact comparison with the marker for a number that names no date.
+                if (serial == MissingValue) {
                     SetMissing(i);
                     return false;
                 }
-                if (x >= FirstYearNumber && x <= LastYearNumber && x == std::trunc(x))
-                    return storeDate(i, QDate(int(x), 1, 1));
-                SetRawValue(i, x);
+                SetRawValue(i, serial);
                 return true;
             });
         } else {
             failures = ConvertCases(Source, [&](std::int32_t i) {
-                const double serial = StrToDateOrMissing(Source.GetAsString(i), Formats(), year);
+                const double serial = StrToDateOrMissing(Source.GetAsString(i), Formats(), today.year());
                 // Exact comparison with the marker the reader gives for an unreadable text.
                 if (serial == MissingValue) {
                     SetMissing(i);
@@ -234,6 +236,6 @@ void TVexDate::Assign(const TVexVariable &Source)
         break;
     }
     if (failures > 0)
-        WarnConversion(DateConversionWarning, Source);
+        WarnConversion(ConversionWarnings::Dates, Source);
     TVexFloat::Assign(Source);
 }

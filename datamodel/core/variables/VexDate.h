@@ -2,6 +2,8 @@
 
 #include "variables/VexFloat.h"
 
+#include <QDate>
+
 // Calendar dates: date serials (days since 1899-12-30, the fraction the time
 // of day), shown in the short date format and written in data files as
 // "yyyy-mm-dd".
@@ -48,5 +50,16 @@ QString DisplayDate(double Serial, const FormatSettings &fs);
 // The short date of a filter value; EConvertError "'%g' is not a valid date
 // and time" when it is none.
 QString FilterDate(double Serial, const FormatSettings &fs);
+
+// The date that case I of a weekday, month, week or day-of-year variable
+// names around Today: that weekday of Today's week (from Monday), the first
+// day of that month of Today's year, the Monday of that ISO week of Today's
+// year, that day of Today's year. Invalid for a number that names no date
+// and for any other kind.
+QDate CalendarCaseDate(const TVexVariable &Source, std::int32_t I, const QDate &Today);
+// A number taken as a date serial: whole numbers from 1000 to 3000 are
+// 1 January of that year; MissingValue for a number outside the valid
+// date-time range.
+double NumberToDate(double Value);
 
 } // namespace DateText

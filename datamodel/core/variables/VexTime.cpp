@@ -106,10 +106,13 @@ void TVexTime::Assign(const TVexVariable &Source)
     const auto *circular = dynamic_cast<const TVexCircular *>(&Source);
     const TVexVarType code = Source.GetVarType();
     if (circular && (code == vtWeekOfYear || code == vtDayOfYear || code == vtLunar)) {
-        ConvertCases(Source, [&](std::int32_t i) {
+        // Week and day 0, and a serial that is no date, have no angle.
+        const int failures = ConvertCasesOrMissing(Source, [&](std::int32_t i) {
             SetRawValue(i, circular->GetAngle(i));
             return true;
         });
+        if (failures > 0)
+            WarnConversion(TimeConversionWarning, Source);
     } else if (circular) {
         CopyValues(*circular);
     } else {

@@ -70,7 +70,7 @@ void TVexVariable::Assign(const TVexVariable &Source)
     if (std::string_view(ClassName()) == std::string_view(Source.ClassName()))
         m_selected = Source.GetSelected();
     m_valuesAssigned = false;
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 void TVexVariable::CheckToken(const QString &Token) const
@@ -179,7 +179,7 @@ void TVexVariable::Resize(std::int32_t NewCapacity, std::int32_t NewCount)
         else
             MarkMissing(i);
     }
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 void TVexVariable::InsertRows(std::int32_t At, std::int32_t N)
@@ -190,7 +190,7 @@ void TVexVariable::InsertRows(std::int32_t At, std::int32_t N)
     m_count += N;
     for (std::int32_t i = At; i < At + N; ++i)
         MarkMissing(i);
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 void TVexVariable::DeleteRows(std::int32_t At, std::int32_t N)
@@ -202,7 +202,7 @@ void TVexVariable::DeleteRows(std::int32_t At, std::int32_t N)
     const std::int32_t casesDeleted = std::max(0, std::min(lastDeleted, m_count) - At + 1);
     GetData().Delete(At, N);
     m_count -= casesDeleted;
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 void TVexVariable::SortWithIndex(THugeLongIntArray *Perm, std::int32_t First, std::int32_t Last, bool Ascending)
@@ -230,14 +230,14 @@ void TVexVariable::DeleteMissingRows()
             --i;
         DeleteRows(i + 1, last - i);
     }
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 void TVexVariable::ClearAll()
 {
     for (std::int32_t i = 1; i <= m_count; ++i)
         SetMissing(i);
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 int TVexVariable::GetIndex() const
@@ -336,7 +336,7 @@ void TVexVariable::ApplyStreamRecord(TStreamRecord &Record)
     m_name = CleanName(Record.Name);
     m_count = Record.Count;
     m_decimals = Record.Decimals;
-    m_allMissingDirty = true;
+    SetAllMissingDirty(true);
 }
 
 void TVexVariable::LoadFromStream(QIODevice &Stream)

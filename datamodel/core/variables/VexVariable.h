@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QIODevice;
 class THugeArray;
@@ -24,6 +25,9 @@ public:
     virtual TVexVariable *VariableAt(int Index) const = 0;
     // The services of the variables in the list; nil for the defaults.
     virtual const TVariableServices *VariableServices() const { return nullptr; }
+    // The time zone (minutes east of UTC) the list gives new lunar variables;
+    // none leaves them the time-zone preference.
+    virtual std::optional<std::int32_t> LunarTimeZone() const { return std::nullopt; }
 
 protected:
     ~TVexVariableOwner() = default;
@@ -78,6 +82,11 @@ public:
     virtual QString GetFileText(std::int32_t I) const = 0;
     // Stores case I from a data-file token; "." stores missing.
     virtual void SetFileText(std::int32_t I, const QString &Token) = 0;
+    // Stores case I from a token the reader found between double quotes. Only
+    // an unquoted "." stands for missing: the kinds that write their cases
+    // quoted (labels) take a quoted "." as their text. The others read it as
+    // any token.
+    virtual void SetQuotedFileText(std::int32_t I, const QString &Token) { SetFileText(I, Token); }
     // The value in the user's units.
     virtual double GetAsFloat(std::int32_t I) const = 0;
     virtual void SetAsFloat(std::int32_t I, double Value) = 0;
@@ -168,7 +177,16 @@ public:
     void SetCapacity(std::int32_t N) { Resize(N, -1); }
     // One growth step of the capacity: 4 rows below 9, 16 up to 64, a quarter above.
     void Grow();
-    void SetAllMissingDirty(bool Flag) { m_allMissingDirty = Flag; }
+    // Every change of the cases sets this (Flag true); it also moves ChangeStamp on.
+    void SetAllMissingDirty(bool Flag)
+    {
+        m_allMissingDirty = Flag;
+        if (Flag)
+            ++m_changeStamp;
+    }
+    // Moves on at every change of the cases made through the variable, so
+    // that a kind can keep a summary of its cases until they change.
+    std::uint64_t ChangeStamp() const { return m_changeStamp; }
     // Ascending sort of the cases 1..Count, no permutation (the rows beyond
     // Count stay where they are).
     virtual void SortValues();
@@ -232,6 +250,7 @@ private:
     TFilterOp m_filterOp = foNone;
     mutable bool m_allMissingCache = true;
     mutable bool m_allMissingDirty = true;
+    std::uint64_t m_changeStamp = 0;
 };
 
 template <typename Convert>
@@ -241,6 +260,7 @@ int TVexVariable::ConvertCases(const TVexVariable &Source, Convert convert)
     // Count first, so that no write below turns the blank rows before it into missing ones.
     const std::int32_t count = Source.GetCount();
     m_count = count;
+    SetAllMissingDirty(true);
     int failures = 0;
     for (std::int32_t i = 1; i <= count; ++i) {
         if (CopyMissingState(Source, i))

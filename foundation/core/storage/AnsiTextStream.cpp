@@ -81,9 +81,15 @@ void TAnsiTextStream::ReadLine(QString &Line)
 
 void TAnsiTextStream::ReadToken(QByteArray &Token)
 {
+    bool quoted = false;
+    ReadToken(Token, quoted);
+}
+
+void TAnsiTextStream::ReadToken(QByteArray &Token, bool &Quoted)
+{
     Token.clear();
     bool started = false;
-    bool quoted = false;
+    Quoted = false;
     char c = 0;
     while (readByte(c)) {
         if (!started) {
@@ -94,7 +100,7 @@ void TAnsiTextStream::ReadToken(QByteArray &Token)
                 Token.append(c);
                 continue;
             }
-            quoted = true;
+            Quoted = true;
             if (!readByte(c))
                 return;
             if (c != Quote)
@@ -103,7 +109,7 @@ void TAnsiTextStream::ReadToken(QByteArray &Token)
                 return;
             continue;
         }
-        if (quoted) {
+        if (Quoted) {
             if (c == Quote || IsLineEnd(c))
                 return;
             if (Byte(c) >= Byte(' '))
@@ -119,8 +125,14 @@ void TAnsiTextStream::ReadToken(QByteArray &Token)
 
 void TAnsiTextStream::ReadToken(QString &Token)
 {
+    bool quoted = false;
+    ReadToken(Token, quoted);
+}
+
+void TAnsiTextStream::ReadToken(QString &Token, bool &Quoted)
+{
     QByteArray bytes;
-    ReadToken(bytes);
+    ReadToken(bytes, Quoted);
     Token = Text8::Decode(bytes);
 }
 

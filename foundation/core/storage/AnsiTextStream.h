@@ -38,9 +38,13 @@ public:
     // the closing quote, a CR or an LF, keeps blanks, drops tabs and control
     // bytes, and takes the byte right after the opening quote whatever it is
     // (so a CR or LF there is a one-byte token and "" an empty one). The
-    // terminating byte is consumed.
+    // terminating byte is consumed. Quoted tells whether the token started
+    // with a double quote, so that a reader can tell a quoted "." (a text)
+    // from an unquoted one (a missing value).
     void ReadToken(QByteArray &Token);
     void ReadToken(QString &Token);
+    void ReadToken(QByteArray &Token, bool &Quoted);
+    void ReadToken(QString &Token, bool &Quoted);
     // True when the position is at or past the end.
     bool EndOfStream();
 

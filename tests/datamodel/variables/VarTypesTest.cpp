@@ -61,7 +61,11 @@ TEST_F(VariableFactoryTest, TypeCodesMakeTheirClassesNamedAfterTheType)
         {vtAngles, "TVexAngles", true, false},   {vtAxial, "TVexAxial", true, true},
         {vtCircProport, "TVexCircProport", true, false}, {vtCircPercent, "TVexCircPercent", true, false},
         {vtTime, "TVexTime", true, false},       {vtDate, "TVexDate", false, false},
-        {vtLinear, "TVexFloat", false, false},
+        {vtLinear, "TVexFloat", false, false},   {vtDayOfWeek, "TVexDOW", true, false},
+        {vtMonthOfYear, "TVexMOY", true, false}, {vtWeekOfYear, "TVexWOY", true, false},
+        {vtDayOfYear, "TVexDOY", true, false},   {vtCompass, "TVexCompass", true, false},
+        {vtLabel, "TVexLabel", false, false},    {vtSubgroup, "TVexGroup", false, false},
+        {vtLunar, "TVexLunar", true, false},
     };
     for (const auto &k : kinds) {
         SCOPED_TRACE(k.className);
@@ -90,14 +94,19 @@ TEST_F(VariableFactoryTest, CodesWithoutAClassMakeNothing)
     for (const int code : {0, 16, -1, 255})
         EXPECT_FALSE(CreateVariable(code, nullptr, QString(), 0, services())) << code;
     EXPECT_FALSE(CreateVariableOfClass(QStringLiteral("TVexNothing")));
+    // The data set's subgrouping is made by the data set alone.
+    EXPECT_FALSE(CreateVariableOfClass(QStringLiteral("TVexTempGroup")));
     EXPECT_FALSE(CreateVariableOfClass(QString()));
 }
 
 TEST_F(VariableFactoryTest, TableListsTheCodesInOrder)
 {
     const auto &table = VariableClassTable();
-    for (int code = 0; code < VarTypeCount; ++code)
+    for (int code = 0; code < VarTypeCount; ++code) {
         EXPECT_EQ(table[size_t(code)].Type, code);
+        // Every kind but the unknown one is made.
+        EXPECT_EQ(table[size_t(code)].Create != nullptr, code != vtUnknown) << code;
+    }
 }
 
 } // namespace

@@ -18,8 +18,8 @@
 #include <vector>
 
 // Services pinned for a test: the given format settings, a clock standing at
-// PinnedNow, the data editor's display settings, and new variables with
-// three decimals.
+// PinnedNow, the data editor's display settings, new variables with three
+// decimals, and a time-zone preference (UTC unless set).
 class TPinnedServices
 {
 public:
@@ -34,12 +34,16 @@ public:
     const TVariableServices *get() const { return &m_services; }
     FormatSettings &formats() { return m_formats; }
     void setEditor(int Decimals, bool ShowSeconds);
+    // Minutes east of UTC.
+    void setTimeZone(int Minutes) { m_preferences.Minutes = Minutes; }
 
 private:
     class TThreeDecimals final : public TVariablePreferences
     {
     public:
         int NewVariableDecimals() const override { return 3; }
+        int TimeZone() const override { return Minutes; }
+        int Minutes = 0;
     };
 
     FormatSettings m_formats;
@@ -95,27 +99,16 @@ private:
     QString m_filterText = QStringLiteral("0");
 };
 
-// A numeric variable of any type code whose integer form is its stored
-// number: stands in for the weekday, month, week and day-of-year kinds as
-// sources of conversions.
-class TNumberedKindStub final : public TVexFloat
-{
-public:
-    TNumberedKindStub(TVexVarType Type, const TVariableServices *Services)
-        : TVexFloat(Type, nullptr, QString(), 0, Services)
-    {
-    }
-    const char *ClassName() const override { return "TNumberedKindStub"; }
-    std::int32_t GetAsInteger(std::int32_t I) const override { return std::int32_t(GetRawValue(I)); }
-};
-
-// An owner listing the variables given (not owned).
+// An owner listing the variables given (not owned), with the lunar time
+// zone it gives new lunar variables (none unless set).
 class TListOwner final : public TVexVariableOwner
 {
 public:
     std::vector<TVexVariable *> Variables;
+    std::optional<std::int32_t> TimeZone;
     int VariableCount() const override { return int(Variables.size()); }
     TVexVariable *VariableAt(int Index) const override { return Variables.at(size_t(Index - 1)); }
+    std::optional<std::int32_t> LunarTimeZone() const override { return TimeZone; }
 };
 
 // Base of the variable tests: a scripted user interface, a private settings

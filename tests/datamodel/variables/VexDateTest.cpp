@@ -1,5 +1,6 @@
 #include "VariableTestSupport.h"
 
+#include "variables/VariableFactory.h"
 #include "variables/VexAngles.h"
 #include "variables/VexDate.h"
 
@@ -196,7 +197,7 @@ TEST_F(VexDateTest, CalendarKindsGiveDatesOfThePinnedYear)
     {
         const char *name;
         TVexVarType type;
-        double number;
+        int number;
         double serial;
     } cases[] = {
         {"Monday of this week", vtDayOfWeek, 1, 45726},
@@ -209,10 +210,11 @@ TEST_F(VexDateTest, CalendarKindsGiveDatesOfThePinnedYear)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TNumberedKindStub source(c.type, services());
-        FillValues(source, {c.number, std::nullopt});
+        const auto source = CreateVariable(c.type, nullptr, QString(), 0, services());
+        source->SetAsInteger(1, c.number);
+        source->SetMissing(2);
         TVexDate d(nullptr, QString(), 0, services());
-        d.Assign(source);
+        d.Assign(*source);
         EXPECT_EQ(d.GetRawValue(1), c.serial);
         EXPECT_TRUE(d.IsMissing(2));
     }

@@ -1,6 +1,7 @@
 #include "VariableTestSupport.h"
 
 #include "variables/VexAngles.h"
+#include "variables/VexCalendarKinds.h"
 #include "variables/VexFloat.h"
 
 #include "base/MissingMarkers.h"
@@ -363,14 +364,14 @@ TEST_F(VexFloatTest, AssigningProportionsTakesTheUserUnits)
 TEST_F(VexFloatTest, WeekdayAndMonthSourcesGiveTheirNumbers)
 {
     // Sources holding the centre angles of Wednesday and of March.
-    TNumberedKindStub weekdays(vtDayOfWeek, services());
+    TVexDOW weekdays(nullptr, QString(), 0, services());
     FillValues(weekdays, {360.0 / 7 * 3 - 360.0 / 14, std::nullopt});
     TVexFloat v(nullptr, QString(), 0, services());
     v.Assign(weekdays);
     EXPECT_EQ(v.GetRawValue(1), 3);
     EXPECT_TRUE(v.IsMissing(2));
 
-    TNumberedKindStub months(vtMonthOfYear, services());
+    TVexMOY months(nullptr, QString(), 0, services());
     FillValues(months, {75});
     TVexFloat w(nullptr, QString(), 0, services());
     w.Assign(months);

@@ -13,4 +13,10 @@ vex_add_test(vex_datamodel_variables_tests
         ${CMAKE_CURRENT_LIST_DIR}/DateCasesTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/VexCircularTest.cpp
         ${CMAKE_CURRENT_LIST_DIR}/VexTimeTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/VexCalendarKindsTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/VexYearNumbersTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/VexCompassTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/VexLunarTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/VexGroupTest.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/VexLabelTest.cpp
     LIBS vex_datamodel vex_foundation)

@@ -71,6 +71,34 @@ TEST(AnsiTextStreamTest, ReadTokenSplitsAtBlanksAndKeepsQuotedText)
     }
 }
 
+// A quoted "." is a text and an unquoted one a missing value: the reader
+// tells the two apart, and reads the tokens themselves as before.
+TEST(AnsiTextStreamTest, ReadTokenTellsWhetherTheTokenWasQuoted)
+{
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("in.txt"), ". \".\" \"\" x\"y \"a b\"\r\n\"");
+    TAnsiTextStream stream(path, fmOpenRead);
+    const struct
+    {
+        const char *token;
+        bool quoted;
+    } expected[] = {{".", false}, {".", true}, {"", true}, {"x\"y", false}, {"a b", true}, {"", true}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.token);
+        QString token;
+        bool quoted = !e.quoted;
+        stream.ReadToken(token, quoted);
+        EXPECT_EQ(token, QString::fromLatin1(e.token));
+        EXPECT_EQ(quoted, e.quoted);
+    }
+    EXPECT_TRUE(stream.EndOfStream());
+    QByteArray token = "stale";
+    bool quoted = true;
+    stream.ReadToken(token, quoted);
+    EXPECT_EQ(token, QByteArray());
+    EXPECT_FALSE(quoted);
+}
+
 TEST(AnsiTextStreamTest, TokenAndLineReadsMixOnOneStream)
 {
     TTempFolder folder;

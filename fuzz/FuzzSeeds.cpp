@@ -8,6 +8,10 @@
 #include "storage/StreamRoutines.h"
 #include "text/Text8Codec.h"
 #include "settings/WindowPlacement.h"
+#include "dataset/VexDataSet.h"
+#include "base/VexExceptions.h"
+#include "variables/VexFloat.h"
+#include "variables/VexGroup.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -131,6 +135,37 @@ int main(int argc, char **argv)
         const QByteArray written = file.readAll();
         Save("fuzz_settingsfile", 1, written);
         Save("fuzz_settingsfile", 2, written + "[Other]\nv=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\aMyType\\0)\ngarbage\n[\n");
+    }
+    {
+        // Data files by the data set's own writer: every kind once, a
+        // subgroup variable with labels, a subgrouping and a vector pair.
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("seed.vex"));
+        TVex2Dat data;
+        data.SetTitle(QStringLiteral("Seed"));
+        for (int type = 1; type <= 15; ++type) {
+            TVexVariable *v = data.AddVariable(type, QString(), -1, -1);
+            for (std::int32_t i = 1; i <= 3; ++i) {
+                try {
+                    v->SetAsFloat(i, 0.25 * i);
+                } catch (const EVexError &) {
+                    v->SetMissing(i);
+                }
+            }
+        }
+        auto *group = dynamic_cast<TVexGroup *>(data.GetVariable(14));
+        group->SetAsString(1, QStringLiteral("North"));
+        group->SetAsString(2, QStringLiteral("S\u00fcd"));
+        dynamic_cast<TVexFloat *>(data.GetVariable(1))->SetPairIndex(12);
+        data.SetSubgroupVariable(data.GetVariable(14), dsNone);
+        data.WriteFile(path, 2);
+        data.UnlockFile();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            FuzzFail("cannot read the data-file seed");
+        const QByteArray written = file.readAll();
+        Save("fuzz_datafile", 1, written);
+        Save("fuzz_datafile", 2, QByteArray(written).replace("\r\n", "\n"));
     }
     return 0;
 }

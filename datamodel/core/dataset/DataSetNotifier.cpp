@@ -1,0 +1,7 @@
+#include "dataset/DataSetNotifier.h"
+
+TDataSetNotifier &DataSetNotifier()
+{
+    static TDataSetNotifier notifier;
+    return notifier;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+class TAnsiTextStream;
+class TVex2Dat;
+
+// The data file: 8-bit text, CR LF line ends, tab-separated tokens, texts in
+// double quotes. Its first line is "*VEX2 <variables> <cases> <title>"
+// (version 1: "<samples> <AXIAL|VECTOR|TIME> <title>"); then the names, the
+// types, the subgroup label blocks, one line per case, and optional
+// subgrouping and vector-pair lines.
+
+// The first line of a data file.
+struct TVexDataHeader
+{
+    std::int32_t NumVars = 0;
+    // Cases; samples in the version-1 layout.
+    std::int32_t NumCases = 0;
+    // Version 1: the samples are times of day, or axial angles.
+    bool TimeData = false;
+    bool AxialData = false;
+    QString Title;
+    // 1 for the version-1 layout, else the number after "*VEX".
+    std::int32_t Version = 0;
+};
+
+namespace VexDataFile {
+inline constexpr const char *Extension = ".vex";
+inline constexpr const char *BackupExtension = ".~ve";
+inline constexpr const char *SubgroupLabelsToken = "SubgroupLabels";
+inline constexpr const char *SubgroupingVarToken = "SubgroupingVar";
+inline constexpr const char *VectorPairsToken = "VectorPairs";
+inline constexpr const char *VectorPairsEnd = "-1";
+// Progress moves on once per this many cases.
+inline constexpr std::int32_t ProgressStep = 1000;
+} // namespace VexDataFile
+
+// Reads the first line of FileName into Header; true when it is valid. A
+// problem is shown and ends with the silent abort, or, with Quiet, gives
+// false without a message (also for a file that cannot be opened).
+bool ReadVexFileHeader(const QString &FileName, TVexDataHeader &Header, bool Quiet);
+
+// The current layout's body, from the line after the first; FileName names
+// the file in messages. Raises EErrorReadingVexFile for a file it cannot read.
+void ReadVer2Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader &Header, const QString &FileName);
+// The whole file in the current layout, first line included.
+void WriteVer2Body(TVex2Dat &Data, TAnsiTextStream &Stream);

@@ -1,0 +1,219 @@
+// Loading and saving of TVex2Dat: the data file's reader and writer behind
+// the data set's file commands.
+#include "dataset/DataSetNotifier.h"
+#include "dataset/DataSetPrompts.h"
+#include "dataset/VexDataSet.h"
+#include "files/VexDataFile.h"
+
+#include "base/VexExceptions.h"
+#include "interaction/MessageDialogs.h"
+#include "interaction/StatusCtrls.h"
+#include "prefs/GlobalPrefs.h"
+#include "settings/AppSettings.h"
+#include "settings/DRVIniFile.h"
+#include "storage/AnsiTextStream.h"
+#include "storage/FileRoutines.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const char *const ReadOnlyQuestion = "The file %1 is read-only. Save to another filename?";
+const char *const FolderNotWritableQuestion = "The current directory is not writeable; please choose a new one.";
+const char *const ReplaceQuestion = "%1 already exists. \r\nDo you want to replace it?";
+const char *const ModifiedQuestion = "Data have been modified; save to disk?";
+const char *const Version1Refused = "The file %1 is a data file of the first version, which cannot be read here.";
+const char *const Version1WriteRefused = "Data files of the first version cannot be written here.";
+const char *const NoVariablesMessage = "The data set holds no variables; there is nothing to save.";
+constexpr int ReadErrorHelpContext = 1000;
+const QString LastDirValue = QStringLiteral("LastDir");
+
+// The status bar of a load or a save; restored when the scope ends, also on failure.
+class TFileProgress
+{
+public:
+    explicit TFileProgress(const QString &Text) : m_busy(StatusCtrls, Text) {}
+    ~TFileProgress()
+    {
+        if (StatusCtrls)
+            StatusCtrls->ResetProgress();
+    }
+    TFileProgress(const TFileProgress &) = delete;
+    TFileProgress &operator=(const TFileProgress &) = delete;
+
+private:
+    TStatusBusyScope m_busy;
+};
+
+// The file a save writes: the target of a symbolic link, so that the link
+// stays a link and its file gets the new content.
+QString ResolvedTarget(const QString &FileName)
+{
+    const QFileInfo info(FileName);
+    if (info.isSymLink()) {
+        const QString target = info.canonicalFilePath();
+        if (!target.isEmpty())
+            return target;
+    }
+    return FileName;
+}
+
+bool BackupsWanted()
+{
+    TGlobalPrefs *prefs = GlobalPrefs();
+    return AppSettings() && prefs && prefs->GetCreateBAKFiles();
+}
+
+} // namespace
+
+void TVex2Dat::LoadFromFile(const QString &FileName)
+{
+    TVexDataHeader header;
+    if (!ReadVexFileHeader(FileName, header, true))
+        return;
+    try {
+        ReadBody(FileName, header);
+    } catch (...) {
+        Clear();
+        throw;
+    }
+}
+
+void TVex2Dat::ReadBody(const QString &FileName, const TVexDataHeader &Header)
+{
+    TFileProgress progress(QStringLiteral("Loading data..."));
+    try {
+        // The token stream takes LF, CR LF and CR line ends alike, so a file
+        // with LF-only lines is read as it is.
+        TAnsiTextStream stream(FileName, fmOpenRead);
+        QByteArray firstLine;
+        stream.ReadLine(firstLine);
+        m_title = Header.Title;
+        if (Header.Version == 1)
+            throw EErrorReadingVexFile(QString::fromLatin1(Version1Refused).arg(FileName));
+        ReadVer2Body(*this, stream, Header, FileName);
+        m_fileName = FileName;
+        if (!m_readOnly)
+            LockFile();
+    } catch (const EErrorReadingVexFile &e) {
+        ShowErrorMessage(e.message(), ReadErrorHelpContext, true);
+    }
+}
+
+bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
+{
+    RemoveBlankRows();
+    UnlockFile();
+    // Whatever happens from here, the data set's own file is held again at the end.
+    struct TRelock
+    {
+        TVex2Dat *Data;
+        ~TRelock() { Data->LockFile(); }
+    } relock{this};
+
+    if (Mode == 1)
+        throw EVexError(QString::fromLatin1(Version1WriteRefused));
+    // A file without variables could never be read back (its first line must count at least one).
+    if (GetVariableCount() == 0)
+        throw EVexError(QString::fromLatin1(NoVariablesMessage));
+    QString target = FileName;
+    while (QFile::exists(target) && !CanWriteFile(target)) {
+        if (TaskMessageDlg(QString::fromLatin1(ReadOnlyQuestion).arg(target), TMsgDlgType::mtWarning, mbYesNo) != mrYes)
+            return false;
+        if (!ExecuteSaveDialog(target))
+            return false;
+    }
+    while (!CanCreateFileIn(target)) {
+        if (TaskMessageDlg(QString::fromLatin1(FolderNotWritableQuestion), TMsgDlgType::mtWarning, mbOKCancel) != mrOk)
+            return false;
+        if (!ExecuteSaveDialog(target))
+            return false;
+    }
+
+    m_readOnly = false;
+    {
+        TFileProgress progress(QStringLiteral("Writing data..."));
+        // The new content goes into a new file created beside the target and
+        // replaces it by one atomic rename, so that a failed write leaves the
+        // old file (and its backup) as they were.
+        TAnsiTextStream out(ResolvedTarget(target), fmCreate);
+        WriteVer2Body(*this, out);
+        out.Commit(BackupsWanted() ? QString::fromLatin1(VexDataFile::BackupExtension) : QString());
+    }
+    if (Mode == 2)
+        m_fileName = target;
+    return true;
+}
+
+bool TVex2Dat::ExecuteSaveDialog(QString &FileName)
+{
+    TSaveFileRequest request;
+    request.FileName = QFileInfo(FileName).fileName();
+    if (TDRVIniFile *store = AppSettings())
+        request.InitialDir = store->ReadString(SettingsNames::ProductSection, LastDirValue, QString());
+    request.Title = QStringLiteral("Save data as");
+    request.DefaultExt = QString::fromLatin1(VexDataFile::Extension);
+    request.Filter = QStringLiteral("Data files (*.vex)|*.vex");
+    const QString chosen = DataSetPrompts().ChooseSaveFile(request);
+    if (chosen.isEmpty())
+        return false;
+    FileName = chosen;
+    return true;
+}
+
+int TVex2Dat::QuerySave()
+{
+    if (!IsModified())
+        return 1;
+    switch (TaskMessageDlg(QString::fromLatin1(ModifiedQuestion), TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
+    case mrYes:
+        return Save();
+    case mrNo:
+        return 1;
+    default:
+        Abort();
+    }
+}
+
+int TVex2Dat::SaveByMode(int Mode)
+{
+    switch (Mode) {
+    case 0:
+        return IsModified() ? Save() : 1;
+    case 1:
+        // One write: Yes replaces the file, any other answer chooses another name.
+        if (QFile::exists(m_fileName) &&
+            TaskMessageDlg(QString::fromLatin1(ReplaceQuestion).arg(m_fileName), TMsgDlgType::mtWarning, mbYesNo) != mrYes)
+            return SaveAs();
+        return Save();
+    case 2:
+        return SaveAs();
+    default:
+        return 0;
+    }
+}
+
+int TVex2Dat::Save()
+{
+    if (m_fileName.isEmpty())
+        return SaveAs();
+    if (!WriteFile(m_fileName, 2))
+        return 0;
+    // Cleared before the notification, so that the frame sees a saved data set.
+    ClearModified();
+    emit DataSetNotifier().WM_DATACHANGED(m_fileName, true);
+    return 1;
+}
+
+int TVex2Dat::SaveAs()
+{
+    QString chosen = m_fileName;
+    if (!ExecuteSaveDialog(chosen))
+        Abort();
+    if (!WriteFile(chosen, 2))
+        return 0;
+    ClearModified();
+    emit DataSetNotifier().WM_DATACHANGED(m_fileName, true);
+    return 1;
+}

@@ -1,0 +1,4 @@
+# Files: the data file's reader and writer and the data set's load and save.
+target_sources(vex_datamodel PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/VexDataFile.h ${CMAKE_CURRENT_LIST_DIR}/VexDataFile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/VexDataSave.cpp)

@@ -99,11 +99,17 @@ QString AngleToTimeStr(bool showSeconds, double angle)
 {
     std::uint16_t h = 0, m = 0, s = 0, ms = 0;
     DecodeAngleTime(angle, h, m, s, ms);
-    const QLatin1Char zero('0');
-    QString text = QStringLiteral("%1:%2").arg(h, 2, 10, zero).arg(m, 2, 10, zero);
-    if (showSeconds)
-        text += QStringLiteral(":%1").arg(s, 2, 10, zero);
-    return text;
+    // Two digits each (a time of day has fewer than 100 hours), written
+    // directly: data files write one of these per case.
+    const auto two = [](char *at, std::uint16_t v) {
+        at[0] = static_cast<char>('0' + v / 10 % 10);
+        at[1] = static_cast<char>('0' + v % 10);
+    };
+    char text[8] = {0, 0, ':', 0, 0, ':', 0, 0};
+    two(text, h);
+    two(text + 3, m);
+    two(text + 6, s);
+    return QString::fromLatin1(text, showSeconds ? 8 : 5);
 }
 
 double TimeStrToAngle(const QString &text)

@@ -13,8 +13,9 @@
 namespace {
 
 // Enough digits of a double's exact decimal expansion to round it at any
-// position in the first ~35; ties are then confirmed on the exact expansion.
-constexpr int BaseDigits = 40;
+// position in the first 19 (every fixed and 15-digit form); a rounding further
+// out asks for more, and ties are confirmed on the exact expansion.
+constexpr int BaseDigits = 24;
 // No double has more significant digits than 767 in its exact decimal expansion,
 // so this many digits are the exact value.
 constexpr int ExactDigits = 770;
@@ -23,7 +24,7 @@ constexpr int ExactDigits = 770;
 // to even, on the exact value); exponent in the 0.d1d2... convention.
 void ScientificDigits(double ax, int precision, std::string &digits, int &exponent)
 {
-    std::array<char, ExactDigits + 32> buf{};
+    std::array<char, ExactDigits + 32> buf; // to_chars fills what it reports
     const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), ax, std::chars_format::scientific,
                                    precision);
     const std::string_view s(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
@@ -142,6 +143,7 @@ char DigitAt(const TDecimalDigits &r, int i)
 QString FixedText(const TDecimalDigits &r, int decimals, QChar separator)
 {
     QString s;
+    s.reserve(std::max(r.exponent, 1) + decimals + 2);
     if (r.negative)
         s += QLatin1Char('-');
     if (r.exponent <= 0 || r.isZero()) {

@@ -11,6 +11,8 @@
 
 #include "storage/AnsiTextStream.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -202,34 +204,6 @@ void BM_PlainFormattedWrite(benchmark::State &state)
 }
 BENCHMARK(BM_PlainFormattedWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char *what, const std::string &measured, const std::string &baseline, double target) const
-    {
-        const auto m = m_times.find(measured);
-        const auto b = m_times.find(baseline);
-        if (m == m_times.end() || b == m_times.end() || b->second <= 0)
-            return;
-        const double ratio = m->second / b->second;
-        if (target > 0)
-            std::printf("%-44s %6.2fx  %s (target: within %.1fx)\n", what, ratio, ratio <= target ? "met" : "MISSED",
-                        target);
-        else
-            std::printf("%-44s %6.2fx\n", what, ratio);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -237,7 +211,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TRatioReporter reporter;
+    TRatioReporter reporter(TRatioReporter::TClock::Real);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.PrintRatio("loading / tokenize and strtod", "BM_LoadDataFile", "BM_TokenizeStrtod", 3.0);

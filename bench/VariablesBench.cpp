@@ -10,6 +10,8 @@
 
 #include "values/FormatSettings.h"
 
+#include "RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -176,43 +178,6 @@ void BM_AnglesSortValues(benchmark::State &state)
         state.SkipWithError("not sorted");
 }
 BENCHMARK(BM_AnglesSortValues)->Unit(benchmark::kMillisecond);
-
-// Keeps the processor time per iteration of every benchmark for the ratios at
-// the end (processor time, so that a busy machine does not skew them).
-class TRatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
-            // With repetitions, the median stands for the benchmark.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Iteration || median)
-                m_times[run.run_name.function_name] = run.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    // The time of measured as a multiple of baseline's, against a target (none when 0).
-    void PrintRatio(const char *what, const std::string &measured, const std::string &baseline, double target) const
-    {
-        const auto m = m_times.find(measured);
-        const auto b = m_times.find(baseline);
-        if (m == m_times.end() || b == m_times.end() || b->second <= 0)
-            return;
-        const double ratio = m->second / b->second;
-        if (target > 0)
-            std::printf("%-44s %6.2fx  %s (target: within %.1fx)\n", what, ratio, ratio <= target ? "met" : "MISSED",
-                        target);
-        else
-            std::printf("%-44s %6.2fx\n", what, ratio);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
 
 } // namespace
 

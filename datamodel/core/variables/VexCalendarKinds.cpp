@@ -108,11 +108,7 @@ TVexDOW::TVexDOW(TVexVariableOwner *Owner, const QString &Name, std::int32_t Cap
 
 std::int32_t TVexDOW::GetAsInteger(std::int32_t I) const
 {
-    if (IsMissing(I))
-        return MissingInt;
-    if (IsBlank(I))
-        return BlankInt;
-    return AngleToDayOfWeek(GetRawValue(I));
+    return UnitNumberAt(I, AngleToDayOfWeek);
 }
 
 void TVexDOW::SetAsInteger(std::int32_t I, std::int32_t Value)
@@ -122,18 +118,12 @@ void TVexDOW::SetAsInteger(std::int32_t I, std::int32_t Value)
 
 QString TVexDOW::GetFileText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QStringLiteral(".");
-    return QString::number(GetAsInteger(I));
+    return UnitNumberFileText(I);
 }
 
 void TVexDOW::SetFileText(std::int32_t I, const QString &Token)
 {
-    CheckToken(Token);
-    if (Token == QLatin1String("."))
-        SetMissing(I);
-    else
-        SetRawValue(I, DayOfWeekToAngle(StrToInt(Token)));
+    SetUnitNumberFileText(I, Token, DayOfWeekToAngle);
 }
 
 QString TVexDOW::GetAsString(std::int32_t I) const
@@ -213,11 +203,7 @@ TVexMOY::TVexMOY(TVexVariableOwner *Owner, const QString &Name, std::int32_t Cap
 
 std::int32_t TVexMOY::GetAsInteger(std::int32_t I) const
 {
-    if (IsMissing(I))
-        return MissingInt;
-    if (IsBlank(I))
-        return BlankInt;
-    return AngleToMonth(GetRawValue(I));
+    return UnitNumberAt(I, AngleToMonth);
 }
 
 void TVexMOY::SetAsInteger(std::int32_t I, std::int32_t Value)
@@ -227,18 +213,12 @@ void TVexMOY::SetAsInteger(std::int32_t I, std::int32_t Value)
 
 QString TVexMOY::GetFileText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QStringLiteral(".");
-    return QString::number(GetAsInteger(I));
+    return UnitNumberFileText(I);
 }
 
 void TVexMOY::SetFileText(std::int32_t I, const QString &Token)
 {
-    CheckToken(Token);
-    if (Token == QLatin1String("."))
-        SetMissing(I);
-    else
-        SetRawValue(I, MonthToAngle(StrToInt(Token)));
+    SetUnitNumberFileText(I, Token, MonthToAngle);
 }
 
 QString TVexMOY::GetAsString(std::int32_t I) const

@@ -258,3 +258,10 @@ void TVexCircular::LoadFromStream(QIODevice &Stream)
     TCircularRecord record = ReadCircularRecord(Stream);
     ApplyCircularRecord(record);
 }
+
+QString TVexCircular::UnitNumberFileText(std::int32_t I) const
+{
+    if (IsMissingOrBlank(I))
+        return QStringLiteral(".");
+    return QString::number(GetAsInteger(I));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/MissingMarkers.h"
+#include "values/NumberText.h"
 #include "variables/VexFloat.h"
 
 // Every kind of circular data: a numeric variable whose values are angles in
@@ -70,6 +72,31 @@ protected:
     // Keeps a group width computed from the cases (the compass's), so that
     // the stream carries it.
     void KeepGroupWidth(double Width) const { m_groupWidth = Width; }
+
+    // The unit number (weekday, month, compass point) of case I by
+    // AngleToNumber, or MissingInt / BlankInt for a case without a value.
+    template <typename AngleToNumber>
+    std::int32_t UnitNumberAt(std::int32_t I, AngleToNumber angleToNumber) const
+    {
+        if (IsMissing(I))
+            return MissingInt;
+        if (IsBlank(I))
+            return BlankInt;
+        return angleToNumber(GetRawValue(I));
+    }
+    // "." for a case without a value, else its unit number (GetAsInteger).
+    QString UnitNumberFileText(std::int32_t I) const;
+    // Reads a unit-number file token: "." stores missing, a number is turned
+    // into its angle by NumberToAngle.
+    template <typename NumberToAngle>
+    void SetUnitNumberFileText(std::int32_t I, const QString &Token, NumberToAngle numberToAngle)
+    {
+        CheckToken(Token);
+        if (Token == QLatin1String("."))
+            SetMissing(I);
+        else
+            SetRawValue(I, numberToAngle(StrToInt(Token)));
+    }
 
     // As ConvertCases, with a case whose conversion raises EConvertError (a
     // number that names no day, week or month) stored as missing and counted

@@ -30,11 +30,7 @@ const TVexCompassObj &TVexCompass::Compass()
 
 std::int32_t TVexCompass::GetAsInteger(std::int32_t I) const
 {
-    if (IsMissing(I))
-        return MissingInt;
-    if (IsBlank(I))
-        return BlankInt;
-    return AngleToCompassDir(GetRawValue(I));
+    return UnitNumberAt(I, AngleToCompassDir);
 }
 
 void TVexCompass::SetAsInteger(std::int32_t I, std::int32_t Value)

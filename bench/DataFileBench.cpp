@@ -208,18 +208,14 @@ BENCHMARK(BM_PlainFormattedWrite)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter(TRatioReporter::TClock::Real);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.PrintRatio("loading / tokenize and strtod", "BM_LoadDataFile", "BM_TokenizeStrtod", 3.0);
-    reporter.PrintRatio("saving / plain formatted write", "BM_SaveDataFile", "BM_PlainFormattedWrite", 2.0);
-    reporter.PrintRatio("variables' file texts alone / plain write", "BM_VariableFileTexts", "BM_PlainFormattedWrite", 0);
-    if (g_loadPeakRatio > 0)
-        std::printf("%-44s %6.2fx  %s (target: below 3.0x)\n", "peak heap while loading / loaded data set",
-                    g_loadPeakRatio, g_loadPeakRatio < 3.0 ? "met" : "MISSED");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"loading / tokenize and strtod", "BM_LoadDataFile", "BM_TokenizeStrtod", 3.0},
+         {"saving / plain formatted write", "BM_SaveDataFile", "BM_PlainFormattedWrite", 2.0},
+         {"variables' file texts alone / plain write", "BM_VariableFileTexts", "BM_PlainFormattedWrite", 0}},
+        TRatioReporter::TClock::Real, [] {
+            if (g_loadPeakRatio > 0)
+                std::printf("%-44s %6.2fx  %s (target: below 3.0x)\n", "peak heap while loading / loaded data set",
+                            g_loadPeakRatio, g_loadPeakRatio < 3.0 ? "met" : "MISSED");
+        });
 }

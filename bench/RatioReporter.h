@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -50,3 +51,31 @@ private:
     TClock m_clock;
     std::map<std::string, double> m_times;
 };
+
+// A ratio to print after the run: what, the measured and baseline benchmarks,
+// and the target (none when 0).
+struct TBenchRatio {
+    const char *What;
+    const char *Measured;
+    const char *Baseline;
+    double Target;
+};
+
+// The main of a benchmark program: runs the benchmarks asked for on the command
+// line, then prints the ratios and whatever Extra adds below them.
+template <class TExtra = void (*)()>
+int RunBenchmarksWithRatios(int argc, char **argv, std::initializer_list<TBenchRatio> Ratios,
+                            TRatioReporter::TClock Clock = TRatioReporter::TClock::Cpu, TExtra Extra = [] {})
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TRatioReporter reporter(Clock);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const TBenchRatio &r : Ratios)
+        reporter.PrintRatio(r.What, r.Measured, r.Baseline, r.Target);
+    Extra();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -183,15 +183,9 @@ BENCHMARK(BM_AnglesSortValues)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.PrintRatio("reading file texts / strtod of the texts", "BM_AnglesReadFileTexts", "BM_StrtodTexts", 3.0);
-    reporter.PrintRatio("sorting the variable / std::sort", "BM_AnglesSortValues", "BM_StdSortValues", 1.5);
-    reporter.PrintRatio("writing file texts / strtod of the texts", "BM_AnglesWriteFileTexts", "BM_StrtodTexts", 0);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"reading file texts / strtod of the texts", "BM_AnglesReadFileTexts", "BM_StrtodTexts", 3.0},
+         {"sorting the variable / std::sort", "BM_AnglesSortValues", "BM_StdSortValues", 1.5},
+         {"writing file texts / strtod of the texts", "BM_AnglesWriteFileTexts", "BM_StrtodTexts", 0}});
 }

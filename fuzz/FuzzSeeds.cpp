@@ -2,6 +2,7 @@
 // writers: vex_fuzz_seeds <folder> makes <folder>/<harness>/seed-N.
 #include "settings/DRVIniFile.h"
 #include "FuzzSupport.h"
+#include "FuzzSeedsDataSet.h"
 #include "storage/HugeArray.h"
 #include "gridio/SheetFile.h"
 #include "grid/SheetModel.h"
@@ -9,6 +10,7 @@
 #include "text/Text8Codec.h"
 #include "settings/WindowPlacement.h"
 #include "dataset/VexDataSet.h"
+#include "exchange/DataSetClipboard.h"
 #include "base/VexExceptions.h"
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
@@ -98,6 +100,7 @@ int main(int argc, char **argv)
     Save("fuzz_ansitextstream", 1,
          QByteArray("\x1b") + "\"Direction\" \"Speed\"\r\n12.5 3\r\n\"label one\"\t7\r\n" + Text8::Encode(QStringLiteral("Süd 4\r\n")));
     Save("fuzz_clipboard", 1, QByteArray("\x01\x02") + "1\t2\t3\r\n4\t5\r\nx\t\ty\r\n");
+    Save("fuzz_clipboard_types", 1, [] { TVexClipVarTypes t; t.Add({1, vtTime}); t.Add({2, vtLabel}); t.Add({3, vtAngles}); const QByteArray b = t.ToBlock(); return QByteArray(1, char(1)) + char(b.size()) + b + "When\tWho\tAngle\r\n07:30\tann\t10\r\n\r\n23:10\tbob\t350.5\r\n"; }());
     Save("fuzz_text8", 1, Text8::Encode(QStringLiteral("Größe €")));
     Save("fuzz_text8", 2, Text8::Encode(QStringLiteral("Ωμέγα")));
     const char *entries[] = {"12/31/1999", "31.12.99", "2024-02-29", "Mar 5", "7:30:15 PM", "24:00",
@@ -142,20 +145,7 @@ int main(int argc, char **argv)
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("seed.vex"));
         TVex2Dat data;
-        data.SetTitle(QStringLiteral("Seed"));
-        for (int type = 1; type <= 15; ++type) {
-            TVexVariable *v = data.AddVariable(type, QString(), -1, -1);
-            for (std::int32_t i = 1; i <= 3; ++i) {
-                try {
-                    v->SetAsFloat(i, 0.25 * i);
-                } catch (const EVexError &) {
-                    v->SetMissing(i);
-                }
-            }
-        }
-        auto *group = dynamic_cast<TVexGroup *>(data.GetVariable(14));
-        group->SetAsString(1, QStringLiteral("North"));
-        group->SetAsString(2, QStringLiteral("S\u00fcd"));
+        FillSeedDataSet(data);
         dynamic_cast<TVexFloat *>(data.GetVariable(1))->SetPairIndex(12);
         data.SetSubgroupVariable(data.GetVariable(14), dsNone);
         data.WriteFile(path, 2);
@@ -167,5 +157,6 @@ int main(int argc, char **argv)
         Save("fuzz_datafile", 1, written);
         Save("fuzz_datafile", 2, QByteArray(written).replace("\r\n", "\n"));
     }
+    WriteDataSetSeeds(g_root);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "FuzzSupport.h"
 
+#include "interaction/UserInterface.h"
+
 #include <QGuiApplication>
 
 #include <cstdio>
@@ -21,4 +23,31 @@ void FuzzFail(const char *what)
 {
     std::fprintf(stderr, "fuzz property broken: %s\n", what);
     std::abort();
+}
+
+namespace {
+
+class TSilentUserInterface final : public TUserInterface
+{
+public:
+    TMessageReply showMessage(const TMessageRequest &request) override { return {DefaultAnswer(request), false}; }
+    void setBusyCursor(bool) override {}
+    void setCloseCommandsEnabled(bool) override {}
+    void processEvents() override {}
+    void setRedrawFrozen(bool) override {}
+    void setStatusText(const QString &) override {}
+    QString statusText() const override { return {}; }
+    void setModifiedText(const QString &) override {}
+    void setProgress(int) override {}
+    void setAbortEnabled(bool) override {}
+    void setHintsEnabled(bool) override {}
+    bool mouseOverStatusBar() const override { return false; }
+};
+
+} // namespace
+
+void FuzzInstallSilentUserInterface()
+{
+    static TSilentUserInterface ui;
+    InstallUserInterface(&ui);
 }

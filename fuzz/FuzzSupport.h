@@ -9,6 +9,10 @@
 // (fonts and colours need it), and the fuzzer's bytes as a QByteArray.
 void FuzzInitApplication();
 
+// Installs a user interface that answers every question with its default and
+// shows nothing.
+void FuzzInstallSilentUserInterface();
+
 inline QByteArray FuzzBytes(const std::uint8_t *data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

@@ -15,34 +15,11 @@
 
 #include <unistd.h>
 
-namespace {
-
-// Answers every question with its default and shows nothing.
-class TSilentUserInterface final : public TUserInterface
-{
-public:
-    TMessageReply showMessage(const TMessageRequest &request) override { return {DefaultAnswer(request), false}; }
-    void setBusyCursor(bool) override {}
-    void setCloseCommandsEnabled(bool) override {}
-    void processEvents() override {}
-    void setRedrawFrozen(bool) override {}
-    void setStatusText(const QString &) override {}
-    QString statusText() const override { return {}; }
-    void setModifiedText(const QString &) override {}
-    void setProgress(int) override {}
-    void setAbortEnabled(bool) override {}
-    void setHintsEnabled(bool) override {}
-    bool mouseOverStatusBar() const override { return false; }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static bool started = [] {
         FuzzInitApplication();
-        static TSilentUserInterface ui;
-        InstallUserInterface(&ui);
+        FuzzInstallSilentUserInterface();
         return true;
     }();
     (void)started;

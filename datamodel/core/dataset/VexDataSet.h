@@ -126,8 +126,8 @@ public:
     void LoadFromFile(const QString &FileName);
     // Reads the body of FileName after its first line (Header).
     void ReadBody(const QString &FileName, const TVexDataHeader &Header);
-    // Writes the data set in the current layout (Mode 1, the version-1
-    // layout, is refused); Mode 2 also makes FileName the data set's file
+    // Writes the data set in the current layout, or in the version-1 layout
+    // for Mode 1 (export); Mode 2 also makes FileName the data set's file
     // name. False when the user gave up; a failed write raises and leaves
     // any old file as it was.
     bool WriteFile(const QString &FileName, int Mode);
@@ -147,6 +147,110 @@ public:
     void RemoveBlankRows();
     void TrimCapacity();
     void EqualizeVariableLengths(bool KeepMissing);
+
+    // Binary stream, summary and command tests; version-1 files.
+    // The title, then each variable's type code and its own record.
+    void SaveToStream(QIODevice &Stream) const;
+    // Replaces the title and the variables with those of Stream and clears
+    // the subgrouping. Everything is read into new variables first: a stream
+    // that ends early or is corrupt (an unknown type code, a record of another
+    // type, a count the stream cannot hold, values the kind cannot hold,
+    // variables of different lengths) raises and leaves the data set as it was.
+    void LoadFromStream(QIODevice &Stream);
+    // Command tests ("with data": not AllMissing).
+    bool HasDateVariables() const;
+    bool HasLunarVariables() const;
+    // More than 3 variables of types Angles, Axial, Circ. Proportional, Circ. Percentage or Linear.
+    bool HasManyNumericVariables() const;
+    // A Linear variable and a circular one (values not looked at).
+    bool HasCircularAndLinearTypes() const;
+    // A circular variable with data and at least two numeric variables with data.
+    bool HasCircularAndOtherNumericData() const;
+    bool HasSeveralVariables() const;
+    // Two circular variables with data, or one and a subgrouping.
+    bool HasSeveralSamples() const;
+    bool HasCircularAndLinearData() const;
+    bool HasCircularData() const;
+    // The longest variable name; 0 when all are empty.
+    int GetMaxNameLength() const;
+    // The summary for error reports (SummaryLines, refilled on every call).
+    const QStringList &GetSummary();
+
+    // Type changes, transforms and fill.
+    // Replaces variable Index (from 1) by a new variable of NewType that takes
+    // over its name and values. WarnIncompatible: warn (optional message) when
+    // the conversion makes no sense and the variable holds data. GroupWidth -1
+    // leaves the grouping as the conversion made it; TimeZone 100 means the
+    // data set's lunar time zone, other values are minutes and become it.
+    // EVexUnknownVariableType for an unknown type, EVexInvalidVarAccess for an
+    // index outside the list or a width above 720; the variable is then left
+    // as it was. Every reference to the old variable moves to the new one.
+    void ChangeVarType(int Index, int NewType, bool WarnIncompatible, bool Grouped,
+                       double GroupWidth, int TimeZone);
+    // Kind 1 radians to degrees, 2 log base 10, 3 log base e, 4 standardize,
+    // 5 square root; AddOne takes the logarithm of x + 1. Index from 1, or
+    // below 0 for every Linear variable (and Angles and Axial for Kind 1).
+    void TransformVariables(int Index, int Kind, bool AddOne);
+
+    // Sort and restructuring; clipboard exchange.
+    // The most cases a data set holds: as many doubles as a 2 GB store
+    // addresses (the restructurings refuse to make more).
+    static constexpr std::int32_t MaxCaseCount = 0x7FFFFFFF / 8;
+    // Stable sort of the cases by PrimaryVar, ties by SecondaryVar (0 or less
+    // for none). The variables FirstVar..LastVar (-1: the first, the last)
+    // and the sort variables move with their cases; stored values move as
+    // they are. A failure leaves every variable as it was.
+    void SortCases(int PrimaryVar, int SecondaryVar, bool AscendingPrimary, bool AscendingSecondary, int FirstVar,
+                   int LastVar);
+    // The frequency-table layout AnalyzeFrequencyLayout finds; positions
+    // within one table, from 1.
+    struct TFreqLayout
+    {
+        int GroupSize = 0;
+        int GroupPos = 0;
+        int FreqPos = 0;
+        int ValuePos = 0;
+        bool Valid = false;
+        bool HasGroup = false;
+    };
+    // All variables into one "Data" variable and a "Group" subgroup variable
+    // naming where each value came from; mixed types: the message and the silent abort.
+    void ConsolidateToSubgroups();
+    // Every other variable split by the first subgroup variable, one
+    // variable per subgroup (and "No group" for cases without one).
+    void SeparateSubgroups();
+    // Each variable with data becomes a value/frequency table (with a group
+    // variable when a subgroup variable exists).
+    void ConvertToFrequencyTables();
+    void AnalyzeFrequencyLayout(TFreqLayout &Layout) const;
+    // Each table back into raw data. Not frequency tables, or more cases
+    // than a data set holds: the message and the silent abort, nothing changed.
+    void ExpandFrequencyTables();
+    // Appends "Angle" (bearing from the begin to the end point, clockwise
+    // from +Y) and "Length"; cases with a missing coordinate stay missing.
+    void ConvertXYToVectors(const TVexVariable *BeginX, const TVexVariable *BeginY, const TVexVariable *EndX,
+                            const TVexVariable *EndY);
+    bool AllSameType() const;
+    bool AllCircularSameType() const;
+    bool HasSubgroupVariable() const;
+    bool IsSubgroupedLayout() const;
+    // Variables FirstVar..LastVar of cases FirstRow..LastRow (row 0: the
+    // names) onto the clipboard as tab-separated text, with their types in
+    // the private block.
+    void CopyToClipboard(int FirstVar, int LastVar, std::int32_t FirstRow, std::int32_t LastRow);
+    // Lines (the clipboard's text, split into lines) into FirstVar..LastVar
+    // from case FirstRow (0: line 0 holds the names); every line is pasted,
+    // LastRow is not used. Empty variables take the types of the clipboard's
+    // private block, or types guessed from the text.
+    void PasteText(const QStringList &Lines, int FirstVar, int LastVar, std::int32_t FirstRow, std::int32_t LastRow);
+    // Guesses the types of the empty Angles variables of FirstVar..LastVar
+    // from a sample of Lines; whole numbers of weekday, month or week range ask.
+    void DetectPastedTypes(const QStringList &Lines, int FirstVar, int LastVar);
+
+    // Workbook and delimited-text export.
+    // Writes the data set as a workbook or delimited text; FileType is a
+    // TDataFileType code (exchange/DataSetExport.h says how).
+    void ExportToSpreadsheet(const QString &FileName, int FileType) const;
 
 private:
     std::unique_ptr<TVexVariable> CopyOf(const TVexVariable &V) const;

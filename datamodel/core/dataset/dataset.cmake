@@ -4,4 +4,5 @@ target_sources(vex_datamodel PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/DataSetNotifier.h ${CMAKE_CURRENT_LIST_DIR}/DataSetNotifier.cpp
     ${CMAKE_CURRENT_LIST_DIR}/DataSetPrompts.h ${CMAKE_CURRENT_LIST_DIR}/DataSetPrompts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/VexDataSet.h ${CMAKE_CURRENT_LIST_DIR}/VexDataSet.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/DataSetCleanup.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/DataSetCleanup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/DataSetSummary.h ${CMAKE_CURRENT_LIST_DIR}/DataSetSummary.cpp)

@@ -169,16 +169,6 @@ std::optional<double> ReadGroupWidth(const QString &Suffix)
     return w;
 }
 
-QString CleanTitle(QString Title)
-{
-    // The title must stay on the first line: its line ends and tabs become blanks.
-    for (QChar &c : Title) {
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
-            c = QLatin1Char(' ');
-    }
-    return Title;
-}
-
 void StepProgress(std::int32_t Case)
 {
     if (StatusCtrls && Case % VexDataFile::ProgressStep == 0)
@@ -186,6 +176,15 @@ void StepProgress(std::int32_t Case)
 }
 
 } // namespace
+
+QString CleanFileTitle(QString Title)
+{
+    for (QChar &c : Title) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return Title;
+}
 
 bool ReadVexFileHeader(const QString &FileName, TVexDataHeader &Header, bool Quiet)
 {
@@ -415,7 +414,7 @@ void WriteVer2Body(TVex2Dat &Data, TAnsiTextStream &Stream)
         StatusCtrls->SetTotal(cases);
     const QByteArray tab("\t");
 
-    Stream.WriteLine(EncodeText(QStringLiteral("*VEX2 %1 %2 %3").arg(count).arg(cases).arg(CleanTitle(Data.GetTitle()))));
+    Stream.WriteLine(EncodeText(QStringLiteral("*VEX2 %1 %2 %3").arg(count).arg(cases).arg(CleanFileTitle(Data.GetTitle()))));
 
     QByteArray line;
     for (int i = 1; i <= count; ++i) {

@@ -43,6 +43,9 @@ inline constexpr std::int32_t ProgressStep = 1000;
 // false without a message (also for a file that cannot be opened).
 bool ReadVexFileHeader(const QString &FileName, TVexDataHeader &Header, bool Quiet);
 
+// Title with its line ends and tabs made blanks: a title must stay on the first line.
+QString CleanFileTitle(QString Title);
+
 // The current layout's body, from the line after the first; FileName names
 // the file in messages. Raises EErrorReadingVexFile for a file it cannot read.
 void ReadVer2Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader &Header, const QString &FileName);

@@ -3,6 +3,7 @@
 #include "dataset/DataSetNotifier.h"
 #include "dataset/DataSetPrompts.h"
 #include "dataset/VexDataSet.h"
+#include "files/Vex1DataFile.h"
 #include "files/VexDataFile.h"
 
 #include "base/VexExceptions.h"
@@ -23,8 +24,6 @@ const char *const ReadOnlyQuestion = "The file %1 is read-only. Save to another 
 const char *const FolderNotWritableQuestion = "The current directory is not writeable; please choose a new one.";
 const char *const ReplaceQuestion = "%1 already exists. \r\nDo you want to replace it?";
 const char *const ModifiedQuestion = "Data have been modified; save to disk?";
-const char *const Version1Refused = "The file %1 is a data file of the first version, which cannot be read here.";
-const char *const Version1WriteRefused = "Data files of the first version cannot be written here.";
 const char *const NoVariablesMessage = "The data set holds no variables; there is nothing to save.";
 constexpr int ReadErrorHelpContext = 1000;
 const QString LastDirValue = QStringLiteral("LastDir");
@@ -90,9 +89,13 @@ void TVex2Dat::ReadBody(const QString &FileName, const TVexDataHeader &Header)
         QByteArray firstLine;
         stream.ReadLine(firstLine);
         m_title = Header.Title;
-        if (Header.Version == 1)
-            throw EErrorReadingVexFile(QString::fromLatin1(Version1Refused).arg(FileName));
-        ReadVer2Body(*this, stream, Header, FileName);
+        if (Header.Version == 1) {
+            TGlobalPrefs *prefs = GlobalPrefs();
+            const bool group = prefs && prefs->GetGroupVer1() && Header.NumCases > 1;
+            ReadVer1Body(*this, stream, Header, group);
+        } else {
+            ReadVer2Body(*this, stream, Header, FileName);
+        }
         m_fileName = FileName;
         if (!m_readOnly)
             LockFile();
@@ -112,10 +115,9 @@ bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
         ~TRelock() { Data->LockFile(); }
     } relock{this};
 
-    if (Mode == 1)
-        throw EVexError(QString::fromLatin1(Version1WriteRefused));
-    // A file without variables could never be read back (its first line must count at least one).
-    if (GetVariableCount() == 0)
+    // A file without variables could never be read back (its first line must
+    // count at least one); the version-1 writer says so itself.
+    if (Mode != 1 && GetVariableCount() == 0)
         throw EVexError(QString::fromLatin1(NoVariablesMessage));
     QString target = FileName;
     while (QFile::exists(target) && !CanWriteFile(target)) {
@@ -138,7 +140,10 @@ bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
         // replaces it by one atomic rename, so that a failed write leaves the
         // old file (and its backup) as they were.
         TAnsiTextStream out(ResolvedTarget(target), fmCreate);
-        WriteVer2Body(*this, out);
+        if (Mode == 1)
+            WriteVer1Body(*this, out);
+        else
+            WriteVer2Body(*this, out);
         out.Commit(BackupsWanted() ? QString::fromLatin1(VexDataFile::BackupExtension) : QString());
     }
     if (Mode == 2)

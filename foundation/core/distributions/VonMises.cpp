@@ -64,13 +64,12 @@ std::vector<long double> SeriesCoefficients(long double kappa, long double toler
     return coefficients;
 }
 
-long double SeriesCdf(const std::vector<long double> &coefficients, long double x)
+// The series at x from sin x and cos x.
+long double SeriesCdf(const std::vector<long double> &coefficients, long double x, long double sinX, long double cosX)
 {
     // sin(pX) by turning (cos pX, sin pX) through X at each order: the rounding
     // errors grow only linearly with p, to about 1e-16 at the thousand orders of
     // kappa = 11000, and the loop needs no sine per order.
-    const long double sinX = std::sin(x);
-    const long double cosX = std::cos(x);
     long double sinPX = sinX;
     long double cosPX = cosX;
     long double sum = 0;
@@ -86,24 +85,63 @@ long double SeriesCdf(const std::vector<long double> &coefficients, long double 
     return x / TwoPi + sum / Pi;
 }
 
-// P(0 <= theta <= X) for mean direction Mean, from the coefficients of kappa.
-double SeriesIntervalProb(const std::vector<long double> &coefficients, double X, double Mean)
+long double SeriesCdf(const std::vector<long double> &coefficients, long double x)
 {
-    const long double x = X;
+    return SeriesCdf(coefficients, x, std::sin(x), std::cos(x));
+}
+
+// The same with sin x and cos x in double precision: an extended-precision
+// sine costs ten times as much, and the error it adds to F stays below
+// (1 / pi) sum_p (Ip / I0) 1e-16, about 5e-15 at kappa = 11000.
+long double SeriesCdfFast(const std::vector<long double> &coefficients, long double x)
+{
+    double sinX;
+    double cosX;
+    ::sincos(double(x), &sinX, &cosX);
+    return SeriesCdf(coefficients, x, sinX, cosX);
+}
+
+// The two values of the series at the mean that every X of one distribution shares.
+struct TMeanTerms
+{
+    long double mean = 0;      // in [0, 2 pi)
+    long double atMean = 0;    // SeriesCdf at mean
+    long double beforeMean = 0; // SeriesCdf at 2 pi - mean
+};
+
+TMeanTerms MeanTerms(const std::vector<long double> &coefficients, double Mean)
+{
+    TMeanTerms terms;
     // The case split below needs the mean in [0, 2 pi): a negative mean would
     // otherwise count the whole circle once more.
-    const long double mean = ReduceRadians(Mean);
+    terms.mean = ReduceRadians(Mean);
+    if (terms.mean != 0) { // deliberate exact test: the distribution centred on 0
+        terms.atMean = SeriesCdf(coefficients, terms.mean);
+        terms.beforeMean = SeriesCdf(coefficients, ReduceRadians(-terms.mean));
+    }
+    return terms;
+}
+
+// P(0 <= theta <= X) for mean direction Mean, from the coefficients of kappa;
+// cdf is SeriesCdf or SeriesCdfFast.
+template <typename Cdf = long double (*)(const std::vector<long double> &, long double)>
+double SeriesIntervalProb(const std::vector<long double> &coefficients, double X, const TMeanTerms &terms,
+                          Cdf cdf = static_cast<long double (*)(const std::vector<long double> &, long double)>(
+                              SeriesCdf))
+{
+    const long double x = X;
+    const long double mean = terms.mean;
 
     long double result;
     if (mean == 0) // deliberate exact test: the distribution centred on 0
-        result = SeriesCdf(coefficients, x);
+        result = cdf(coefficients, x);
     else if (mean < x)
-        result = SeriesCdf(coefficients, x - mean) + SeriesCdf(coefficients, mean);
+        result = cdf(coefficients, x - mean) + terms.atMean;
     else {
         long double d = ReduceRadians(x - mean);
         if (d == 0)
             d = TwoPi;
-        result = SeriesCdf(coefficients, d) - SeriesCdf(coefficients, ReduceRadians(-mean));
+        result = cdf(coefficients, d) - terms.beforeMean;
     }
     // Rounding may carry the sum a hair outside [0, 1].
     if (!(result >= 0))
@@ -111,6 +149,20 @@ double SeriesIntervalProb(const std::vector<long double> &coefficients, double X
     if (result > 1)
         return 1;
     return double(result);
+}
+
+// The same for one X: only the term at the mean that X needs is summed.
+double SeriesIntervalProb(const std::vector<long double> &coefficients, double X, double Mean)
+{
+    TMeanTerms terms;
+    terms.mean = ReduceRadians(Mean);
+    if (terms.mean != 0) { // deliberate exact test, as above
+        if (terms.mean < static_cast<long double>(X))
+            terms.atMean = SeriesCdf(coefficients, terms.mean);
+        else
+            terms.beforeMean = SeriesCdf(coefficients, ReduceRadians(-terms.mean));
+    }
+    return SeriesIntervalProb(coefficients, X, terms);
 }
 
 void CheckVonMisesKappa(double kappa)
@@ -170,6 +222,21 @@ double VonMisesIntervalProb(double X, double Mean, double kappa)
     return SeriesIntervalProb(SeriesCoefficients(kappa, VonMisesSeriesTolerance), X, Mean);
 }
 
+TVonMisesIntervalProb::TVonMisesIntervalProb(double Mean, double kappa)
+{
+    CheckVonMisesKappa(kappa);
+    m_coefficients = SeriesCoefficients(kappa, VonMisesSeriesTolerance);
+    const TMeanTerms terms = MeanTerms(m_coefficients, Mean);
+    m_mean = terms.mean;
+    m_atMean = terms.atMean;
+    m_beforeMean = terms.beforeMean;
+}
+
+double TVonMisesIntervalProb::operator()(double X) const
+{
+    return SeriesIntervalProb(m_coefficients, X, TMeanTerms{m_mean, m_atMean, m_beforeMean}, SeriesCdfFast);
+}
+
 double VonMisesInverseCDF(double P, double Mean, double kappa)
 {
     if (P <= 0)
@@ -178,13 +245,14 @@ double VonMisesInverseCDF(double P, double Mean, double kappa)
         return Mean + double(Pi);
     CheckVonMisesKappa(kappa);
     const std::vector<long double> coefficients = SeriesCoefficients(kappa, VonMisesSeriesTolerance);
+    const TMeanTerms terms = MeanTerms(coefficients, Mean);
     double lo = 0;
     double fLo = 0;
     double hi = double(TwoPi);
     double mid = 0;
     for (int step = 0; step < InverseMaxSteps; ++step) {
         mid = (lo + hi) / 2;
-        const double f = SeriesIntervalProb(coefficients, mid, Mean);
+        const double f = SeriesIntervalProb(coefficients, mid, terms);
         if (std::fabs(f - P) < InverseTolerance)
             break;
         if ((f - P < 0) == (fLo - P < 0)) {
@@ -222,38 +290,44 @@ long double IntegrateExpKCos(long double a, long double b, long double kappa)
     return h * sum;
 }
 
-double VonMisesDeviate(const TUniformGenerator &uniform, double kappa)
+TVonMisesDeviateTable::TVonMisesDeviateTable(double kappa)
 {
     // Test in floating point first: a huge kappa must not reach the integer cast.
     if (!(kappa >= 0) || 2 * kappa + 1 >= MaxVonMisesDeviatePieces + 1)
         throw EMathError(QStringLiteral("Invalid Value"));
     const int m = int(2 * kappa + 1);
+    m_kappa = kappa;
     const long double k = kappa;
 
     // Pieces of [0, pi] on which G = kappa (1 - cos theta) - (j - 1) lies in [0, 1].
     // When 2 kappa is whole the last breakpoint is pi itself; that empty piece is
     // left out (its weight would be 0).
-    std::vector<long double> bounds(1, 0.0L);
+    m_bounds.assign(1, 0.0L);
     if (kappa > 0.5) {
         for (int j = 1; j < m; ++j) {
             const long double theta = std::acos(1 - j / k);
             if (theta < Pi)
-                bounds.push_back(theta);
+                m_bounds.push_back(theta);
         }
     }
-    bounds.push_back(Pi);
-    const int pieces = int(bounds.size()) - 1;
-    std::vector<long double> weights(pieces, 1.0L);
+    m_bounds.push_back(Pi);
+    const int pieces = int(m_bounds.size()) - 1;
+    m_weights.assign(pieces, 1.0L);
     if (pieces > 1) {
         long double total = 0;
         for (int j = 0; j < pieces; ++j) {
-            weights[j] = IntegrateExpKCos(bounds[j], bounds[j + 1], k);
-            total += weights[j];
+            m_weights[j] = IntegrateExpKCos(m_bounds[j], m_bounds[j + 1], k);
+            total += m_weights[j];
         }
-        for (long double &w : weights)
+        for (long double &w : m_weights)
             w /= total;
     }
+}
 
+double TVonMisesDeviateTable::Draw(const TUniformGenerator &uniform) const
+{
+    const long double k = m_kappa;
+    const int pieces = int(m_weights.size());
     // Choose a piece with probability its weight; the remainder of the draw is a
     // fresh uniform within it. When rounding leaves the draw unspent, the top of
     // the last piece is taken.
@@ -261,16 +335,16 @@ double VonMisesDeviate(const TUniformGenerator &uniform, double kappa)
     int piece = pieces - 1;
     long double l = 1;
     for (int j = 0; j < pieces; ++j) {
-        running -= weights[j];
+        running -= m_weights[j];
         if (running < 0) {
             piece = j;
-            l = -running / weights[j];
+            l = -running / m_weights[j];
             break;
         }
     }
 
     for (;;) {
-        const long double theta = bounds[piece] + l * (bounds[piece + 1] - bounds[piece]);
+        const long double theta = m_bounds[piece] + l * (m_bounds[piece + 1] - m_bounds[piece]);
         const long double g = k * (1 - std::cos(theta)) - piece;
         // Forsythe: accept with probability exp(-g), i.e. when the run of
         // decreasing uniforms below g has even length.
@@ -291,6 +365,11 @@ double VonMisesDeviate(const TUniformGenerator &uniform, double kappa)
         }
         l = uniform();
     }
+}
+
+double VonMisesDeviate(const TUniformGenerator &uniform, double kappa)
+{
+    return TVonMisesDeviateTable(kappa).Draw(uniform);
 }
 
 double VonMisesRandom(double kappa)

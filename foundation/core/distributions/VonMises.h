@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 // The von Mises distribution and what the statistics, the graphs and the fill
 // command need of it. Angles are radians, the concentration kappa >= 0.
@@ -32,6 +33,24 @@ long double VonMisesCDF(long double X, long double kappa, long double tolerance)
 // "Concentration value too large..." and aborts silently.
 double VonMisesIntervalProb(double X, double Mean, double kappa);
 
+// VonMisesIntervalProb at many X for one Mean and kappa, for the goodness-of-fit
+// tests of large samples: the series coefficients and the series at the mean
+// are made once, and sin X and cos X are taken in double precision, so a
+// million angles cost one short series sum each. Agrees with
+// VonMisesIntervalProb to within 1e-14; the same kappa check.
+class TVonMisesIntervalProb
+{
+public:
+    TVonMisesIntervalProb(double Mean, double kappa);
+    double operator()(double X) const;
+
+private:
+    std::vector<long double> m_coefficients;
+    long double m_mean;       // reduced into [0, 2 pi)
+    long double m_atMean;     // the series at the mean
+    long double m_beforeMean; // the series at 2 pi - mean
+};
+
 // The X in [0, 2 pi] with VonMisesIntervalProb(X, Mean, kappa) = P, by
 // bisection; P <= 0 gives Mean - pi and P >= 1 gives Mean + pi.
 double VonMisesInverseCDF(double P, double Mean, double kappa);
@@ -54,6 +73,25 @@ using TUniformGenerator = std::function<double()>;
 // (von Neumann) comparison method (Forsythe 1972; Devroye 1986, ch. IV.2). kappa < 0 and
 // kappa >= 100.5 (more than 201 pieces) raise EMathError "Invalid Value".
 double VonMisesDeviate(const TUniformGenerator &uniform, double kappa);
+
+// The pieces and weights VonMisesDeviate works from, computed once per kappa
+// (they cost a quadrature per piece), for drawing many angles: Draw gives the
+// same angles as VonMisesDeviate for the same uniforms.
+class TVonMisesDeviateTable
+{
+public:
+    // Raises as VonMisesDeviate does for kappa < 0 or kappa >= 100.5.
+    explicit TVonMisesDeviateTable(double kappa);
+    double Kappa() const { return m_kappa; }
+    // One angle with mean 0, in [-pi, pi].
+    double Draw(const TUniformGenerator &uniform) const;
+
+private:
+    double m_kappa = 0;
+    // Breakpoints of [0, pi] and the normalized weight of each piece.
+    std::vector<long double> m_bounds;
+    std::vector<long double> m_weights;
+};
 
 // VonMisesDeviate with UniformRandom (RunTimeRandom.h).
 double VonMisesRandom(double kappa);

@@ -315,8 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "*VEX2 1 1 T\r\n\"G\"\r\n\"Subgroup\"\r\nSubgroupLabels\t1\t2000000000\t\"a\"\r\n", EndOfFile},
         CorruptCase{"HugeVariableCount", "*VEX2 2000000000 1 T\r\n\"A\"\r\n", EndOfFile},
         CorruptCase{"HugeCaseCount", "*VEX2 1 2000000000 T\r\n\"A\"\r\n\"Linear\"\r\n1\r\n", EndOfFile},
-        CorruptCase{"VersionOne", "12 AXIAL T\r\n1\r\n",
-                    "The file %1 is a data file of the first version, which cannot be read here."}),
+        CorruptCase{"VersionOneAngleOutOfRange", "2 AXIAL T\r\na 10 400 -1\r\n",
+                    "'400' was read when an angle in the range of 0-360 was expected (sample 'a')"}),
     [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(DataFileTest, TitleLineEndsAndTabsAreWrittenAsBlanks)

@@ -139,4 +139,49 @@ TEST(RunTimeRandom, SeedReproducesSequence)
     EXPECT_GE(VonMisesRandom(3.0), -Pi);
 }
 
+// The angles one seed gives, and the seed after them. Recorded from the
+// generator as it stood before its pieces and weights were kept per kappa
+// (commit dc71e16, six VonMisesRandom calls after SetRandSeed(12345)); the
+// table kept for many draws must give exactly the same angles.
+struct TRecordedDraws
+{
+    double Kappa;
+    double Angles[6];
+    quint32 SeedAfter;
+};
+constexpr TRecordedDraws RecordedDraws[] = {
+    {0, {-1.93097825205782, 2.8910976443814822, -1.1508438346822361, -1.7593922028672839, 3.039932938734617,
+         -0.079699042573599069}, 1376306845u},
+    {0.3, {1.93097825205782, -1.1508438346822361, 1.7593922028672839, -0.079699042573599069, 2.3870259553837676,
+           -1.538672091137252}, 1833291241u},
+    {0.5, {1.93097825205782, -1.1508438346822361, 1.7593922028672839, -0.079699042573599069, 0.20498540008756289,
+           -2.7429015347786718}, 2280605140u},
+    {2, {-0.5413937370653491, -0.35772176445592246, 1.0206312036720646, -0.37748526856397713, -1.384564805325595,
+         0.02699581132649724}, 3799932533u},
+    {7.25, {0.28606436179376421, -0.12792960943023279, 0.25128353839532797, -0.80963901552867235,
+            0.37850611160658693, -0.20654314567237006}, 1833291241u},
+    {30, {0.14027140696355914, -0.063811839114450847, 0.12345456761146568, -0.3953253579718452,
+          0.18496782022036978, -0.10182218736697204}, 1833291241u},
+    {100, {0.076776044948041341, -0.035041716164473845, 0.067596820916775907, 0.21612104364313603,
+           -0.055789104827188081, -0.19988479652692254}, 3799932533u},
+};
+
+TEST(VonMisesDeviate, SameSeedGivesSameAnglesThroughTableAndSingleDraws)
+{
+    for (const TRecordedDraws &row : RecordedDraws) {
+        SCOPED_TRACE(row.Kappa);
+        SetRandSeed(12345u);
+        for (double expected : row.Angles)
+            EXPECT_EQ(VonMisesRandom(row.Kappa), expected);
+        EXPECT_EQ(RandSeed(), row.SeedAfter);
+
+        SetRandSeed(12345u);
+        const TVonMisesDeviateTable table(row.Kappa);
+        const TUniformGenerator uniform = UniformRandom;
+        for (double expected : row.Angles)
+            EXPECT_EQ(table.Draw(uniform), expected);
+        EXPECT_EQ(RandSeed(), row.SeedAfter);
+    }
+}
+
 } // namespace

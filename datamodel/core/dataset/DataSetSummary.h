@@ -1,0 +1,14 @@
+#pragma once
+
+#include "variables/VarTypes.h"
+
+#include <QString>
+
+#include <array>
+
+// The data set's summary and command tests are members of TVex2Dat
+// (DataSetSummary.cpp); this header holds the name table they share with the
+// menus and dialogs that offer variable types.
+
+// The type names with their menu accelerators, by type code 0..15.
+extern const std::array<QString, VarTypeCount> VarTypeMenuNames;

@@ -1,0 +1,127 @@
+#include "workbook/XlsxWorkbook.h"
+
+#include "storage/FileRoutines.h"
+#include "storage/FileStream.h"
+#include "workbook/WorkbookLimits.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <cmath>
+
+TXlsxWorkbook::TXlsxWorkbook(bool RowOrdered) : m_rowOrdered(RowOrdered)
+{
+    m_tempFile = MakeTempFileName();
+    const QByteArray path = QFile::encodeName(m_tempFile);
+    const QByteArray tmpDir = QFile::encodeName(UserTempFolder());
+    lxw_workbook_options options{};
+    options.constant_memory = RowOrdered ? LXW_TRUE : LXW_FALSE;
+    options.tmpdir = const_cast<char *>(tmpDir.constData()); // copied by the library
+    m_workbook = workbook_new_opt(path.constData(), &options);
+    if (!m_workbook) {
+        QFile::remove(m_tempFile);
+        throw EVexError(QStringLiteral("The workbook cannot be created"));
+    }
+}
+
+TXlsxWorkbook::~TXlsxWorkbook()
+{
+    if (m_workbook)
+        lxw_workbook_free(m_workbook);
+    QFile::remove(m_tempFile);
+}
+
+void TXlsxWorkbook::Check(int Error, const char *What) const
+{
+    if (Error != LXW_NO_ERROR)
+        throw EVexError(QStringLiteral("%1: %2").arg(QLatin1String(What),
+                                                     QString::fromUtf8(lxw_strerror(lxw_error(Error)))));
+}
+
+int TXlsxWorkbook::AddSheet(const QString &Name)
+{
+    if (!m_workbook)
+        throw ERangeError(QStringLiteral("The workbook is closed"));
+    const QByteArray name = Name.toUtf8();
+    if (Name.isEmpty() || workbook_validate_sheet_name(m_workbook, name.constData()) != LXW_NO_ERROR)
+        throw ERangeError(QStringLiteral("Invalid sheet name \"%1\"").arg(Name));
+    lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, name.constData());
+    if (!sheet)
+        throw EVexError(QStringLiteral("The sheet \"%1\" cannot be added").arg(Name));
+    m_sheets.push_back(sheet);
+    m_lastRow.push_back(-1);
+    m_lastCol.push_back(-1);
+    return int(m_sheets.size()) - 1;
+}
+
+int TXlsxWorkbook::AddNumberFormat(const QString &Code)
+{
+    for (size_t i = 0; i < m_formatCodes.size(); ++i)
+        if (m_formatCodes[i] == Code)
+            return int(i) + 1;
+    lxw_format *format = workbook_add_format(m_workbook);
+    format_set_num_format(format, Code.toUtf8().constData());
+    m_formatCodes.push_back(Code);
+    m_formats.push_back(format);
+    return int(m_formats.size());
+}
+
+void TXlsxWorkbook::CheckCell(int Sheet, int Col, int Row)
+{
+    if (Sheet < 0 || Sheet >= int(m_sheets.size()) || !m_workbook)
+        throw ERangeError(QStringLiteral("Sheet %1 does not exist").arg(Sheet));
+    WorkbookLimits::CheckCellInSheet(Col, Row, WorkbookLimits::Excel2007Rows, WorkbookLimits::Excel2007Columns,
+                                     "Excel 2007");
+    if (m_rowOrdered) {
+        // The library would drop such a cell without a word.
+        const size_t s = size_t(Sheet);
+        if (Row < m_lastRow[s] || (Row == m_lastRow[s] && Col <= m_lastCol[s]))
+            throw ERangeError(QStringLiteral("Cell (column %1, row %2) set out of row order").arg(Col + 1).arg(Row + 1));
+        m_lastRow[s] = Row;
+        m_lastCol[s] = Col;
+    }
+}
+
+void TXlsxWorkbook::SetNumber(int Sheet, int Col, int Row, double Value, int Style)
+{
+    if (!std::isfinite(Value))
+        throw ERangeError(QStringLiteral("A workbook cell cannot hold a value that is not a number"));
+    if (Style < 0 || Style > int(m_formats.size()))
+        throw ERangeError(QStringLiteral("Unknown cell style %1").arg(Style));
+    CheckCell(Sheet, Col, Row);
+    lxw_format *format = Style ? m_formats[size_t(Style - 1)] : nullptr;
+    Check(worksheet_write_number(m_sheets[size_t(Sheet)], lxw_row_t(Row), lxw_col_t(Col), Value, format),
+          "Writing a number cell");
+}
+
+void TXlsxWorkbook::SetText(int Sheet, int Col, int Row, const QString &Text)
+{
+    if (Text.size() > WorkbookLimits::CellTextLength)
+        throw EWorkbookLimit(QStringLiteral("The text of cell (column %1, row %2) has %3 characters; a workbook "
+                                            "cell holds at most %4")
+                                 .arg(Col + 1)
+                                 .arg(Row + 1)
+                                 .arg(Text.size())
+                                 .arg(WorkbookLimits::CellTextLength));
+    CheckCell(Sheet, Col, Row);
+    Check(worksheet_write_string(m_sheets[size_t(Sheet)], lxw_row_t(Row), lxw_col_t(Col),
+                                 Text.toUtf8().constData(), nullptr),
+          "Writing a text cell");
+}
+
+void TXlsxWorkbook::SaveToFile(const QString &FileName)
+{
+    if (!m_workbook)
+        throw ERangeError(QStringLiteral("The workbook is closed"));
+    lxw_workbook *workbook = m_workbook;
+    m_workbook = nullptr; // closing frees it, also when it fails
+    Check(workbook_close(workbook), "Writing the workbook");
+
+    const std::unique_ptr<QFile> in = OpenForReading(m_tempFile);
+    TDRVFileStream out(FileName, fmCreate);
+    for (QByteArray chunk = ReadChunk(*in, FileCopyChunk, m_tempFile); !chunk.isEmpty();
+         chunk = ReadChunk(*in, FileCopyChunk, m_tempFile))
+        WriteAll(out, chunk.constData(), chunk.size(), FileName);
+    out.Commit();
+}

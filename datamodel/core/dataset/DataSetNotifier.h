@@ -19,6 +19,9 @@ signals:
     // Every document window re-reads the data set (a fill or a blank-row
     // removal changed it outside the data editor).
     void WM_REFRESHDATA();
+    // The data filter was changed; the open variable-selection dialog
+    // refreshes its filter caption.
+    void WM_FILTERCHANGED();
 };
 
 TDataSetNotifier &DataSetNotifier();

@@ -1,0 +1,103 @@
+#include "BasicStatsSamples.h"
+
+#include "base/MissingMarkers.h"
+#include "base/VexExceptions.h"
+#include "basic/FrequencyTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The class of each value in a one-row table of width Width.
+std::vector<int> ClassesOf(const std::vector<double> &values, double width, double offset = 0, bool axial = false)
+{
+    std::vector<int> classes;
+    for (double v : values) {
+        TFreqTable table;
+        BuildFrequencyTable(1, false, axial, width, table, nullptr, {v}, {}, -1, offset, false);
+        for (size_t b = 0; b < table[0].size(); ++b) {
+            if (table[0][b] > 0)
+                classes.push_back(int(b));
+        }
+    }
+    return classes;
+}
+
+TEST(FrequencyTable, ClassBounds)
+{
+    // A class holds its lower bound; 0 and 360 fall in the first class.
+    EXPECT_EQ(ClassesOf({0, 360, 9.99, 10, 359.9}, 10), (std::vector<int>{0, 0, 0, 1, 35}));
+    // With an offset of 5, (356 + 5) modulo 360 = 1 falls in class 0.
+    EXPECT_EQ(ClassesOf({356}, 10, 5), (std::vector<int>{0}));
+}
+
+TEST(FrequencyTable, AxialValueCountsAtBothEnds)
+{
+    // 200 degrees is the axis 20: class 2 and its opposite 2 + 18.
+    EXPECT_EQ(ClassesOf({200}, 10, 0, true), (std::vector<int>{2, 20}));
+    // With an offset the opposite end of an axis near 180 wraps to the start.
+    EXPECT_EQ(ClassesOf({178}, 10, 5, true), (std::vector<int>{0, 18}));
+}
+
+TEST(FrequencyTable, BothDirectionsRepeatTheCircle)
+{
+    TFreqTable table;
+    BuildFrequencyTable(1, true, false, 90, table, nullptr, {45, 100}, {}, -1, 0, false);
+    EXPECT_EQ(table[0], (std::vector<double>{1, 1, 0, 0, 1, 1, 0, 0}));
+}
+
+TEST(FrequencyTable, GroupsGoToTheirRows)
+{
+    TFreqTable table;
+    const std::vector<double> values = {10, 100, 200, 300, 20, 30};
+    // Groups 0, 1, none (missing), 1, excluded, excluded.
+    const std::vector<std::int32_t> groups = {0, 1, MissingInt, 1, ExcludedInt, ExcludedInt};
+    BuildFrequencyTable(3, false, false, 90, table, nullptr, values, groups, -1, 0, false);
+    ASSERT_EQ(table.size(), 3u);
+    // The excluded cases join the first group.
+    EXPECT_EQ(table[0], (std::vector<double>{3, 0, 0, 0}));
+    EXPECT_EQ(table[1], (std::vector<double>{0, 1, 0, 1}));
+    EXPECT_EQ(table[2], (std::vector<double>{0, 0, 0, 0}));
+
+    BuildFrequencyTable(3, false, false, 90, table, nullptr, values, groups, -1, 0, true);
+    EXPECT_EQ(table[0], (std::vector<double>{1, 0, 0, 0}));
+
+    // One row: only the selected group (numbered from 1) is counted.
+    BuildFrequencyTable(1, false, false, 90, table, nullptr, values, groups, 2, 0, false);
+    EXPECT_EQ(table[0], (std::vector<double>{0, 1, 0, 1}));
+}
+
+TEST(FrequencyTable, CountsAVariableAndSkipsMissingValues)
+{
+    const auto v = MakeAngles({10, MissingValue, 100, 95});
+    TFreqTable table;
+    BuildFrequencyTable(1, false, false, 90, table, v.get(), {}, {}, -1, 0, false);
+    EXPECT_EQ(table[0], (std::vector<double>{1, 2, 0, 0}));
+}
+
+TEST(FrequencyTable, EmptyInputIsAnError)
+{
+    TFreqTable table;
+    const QString message = QStringLiteral("A problem has occurred creating the frequency table; all elements are 0");
+    try {
+        BuildFrequencyTable(1, false, false, 10, table, nullptr, {}, {}, -1, 0, false);
+        ADD_FAILURE() << "no error for an empty input";
+    } catch (const EVexError &e) {
+        EXPECT_EQ(e.message(), message);
+    }
+    try {
+        BuildFrequencyTable(1, false, false, 10, table, nullptr, {MissingValue, MissingValue}, {}, -1, 0, false);
+        ADD_FAILURE() << "no error when every case is skipped";
+    } catch (const EVexError &e) {
+        EXPECT_EQ(e.message(), message);
+    }
+}
+
+TEST(FrequencyTable, ClassPastTheTableIsARangeError)
+{
+    // 25 degrees does not divide the circle: 355 lies past the 14 classes.
+    TFreqTable table;
+    EXPECT_THROW(BuildFrequencyTable(1, false, false, 25, table, nullptr, {355}, {}, -1, 0, false), ERangeError);
+}
+
+} // namespace

@@ -79,6 +79,7 @@ TVexBasicStats::TVexBasicStats(const TVexVariable &Variable, const TVexVariable 
     }
     m_angles->SortValues();
 
+    m_subgroupLabel = GroupLabel;
     m_groupLabel = GroupLabel == MissingSubgroupLabel() ? NoGroupLabel : GroupLabel;
     m_sampleName = m_sampleVar->GetName();
     Compute(Options);
@@ -92,17 +93,10 @@ TVexBasicStats::~TVexBasicStats() = default;
 void TVexBasicStats::SelectCases(const QString &GroupLabel)
 {
     const TVexVariable *group = GroupLabel.isEmpty() ? nullptr : m_groupVariable;
-    const bool missingGroup = group && GroupLabel == MissingSubgroupLabel();
+    // The "No group" sample takes the cases whose subgroup is missing or
+    // blank, as every other use of the label does (CaseInSubgroup).
     auto inSample = [&](std::int32_t i) {
-        if (m_sampleVar->IsMissingOrBlank(i))
-            return false;
-        if (!group)
-            return true;
-        if (i > group->GetCount())
-            return false;
-        if (missingGroup)
-            return group->GetAsInteger(i) == MissingInt;
-        return group->GetAsString(i) == GroupLabel;
+        return !m_sampleVar->IsMissingOrBlank(i) && CaseInSubgroup(group, GroupLabel, i);
     };
 
     const std::int32_t count = m_sampleVar->GetCount();

@@ -66,6 +66,9 @@ public:
     const TVexVariable *Variable() const { return m_variable; }
     const TVexVariable *GroupVariable() const { return m_groupVariable; }
     const QString &GroupLabel() const { return m_groupLabel; }
+    // The label the sample was made with (MissingSubgroupLabel() for the
+    // "No group" sample), to select the same cases again.
+    const QString &SubgroupLabel() const { return m_subgroupLabel; }
     const QString &SampleName() const { return m_sampleName; }
     double ExpectedMean() const { return m_expectedMean; }
     std::uint8_t DistIndex() const { return m_distIndex; }
@@ -162,6 +165,7 @@ private:
     const TVexVariable *m_variable;
     const TVexVariable *m_groupVariable;
     QString m_groupLabel;
+    QString m_subgroupLabel;
     QString m_sampleName;
     double m_expectedMean;
     std::uint8_t m_distIndex;

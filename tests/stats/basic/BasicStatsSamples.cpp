@@ -15,10 +15,12 @@ const std::vector<double> FisherB11 = {0,  1,  3,   3,   8,   13,  16,  18,  30,
 const std::vector<double> FisherB12 = {85, 135, 135, 140, 145, 150, 150, 150, 160, 285, 200, 210, 220, 225, 270};
 } // namespace Samples
 
-std::unique_ptr<TVexAngles> MakeAngles(const std::vector<double> &Values, bool Axial, double GroupWidth)
+std::unique_ptr<TVexAngles> MakeAngles(const std::vector<double> &Values, bool Axial, double GroupWidth,
+                                       const QString &Name)
 {
-    std::unique_ptr<TVexAngles> v = Axial ? std::make_unique<TVexAxial>(nullptr, QStringLiteral("Axes"))
-                                          : std::make_unique<TVexAngles>(nullptr, QStringLiteral("Angles"));
+    const QString name = !Name.isEmpty() ? Name : Axial ? QStringLiteral("Axes") : QStringLiteral("Angles");
+    std::unique_ptr<TVexAngles> v =
+        Axial ? std::make_unique<TVexAxial>(nullptr, name) : std::make_unique<TVexAngles>(nullptr, name);
     const std::int32_t n = std::int32_t(Values.size());
     // Every case first, so that Count is n before any marker is written.
     for (std::int32_t i = 1; i <= n; ++i)

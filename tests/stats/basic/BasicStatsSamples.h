@@ -18,5 +18,7 @@ extern const std::vector<double> FisherB12;
 } // namespace Samples
 
 // A variable of angles (axial ones with Axial) holding Values as cases 1..n;
-// a value of MissingValue or BlankValue makes its case missing or blank.
-std::unique_ptr<TVexAngles> MakeAngles(const std::vector<double> &Values, bool Axial = false, double GroupWidth = 0);
+// a value of MissingValue or BlankValue makes its case missing or blank. An
+// empty Name gives "Angles" ("Axes" for axial ones).
+std::unique_ptr<TVexAngles> MakeAngles(const std::vector<double> &Values, bool Axial = false, double GroupWidth = 0,
+                                       const QString &Name = {});

@@ -1,4 +1,5 @@
 #include "interaction/SettingsSave.h"
+#include "printing/QtPrinterService.h"
 #include "ProgramInfo.h"
 #include "VexFrame.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(ProgramInfo::ProductName);
     QApplication::setOrganizationName(ProgramInfo::CompanyName);
     QApplication::setApplicationVersion(ProgramInfo::VersionText);
+    InstallSystemPrinters();
 
     TVexFrame frame;
     frame.show();

@@ -72,3 +72,23 @@ TScriptedHost::~TScriptedHost()
     m_status.reset();
     InstallUserInterface(m_previousUi);
 }
+
+bool TScriptedUserInterface::chooseFont(QFont &font)
+{
+    ++m_fontRequests;
+    return onChooseFont ? onChooseFont(font) : false;
+}
+
+bool TScriptedUserInterface::choosePrint(TPrintRequest &request)
+{
+    ++m_printRequests;
+    m_lastPrint = request;
+    return onChoosePrint ? onChoosePrint(request) : false;
+}
+
+bool TScriptedUserInterface::choosePageSetup(TPageSetupRequest &request)
+{
+    ++m_pageSetupRequests;
+    m_lastPageSetup = request;
+    return onChoosePageSetup ? onChoosePageSetup(request) : false;
+}

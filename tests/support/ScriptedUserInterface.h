@@ -42,6 +42,17 @@ public:
     // Called by processEvents() after Qt's pending events were processed
     // (tests simulate user input arriving between two steps).
     std::function<void()> onProcessEvents;
+    // Answer the choosers: each may change the request and answers whether
+    // the user confirmed. Without a handler a chooser cancels. Every request
+    // is counted and the last one of each kind kept as it came in.
+    std::function<bool(QFont &)> onChooseFont;
+    std::function<bool(TPrintRequest &)> onChoosePrint;
+    std::function<bool(TPageSetupRequest &)> onChoosePageSetup;
+    int fontRequests() const { return m_fontRequests; }
+    int printRequests() const { return m_printRequests; }
+    int pageSetupRequests() const { return m_pageSetupRequests; }
+    const TPrintRequest &lastPrintRequest() const { return m_lastPrint; }
+    const TPageSetupRequest &lastPageSetupRequest() const { return m_lastPageSetup; }
     // processEvents() also runs Qt's event loop once (default true).
     void setProcessQtEvents(bool value) { m_processQtEvents = value; }
 
@@ -75,6 +86,9 @@ public:
     void setAbortEnabled(bool enabled) override { m_abortEnabled = enabled; }
     void setHintsEnabled(bool enabled) override { m_hintsEnabled = enabled; }
     bool mouseOverStatusBar() const override { return m_mouseOverStatusBar; }
+    bool chooseFont(QFont &font) override;
+    bool choosePrint(TPrintRequest &request) override;
+    bool choosePageSetup(TPageSetupRequest &request) override;
 
 private:
     std::deque<Answer> m_answers;
@@ -94,6 +108,11 @@ private:
     bool m_hintsEnabled = true;
     bool m_mouseOverStatusBar = false;
     QStringList m_statusHistory;
+    int m_fontRequests = 0;
+    int m_printRequests = 0;
+    int m_pageSetupRequests = 0;
+    TPrintRequest m_lastPrint;
+    TPageSetupRequest m_lastPageSetup;
 };
 
 // Installs a TScriptedUserInterface and a fresh global StatusCtrls for the

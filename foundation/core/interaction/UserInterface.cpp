@@ -42,6 +42,21 @@ TUserInterface *g_installed = nullptr;
 
 TUserInterface::~TUserInterface() = default;
 
+bool TUserInterface::chooseFont(QFont &)
+{
+    return false;
+}
+
+bool TUserInterface::choosePrint(TPrintRequest &)
+{
+    return false;
+}
+
+bool TUserInterface::choosePageSetup(TPageSetupRequest &)
+{
+    return false;
+}
+
 TUserInterface &UserInterface()
 {
     return g_installed ? *g_installed : Quiet();

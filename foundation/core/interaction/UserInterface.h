@@ -1,8 +1,15 @@
 #pragma once
 
+#include "printing/PageMargins.h"
+
 #include <QFlags>
 #include <QString>
 #include <QStringList>
+
+#include <climits>
+
+class QFont;
+class QPagedPaintDevice;
 
 // The one way code without widgets talks to the user: messages and questions,
 // the busy cursor, the status bar during long operations, and the processing
@@ -89,6 +96,34 @@ struct TMessageReply
     bool dontShowAgain = false;
 };
 
+// The print dialog: what it offers and, after OK, what the user chose.
+enum class TPrintRange { AllPages, Selection, PageNumbers };
+
+struct TPrintRequest
+{
+    // The printer the dialog sets up (a QPrinter; not owned). The dialog may
+    // select another printer on it.
+    QPagedPaintDevice *Printer = nullptr;
+    bool SelectionAllowed = false;
+    bool PageNumbersAllowed = true;
+    int MinPage = 1;
+    int MaxPage = INT_MAX;
+    // In: the preset range; out: the chosen one.
+    int FromPage = 1;
+    int ToPage = 1;
+    TPrintRange Range = TPrintRange::AllPages;
+};
+
+// The page setup dialog's values: margins in inches, the printable page size
+// in inches (the largest margins follow from it) and the print border.
+struct TPageSetupRequest
+{
+    TPageMargins Margins;
+    double PageWidth = 0;
+    double PageHeight = 0;
+    bool PrintBorder = false;
+};
+
 class TUserInterface
 {
 public:
@@ -122,6 +157,14 @@ public:
     // The mouse is over the status bar (the busy cursor is not shown there,
     // so that the abort panel can be clicked).
     virtual bool mouseOverStatusBar() const = 0;
+
+    // Choosers: each shows its modal dialog preset with the request and
+    // answers true and the user's choice after OK, false (request as it was)
+    // otherwise. The base answers false: an implementation without dialogs
+    // cancels.
+    virtual bool chooseFont(QFont &font);
+    virtual bool choosePrint(TPrintRequest &request);
+    virtual bool choosePageSetup(TPageSetupRequest &request);
 };
 
 // The installed implementation; a quiet stand-in when none is installed

@@ -1,15 +1,20 @@
 #include "interaction/QtUserInterface.h"
 
+#include "printing/PageSetupDlg.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QFontDialog>
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -330,4 +335,59 @@ bool TQtUserInterface::mouseOverStatusBar() const
     if (!m_statusBar || !m_statusBar->isVisible())
         return false;
     return m_statusBar->rect().contains(m_statusBar->mapFromGlobal(QCursor::pos()));
+}
+
+bool TQtUserInterface::chooseFont(QFont &font)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
+    if (ok)
+        font = chosen;
+    return ok;
+}
+
+bool TQtUserInterface::choosePrint(TPrintRequest &request)
+{
+    auto *printer = dynamic_cast<QPrinter *>(request.Printer);
+    if (!printer)
+        return false;
+    QPrintDialog dialog(printer, QApplication::activeWindow());
+    QAbstractPrintDialog::PrintDialogOptions options = QAbstractPrintDialog::PrintToFile;
+    if (request.PageNumbersAllowed)
+        options |= QAbstractPrintDialog::PrintPageRange;
+    if (request.SelectionAllowed)
+        options |= QAbstractPrintDialog::PrintSelection;
+    dialog.setOptions(options);
+    dialog.setMinMax(request.MinPage, request.MaxPage);
+    printer->setFromTo(request.FromPage, request.ToPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    switch (printer->printRange()) {
+    case QPrinter::Selection:
+        request.Range = TPrintRange::Selection;
+        break;
+    case QPrinter::PageRange:
+        request.Range = TPrintRange::PageNumbers;
+        request.FromPage = printer->fromPage();
+        request.ToPage = printer->toPage();
+        break;
+    default:
+        request.Range = TPrintRange::AllPages;
+        break;
+    }
+    return true;
+}
+
+bool TQtUserInterface::choosePageSetup(TPageSetupRequest &request)
+{
+    TPageSetupDlg dialog(QApplication::activeWindow());
+    dialog.Model().Margins = request.Margins;
+    dialog.Model().PageWidth = request.PageWidth;
+    dialog.Model().PageHeight = request.PageHeight;
+    dialog.PrintBorderChoice->setChecked(request.PrintBorder);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request.Margins = dialog.Model().Margins;
+    request.PrintBorder = dialog.PrintBorderChoice->isChecked();
+    return true;
 }

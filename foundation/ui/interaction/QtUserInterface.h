@@ -80,6 +80,11 @@ public:
     void setAbortEnabled(bool enabled) override;
     void setHintsEnabled(bool enabled) override;
     bool mouseOverStatusBar() const override;
+    bool chooseFont(QFont &font) override;
+    // QPrintDialog; "Selection" only when the request allows it.
+    bool choosePrint(TPrintRequest &request) override;
+    // The page setup dialog (TPageSetupDlg).
+    bool choosePageSetup(TPageSetupRequest &request) override;
 
 private:
     class THintBlocker;

@@ -75,10 +75,10 @@ QString SampleText(TVexVarType Type)
 TEST_P(CommandTestTest, AnswersFollowTheKindsAndTheData)
 {
     const CommandCase &c = GetParam();
-    for (const VariableSpec &spec : c.variables) {
-        TVexVariable *v = ds.AddVariable(spec.Type, {}, -1, -1);
-        if (spec.WithData)
-            v->SetAsString(1, SampleText(spec.Type));
+    for (const VariableSpec &entry : c.variables) {
+        TVexVariable *v = ds.AddVariable(entry.Type, {}, -1, -1);
+        if (entry.WithData)
+            v->SetAsString(1, SampleText(entry.Type));
         else
             v->SetMissing(1);
         v->SetMissing(2);

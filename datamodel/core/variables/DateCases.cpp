@@ -1,6 +1,11 @@
 #include "variables/DateCases.h"
 
+#include "variables/VexDate.h"
 #include "variables/VexVariable.h"
+#include "variables/VariableServices.h"
+
+#include "values/DateTimeText.h"
+#include "values/TypedTimeDate.h"
 
 #include "values/CircularUnits.h"
 #include "values/DateTimeSerial.h"
@@ -95,3 +100,53 @@ QString DateCaseToDayOfYearText(const TVexVariable &V, std::int32_t I)
         return QString();
     return QString::number(date.dayOfYear());
 }
+
+namespace DateCaseText {
+
+QString FileText(const TVexFloat &V, std::int32_t I)
+{
+    if (V.IsMissingOrBlank(I))
+        return QStringLiteral(".");
+    const QString text = DateText::IsoDate(V.GetRawValue(I));
+    return text.isEmpty() ? QStringLiteral(".") : text;
+}
+
+void SetFileText(TVexFloat &V, std::int32_t I, const QString &Token)
+{
+    V.CheckToken(Token);
+    if (Token == QLatin1String("."))
+        V.SetMissing(I);
+    else
+        V.SetRawValue(I, DateText::ReadIsoDate(Token));
+}
+
+QString AsString(const TVexFloat &V, std::int32_t I)
+{
+    if (V.IsMissingOrBlank(I))
+        return QString();
+    return DateText::ShortDate(V.GetRawValue(I), V.Formats());
+}
+
+void SetAsString(TVexFloat &V, std::int32_t I, const QString &Text)
+{
+    if (Text.isEmpty())
+        V.SetRawValue(I, MissingValue);
+    else
+        V.SetRawValue(I, StrToDateOrMissing(Text, V.Formats(), V.Services().clock().CurrentYear()));
+}
+
+QString CellText(const TVexFloat &V, std::int32_t I)
+{
+    if (V.IsMissingOrBlank(I))
+        return QString();
+    return DateText::CellDate(V.GetRawValue(I));
+}
+
+QString DisplayText(const TVexFloat &V, std::int32_t I)
+{
+    if (V.IsMissingOrBlank(I))
+        return QString();
+    return DateText::DisplayDate(V.GetRawValue(I), V.Formats());
+}
+
+} // namespace DateCaseText

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class TVexFloat;
 class TVexVariable;
 
 // A case of a date (or lunar) variable read as a weekday, month, week or day
@@ -25,3 +26,19 @@ QString DateCaseToWeekText(const TVexVariable &V, std::int32_t I);
 // The day of the year, 1 January being 1.
 std::int32_t DateCaseToDayOfYear(const TVexVariable &V, std::int32_t I);
 QString DateCaseToDayOfYearText(const TVexVariable &V, std::int32_t I);
+
+// The texts of a case of a date or lunar variable (a day serial); missing and
+// blank cases have no text, except in the file.
+namespace DateCaseText {
+// ISO date; "." for every case without a date (blank ones too), so that a
+// save never fails on a case the date encoder cannot take.
+QString FileText(const TVexFloat &V, std::int32_t I);
+// "." makes the case missing, else an ISO date (raises on a bad token).
+void SetFileText(TVexFloat &V, std::int32_t I, const QString &Token);
+// The short date of the variable's format settings.
+QString AsString(const TVexFloat &V, std::int32_t I);
+// A typed date in the variable's formats; empty or unreadable is missing.
+void SetAsString(TVexFloat &V, std::int32_t I, const QString &Text);
+QString CellText(const TVexFloat &V, std::int32_t I);
+QString DisplayText(const TVexFloat &V, std::int32_t I);
+} // namespace DateCaseText

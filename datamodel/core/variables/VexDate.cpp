@@ -1,6 +1,7 @@
 #include "variables/VexDate.h"
 
 #include "variables/ConversionWarnings.h"
+#include "variables/DateCases.h"
 #include "variables/DisplayFormats.h"
 
 #include "values/DateTimeSerial.h"
@@ -132,50 +133,32 @@ void TVexDate::SetAsDateTime(std::int32_t I, double Value)
 
 QString TVexDate::GetFileText(std::int32_t I) const
 {
-    // Every case without a date is written "." (blank ones too): a save must
-    // never fail on a case the date encoder cannot take.
-    if (IsMissingOrBlank(I))
-        return QStringLiteral(".");
-    const QString text = DateText::IsoDate(GetRawValue(I));
-    return text.isEmpty() ? QStringLiteral(".") : text;
+    return DateCaseText::FileText(*this, I);
 }
 
 void TVexDate::SetFileText(std::int32_t I, const QString &Token)
 {
-    CheckToken(Token);
-    if (Token == QLatin1String("."))
-        SetMissing(I);
-    else
-        SetRawValue(I, DateText::ReadIsoDate(Token));
+    DateCaseText::SetFileText(*this, I, Token);
 }
 
 QString TVexDate::GetAsString(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QString();
-    return DateText::ShortDate(GetRawValue(I), Formats());
+    return DateCaseText::AsString(*this, I);
 }
 
 void TVexDate::SetAsString(std::int32_t I, const QString &Text)
 {
-    if (Text.isEmpty())
-        SetRawValue(I, MissingValue);
-    else
-        SetRawValue(I, StrToDateOrMissing(Text, Formats(), Services().clock().CurrentYear()));
+    DateCaseText::SetAsString(*this, I, Text);
 }
 
 QString TVexDate::GetCellText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QString();
-    return DateText::CellDate(GetRawValue(I));
+    return DateCaseText::CellText(*this, I);
 }
 
 QString TVexDate::GetDisplayText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QString();
-    return DateText::DisplayDate(GetRawValue(I), Formats());
+    return DateCaseText::DisplayText(*this, I);
 }
 
 QString TVexDate::GetFilterValueText() const

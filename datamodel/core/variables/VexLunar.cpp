@@ -1,6 +1,7 @@
 #include "variables/VexLunar.h"
 
 #include "variables/ConversionWarnings.h"
+#include "variables/DateCases.h"
 #include "variables/VexDate.h"
 
 #include "values/DateTimeSerial.h"
@@ -58,48 +59,32 @@ void TVexLunar::SetAsDateTime(std::int32_t I, double Value)
 
 QString TVexLunar::GetFileText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QStringLiteral(".");
-    const QString text = DateText::IsoDate(GetRawValue(I));
-    return text.isEmpty() ? QStringLiteral(".") : text;
+    return DateCaseText::FileText(*this, I);
 }
 
 void TVexLunar::SetFileText(std::int32_t I, const QString &Token)
 {
-    CheckToken(Token);
-    if (Token == QLatin1String("."))
-        SetMissing(I);
-    else
-        SetRawValue(I, DateText::ReadIsoDate(Token));
+    DateCaseText::SetFileText(*this, I, Token);
 }
 
 QString TVexLunar::GetAsString(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QString();
-    return DateText::ShortDate(GetRawValue(I), Formats());
+    return DateCaseText::AsString(*this, I);
 }
 
 void TVexLunar::SetAsString(std::int32_t I, const QString &Text)
 {
-    if (Text.isEmpty())
-        SetRawValue(I, MissingValue);
-    else
-        SetRawValue(I, StrToDateOrMissing(Text, Formats(), Services().clock().CurrentYear()));
+    DateCaseText::SetAsString(*this, I, Text);
 }
 
 QString TVexLunar::GetCellText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QString();
-    return DateText::CellDate(GetRawValue(I));
+    return DateCaseText::CellText(*this, I);
 }
 
 QString TVexLunar::GetDisplayText(std::int32_t I) const
 {
-    if (IsMissingOrBlank(I))
-        return QString();
-    return DateText::DisplayDate(GetRawValue(I), Formats());
+    return DateCaseText::DisplayText(*this, I);
 }
 
 QString TVexLunar::GetFilterValueText() const

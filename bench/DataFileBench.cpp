@@ -11,6 +11,7 @@
 
 #include "storage/AnsiTextStream.h"
 
+#include "BenchDataSet.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -83,22 +84,7 @@ struct TBenchFiles
         Target = Dir.filePath(QStringLiteral("target.vex"));
         Plain = Dir.filePath(QStringLiteral("plain.txt"));
         TVex2Dat data;
-        data.SetTitle(QStringLiteral("Bench"));
-        TVexVariable *angles = data.AddVariable(vtAngles, QStringLiteral("Dir"), -1, Cases);
-        TVexVariable *linear = data.AddVariable(vtLinear, QStringLiteral("Len"), -1, Cases);
-        TVexVariable *time = data.AddVariable(vtTime, QStringLiteral("Hour"), -1, Cases);
-        auto *group = dynamic_cast<TVexGroup *>(data.AddVariable(vtSubgroup, QStringLiteral("Site"), -1, Cases));
-        group->Labels() = QStringList({"North", "East", "South", "West"});
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> circle(0, 360);
-        std::uniform_real_distribution<double> length(0, 1000);
-        for (std::int32_t i = 1; i <= Cases; ++i) {
-            angles->SetAsFloat(i, circle(rng));
-            linear->SetAsFloat(i, length(rng));
-            // Whole seconds, as the file keeps them.
-            time->SetAsFloat(i, double(rng() % 86400) / 240);
-            group->SetLabelIndex(i, std::int32_t(rng() % 4));
-        }
+        FillBenchDataSet(data, Cases);
         data.WriteFile(Source, 2);
     }
 };

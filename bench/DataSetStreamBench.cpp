@@ -8,6 +8,7 @@
 
 #include "storage/HugeArray.h"
 
+#include "BenchDataSet.h"
 #include "RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,21 +29,7 @@ TVex2Dat &Data()
 {
     static TVex2Dat *data = [] {
         auto *d = new TVex2Dat;
-        d->SetTitle(QStringLiteral("Bench"));
-        TVexVariable *angles = d->AddVariable(vtAngles, QStringLiteral("Dir"), -1, Cases);
-        TVexVariable *linear = d->AddVariable(vtLinear, QStringLiteral("Len"), -1, Cases);
-        TVexVariable *time = d->AddVariable(vtTime, QStringLiteral("Hour"), -1, Cases);
-        auto *group = dynamic_cast<TVexGroup *>(d->AddVariable(vtSubgroup, QStringLiteral("Site"), -1, Cases));
-        group->Labels() = QStringList({"North", "East", "South", "West"});
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<double> circle(0, 360);
-        std::uniform_real_distribution<double> length(0, 1000);
-        for (std::int32_t i = 1; i <= Cases; ++i) {
-            angles->SetAsFloat(i, circle(rng));
-            linear->SetAsFloat(i, length(rng));
-            time->SetAsFloat(i, double(rng() % 86400) / 240);
-            group->SetLabelIndex(i, std::int32_t(rng() % 4));
-        }
+        FillBenchDataSet(*d, Cases);
         return d;
     }();
     return *data;

@@ -12,6 +12,7 @@
 #include "dataset/VexDataSet.h"
 #include "exchange/DataSetClipboard.h"
 #include "base/VexExceptions.h"
+#include "resultsio/ResultsPageStream.h"
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
 
@@ -156,6 +157,25 @@ int main(int argc, char **argv)
         const QByteArray written = file.readAll();
         Save("fuzz_datafile", 1, written);
         Save("fuzz_datafile", 2, QByteArray(written).replace("\r\n", "\n"));
+    }
+    {
+        // The results window's pages as a desktop holds them: none, and two
+        // pages (an empty one and one with cells), then the active page.
+        Save("fuzz_resultspages", 1, Written([](QIODevice &d) {
+                 WriteStreamInt32(d, 0);
+                 WriteStreamInt32(d, -1);
+             }));
+        TSheetModel page;
+        page.SetMaxCols(3);
+        page.SetMaxRows(4);
+        page.SetValue(1, 1, QStringLiteral("Mean vector (µ)"));
+        page.SetValue(2, 1, QStringLiteral("12.5°"));
+        Save("fuzz_resultspages", 2, Written([&page](QIODevice &d) {
+                 WriteStreamInt32(d, 2);
+                 WriteResultsPage(d, QStringLiteral("Statistics - Wind"), TSheetModel());
+                 WriteResultsPage(d, QStringLiteral("F-test - Nord-Süd"), page);
+                 WriteStreamInt32(d, 1);
+             }));
     }
     WriteDataSetSeeds(g_root);
     return 0;

@@ -2,7 +2,12 @@
 
 #include <QMainWindow>
 
+#include <memory>
+
 class QMdiArea;
+class TDataGroupedPrompts;
+class TDesktopScope;
+class TFrameDesktop;
 
 // The main frame: every document window is a child of its MDI area.
 class TVexFrame : public QMainWindow
@@ -11,9 +16,15 @@ class TVexFrame : public QMainWindow
 
 public:
     explicit TVexFrame(QWidget *parent = nullptr);
+    ~TVexFrame() override;
 
     QMdiArea *mdiArea() const { return m_mdiArea; }
 
 private:
     QMdiArea *m_mdiArea = nullptr; // owned by the frame through Qt's parent chain
+    // What the windows ask of the desktop object, installed while the frame lives.
+    std::unique_ptr<TFrameDesktop> m_desktop;
+    std::unique_ptr<TDesktopScope> m_desktopScope;
+    // Asks the grouped-data question of blank-row removal with its dialog.
+    std::unique_ptr<TDataGroupedPrompts> m_groupedPrompts;
 };

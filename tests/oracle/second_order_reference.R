@@ -7,7 +7,7 @@
 # Each vector is a direction theta in degrees and a length l; its components
 # are x = l cos theta, y = l sin theta.
 #
-# Part 1, named fixtures (printed to 12 significant digits):
+# First, named fixtures (printed to 12 significant digits):
 #   - fisherB18 (wind direction, ozone concentration; 19 vectors) and
 #     fisherB20 (direction, distance of blue periwinkles; 31 vectors) as
 #     one-sample sets: grand mean direction and length, Hotelling's F and p
@@ -28,7 +28,7 @@
 #     on the differences (second minus first), Moore's paired R*; the same
 #     for the directions alone (unit vectors).
 #
-# Part 2, confidence limits: 20 random sets (set.seed(20261216)), each
+# Then, confidence limits: 20 random sets (set.seed(20261216)), each
 # printed as "set <id> <n>", its vectors "v <theta> <l>" (theta and l written
 # with 17 significant digits, so that the program reads the same doubles),
 # and "limits <level> <low> <high>" for the levels 0.95 and 0.99 (NA when
@@ -104,7 +104,7 @@ out("paired unit hotelling F", format(h["F"], digits = 12), "p", format(h["p"], 
 dl <- sqrt(dx^2 + dy^2)
 out("paired unit moore R*", format(moore(dl, dx / dl, dy / dl), digits = 12))
 
-# Part 2.
+# The tangent directions of the confidence ellipse.
 tangents <- function(v, level) {
   n <- nrow(v); m <- colMeans(v); S <- cov(v)
   c <- 2 * (n - 1) / (n - 2) * qf(level, 2, n - 2)

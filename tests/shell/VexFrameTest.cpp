@@ -1,7 +1,15 @@
 #include "VexFrame.h"
+#include "ScriptedUserInterface.h"
+#include "dataset/VexDataSet.h"
+#include "notepad/NotepadWindow.h"
+#include "status/StatusWindow.h"
+#include "statusinfo/DesktopInterface.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -23,4 +31,44 @@ TEST(TestHost, RunsOffscreenWithAPrivateHome)
     const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
     EXPECT_FALSE(config.startsWith(QStringLiteral("/root/.config")));
     EXPECT_FALSE(config.isEmpty());
+}
+
+// The frame stands in for the desktop object: the status window and the
+// notepad open in its MDI area without blocking, and Close All closes them.
+TEST(VexFrame, DesktopInterfaceOpensAndClosesTheDocumentWindows)
+{
+    TScriptedHost host;
+    {
+        TVexFrame frame;
+        frame.show();
+        ASSERT_NE(CurrentDesktop(), nullptr);
+        TVex2Dat data;
+        data.AddVariable(vtAngles, QStringLiteral("Dir"), -1, 5);
+        data.SetFileName(QStringLiteral("/data/birds.vex"));
+        data.ClearModified();
+        CurrentDataSet = &data;
+        QPointer<TStatusWin> status = TDRVForm::Create<TStatusWin>();
+        QPointer<TNotepad> notepad = TDRVForm::Create<TNotepad>();
+        frame.mdiArea()->addSubWindow(status);
+        frame.mdiArea()->addSubWindow(notepad);
+        status->show();
+        notepad->show();
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor - birds.vex"));
+        EXPECT_EQ(status->DataFilename->text(), QStringLiteral("/data/birds.vex"));
+        notepad->move(340, 40);
+        // For a look at both windows in the frame.
+        frame.grab().save(QStringLiteral("/tmp/frame-status-notepad.png"));
+
+        CurrentDesktop()->CloseAll();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(host.ui().messages().isEmpty());
+        EXPECT_TRUE(status.isNull());
+        EXPECT_TRUE(notepad.isNull());
+        EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+        CurrentDataSet = nullptr;
+        CurrentDesktop()->UpdateCaption();
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor"));
+    }
+    EXPECT_EQ(CurrentDesktop(), nullptr);
 }

@@ -86,6 +86,11 @@ bool TScriptedUserInterface::choosePrint(TPrintRequest &request)
     return onChoosePrint ? onChoosePrint(request) : false;
 }
 
+bool TScriptedUserInterface::chooseText(const QString &Title, const QString &Prompt, QString &Text)
+{
+    return onChooseText ? onChooseText(Title, Prompt, Text) : false;
+}
+
 bool TScriptedUserInterface::choosePageSetup(TPageSetupRequest &request)
 {
     ++m_pageSetupRequests;

@@ -48,6 +48,8 @@ public:
     std::function<bool(QFont &)> onChooseFont;
     std::function<bool(TPrintRequest &)> onChoosePrint;
     std::function<bool(TPageSetupRequest &)> onChoosePageSetup;
+    // Title, prompt and the text (preset in, entered out).
+    std::function<bool(const QString &, const QString &, QString &)> onChooseText;
     int fontRequests() const { return m_fontRequests; }
     int printRequests() const { return m_printRequests; }
     int pageSetupRequests() const { return m_pageSetupRequests; }
@@ -89,6 +91,7 @@ public:
     bool chooseFont(QFont &font) override;
     bool choosePrint(TPrintRequest &request) override;
     bool choosePageSetup(TPageSetupRequest &request) override;
+    bool chooseText(const QString &Title, const QString &Prompt, QString &Text) override;
 
 private:
     std::deque<Answer> m_answers;

@@ -164,7 +164,7 @@ void TVex2Dat::ConfirmGrouping()
             circular->SetGroupWidth(0);
         }
         circular->SetGroupingConfirmed(true);
-        SetModified(true);
+        StepModified(true);
     }
 }
 
@@ -196,8 +196,10 @@ void TVex2Dat::RemoveBlankRows()
         if (m_subgrouping)
             BuildSubgroupLabels();
     }
-    if (removed > 0)
+    if (removed > 0) {
+        NotifyCasesRemoved();
         emit DataSetNotifier().WM_REFRESHDATA();
+    }
 }
 
 void TVex2Dat::TrimCapacity()

@@ -367,7 +367,7 @@ void TVex2Dat::Assign(const TVex2Dat &Source)
     }
 }
 
-void TVex2Dat::SetModified(bool Flag)
+void TVex2Dat::StepModified(bool Flag)
 {
     if (!Flag) {
         --m_modifiedCount;

@@ -75,7 +75,10 @@ public:
     // State.
     bool IsModified() const { return m_modifiedCount != 0; }
     std::int32_t GetModifiedCount() const { return m_modifiedCount; }
-    void SetModified(bool Flag);
+    // The undo counter: true counts one change (and marks the cached
+    // grouping, filter and all-missing checks stale), false takes one back.
+    // A window's saved state is not this: saving clears it (ClearModified).
+    void StepModified(bool Flag);
     virtual void ClearModified() { m_modifiedCount = 0; }
     virtual void DoChanged() {}
     bool GetFilterActive() const { return m_filterActive; }
@@ -251,6 +254,28 @@ public:
     // Writes the data set as a workbook or delimited text; FileType is a
     // TDataFileType code (exchange/DataSetExport.h says how).
     void ExportToSpreadsheet(const QString &FileName, int FileType) const;
+
+    // Data editor notifications.
+    // This data set's own notices to the editor showing it; the refresh that
+    // fills and blank-row removal send every window is DataSetNotifier's.
+    class TDataSetEditorSignals &EditorSignals() const;
+    // Sends CasesRemoved (blank-row removal deleted cases).
+    void NotifyCasesRemoved() const;
+private:
+    // Made at the first EditorSignals call.
+    mutable std::shared_ptr<TDataSetEditorSignals> m_editorSignals;
+public:
+
+    // Data editor undo items.
+
+    // Data editor commands.
+    // The most variables the data editor's commands let a data set grow to.
+    static constexpr int MaxVariableCount = 65535;
+    // Whether the data set may grow to CaseCount cases and VarCount variables
+    // (64-bit, so that a sum of dialog counts cannot wrap). Beyond MaxCaseCount
+    // or MaxVariableCount: shows why and answers false. Changes nothing, so
+    // a command asks before it alters anything.
+    bool CanHoldSize(std::int64_t CaseCount, std::int64_t VarCount) const;
 
 private:
     std::unique_ptr<TVexVariable> CopyOf(const TVexVariable &V) const;

@@ -57,6 +57,11 @@ bool TUserInterface::choosePageSetup(TPageSetupRequest &)
     return false;
 }
 
+bool TUserInterface::chooseText(const QString &, const QString &, QString &)
+{
+    return false;
+}
+
 TUserInterface &UserInterface()
 {
     return g_installed ? *g_installed : Quiet();

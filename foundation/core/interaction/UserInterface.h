@@ -165,6 +165,9 @@ public:
     virtual bool chooseFont(QFont &font);
     virtual bool choosePrint(TPrintRequest &request);
     virtual bool choosePageSetup(TPageSetupRequest &request);
+    // A one-line text (the input box): Title is the window title, Prompt the
+    // label above the line, Text its preset and, after OK, what was entered.
+    virtual bool chooseText(const QString &Title, const QString &Prompt, QString &Text);
 };
 
 // The installed implementation; a quiet stand-in when none is installed

@@ -33,6 +33,7 @@ enum : std::uint16_t {
     rtSst = 0x00FC,
     rtLabelSst = 0x00FD,
     rtExtSst = 0x00FF,
+    rtColInfo = 0x007D,
     rtDimensions = 0x0200,
     rtBlank = 0x0201,
     rtNumber = 0x0203,
@@ -135,7 +136,7 @@ int TBiffWorkbook::AddSheet(const QString &Name)
                      });
     if (bad)
         throw ERangeError(QStringLiteral("Invalid sheet name \"%1\"").arg(Name));
-    m_sheets.push_back({Name, {}});
+    m_sheets.push_back({Name, {}, {}});
     return int(m_sheets.size()) - 1;
 }
 
@@ -166,6 +167,14 @@ void TBiffWorkbook::SetNumber(int Sheet, int Col, int Row, double Value, int Sty
         throw ERangeError(QStringLiteral("Unknown cell style %1").arg(Style));
     m_sheets[size_t(Sheet)].Cells.push_back(
         {std::uint32_t(Row), std::uint16_t(Col), std::uint16_t(Style), TCell::NumberCell, 0, Value});
+}
+
+void TBiffWorkbook::SetColumnWidth(int Sheet, int Col, double Width)
+{
+    CheckCell(Sheet, Col, 0);
+    if (!(Width >= 0 && Width <= 255))
+        throw ERangeError(QStringLiteral("Column width %1 is outside 0 to 255").arg(Width));
+    m_sheets[size_t(Sheet)].ColWidths[Col] = Width;
 }
 
 void TBiffWorkbook::SetText(int Sheet, int Col, int Row, const QString &Text)
@@ -230,6 +239,14 @@ QByteArray TBiffWorkbook::SheetStream(const TSheet &Sheet, bool First, std::uint
         dim.U16(std::uint16_t(lastCol + 1));
     }
     dim.U16(0);
+    // Column widths (COLINFO) come before the dimensions.
+    for (const auto &[col, width] : Sheet.ColWidths) {
+        TBytes info;
+        info.U16(std::uint16_t(col)), info.U16(std::uint16_t(col));
+        info.U16(std::uint16_t(std::lround(width * 256)));
+        info.U16(GeneralStyle), info.U16(0), info.U16(0);
+        Record(out, rtColInfo, info.Data);
+    }
     Record(out, rtDimensions, dim.Data);
 
     out.reserve(out.size() + qsizetype(cells.size()) * 20 + 64);

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class QIODevice;
@@ -38,6 +39,11 @@ public:
     // An empty text leaves a blank cell (as Excel keeps no empty texts).
     void SetText(int Sheet, int Col, int Row, const QString &Text);
 
+    // The width of a column in characters of the default font (0 to 255);
+    // columns without one keep Excel's default width. ERangeError for an
+    // unknown sheet, EWorkbookLimit for a column beyond the format's.
+    void SetColumnWidth(int Sheet, int Col, double Width);
+
     // The BIFF8 "Workbook" stream.
     QByteArray WorkbookStream() const;
     // The whole file: the compound file holding the stream.
@@ -60,6 +66,7 @@ private:
     {
         QString Name;
         std::vector<TCell> Cells;
+        std::map<int, double> ColWidths;
     };
 
     void CheckCell(int Sheet, int Col, int Row) const;

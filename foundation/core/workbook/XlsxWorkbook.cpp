@@ -110,6 +110,18 @@ void TXlsxWorkbook::SetText(int Sheet, int Col, int Row, const QString &Text)
           "Writing a text cell");
 }
 
+void TXlsxWorkbook::SetColumnWidth(int Sheet, int Col, double Width)
+{
+    if (Sheet < 0 || Sheet >= int(m_sheets.size()) || !m_workbook)
+        throw ERangeError(QStringLiteral("Sheet %1 does not exist").arg(Sheet));
+    WorkbookLimits::CheckCellInSheet(Col, 0, WorkbookLimits::Excel2007Rows, WorkbookLimits::Excel2007Columns,
+                                     "Excel 2007");
+    if (!(Width >= 0 && Width <= 255))
+        throw ERangeError(QStringLiteral("Column width %1 is outside 0 to 255").arg(Width));
+    Check(worksheet_set_column(m_sheets[size_t(Sheet)], lxw_col_t(Col), lxw_col_t(Col), Width, nullptr),
+          "Setting a column width");
+}
+
 void TXlsxWorkbook::SaveToFile(const QString &FileName)
 {
     if (!m_workbook)

@@ -43,6 +43,11 @@ public:
     void SetNumber(int Sheet, int Col, int Row, double Value, int Style = GeneralStyle);
     void SetText(int Sheet, int Col, int Row, const QString &Text);
 
+    // The width of a column in characters of the default font (0 to 255).
+    // ERangeError for an unknown sheet, EWorkbookLimit for a column beyond
+    // the format's.
+    void SetColumnWidth(int Sheet, int Col, double Width);
+
     // Finishes the workbook and saves it as FileName (once; the workbook is
     // closed afterwards). EVexError with libxlsxwriter's reason when the
     // workbook cannot be finished, EInOutError or EFCreateError when the file

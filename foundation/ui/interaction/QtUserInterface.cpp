@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QCursor>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -343,6 +345,16 @@ bool TQtUserInterface::chooseFont(QFont &font)
     const QFont chosen = QFontDialog::getFont(&ok, font, QApplication::activeWindow());
     if (ok)
         font = chosen;
+    return ok;
+}
+
+bool TQtUserInterface::chooseText(const QString &Title, const QString &Prompt, QString &Text)
+{
+    bool ok = false;
+    const QString entered =
+        QInputDialog::getText(QApplication::activeWindow(), Title, Prompt, QLineEdit::Normal, Text, &ok);
+    if (ok)
+        Text = entered;
     return ok;
 }
 

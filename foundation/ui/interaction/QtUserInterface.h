@@ -85,6 +85,8 @@ public:
     bool choosePrint(TPrintRequest &request) override;
     // The page setup dialog (TPageSetupDlg).
     bool choosePageSetup(TPageSetupRequest &request) override;
+    // QInputDialog::getText.
+    bool chooseText(const QString &Title, const QString &Prompt, QString &Text) override;
 
 private:
     class THintBlocker;

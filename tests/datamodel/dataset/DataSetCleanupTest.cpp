@@ -71,7 +71,7 @@ TEST_F(DataSetTest, BlankRowRemovalRunsOncePerModification)
     a->SetMissing(1);
     ds.RemoveBlankRows();
     EXPECT_EQ(ds.GetCaseCount(), 2);
-    ds.SetModified(true);
+    ds.StepModified(true);
     ds.RemoveBlankRows();
     EXPECT_EQ(ds.GetCaseCount(), 1);
 }
@@ -117,7 +117,7 @@ TEST_F(DataSetTest, GroupedAnglesAreConfirmedOnceWithTheWidthSnappedToTheCircle)
     EXPECT_TRUE(angles->GetGroupingConfirmed());
     EXPECT_TRUE(ds.IsModified());
 
-    ds.SetModified(true);
+    ds.StepModified(true);
     ds.RemoveBlankRows();
     EXPECT_EQ(prompts.GroupingRequests.size(), 1u);
 }
@@ -144,7 +144,7 @@ TEST_F(DataSetTest, GroupingAnswersSetTheWidth)
         AddAngles("Dir", {0, 90, 180, 270});
         prompts.GroupingReplies = {row.reply};
         host.ui().setDefaultAnswer(row.misfitAnswer);
-        ds.SetModified(true);
+        ds.StepModified(true);
         ds.RemoveBlankRows();
         auto *angles = dynamic_cast<TVexCircular *>(ds.GetVariable(1));
         EXPECT_NEAR(angles->GetGroupWidth(), row.width, 1e-12);

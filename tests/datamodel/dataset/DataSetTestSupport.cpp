@@ -1,5 +1,7 @@
 #include "DataSetTestSupport.h"
 
+#include <QBuffer>
+
 TGroupedDataReply TScriptedDataSetPrompts::AskGrouping(const TGroupedDataRequest &Request)
 {
     GroupingRequests.push_back(Request);
@@ -81,10 +83,28 @@ QStringList DataSetTest::Column(int Index) const
     return texts;
 }
 
+QStringList DataSetTest::Texts(int Index) const
+{
+    QStringList texts;
+    const TVexVariable *v = ds.GetVariable(Index);
+    for (std::int32_t i = 1; i <= v->GetCount(); ++i)
+        texts << (v->IsMissingOrBlank(i) ? QStringLiteral(".") : v->GetAsString(i));
+    return texts;
+}
+
 QStringList DataSetTest::Names() const
 {
     QStringList names;
     for (int i = 1; i <= ds.GetVariableCount(); ++i)
         names << ds.GetVarName(i);
     return names;
+}
+
+QByteArray Saved(const TVex2Dat &Data)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Data.SaveToStream(buffer);
+    return bytes;
 }

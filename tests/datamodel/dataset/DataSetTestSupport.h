@@ -10,6 +10,7 @@
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 
+#include <QByteArray>
 #include <QMetaObject>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,9 @@ public:
 private:
     TDataSetPrompts *m_previous;
 };
+
+// The bytes Data writes to a stream (its binary form).
+QByteArray Saved(const TVex2Dat &Data);
 
 // Every notification the data set sends, in order: "DATACHANGED(<saved>)" or "REFRESHDATA".
 class TNotificationLog
@@ -68,6 +72,8 @@ protected:
     TVexFloat *AddAngles(const QString &Name, std::initializer_list<std::optional<double>> Values);
     // The values of variable Index as shortest number texts ("." for missing or blank).
     QStringList Column(int Index) const;
+    // The values of variable Index as their texts ("." for missing or blank).
+    QStringList Texts(int Index) const;
     QStringList Names() const;
 
     TScriptedHost host;

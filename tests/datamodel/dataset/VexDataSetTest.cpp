@@ -290,7 +290,7 @@ TEST_F(DataSetTest, AssignCopiesVariablesAndStateButNeverTheLock)
     AddLinear("A", {1, 2});
     ds.SetFileName(folder.writeFile("a.vex", "*VEX2\n"));
     ds.SetTitle("Title");
-    ds.SetModified(true);
+    ds.StepModified(true);
     ds.SetFilterVarIndex(1);
     ASSERT_TRUE(ds.LockFile());
 
@@ -310,11 +310,11 @@ TEST_F(DataSetTest, ModifiedCounterRisesFallsAndClears)
 {
     ds.SetGroupingChecked(true);
     ds.SetFilterCopyDirty(false);
-    ds.SetModified(true);
+    ds.StepModified(true);
     EXPECT_FALSE(ds.GetGroupingChecked());
     EXPECT_TRUE(ds.GetFilterCopyDirty());
-    ds.SetModified(true);
-    ds.SetModified(false);
+    ds.StepModified(true);
+    ds.StepModified(false);
     EXPECT_EQ(ds.GetModifiedCount(), 1);
     EXPECT_TRUE(ds.IsModified());
     ds.ClearModified();

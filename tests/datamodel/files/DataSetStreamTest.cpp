@@ -21,15 +21,6 @@
 
 namespace {
 
-QByteArray Saved(const TVex2Dat &Data)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    Data.SaveToStream(buffer);
-    return bytes;
-}
-
 void Load(TVex2Dat &Data, QByteArray Bytes)
 {
     QBuffer buffer(&Bytes);

@@ -455,14 +455,14 @@ TEST_F(SaveTest, WriteThatFailsLeavesTheOldFile)
 TEST_F(SaveTest, SaveClearsTheModifiedStateBeforeItNotifies)
 {
     ds.SetFileName(target);
-    ds.SetModified(true);
+    ds.StepModified(true);
     bool modifiedWhenNotified = true;
     auto connection = QObject::connect(&DataSetNotifier(), &TDataSetNotifier::WM_DATACHANGED,
                                        [&](const QString &, bool) { modifiedWhenNotified = ds.IsModified(); });
     EXPECT_EQ(ds.Save(), 1);
     EXPECT_FALSE(modifiedWhenNotified);
 
-    ds.SetModified(true);
+    ds.StepModified(true);
     prompts.SaveFiles = {folder.filePath("other.vex")};
     modifiedWhenNotified = true;
     EXPECT_EQ(ds.SaveAs(), 1);
@@ -489,7 +489,7 @@ TEST_F(SaveTest, SaveByModeReplaceAnswersWriteOnce)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ds.SetFileName(target);
-        ds.SetModified(true);
+        ds.StepModified(true);
         prompts.SaveRequests.clear();
         prompts.SaveFiles.clear();
         if (*row.chosen)
@@ -513,7 +513,7 @@ TEST_F(SaveTest, QuerySaveAsksOnlyWhenModified)
 {
     EXPECT_EQ(ds.QuerySave(), 1);
     EXPECT_TRUE(host.ui().messages().isEmpty());
-    ds.SetModified(true);
+    ds.StepModified(true);
     host.ui().queueAnswer(mrCancel);
     EXPECT_THROW(ds.QuerySave(), SilentAbort);
     host.ui().queueAnswer(mrNo);

@@ -27,14 +27,6 @@ protected:
         }
         return v;
     }
-    QStringList Texts(int Index) const
-    {
-        QStringList texts;
-        const TVexVariable *v = ds.GetVariable(Index);
-        for (std::int32_t i = 1; i <= v->GetCount(); ++i)
-            texts << (v->IsMissingOrBlank(i) ? QStringLiteral(".") : v->GetAsString(i));
-        return texts;
-    }
     QList<TVexVarType> Types() const
     {
         QList<TVexVarType> types;

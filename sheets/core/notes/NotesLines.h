@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QStringList>
+
+// The notes about the open data: one string per line. They live for the
+// whole run, desktop files save them, and the notepad shows and edits them
+// (a closed notepad keeps them here).
+extern QStringList NotesLines;
+
+// The notes as one text, lines joined by "\n" (the notepad's line break).
+QString NotesText(const QStringList &Lines);
+// The lines of a text with "\n" line breaks.
+QStringList NotesTextLines(const QString &Text);

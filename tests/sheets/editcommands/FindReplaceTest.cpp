@@ -1,0 +1,168 @@
+#include "editcommands/FindReplace.h"
+
+#include "dataset/VexDataSet.h"
+#include "variables/VariableServices.h"
+
+#include "PinnedFormats.h"
+#include "ScopedAppSettings.h"
+#include "ScriptedUserInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// A data set with pinned English formats, whole-number display texts and a
+// scripted user interface.
+class FindReplaceTest : public ::testing::Test
+{
+protected:
+    FindReplaceTest()
+    {
+        services.Formats = &formats;
+        services.Editor = &editor;
+        data.SetVariableServices(&services);
+    }
+
+    // A variable of Type holding Texts ("_" blank, "." missing).
+    TVexVariable *Add(TVexVarType Type, std::initializer_list<const char *> Texts)
+    {
+        TVexVariable *v = data.AddVariable(Type, QString(), -1, std::int32_t(Texts.size()));
+        std::int32_t i = 0;
+        for (const char *t : Texts) {
+            ++i;
+            const QString text = QString::fromUtf8(t);
+            if (text == QLatin1String("_"))
+                v->SetBlank(i);
+            else if (text == QLatin1String("."))
+                v->SetMissing(i);
+            else
+                v->SetAsString(i, text);
+        }
+        return v;
+    }
+
+    QStringList Texts(int Index) const
+    {
+        QStringList list;
+        const TVexVariable *v = data.GetVariable(Index);
+        for (std::int32_t i = 1; i <= v->GetCount(); ++i)
+            list << (v->IsMissing(i) ? QStringLiteral(".") : v->GetDisplayText(i));
+        return list;
+    }
+
+    // Replace All as the editor runs it: an invisible first step from the
+    // active cell, the search start made the found cell, then the loop.
+    int ReplaceAll(const QString &Find, const QString &Replace, TSearchOptions Options = {})
+    {
+        const TSheetBlock area = SearchAreaOf(std::nullopt, data.GetVariableCount(), 22);
+        const TFindQuery query{area, Find, Replace, Options};
+        TFindState state;
+        state.Begin(1, 3);
+        FindStep(TDataSetCells(data), state, query, 1, 3);
+        if (!state.HasFoundCell())
+            return -1;
+        state.SearchStart = state.Found;
+        return ReplaceAllCells(data, state, query);
+    }
+
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    FormatSettings formats = PinnedFormats::English();
+    TFixedEditorDisplaySettings editor{0, false};
+    TVariableServices services;
+    TVex2Dat data;
+};
+
+TEST_F(FindReplaceTest, ReplaceAllCountsOnlyValidReplacements)
+{
+    Add(vtAngles, {"10", "100", "210", "300"});
+    // "1" -> "4": 40 and 400 (invalid), 240; 300 holds no "1".
+    EXPECT_EQ(ReplaceAll(QStringLiteral("1"), QStringLiteral("4")), 2);
+    EXPECT_EQ(Texts(1), (QStringList{"40", "100", "240", "300"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllReachesCellsBelowBlankCells)
+{
+    Add(vtLabel, {"a", "_", "b", "_", "a", "a"});
+    Add(vtLabel, {"_", "a", "_", "_", "_", "a"});
+    EXPECT_EQ(ReplaceAll(QStringLiteral("a"), QStringLiteral("z")), 5);
+    EXPECT_EQ(Texts(1), (QStringList{"z", "", "b", "", "z", "z"}));
+    EXPECT_EQ(Texts(2), (QStringList{"", "z", "", "", "", "z"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllEndsWhenTheReplacementStillMatches)
+{
+    Add(vtLabel, {"a", "b", "a"});
+    EXPECT_EQ(ReplaceAll(QStringLiteral("a"), QStringLiteral("aa")), 2);
+    EXPECT_EQ(Texts(1), (QStringList{"aa", "b", "aa"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllWithAnEmptyResultMakesTheCaseMissing)
+{
+    Add(vtLinear, {"5", "15", "5"});
+    EXPECT_EQ(ReplaceAll(QStringLiteral("5"), QString(), {false, true, true}), 2);
+    EXPECT_EQ(Texts(1), (QStringList{".", "15", "."}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllKeepsTheMatchCaseOption)
+{
+    Add(vtLabel, {"Abc abc", "ABC"});
+    EXPECT_EQ(ReplaceAll(QStringLiteral("abc"), QStringLiteral("x"), {true, false, true}), 1);
+    EXPECT_EQ(Texts(1), (QStringList{"Abc x", "ABC"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllWithWholeWordLeavesPartsAlone)
+{
+    Add(vtLabel, {"north", "northeast", "North"});
+    EXPECT_EQ(ReplaceAll(QStringLiteral("north"), QStringLiteral("N"), {false, true, true}), 2);
+    EXPECT_EQ(Texts(1), (QStringList{"N", "northeast", "N"}));
+}
+
+TEST_F(FindReplaceTest, ReplaceAllOfAbsentTextFindsNothing)
+{
+    Add(vtLabel, {"a", "_", "b"});
+    EXPECT_EQ(ReplaceAll(QStringLiteral("q"), QStringLiteral("z")), -1);
+}
+
+TEST_F(FindReplaceTest, ReplacementsAreCheckedAgainstTheVariableType)
+{
+    struct Case
+    {
+        const char *name;
+        TVexVarType type;
+        const char *text;
+        std::optional<QString> expected;
+    } cases[] = {
+        {"angle in range", vtAngles, "360", QStringLiteral("360")},
+        {"angle out of range", vtAxial, "361", std::nullopt},
+        {"proportion", vtCircProport, "0.5", QStringLiteral("0.5")},
+        {"proportion above one", vtCircProport, "1.5", std::nullopt},
+        {"percentage", vtCircPercent, "100", QStringLiteral("100")},
+        {"time", vtTime, "13:30", QStringLiteral("13:30")},
+        {"not a time", vtTime, "noon", std::nullopt},
+        {"day name in any case becomes the name", vtDayOfWeek, "tUESDAY", QStringLiteral("Tuesday")},
+        {"part of a day name", vtDayOfWeek, "Tue", std::nullopt},
+        {"month name", vtMonthOfYear, "march", QStringLiteral("March")},
+        {"week", vtWeekOfYear, "53", QStringLiteral("53")},
+        {"week 54", vtWeekOfYear, "54", std::nullopt},
+        {"day of year", vtDayOfYear, "366", QStringLiteral("366")},
+        {"compass abbreviation", vtCompass, "nne", QStringLiteral("NNE")},
+        {"compass name", vtCompass, "North", std::nullopt},
+        {"date", vtDate, "3/14/2024", QStringLiteral("3/14/2024")},
+        {"lunar date", vtLunar, "31/14/2024", std::nullopt},
+        {"linear number", vtLinear, "-2.5", QStringLiteral("-2.5")},
+        {"linear text", vtLinear, "abc", std::nullopt},
+        {"label", vtLabel, "anything", QStringLiteral("anything")},
+        {"subgroup", vtSubgroup, "Group 1", QStringLiteral("Group 1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TVexVariable *v = data.AddVariable(c.type, QString(), -1, 1);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(ValidReplacementText(*v, QString::fromUtf8(c.text)), c.expected);
+    }
+}
+
+} // namespace

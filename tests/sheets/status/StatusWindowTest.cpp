@@ -1,0 +1,221 @@
+#include "PinnedFormats.h"
+#include "PinnedServicesTest.h"
+#include "ScopedAppSettings.h"
+#include "ScriptedUserInterface.h"
+#include "dataset/VexDataSet.h"
+#include "interaction/StatusCtrls.h"
+#include "status/StatusWindow.h"
+#include "statusinfo/DesktopInterface.h"
+#include "variables/VariableServices.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+const char *const BusyQuestion =
+    "Do you want to close this window?\r\n\r\nDo you want to close this window?\r\n\r\n"
+    "Warning - closing this window while calculations are being performed can cause program errors. ";
+
+// The desktop object as the status window uses it: CloseAll closes every
+// window (the status window among them) and frees the data set, recording
+// whether an operation was still running then.
+class TRecordingDesktop : public TDesktopInterface
+{
+public:
+    void CloseAll() override
+    {
+        ++Closes;
+        ClosedWhileBusy = ClosedWhileBusy || StatusCtrls->Busy();
+        StatusCtrls->ClosingAll = true;
+        const bool closed = !Window || Window->close();
+        StatusCtrls->ClosingAll = false;
+        if (closed && DataSet) {
+            CurrentDataSet = nullptr;
+            DataSet.reset();
+        }
+    }
+    void UpdateCaption() override { ++Captions; }
+
+    QPointer<TStatusWin> Window;
+    std::unique_ptr<TVex2Dat> DataSet;
+    int Closes = 0;
+    int Captions = 0;
+    bool ClosedWhileBusy = false;
+};
+
+class StatusWindowTest : public PinnedServicesTest
+{
+protected:
+    StatusWindowTest()
+        : PinnedServicesTest(3, true)
+    {
+        desktop.DataSet = std::make_unique<TVex2Dat>();
+        desktop.DataSet->SetVariableServices(&services);
+        for (const char *name : {"A", "B", "C"})
+            desktop.DataSet->AddVariable(vtAngles, QString::fromLatin1(name), -1, 20);
+        desktop.DataSet->SetTitle(QStringLiteral("Pigeon homing"));
+        CurrentDataSet = desktop.DataSet.get();
+        window = TDRVForm::Create<TStatusWin>();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        desktop.Window = window;
+    }
+    ~StatusWindowTest() override
+    {
+        if (window)
+            TDRVForm::Destroy(window);
+        CurrentDataSet = nullptr;
+    }
+
+    // Runs the events queued so far (the deferred close among them).
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    int BusyQuestions()
+    {
+        int count = 0;
+        for (const TMessageRequest &m : host.ui().messages())
+            count += m.text == QString::fromLatin1(BusyQuestion) ? 1 : 0;
+        return count;
+    }
+
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TRecordingDesktop desktop;
+    TDesktopScope desktopScope{&desktop};
+    QPointer<TStatusWin> window;
+};
+
+} // namespace
+
+TEST_F(StatusWindowTest, ShowsTheOpenFileAndUpdatesTheCaption)
+{
+    window->show();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Currently open file"));
+    EXPECT_EQ(window->GroupBox1->title(), QStringLiteral("Data file"));
+    EXPECT_EQ(window->DataFilename->text(), QStringLiteral("Unnamed"));
+    EXPECT_EQ(window->FileInfo->text(), QStringLiteral("3 variables and 20 cases\n\nPigeon homing"));
+    EXPECT_GE(desktop.Captions, 1);
+    EXPECT_EQ(window->pos(), QPoint(0, 0));
+    EXPECT_EQ(window->height(), window->GetFitHeight());
+    // Set when the window loads its settings on show.
+    EXPECT_EQ(StatusWin, window.data());
+
+    CurrentDataSet = nullptr;
+    window->UpdateInfo();
+    EXPECT_EQ(window->DataFilename->text(), QStringLiteral("None"));
+    EXPECT_TRUE(window->FileInfo->text().isEmpty());
+    CurrentDataSet = desktop.DataSet.get();
+    desktop.DataSet->SetFileName(QStringLiteral("/data/pigeons/homing-2026.vex"));
+    window->UpdateInfo();
+
+    window->resize(420, window->height());
+    const QImage image = window->grab().toImage();
+    image.save(QStringLiteral("/tmp/status-window.png"));
+    EXPECT_EQ(window->FileInfo->width(), window->GroupBox1->width() - 2 * window->FileInfo->x());
+}
+
+TEST_F(StatusWindowTest, ModifiedStateIsTheDataSets)
+{
+    EXPECT_FALSE(window->GetModified());
+    window->SetModified(true);
+    EXPECT_TRUE(desktop.DataSet->IsModified());
+    EXPECT_TRUE(window->GetModified());
+    // Saved means saved, however many changes the counter holds.
+    desktop.DataSet->StepModified(true);
+    window->SetModified(false);
+    EXPECT_FALSE(desktop.DataSet->IsModified());
+    EXPECT_FALSE(window->GetModified());
+    CurrentDataSet = nullptr;
+    EXPECT_FALSE(window->GetModified());
+}
+
+// Not busy: the window's own Close ends the workspace through the desktop.
+TEST_F(StatusWindowTest, CloseWhenIdleClosesAllThroughTheDesktop)
+{
+    window->show();
+    window->close();
+    Settle();
+    EXPECT_EQ(desktop.Closes, 1);
+    EXPECT_EQ(BusyQuestions(), 0);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(CurrentDataSet, nullptr);
+}
+
+TEST_F(StatusWindowTest, CloseWhileBusyAnsweredNoLeavesEverythingRunning)
+{
+    window->show();
+    StatusCtrls->SetBusy(true);
+    host.ui().queueAnswer(mrNo);
+    window->close();
+    Settle();
+    EXPECT_EQ(BusyQuestions(), 1);
+    EXPECT_FALSE(StatusCtrls->AbortRequested());
+    EXPECT_EQ(desktop.Closes, 0);
+    EXPECT_FALSE(window.isNull());
+    StatusCtrls->SetBusy(false);
+    Settle();
+    EXPECT_EQ(desktop.Closes, 0);
+    EXPECT_FALSE(window.isNull());
+}
+
+// Closing while an operation runs must not free the data set under it: the
+// abort is requested, and everything closes once the operation has ended,
+// after one question.
+TEST_F(StatusWindowTest, CloseWhileBusyClosesAllOnlyAfterTheOperationEnded)
+{
+    window->show();
+    host.ui().queueAnswer(mrYes);
+    bool abortSeen = false;
+    {
+        // The running operation: it keeps reading the data set while the
+        // event loop runs inside it (where the close arrives).
+        TStatusBusyScope busy(StatusCtrls, QStringLiteral("Computing..."));
+        TVex2Dat *data = CurrentDataSet;
+        window->close();
+        Settle();
+        EXPECT_EQ(desktop.Closes, 0);
+        abortSeen = StatusCtrls->AbortRequested();
+        // Reading after the close: a freed data set fails here (and under
+        // the address sanitizer).
+        ASSERT_NE(desktop.DataSet, nullptr);
+        EXPECT_EQ(data->GetVariableCount(), 3);
+        EXPECT_EQ(data->GetCaseCount(), 20);
+        StatusCtrls->SetAbortRequested(false);
+    }
+    EXPECT_TRUE(abortSeen);
+    Settle();
+    EXPECT_EQ(desktop.Closes, 1);
+    EXPECT_FALSE(desktop.ClosedWhileBusy);
+    EXPECT_EQ(BusyQuestions(), 1);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(CurrentDataSet, nullptr);
+}
+
+// Closed by the desktop (Close All), the window asks the data set's save
+// question; Cancel keeps it open.
+TEST_F(StatusWindowTest, DesktopCloseAsksTheDataSetsSaveQuestion)
+{
+    window->show();
+    desktop.DataSet->StepModified(true);
+    host.ui().queueAnswer(mrCancel);
+    desktop.CloseAll();
+    EXPECT_FALSE(window.isNull());
+    EXPECT_EQ(host.ui().messages().size(), 1);
+    EXPECT_NE(desktop.DataSet, nullptr);
+    host.ui().queueAnswer(mrNo);
+    desktop.CloseAll();
+    Settle();
+    EXPECT_TRUE(window.isNull());
+}

@@ -315,7 +315,8 @@ TEST_F(DataEditorTest, CasesRemovedOutsideTheEditorClearItsUndoStack)
     EXPECT_FALSE(editor->UndoStack()->CanUndo());
     editor->UndoStack()->Undo(1);
     EXPECT_EQ(ds.GetCaseCount(), 3);
-    EXPECT_DOUBLE_EQ(v->GetAsFloat(1), 1);
+    // Row changes make the variables anew: fetch it again.
+    EXPECT_DOUBLE_EQ(ds.GetVariable(1)->GetAsFloat(1), 1);
 
     // A fill's refresh keeps the stack.
     Type(*editor, 1, 3, QStringLiteral("5"));
@@ -333,7 +334,7 @@ TEST_F(DataEditorTest, CasesRemovedOutsideTheEditorClearItsUndoStack)
     EXPECT_EQ(editor->Sheet->GetData(1, 2), "B");
     // Removals in the old data set no longer concern the editor.
     Type(*editor, 1, 3, QStringLiteral("5"));
-    v->SetMissing(1);
+    ds.GetVariable(1)->SetMissing(1);
     ds.SetGroupingChecked(false);
     ds.RemoveBlankRows();
     EXPECT_EQ(Items(*editor), 1);

@@ -129,7 +129,7 @@ TEST(ResultsPageStreamTest, ForeignSheetBytesLeaveTheSheetAndSayNotSheetFile)
     FillPage(sheet);
     const TSheetSnapshot before = CaptureSheet(sheet);
     // A page the closed grid library wrote in its own format, and an empty one.
-    for (const QByteArray &foreign : {QByteArray("SS6\x01\x02\x03 grid file body", 23), QByteArray()}) {
+    for (const QByteArray &foreign : {QByteArray("SS6\x01\x02\x03 grid file body"), QByteArray()}) {
         EXPECT_EQ(LoadResultsPageSheet(sheet, foreign), TPageLoad::NotSheetFile);
         EXPECT_EQ(CaptureSheet(sheet), before);
     }

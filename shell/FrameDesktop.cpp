@@ -3,7 +3,6 @@
 #include "ProgramInfo.h"
 #include "VexFrame.h"
 #include "dataset/VexDataSet.h"
-#include "interaction/StatusCtrls.h"
 
 #include <QFileInfo>
 #include <QMdiArea>
@@ -12,17 +11,14 @@
 
 void TFrameDesktop::CloseAll()
 {
-    const bool wasClosing = StatusCtrls && StatusCtrls->ClosingAll;
-    if (StatusCtrls)
-        StatusCtrls->ClosingAll = true;
+    // No desktop file stands behind this frame yet, so nobody has asked about
+    // unsaved work: ClosingAll stays off and each window asks its own question.
     QList<QPointer<QMdiSubWindow>> windows;
     for (QMdiSubWindow *window : m_frame.mdiArea()->subWindowList())
         windows << window;
     for (const QPointer<QMdiSubWindow> &window : windows)
         if (window)
             window->close();
-    if (StatusCtrls)
-        StatusCtrls->ClosingAll = wasClosing;
     UpdateCaption();
 }
 

@@ -2,6 +2,7 @@
 #include "ScriptedUserInterface.h"
 #include "dataset/VexDataSet.h"
 #include "notepad/NotepadWindow.h"
+#include "results/ResultsWin.h"
 #include "status/StatusWindow.h"
 #include "statusinfo/DesktopInterface.h"
 
@@ -71,4 +72,26 @@ TEST(VexFrame, DesktopInterfaceOpensAndClosesTheDocumentWindows)
         EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor"));
     }
     EXPECT_EQ(CurrentDesktop(), nullptr);
+}
+
+// No desktop file has asked about unsaved work yet, so Close All lets every
+// window ask its own question: results nobody saved are not thrown away.
+TEST(VexFrame, CloseAllLetsEachWindowAskAboutUnsavedWork)
+{
+    TScriptedHost host;
+    TVexFrame frame;
+    frame.show();
+    QPointer<TResultsWin> results = TDRVForm::Create<TResultsWin>(nullptr, 0, 1, QStringLiteral("Wind"));
+    frame.mdiArea()->addSubWindow(results);
+    results->show();
+    results->AddPage(1, -1, QStringLiteral("Wind"));
+    ASSERT_TRUE(results->GetModified());
+    host.ui().queueAnswer(mrNo);
+    CurrentDesktop()->CloseAll();
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_FALSE(results.isNull());
+    if (results)
+        TDRVForm::Destroy(results);
 }

@@ -1,5 +1,7 @@
 #include "notes/LinePrinter.h"
 
+#include "base/VexExceptions.h"
+
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -34,14 +36,22 @@ void WrapLine(const QString &Text, const QFont &Font, QPaintDevice &Device, doub
 
 int TLinePrinter::Print(QPagedPaintDevice &Device, const QStringList &Lines) const
 {
-    QPageLayout pageLayout = Device.pageLayout();
+    // Everything is placed by our own margins: the device's are set to 0 for
+    // this job and put back afterwards (the window's printer is shared).
+    struct TLayoutRestore
+    {
+        QPagedPaintDevice &Device;
+        QPageLayout Saved;
+        ~TLayoutRestore() { Device.setPageLayout(Saved); }
+    } restore{Device, Device.pageLayout()};
+    QPageLayout pageLayout = restore.Saved;
     pageLayout.setMinimumMargins(QMarginsF());
     pageLayout.setMargins(QMarginsF());
     Device.setPageLayout(pageLayout);
 
     QPainter painter;
     if (!painter.begin(&Device))
-        return 0;
+        throw EInOutError(QStringLiteral("Printing could not start."), 0);
     painter.setFont(Font);
     const double dpiX = Device.logicalDpiX();
     const double dpiY = Device.logicalDpiY();

@@ -25,7 +25,8 @@ public:
 
     // Prints Lines on Device from its first page on; answers the number of
     // pages printed (1 for no lines: the header and page number alone).
-    // The device's own page margins are set to 0: the printer places
-    // everything by Margins.
+    // The printer places everything by Margins: the device's own page
+    // margins are 0 during the job and restored after it. EInOutError when
+    // printing cannot start on Device.
     int Print(QPagedPaintDevice &Device, const QStringList &Lines) const;
 };

@@ -5,6 +5,7 @@
 #include "cells/VexCellTypes.h"
 #include "dataset/VexDataSet.h"
 #include "grid/SheetModel.h"
+#include "grid/SheetValues.h"
 #include "interaction/StatusCtrls.h"
 #include "lists/ResultSettings.h"
 #include "storage/FileRoutines.h"
@@ -187,7 +188,7 @@ QString TResultsOutput::FormatValue(TVexVarType VarType, double Value, int &Kind
     }
     case vtDate:
         Kind = rcDate;
-        return DateTimeSerial::ToDate(Value).toString(QStringLiteral("MMddyyyy"));
+        return SheetValues::DateValueText(DateTimeSerial::ToDate(Value));
     case vtLinear:
         return format(Value, true);
     default:

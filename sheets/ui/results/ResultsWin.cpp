@@ -182,11 +182,21 @@ TSSDelPageUndoItem::TSSDelPageUndoItem(TResultsWin &Window, int PageIndex)
 {
     if (const TSheetInfo *info = Window.GetSheetInfo(PageIndex))
         PageKind = info->PageKind;
-    TempFile = MakeTempFileName();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     Window.SavePageToStream(buffer, PageIndex);
-    WriteFileReplacing(TempFile, buffer.data());
+    // The file exists (made exclusively with mode 0600) and is written in
+    // place, so that it keeps its mode; a failed write leaves no file behind.
+    TempFile = MakeTempFileName();
+    QFile file(TempFile);
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                         && file.write(buffer.data()) == buffer.data().size() && file.flush();
+    file.close();
+    if (!written) {
+        QFile::remove(TempFile);
+        TempFile.clear();
+        throw EInOutError(QStringLiteral("The deleted page could not be kept for undo."), 0);
+    }
 }
 
 TSSDelPageUndoItem::~TSSDelPageUndoItem()

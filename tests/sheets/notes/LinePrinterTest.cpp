@@ -1,5 +1,6 @@
 #include "ExternalTool.h"
 #include "TempFolder.h"
+#include "base/VexExceptions.h"
 #include "notes/LinePrinter.h"
 
 #include <gtest/gtest.h>
@@ -64,4 +65,30 @@ TEST(LinePrinterTest, EmptyNotesPrintOnePageWithHeader)
     EXPECT_EQ(PdfPageCount(file), 1);
     // The PDF may draw "fi" as its ligature: compared in compatibility form.
     EXPECT_TRUE(PdfText(file).normalized(QString::NormalizationForm_KC).contains(QStringLiteral("Notes for current file")));
+}
+
+// The window's printer is shared by every later job: its own margins come
+// back as they were.
+TEST(LinePrinterTest, DeviceKeepsItsPageMargins)
+{
+    TTempFolder folder;
+    QPdfWriter writer(folder.filePath(QStringLiteral("margins.pdf")));
+    writer.setPageMargins(QMarginsF(12, 14, 16, 18), QPageLayout::Millimeter);
+    const QPageLayout before = writer.pageLayout();
+    TLinePrinter printer;
+    printer.Print(writer, {QStringLiteral("one line")});
+    EXPECT_TRUE(writer.pageLayout().isEquivalentTo(before));
+    EXPECT_EQ(writer.pageLayout().margins(), before.margins());
+}
+
+// A device that cannot be opened is a failure, never an empty success.
+TEST(LinePrinterTest, PrintingThatCannotStartRaises)
+{
+    TTempFolder folder;
+    // A folder cannot be opened as the output file.
+    QPdfWriter writer(folder.path());
+    const QPageLayout before = writer.pageLayout();
+    TLinePrinter printer;
+    EXPECT_THROW(printer.Print(writer, {QStringLiteral("one line")}), EInOutError);
+    EXPECT_EQ(writer.pageLayout().margins(), before.margins());
 }

@@ -1,5 +1,7 @@
 #include "cycles/TimeZoneList.h"
 
+#include "values/NumberText.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QTimeZone>
@@ -157,4 +159,10 @@ std::unique_ptr<TDRVTimeZoneList> SetTimeZoneList(std::unique_ptr<TDRVTimeZoneLi
     std::unique_ptr<TDRVTimeZoneList> previous = std::move(g_timeZoneList);
     g_timeZoneList = std::move(List);
     return previous;
+}
+
+QString ZoneHoursText(int Minutes, const FormatSettings &fs)
+{
+    const QString text = FormatGeneral(Minutes / 60.0, fs);
+    return Minutes > 0 ? QLatin1Char('+') + text : text;
 }

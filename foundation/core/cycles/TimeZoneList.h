@@ -1,5 +1,7 @@
 #pragma once
 
+#include "values/FormatSettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -51,6 +53,10 @@ private:
 
 // The display name a zone of the platform's database gets in the list.
 QString TimeZoneDisplayName(const QByteArray &ZoneId);
+
+// A time-zone offset in minutes as hours: "+" before positive values, the
+// shortest decimal form ("+5.5", "-5", "0").
+QString ZoneHoursText(int Minutes, const FormatSettings &fs = FormatSettings::System());
 
 // The display name of the system's current time zone, or empty when the list
 // does not hold it.

@@ -55,12 +55,6 @@ TGroupWidthState GroupWidthFor(const TVexVariable &Variable, bool GroupedChecked
     return s;
 }
 
-QString ZoneHoursText(int Minutes, const FormatSettings &fs)
-{
-    const QString text = FormatGeneral(Minutes / 60.0, fs);
-    return Minutes > 0 ? QLatin1Char('+') + text : text;
-}
-
 bool IsValidZoneHoursText(const QString &Text, const FormatSettings &fs)
 {
     if (Text.trimmed().isEmpty())

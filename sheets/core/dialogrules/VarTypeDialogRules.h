@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cycles/TimeZoneList.h"
 #include "values/FormatSettings.h"
 
 #include <QString>
@@ -40,9 +41,6 @@ inline constexpr double DefaultGroupWidth = 20;
 inline constexpr double MinGroupWidth = 10;
 inline constexpr double MaxGroupWidth = 90;
 
-// A time-zone offset in minutes as hours for the offset box: "+" before
-// positive values, the shortest decimal form ("+5.5", "-5", "0").
-QString ZoneHoursText(int Minutes, const FormatSettings &fs = FormatSettings::System());
 // A non-empty entry is valid when it is a number of hours within -12..13.
 bool IsValidZoneHoursText(const QString &Text, const FormatSettings &fs = FormatSettings::System());
 // The entry as minutes, rounded (0 for an empty or invalid entry).

@@ -5,6 +5,7 @@
 #include "base/MissingMarkers.h"
 #include "cycles/CompassPoints.h"
 #include "cycles/LunarPhase.h"
+#include "cycles/TimeZoneList.h"
 #include "dataset/VexDataSet.h"
 #include "grid/SheetModel.h"
 #include "interaction/StatusCtrls.h"
@@ -215,11 +216,7 @@ void AddDescriptiveRows(TBasicRows &Rows, const TStatOptions &Options, const TSt
                      const auto *carrier = dynamic_cast<const TTimeZoneCarrier *>(S.Variable());
                      if (S.GetVarType() != vtLunar || !carrier)
                          return;
-                     const double hours = carrier->GetTimeZone() / 60.0;
-                     QString text = FormatGeneral(hours, O.Format());
-                     if (hours > 0)
-                         text.prepend(QLatin1Char('+'));
-                     WriteRightText(O, C, text);
+                     WriteRightText(O, C, ZoneHoursText(carrier->GetTimeZone(), O.Format()));
                  });
     }
     Rows.Add(QStringLiteral("Number of Observations"),

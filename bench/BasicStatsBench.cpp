@@ -8,47 +8,93 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
 #include <numbers>
+#include <string>
 #include <vector>
 
-// Every single-sample statistic and one-sample test of a million angles,
-// against one std::sort of the same angles: the statistics sort a copy once
-// and must stay within a few sorts (every step O(n log n) or better).
+// The single-sample statistics of 10^6 and 10^7 angles as a user's analysis
+// pays for them, against one std::sort of the same angles in the same run:
+// a Rayleigh test alone (sums only, no order needed) and every statistic and
+// test (one sort of a copy, then every step O(n) or O(n log n)).
+//
+// Every repetition runs on fresh memory, as a user's first analysis does:
+// glibc keeps blocks above its mmap threshold out of the heap and, once such
+// a block is freed, raises the threshold so that later blocks of that size
+// come from memory already paged in. Pinning the threshold at its default
+// makes every large block a fresh mapping that is paged in again, as the
+// first time.
+//
+// Rayleigh alone has no target: it needs no order, so it is reported beside
+// the sort for scale (R's rayleigh.test takes several sorts' time).
+//
+// Besides the times, the peak memory of one analysis of 10^7 angles, beyond
+// the data it reads: the rise of the resident high-water mark in a child
+// process (fork, /proc/self/clear_refs resets the mark, VmHWM read after).
 
 namespace {
 
-constexpr std::int32_t Cases = 1000000;
+constexpr std::int32_t SmallCount = 1000000;
+constexpr std::int32_t LargeCount = 10000000;
 
-// A million von Mises angles (mean 200 degrees, kappa 2), degrees in [0, 360).
-const std::vector<double> &Angles()
+// Bytes of the analysis's own small allocations, beyond its copies of the angles.
+constexpr double BookkeepingAllowance = 1e6;
+
+// glibc's defaults for the two thresholds (bytes).
+constexpr int DefaultMmapThreshold = 128 * 1024;
+constexpr int DefaultTrimThreshold = 128 * 1024;
+
+// Von Mises angles (mean 200 degrees, kappa 2), degrees in [0, 360); the
+// first 10^6 of the 10^7 are the 10^6.
+const std::vector<double> &Angles(std::int32_t Count)
 {
-    static const std::vector<double> angles = [] {
+    static std::map<std::int32_t, std::vector<double>> samples;
+    std::vector<double> &angles = samples[Count];
+    if (angles.empty()) {
         SetRandSeed(20261216);
-        std::vector<double> a(Cases);
-        for (double &x : a) {
+        angles.resize(size_t(Count));
+        for (double &x : angles) {
             const double d = 200 + VonMisesRandom(2.0) * 180 / std::numbers::pi;
             x = std::fmod(d + 360, 360);
         }
-        return a;
-    }();
+    }
     return angles;
 }
 
-std::unique_ptr<TVexAngles> MakeVariable(double groupWidth)
+// A variable of the angles. Filled case by case, it grows by a quarter when the
+// last case reaches its capacity, as a variable filled by appending does, and
+// carries that spare room; Capacity makes room for all cases at once instead.
+std::unique_ptr<TVexAngles> MakeVariable(std::int32_t Count, double GroupWidth, std::int32_t Capacity = 0)
 {
-    auto v = std::make_unique<TVexAngles>(nullptr, QStringLiteral("Angles"), Cases);
-    const std::vector<double> &a = Angles();
-    for (std::int32_t i = 1; i <= Cases; ++i) {
+    auto v = std::make_unique<TVexAngles>(nullptr, QStringLiteral("Angles"), Capacity > 0 ? Capacity : Count);
+    const std::vector<double> &a = Angles(Count);
+    for (std::int32_t i = 1; i <= Count; ++i) {
         // Grouped data are recorded at the class midpoints.
-        const double x = groupWidth > 0 ? (std::floor(a[size_t(i - 1)] / groupWidth) + 0.5) * groupWidth
+        const double x = GroupWidth > 0 ? (std::floor(a[size_t(i - 1)] / GroupWidth) + 0.5) * GroupWidth
                                         : a[size_t(i - 1)];
         v->SetRawValue(i, x);
     }
-    v->SetGroupWidth(groupWidth);
+    v->SetGroupWidth(GroupWidth);
     return v;
+}
+
+// The descriptive statistics and Rayleigh's test, no test that needs order
+// (Rao's spacing test is on by default).
+TStatOptions RayleighOnly()
+{
+    TStatOptions options;
+    options.Rayl = true;
+    options.MedianAng = options.RaoSpace = options.WatsonsU2 = options.Kuipers = false;
+    return options;
 }
 
 TStatOptions Everything()
@@ -60,64 +106,149 @@ TStatOptions Everything()
     return options;
 }
 
-void BM_StdSortAngles(benchmark::State &state)
+void StdSort(benchmark::State &state, std::int32_t Count)
 {
     std::vector<double> work;
     for (auto _ : state) {
-        work = Angles();
+        state.PauseTiming();
+        work = Angles(Count);
+        state.ResumeTiming();
         std::sort(work.begin(), work.end());
         benchmark::DoNotOptimize(work.data());
     }
 }
-BENCHMARK(BM_StdSortAngles)->Unit(benchmark::kMillisecond);
 
 // DistIndex 0 fits the uniform distribution, 1 the von Mises.
-void RunBasicStats(benchmark::State &state, std::uint8_t dist)
+void Analyse(benchmark::State &state, std::int32_t Count, const TStatOptions &Options, std::uint8_t Dist,
+             double GroupWidth)
 {
-    const auto v = MakeVariable(0);
-    const TStatOptions options = Everything();
+    const auto v = MakeVariable(Count, GroupWidth);
     for (auto _ : state) {
-        TVexBasicStats stats(*v, nullptr, QString(), 180.0, dist, &options, 0);
-        benchmark::DoNotOptimize(stats.MedianAngle());
-        if (stats.WatsonU2() < 0 || stats.KuiperV() < 0 || stats.MedianAngle() < 0)
+        TVexBasicStats stats(*v, nullptr, QString(), 180.0, Dist, &Options, 0);
+        benchmark::DoNotOptimize(stats.RayleighP());
+        if (stats.RayleighP() < 0)
+            state.SkipWithError("Rayleigh's test was not computed");
+        if (Options.MedianAng && GroupWidth == 0 // exact: ungrouped as made
+            && (stats.WatsonU2() < 0 || stats.KuiperV() < 0 || stats.MedianAngle() < 0))
             state.SkipWithError("a test was not computed");
-    }
-}
-
-void BM_BasicStatsUniformFit(benchmark::State &state)
-{
-    RunBasicStats(state, 0);
-}
-BENCHMARK(BM_BasicStatsUniformFit)->Unit(benchmark::kMillisecond);
-
-void BM_BasicStatsVonMisesFit(benchmark::State &state)
-{
-    RunBasicStats(state, 1);
-}
-BENCHMARK(BM_BasicStatsVonMisesFit)->Unit(benchmark::kMillisecond);
-
-// Grouped data: the chi-square test in place of the spacing and fit tests.
-void BM_BasicStatsGrouped(benchmark::State &state)
-{
-    const auto v = MakeVariable(10);
-    const TStatOptions options = Everything();
-    for (auto _ : state) {
-        TVexBasicStats stats(*v, nullptr, QString(), 180.0, 0, &options, 0);
-        benchmark::DoNotOptimize(stats.ChiSquare());
-        if (stats.ChiSquare() < 0)
+        if (GroupWidth > 0 && stats.ChiSquare() < 0)
             state.SkipWithError("the chi-square test was not computed");
     }
 }
-BENCHMARK(BM_BasicStatsGrouped)->Unit(benchmark::kMillisecond);
+
+// Bytes of the resident high-water mark (VmHWM) or of the resident set (VmRSS).
+long ResidentKilobytes(const char *Field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(Field, 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    }
+    return -1;
+}
+
+// The peak memory Run adds to what the process holds, in a child process:
+// the resident set when the high-water mark is reset, against the mark after
+// Run. Warm runs first, so that the code pages the child touches for the
+// first time do not count. -1 when it cannot be measured.
+double PeakBytesOf(const std::function<void()> &Warm, const std::function<void()> &Run)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        Warm();
+        double rise = -1;
+        std::ofstream clear("/proc/self/clear_refs");
+        clear << "5";
+        clear.close();
+        if (clear) {
+            const long before = ResidentKilobytes("VmRSS");
+            Run();
+            rise = double(ResidentKilobytes("VmHWM") - before) * 1024;
+        }
+        [[maybe_unused]] const auto written = write(channel[1], &rise, sizeof rise);
+        _exit(0);
+    }
+    close(channel[1]);
+    double rise = -1;
+    if (child < 0 || read(channel[0], &rise, sizeof rise) != sizeof rise)
+        rise = -1;
+    close(channel[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    return rise;
+}
+
+void PrintPeakMemory()
+{
+    const double data = double(LargeCount) * sizeof(double);
+    std::printf("\npeak memory beyond the data (10^7 angles, %.0f MB of values):\n", data / 1e6);
+    const auto small = MakeVariable(1000, 0);
+    const auto report = [&](const char *what, const TVexAngles &v, const TStatOptions &options) {
+        const auto analyse = [&](const TVexAngles &variable) {
+            TVexBasicStats stats(variable, nullptr, QString(), 180.0, 1, &options, 0);
+            benchmark::DoNotOptimize(stats.MedianAngle());
+        };
+        const double peak = PeakBytesOf([&] { analyse(*small); }, [&] { analyse(v); });
+        if (peak < 0) {
+            std::printf("%-52s not measured\n", what);
+            return;
+        }
+        const double storage = double(v.GetCapacity()) * sizeof(double);
+        // A megabyte is allowed for the analysis's own small allocations.
+        const bool met = peak <= 2 * data + BookkeepingAllowance;
+        std::printf("%-52s %5.2fx the values, %5.2fx the variable's storage (%.0f MB)  %s (target: within 2.0x)\n",
+                    what, peak / data, peak / storage, peak / 1e6, met ? "met" : "MISSED");
+    };
+    // The sample copies the variable whole, spare room included.
+    const auto appended = MakeVariable(LargeCount, 0);
+    const auto sized = MakeVariable(LargeCount, 0, LargeCount + 1);
+    report("Rayleigh only", *appended, RayleighOnly());
+    report("all statistics, von Mises fit", *appended, Everything());
+    report("Rayleigh only, variable sized to its cases", *sized, RayleighOnly());
+    report("all statistics, von Mises fit, sized to its cases", *sized, Everything());
+}
+
+void Register(const char *Size, std::int32_t Count)
+{
+    const std::string suffix = std::string("/") + Size;
+    const auto add = [&](const char *name, auto function) {
+        benchmark::RegisterBenchmark((name + suffix).c_str(), function)->Unit(benchmark::kMillisecond);
+    };
+    add("BM_StdSortAngles", [Count](benchmark::State &s) { StdSort(s, Count); });
+    add("BM_BasicStatsRayleighOnly", [Count](benchmark::State &s) { Analyse(s, Count, RayleighOnly(), 0, 0); });
+    add("BM_BasicStatsUniformFit", [Count](benchmark::State &s) { Analyse(s, Count, Everything(), 0, 0); });
+    add("BM_BasicStatsVonMisesFit", [Count](benchmark::State &s) { Analyse(s, Count, Everything(), 1, 0); });
+    // Grouped data: the chi-square test in place of the spacing and fit tests.
+    add("BM_BasicStatsGrouped", [Count](benchmark::State &s) { Analyse(s, Count, Everything(), 0, 10); });
+}
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Angles(); // the sample is drawn before any timing
+    mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
+    // The samples are drawn before any timing.
+    Angles(SmallCount);
+    Angles(LargeCount);
+    Register("1e6", SmallCount);
+    Register("1e7", LargeCount);
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"all statistics, uniform fit / std::sort", "BM_BasicStatsUniformFit", "BM_StdSortAngles", 5.0},
-         {"all statistics, von Mises fit / std::sort", "BM_BasicStatsVonMisesFit", "BM_StdSortAngles", 5.0},
-         {"all statistics, grouped / std::sort", "BM_BasicStatsGrouped", "BM_StdSortAngles", 5.0}});
+        {{"Rayleigh only, 10^6 / std::sort", "BM_BasicStatsRayleighOnly/1e6", "BM_StdSortAngles/1e6", 0},
+         {"all statistics, uniform fit, 10^6 / std::sort", "BM_BasicStatsUniformFit/1e6", "BM_StdSortAngles/1e6", 5.0},
+         {"all statistics, von Mises fit, 10^6 / std::sort", "BM_BasicStatsVonMisesFit/1e6", "BM_StdSortAngles/1e6",
+          5.0},
+         {"all statistics, grouped, 10^6 / std::sort", "BM_BasicStatsGrouped/1e6", "BM_StdSortAngles/1e6", 5.0},
+         {"Rayleigh only, 10^7 / std::sort", "BM_BasicStatsRayleighOnly/1e7", "BM_StdSortAngles/1e7", 0},
+         {"all statistics, uniform fit, 10^7 / std::sort", "BM_BasicStatsUniformFit/1e7", "BM_StdSortAngles/1e7", 5.0},
+         {"all statistics, von Mises fit, 10^7 / std::sort", "BM_BasicStatsVonMisesFit/1e7", "BM_StdSortAngles/1e7",
+          5.0},
+         {"all statistics, grouped, 10^7 / std::sort", "BM_BasicStatsGrouped/1e7", "BM_StdSortAngles/1e7", 5.0}},
+        TRatioReporter::TClock::Cpu, PrintPeakMemory);
 }

@@ -1,15 +1,15 @@
 // Redo of a sort of 1,000,000 cases in four variables (angles, linear, time
-// of day, subgroup): the data set read back from the item's redo file,
-// against reading the same binary stream from a file directly. The run ends
-// with the ratio (target: within 2x). Wall-clock time: both read the disk.
-// Both replace a data set of the same size.
+// of day, subgroup) by two keys, against performing the sort itself on the
+// same data set in the same process: the redo reads the data set back from
+// the item's redo file and must cost at most twice the sort it replaces
+// (target: within 2x). Both start from the same unsorted data (put back
+// untimed by the item's own undo). Wall-clock time: the redo waits on the disk.
 #include "editing/DataEditorUndoItems.h"
 
 #include "FakeDataEditor.h"
 
 #include "dataset/VexDataSet.h"
 #include "interaction/UndoStack.h"
-#include "storage/FileStream.h"
 #include "variables/VexGroup.h"
 
 #include "BenchDataSet.h"
@@ -17,62 +17,79 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 namespace {
 
 constexpr std::int32_t Cases = 1000000;
+constexpr int FirstKey = 1;
+constexpr int SecondKey = 2;
+
+// One data set with the sort on its undo stack, shared by both benchmarks.
+struct TSortedData
+{
+    TVex2Dat Data;
+    TFakeDataEditor Editor{&Data};
+    TUndoStack Stack;
+    TSortedData()
+    {
+        FillBenchDataSet(Data, Cases);
+        Stack.Push(std::make_unique<TSSSortDataUndoItem>(Editor, -1, 1, 3, FirstKey, SecondKey, true, true), false);
+    }
+    bool Sorted() const
+    {
+        const TVexVariable *key = Data.GetVariable(FirstKey);
+        for (std::int32_t i = 2; i <= Cases; ++i) {
+            if (key->GetAsFloat(i - 1) > key->GetAsFloat(i))
+                return false;
+        }
+        return true;
+    }
+};
+
+TSortedData &Fixture()
+{
+    static TSortedData fixture;
+    return fixture;
+}
 
 void BM_SortRedo(benchmark::State &state)
 {
-    TVex2Dat data;
-    FillBenchDataSet(data, Cases);
-    TFakeDataEditor editor(&data);
-    TUndoStack stack;
-    stack.Push(std::make_unique<TSSSortDataUndoItem>(editor, -1, 1, 3, 1, 2, true, true), false);
+    TSortedData &f = Fixture();
     for (auto _ : state) {
         state.PauseTiming();
-        stack.Undo(1);
+        f.Stack.Undo(1);
         state.ResumeTiming();
-        stack.Redo(1);
-        benchmark::DoNotOptimize(data.GetCaseCount());
+        f.Stack.Redo(1);
+        benchmark::DoNotOptimize(f.Data.GetCaseCount());
     }
-    // The redo must have brought the sorted cases back.
-    const TVexVariable *key = data.GetVariable(1);
-    for (std::int32_t i = 2; i <= Cases; ++i) {
-        if (key->GetAsFloat(i - 1) > key->GetAsFloat(i)) {
-            state.SkipWithError("the redo did not restore the sorted order");
-            break;
-        }
-    }
+    if (!f.Sorted())
+        state.SkipWithError("the redo did not restore the sorted order");
 }
 BENCHMARK(BM_SortRedo)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
-// The same redo file, read by the data set directly.
-void BM_ReadStreamFile(benchmark::State &state)
+// The sort itself, as the item performs it, on the data the undo put back.
+void BM_SortItself(benchmark::State &state)
 {
-    TVex2Dat data;
-    FillBenchDataSet(data, Cases);
-    TFakeDataEditor editor(&data);
-    TUndoStack stack;
-    auto owned = std::make_unique<TSSSortDataUndoItem>(editor, -1, 1, 3, 1, 2, true, true);
-    const TSSSortDataUndoItem *item = owned.get();
-    stack.Push(std::move(owned), false);
-    stack.Undo(1);
-    TVex2Dat target;
+    TSortedData &f = Fixture();
     for (auto _ : state) {
-        TVersionFileStream in(item->RedoFile, fmOpenRead);
-        target.LoadFromStream(in);
-        benchmark::DoNotOptimize(target.GetCaseCount());
+        state.PauseTiming();
+        f.Stack.Redo(1);
+        f.Stack.Undo(1);
+        state.ResumeTiming();
+        f.Data.SortCases(FirstKey, SecondKey, true, true, -1, -1);
+        benchmark::DoNotOptimize(f.Data.GetCaseCount());
     }
+    if (!f.Sorted())
+        state.SkipWithError("the sort did not sort");
+    // The stack's state again matches the data: sorted, the item done.
+    f.Stack.Redo(1);
 }
-BENCHMARK(BM_ReadStreamFile)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SortItself)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     return RunBenchmarksWithRatios(argc, argv,
-                                   {{"Redo of a sort vs reading the stream", "BM_SortRedo", "BM_ReadStreamFile", 2.0}},
+                                   {{"Redo of a sort / the sort itself", "BM_SortRedo", "BM_SortItself", 2.0}},
                                    TRatioReporter::TClock::Real);
 }

@@ -1,15 +1,21 @@
 // A data file of 1,000,000 cases in four variables (angles, linear, time of
 // day, subgroup) loaded into a data set and saved again, against the bare
-// work underneath: one token pass with strtod over the same file, and a plain
-// formatted write of the same values. The run ends with the ratios and the
-// peak heap while loading as a multiple of the loaded data set.
+// work underneath: the same file read in one block, cut at its separators and
+// every token converted by strtod, and a plain formatted write of the same
+// values. The angles and linear values are recorded to three decimals, as
+// measured data are, so the file holds their three-decimal texts; a second
+// file holds the values unrounded, written with all the digits they need.
+// The run ends with the ratios and the peak heap while loading as a multiple
+// of the loaded data set.
+//
+// vex_bench_datafile --write_data=<folder> writes the data as <folder>/bench.vex
+// and, for other readers (bench/pandas_compare.py), as <folder>/bench.csv:
+// a line of names, then each case's file texts separated by commas.
 //
 // Global operator new and delete keep the live heap bytes and their peak.
 #include "dataset/VexDataSet.h"
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
-
-#include "storage/AnsiTextStream.h"
 
 #include "BenchDataSet.h"
 #include "RatioReporter.h"
@@ -20,6 +26,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -72,20 +79,36 @@ namespace {
 
 constexpr std::int32_t Cases = 1000000;
 
+// The bench data with the angles and linear values rounded to three decimals.
+void FillRecordedData(TVex2Dat &Data)
+{
+    FillBenchDataSet(Data, Cases);
+    for (int v = 1; v <= 2; ++v) {
+        TVexVariable *variable = Data.GetVariable(v);
+        for (std::int32_t i = 1; i <= Cases; ++i)
+            variable->SetAsFloat(i, std::round(variable->GetAsFloat(i) * 1000) / 1000);
+    }
+}
+
 struct TBenchFiles
 {
     QTemporaryDir Dir;
     QString Source;
+    QString FullDigits;
     QString Target;
     QString Plain;
     TBenchFiles()
     {
         Source = Dir.filePath(QStringLiteral("source.vex"));
+        FullDigits = Dir.filePath(QStringLiteral("full-digits.vex"));
         Target = Dir.filePath(QStringLiteral("target.vex"));
         Plain = Dir.filePath(QStringLiteral("plain.txt"));
-        TVex2Dat data;
-        FillBenchDataSet(data, Cases);
-        data.WriteFile(Source, 2);
+        TVex2Dat recorded;
+        FillRecordedData(recorded);
+        recorded.WriteFile(Source, 2);
+        TVex2Dat unrounded;
+        FillBenchDataSet(unrounded, Cases);
+        unrounded.WriteFile(FullDigits, 2);
     }
 };
 
@@ -95,11 +118,12 @@ TBenchFiles &Files()
     return files;
 }
 
+// The largest peak heap of a load as a multiple of the data set it loaded.
 double g_loadPeakRatio = 0;
 
-void BM_LoadDataFile(benchmark::State &state)
+void LoadDataFile(benchmark::State &state, const QString &source)
 {
-    const QString source = Files().Source;
+    double ratio = 0;
     for (auto _ : state) {
         const long long before = g_live.load();
         g_peak.store(before);
@@ -108,33 +132,62 @@ void BM_LoadDataFile(benchmark::State &state)
         data.LoadFromFile(source);
         const long long loaded = g_live.load() - before;
         const long long peak = g_peak.load() - before;
-        g_loadPeakRatio = double(peak) / double(loaded);
+        ratio = double(peak) / double(loaded);
         benchmark::DoNotOptimize(data.GetCaseCount());
     }
-    state.counters["peak/loaded"] = g_loadPeakRatio;
+    state.counters["peak/loaded"] = ratio;
+    g_loadPeakRatio = std::max(g_loadPeakRatio, ratio);
 }
-BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The bare work a reader cannot avoid: every token of the file, read through
-// the same stream, and converted by strtod.
-void BM_TokenizeStrtod(benchmark::State &state)
+// The bare work a reader cannot avoid: the whole file read in one block,
+// cut at its separators (bytes below "!"), and every token converted by
+// strtod (a time converts its hours).
+void BareTokenizeStrtod(benchmark::State &state, const QString &source)
 {
-    const QString source = Files().Source;
     for (auto _ : state) {
-        TAnsiTextStream stream(source, fmOpenRead);
-        QByteArray token;
+        QFile file(source);
+        file.open(QIODevice::ReadOnly);
+        const QByteArray bytes = file.readAll();
+        const char *p = bytes.constData();
+        const char *const end = p + bytes.size();
         double sum = 0;
-        // No token of the file is empty, so the first empty one is its end.
-        for (;;) {
-            stream.ReadToken(token);
-            if (token.isEmpty())
+        while (p < end) {
+            while (p < end && static_cast<unsigned char>(*p) < '!')
+                ++p;
+            if (p == end)
                 break;
-            sum += std::strtod(token.constData(), nullptr);
+            const char *const start = p;
+            while (p < end && static_cast<unsigned char>(*p) >= '!')
+                ++p;
+            sum += std::strtod(start, nullptr);
         }
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_TokenizeStrtod)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_LoadDataFile(benchmark::State &state)
+{
+    LoadDataFile(state, Files().Source);
+}
+BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BareTokenizeStrtod(benchmark::State &state)
+{
+    BareTokenizeStrtod(state, Files().Source);
+}
+BENCHMARK(BM_BareTokenizeStrtod)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_LoadFullDigits(benchmark::State &state)
+{
+    LoadDataFile(state, Files().FullDigits);
+}
+BENCHMARK(BM_LoadFullDigits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_BareFullDigits(benchmark::State &state)
+{
+    BareTokenizeStrtod(state, Files().FullDigits);
+}
+BENCHMARK(BM_BareFullDigits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_SaveDataFile(benchmark::State &state)
 {
@@ -190,18 +243,48 @@ void BM_PlainFormattedWrite(benchmark::State &state)
 }
 BENCHMARK(BM_PlainFormattedWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The bench data as a data file and as comma-separated text in Folder.
+int WriteData(const QString &Folder)
+{
+    TVex2Dat data;
+    FillRecordedData(data);
+    data.WriteFile(Folder + QStringLiteral("/bench.vex"), 0);
+    QFile csv(Folder + QStringLiteral("/bench.csv"));
+    if (!csv.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(csv.fileName()));
+        return 1;
+    }
+    QByteArray line;
+    for (int v = 1; v <= data.GetVariableCount(); ++v)
+        line += (v > 1 ? "," : "") + data.GetVarName(v).toLatin1();
+    csv.write(line + '\n');
+    for (std::int32_t i = 1; i <= Cases; ++i) {
+        line.clear();
+        for (int v = 1; v <= data.GetVariableCount(); ++v)
+            line += (v > 1 ? "," : "") + data.GetVariable(v)->GetFileText(i).toLatin1();
+        csv.write(line + '\n');
+    }
+    return csv.flush() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    const std::string writeFlag = "--write_data=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind(writeFlag, 0) == 0)
+            return WriteData(QString::fromLocal8Bit(argv[i] + writeFlag.size()));
+    }
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"loading / tokenize and strtod", "BM_LoadDataFile", "BM_TokenizeStrtod", 3.0},
+        {{"loading / bare tokenize and strtod", "BM_LoadDataFile", "BM_BareTokenizeStrtod", 2.0},
+         {"loading full digits / bare pass over them", "BM_LoadFullDigits", "BM_BareFullDigits", 2.0},
          {"saving / plain formatted write", "BM_SaveDataFile", "BM_PlainFormattedWrite", 2.0},
          {"variables' file texts alone / plain write", "BM_VariableFileTexts", "BM_PlainFormattedWrite", 0}},
         TRatioReporter::TClock::Real, [] {
             if (g_loadPeakRatio > 0)
-                std::printf("%-44s %6.2fx  %s (target: below 3.0x)\n", "peak heap while loading / loaded data set",
-                            g_loadPeakRatio, g_loadPeakRatio < 3.0 ? "met" : "MISSED");
+                std::printf("%-44s %6.2fx  %s (target: within 1.2x)\n", "peak heap while loading / loaded data set",
+                            g_loadPeakRatio, g_loadPeakRatio <= 1.2 ? "met" : "MISSED");
         });
 }

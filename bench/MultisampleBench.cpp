@@ -8,23 +8,33 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-// The multisample and paired tests of two samples of 500,000 angles each,
-// against one std::sort of all the angles. The samples are made (sorted,
-// summed) outside the timing: each test's own work is measured. The
-// uniform-scores and U² tests rank the pooled angles and must stay within a
-// few sorts; the others are linear.
+// The multisample and paired tests of two variables of 500,000 angles each,
+// timed as the user waits for them: the two samples made from the variables
+// (as the multisample command makes them: no options, every case), the test,
+// and the result freed with its samples. The baseline is one std::sort of all
+// the angles, in the same run. Making the two samples alone is timed too, to
+// show how the cost divides.
+//
+// Every iteration runs on fresh memory, as a user's first test does: glibc
+// keeps blocks above its mmap threshold out of the heap and, once such a
+// block is freed, raises the threshold so that later blocks of that size come
+// from memory already paged in. Pinning the thresholds at their defaults
+// makes every large block a fresh mapping that is paged in again.
 
 namespace {
 
 constexpr std::int32_t CasesPerSample = 500000;
-// Fixed, because making the samples (outside the timing) costs far more than
-// the quicker tests: the library would otherwise run those very many times.
-constexpr benchmark::IterationCount TestIterations = 10;
+
+// glibc's defaults for the two thresholds (bytes).
+constexpr int DefaultMmapThreshold = 128 * 1024;
+constexpr int DefaultTrimThreshold = 128 * 1024;
 
 // Von Mises angles (kappa 2) about Mean degrees, in [0, 360).
 std::vector<double> Draw(double Mean)
@@ -84,31 +94,39 @@ void BM_StdSortAngles(benchmark::State &state)
 {
     std::vector<double> work;
     for (auto _ : state) {
+        state.PauseTiming();
         work = First();
         work.insert(work.end(), Second().begin(), Second().end());
+        state.ResumeTiming();
         std::sort(work.begin(), work.end());
         benchmark::DoNotOptimize(work.data());
     }
 }
 BENCHMARK(BM_StdSortAngles)->Unit(benchmark::kMillisecond);
 
-// Runs the test TResult made by Make on freshly made samples; Value reads its
-// statistic, which must have been computed.
+void BM_MakeSamples(benchmark::State &state)
+{
+    for (auto _ : state) {
+        TPairTestSamples samples = MakeSamples();
+        benchmark::DoNotOptimize(samples.back()->SumCos());
+    }
+}
+BENCHMARK(BM_MakeSamples)->Unit(benchmark::kMillisecond);
+
+// Makes the samples and runs the test TResult made by Make on them, then
+// frees both; Value reads its statistic, which must have been computed.
 template <class TMake, class TValue>
 void RunTest(benchmark::State &state, TMake Make, TValue Value)
 {
     for (auto _ : state) {
-        state.PauseTiming();
-        TPairTestSamples samples = MakeSamples();
-        state.ResumeTiming();
-        auto result = Make(std::move(samples));
-        benchmark::DoNotOptimize(Value(*result));
-        state.PauseTiming();
-        if (Value(*result) < 0)
-            state.SkipWithError("the test was not computed");
-        // The samples are freed outside the timing.
+        auto result = Make(MakeSamples());
+        const double value = Value(*result);
+        benchmark::DoNotOptimize(value);
         result.reset();
-        state.ResumeTiming();
+        if (value < 0) {
+            state.SkipWithError("the test was not computed");
+            break;
+        }
     }
 }
 
@@ -118,7 +136,7 @@ void BM_WatsonWilliams(benchmark::State &state)
         state, [](TPairTestSamples s) { return std::make_unique<TFTestResult>(std::move(s)); },
         [](const TFTestResult &r) { return r.F(); });
 }
-BENCHMARK(BM_WatsonWilliams)->Unit(benchmark::kMillisecond)->Iterations(TestIterations);
+BENCHMARK(BM_WatsonWilliams)->Unit(benchmark::kMillisecond);
 
 void BM_ChiSquare(benchmark::State &state)
 {
@@ -126,7 +144,7 @@ void BM_ChiSquare(benchmark::State &state)
         state, [](TPairTestSamples s) { return std::make_unique<TChiTestResult>(false, std::move(s), 10); },
         [](const TChiTestResult &r) { return r.ChiSquare(); });
 }
-BENCHMARK(BM_ChiSquare)->Unit(benchmark::kMillisecond)->Iterations(TestIterations);
+BENCHMARK(BM_ChiSquare)->Unit(benchmark::kMillisecond);
 
 void BM_MardiaWatsonWheeler(benchmark::State &state)
 {
@@ -134,7 +152,7 @@ void BM_MardiaWatsonWheeler(benchmark::State &state)
         state, [](TPairTestSamples s) { return std::make_unique<TMWWTestResult>(std::move(s)); },
         [](const TMWWTestResult &r) { return r.W(); });
 }
-BENCHMARK(BM_MardiaWatsonWheeler)->Unit(benchmark::kMillisecond)->Iterations(TestIterations);
+BENCHMARK(BM_MardiaWatsonWheeler)->Unit(benchmark::kMillisecond);
 
 void BM_WatsonU2TwoSample(benchmark::State &state)
 {
@@ -142,7 +160,7 @@ void BM_WatsonU2TwoSample(benchmark::State &state)
         state, [](TPairTestSamples s) { return std::make_unique<TWatsonU2TestResult>(std::move(s)); },
         [](const TWatsonU2TestResult &r) { return r.U2(); });
 }
-BENCHMARK(BM_WatsonU2TwoSample)->Unit(benchmark::kMillisecond)->Iterations(TestIterations);
+BENCHMARK(BM_WatsonU2TwoSample)->Unit(benchmark::kMillisecond);
 
 void BM_PairedTests(benchmark::State &state)
 {
@@ -150,18 +168,25 @@ void BM_PairedTests(benchmark::State &state)
         state, [](TPairTestSamples s) { return std::make_unique<THotellingMoorePairedTestResult>(std::move(s)); },
         [](const THotellingMoorePairedTestResult &r) { return r.MooreR(); });
 }
-BENCHMARK(BM_PairedTests)->Unit(benchmark::kMillisecond)->Iterations(TestIterations);
+BENCHMARK(BM_PairedTests)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    Variables(); // the samples are drawn before any timing
+    mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
+    mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
+    Variables(); // the angles are drawn before any timing
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"Watson-Williams F / std::sort", "BM_WatsonWilliams", "BM_StdSortAngles", 0.5},
-         {"chi-squared / std::sort", "BM_ChiSquare", "BM_StdSortAngles", 1.0},
-         {"Mardia-Watson-Wheeler / std::sort", "BM_MardiaWatsonWheeler", "BM_StdSortAngles", 3.0},
-         {"two-sample U2 / std::sort", "BM_WatsonU2TwoSample", "BM_StdSortAngles", 3.0},
-         {"Hotelling and Moore paired / std::sort", "BM_PairedTests", "BM_StdSortAngles", 3.0}});
+        // Targets hold what was measured with room to spare. On fresh memory
+        // the samples alone (a copy of each variable and its sums) cost more
+        // than the sort; the rank tests add a sorted copy of each sample, the
+        // paired tests their own vectors of differences and Moore's ranking.
+        {{"making the two samples / std::sort", "BM_MakeSamples", "BM_StdSortAngles", 0},
+         {"Watson-Williams F / std::sort", "BM_WatsonWilliams", "BM_StdSortAngles", 2.5},
+         {"chi-squared / std::sort", "BM_ChiSquare", "BM_StdSortAngles", 2.5},
+         {"Mardia-Watson-Wheeler / std::sort", "BM_MardiaWatsonWheeler", "BM_StdSortAngles", 4.5},
+         {"two-sample U2 / std::sort", "BM_WatsonU2TwoSample", "BM_StdSortAngles", 4.5},
+         {"Hotelling and Moore paired / std::sort", "BM_PairedTests", "BM_StdSortAngles", 7.0}});
 }

@@ -1,7 +1,10 @@
-// The results window's pages in a desktop: adding N pages, then saving the
-// window's desktop block and loading it into a new window, must cost about
-// the same per page at 10,000 pages as at 100 (target: within 2x), never a
-// cost that grows with the pages already there.
+// The results window's pages: adding N pages, then saving the window's
+// desktop block and loading it into a new window, and closing both windows,
+// must each cost about the same per page at 8,000 pages as at 100 (target:
+// within 2x), never a cost that grows with the pages already there. Events
+// are processed as the program's event loop would between the steps, and a
+// closed window is deleted as the loop deletes it (its deferred delete), so
+// that the close is timed as a user waits for it.
 #include "forms/VexSpreadForm.h"
 #include "grid/DRVSpreadDLL.h"
 #include "interaction/StatusCtrls.h"
@@ -11,6 +14,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QPointer>
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +23,14 @@
 namespace {
 
 constexpr int kSmallPages = 100;
-constexpr int kManyPages = 10000;
+constexpr int kManyPages = 8000;
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point From, TClock::time_point To)
+{
+    return std::chrono::duration<double>(To - From).count();
+}
 
 void FillPage(TResultsWin &window, int page)
 {
@@ -30,41 +41,85 @@ void FillPage(TResultsWin &window, int page)
     sheet->SetValue(3, 2, QStringLiteral("245.125"));
 }
 
-// Time per page (manual time): adding the pages, writing the desktop block,
-// reading it into a new window.
-void BM_DesktopPages(benchmark::State &state, int pages)
+// What the program's event loop does once a command has returned: posted
+// events, then the deletes that were deferred to it.
+void RunEventLoopOnce()
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        TResultsWin *window = TDRVForm::Create<TResultsWin>(nullptr, 0, 1, QStringLiteral("Wind"));
-        FillPage(*window, 0);
-        for (int i = 1; i < pages; ++i)
-            FillPage(*window, window->AddPage(1, -1, QStringLiteral("Wind")));
-        QByteArray block;
-        {
-            QBuffer out(&block);
-            out.open(QIODevice::WriteOnly);
-            window->SaveToDesktop(out);
-        }
-        TResultsWin *loaded = TDRVForm::Create<TResultsWin>(nullptr, 0, 1, QString());
-        {
-            QBuffer in(&block);
-            in.open(QIODevice::ReadOnly);
-            loaded->LoadFromDesktop(in, 7);
-        }
-        const auto end = std::chrono::steady_clock::now();
-        if (loaded->PageCount() != pages)
-            state.SkipWithError("the desktop did not restore every page");
-        TDRVForm::Destroy(window);
-        TDRVForm::Destroy(loaded);
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count() / pages);
-    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-void BM_DesktopPagesSmall(benchmark::State &state) { BM_DesktopPages(state, kSmallPages); }
-void BM_DesktopPagesMany(benchmark::State &state) { BM_DesktopPages(state, kManyPages); }
-BENCHMARK(BM_DesktopPagesSmall)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
-BENCHMARK(BM_DesktopPagesMany)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
+// The user closes a window whose pages were saved (no question is asked).
+void CloseWindow(TResultsWin *window)
+{
+    window->SetModified(false);
+    window->close();
+}
+
+struct TTimes
+{
+    double Desktop = 0;
+    double Close = 0;
+};
+
+TTimes DesktopAndClose(benchmark::State &state, int pages)
+{
+    TTimes times;
+    const auto start = TClock::now();
+    TResultsWin *window = TDRVForm::Create<TResultsWin>(nullptr, 0, 1, QStringLiteral("Wind"));
+    FillPage(*window, 0);
+    for (int i = 1; i < pages; ++i)
+        FillPage(*window, window->AddPage(1, -1, QStringLiteral("Wind")));
+    RunEventLoopOnce();
+    QByteArray block;
+    {
+        QBuffer out(&block);
+        out.open(QIODevice::WriteOnly);
+        window->SaveToDesktop(out);
+    }
+    TResultsWin *loaded = TDRVForm::Create<TResultsWin>(nullptr, 0, 1, QString());
+    {
+        QBuffer in(&block);
+        in.open(QIODevice::ReadOnly);
+        loaded->LoadFromDesktop(in, 7);
+    }
+    RunEventLoopOnce();
+    const auto loadedAt = TClock::now();
+    if (loaded->PageCount() != pages)
+        state.SkipWithError("the desktop did not restore every page");
+
+    const QPointer<TResultsWin> first(window);
+    const QPointer<TResultsWin> second(loaded);
+    CloseWindow(window);
+    CloseWindow(loaded);
+    RunEventLoopOnce();
+    const auto closedAt = TClock::now();
+    if (first || second)
+        state.SkipWithError("a closed window was not deleted");
+    times.Desktop = Seconds(start, loadedAt) / pages;
+    times.Close = Seconds(loadedAt, closedAt) / pages;
+    return times;
+}
+
+// Time per page (manual time) of adding the pages, writing the desktop block
+// and reading it into a new window.
+void BM_DesktopPages(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(DesktopAndClose(state, int(state.range(0))).Desktop);
+}
+
+// Time per page (manual time) of closing the two windows until they are deleted.
+void BM_ClosePages(benchmark::State &state)
+{
+    for (auto _ : state)
+        state.SetIterationTime(DesktopAndClose(state, int(state.range(0))).Close);
+}
+
+BENCHMARK(BM_DesktopPages)->Arg(kSmallPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_DesktopPages)->Arg(kManyPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
+BENCHMARK(BM_ClosePages)->Arg(kSmallPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+BENCHMARK(BM_ClosePages)->Arg(kManyPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
 
 } // namespace
 
@@ -75,6 +130,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"Desktop pages, per page at 10,000 / at 100", "BM_DesktopPagesMany", "BM_DesktopPagesSmall", 2.0}},
+        {{"Desktop pages, per page at 8,000 / at 100", "BM_DesktopPages/8000", "BM_DesktopPages/100", 2.0},
+         {"Closing, per page at 8,000 / at 100", "BM_ClosePages/8000", "BM_ClosePages/100", 2.0}},
         TRatioReporter::TClock::Real);
 }

@@ -1,6 +1,11 @@
-// Sorting a data set of 1,000,000 cases by two keys (an angle with many
-// ties, then a linear value), with a third variable following its cases,
-// against one std::stable_sort of the key pairs. The run ends with the ratio.
+// Sorting a data set by two keys (an angle in whole degrees, with many ties,
+// then a linear value) with a third variable following its cases, against
+// the same work done the plain way: a stable sort of an index permutation by
+// the two keys, then every column gathered once through it. Both move the
+// same three columns of the same data; the timed region is the sort a user
+// waits for (putting the unsorted values back is not timed). Sizes from 10^5
+// to 2 x 10^7 cases; the ratio at 2 x 10^7 has a target (within 2x), and the
+// growth per decade shows whether either side leaves the caches worse.
 #include "dataset/VexDataSet.h"
 #include "variables/VexFloat.h"
 
@@ -10,79 +15,111 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <numeric>
 #include <random>
-#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr std::int32_t Cases = 1000000;
+constexpr std::int64_t Largest = 20000000;
 
-struct TKeys
+// The columns of the largest size; smaller sizes use their first cases.
+struct TColumns
 {
     std::vector<double> First;  // whole degrees: many ties
     std::vector<double> Second; // continuous
     std::vector<double> Other;
-    TKeys()
+    TColumns()
     {
         std::mt19937 random(20261216);
         std::uniform_int_distribution<int> degrees(0, 359);
         std::uniform_real_distribution<double> linear(0, 1000);
-        for (std::int32_t i = 0; i < Cases; ++i) {
-            First.push_back(degrees(random));
-            Second.push_back(linear(random));
-            Other.push_back(i);
+        First.resize(Largest);
+        Second.resize(Largest);
+        Other.resize(Largest);
+        for (std::int64_t i = 0; i < Largest; ++i) {
+            First[size_t(i)] = degrees(random);
+            Second[size_t(i)] = linear(random);
+            Other[size_t(i)] = double(i);
         }
     }
 };
 
-const TKeys &Keys()
+const TColumns &Columns()
 {
-    static const TKeys keys;
-    return keys;
+    static const TColumns columns;
+    return columns;
 }
 
-void Load(TVexFloat &V, const std::vector<double> &Values)
+void Load(double *To, const std::vector<double> &Values, std::int32_t N)
 {
-    std::copy(Values.begin(), Values.end(), V.Values().Data());
-    V.SetAllMissingDirty(true);
+    std::copy(Values.begin(), Values.begin() + N, To);
 }
 
 void BM_SortCasesTwoKeys(benchmark::State &state)
 {
+    const auto n = std::int32_t(state.range(0));
     TVex2Dat data;
-    auto *first = dynamic_cast<TVexFloat *>(data.AddVariable(vtAngles, QStringLiteral("Direction"), -1, Cases));
-    auto *second = dynamic_cast<TVexFloat *>(data.AddVariable(vtLinear, QStringLiteral("Distance"), -1, Cases));
-    auto *other = dynamic_cast<TVexFloat *>(data.AddVariable(vtLinear, QStringLiteral("Id"), -1, Cases));
+    auto *first = dynamic_cast<TVexFloat *>(data.AddVariable(vtAngles, QStringLiteral("Direction"), -1, n));
+    auto *second = dynamic_cast<TVexFloat *>(data.AddVariable(vtLinear, QStringLiteral("Distance"), -1, n));
+    auto *other = dynamic_cast<TVexFloat *>(data.AddVariable(vtLinear, QStringLiteral("Id"), -1, n));
     for (auto _ : state) {
         state.PauseTiming();
-        Load(*first, Keys().First);
-        Load(*second, Keys().Second);
-        Load(*other, Keys().Other);
+        Load(first->Values().Data(), Columns().First, n);
+        Load(second->Values().Data(), Columns().Second, n);
+        Load(other->Values().Data(), Columns().Other, n);
+        for (TVexFloat *v : {first, second, other})
+            v->SetAllMissingDirty(true);
         state.ResumeTiming();
         data.SortCases(1, 2, true, true, -1, -1);
+        benchmark::DoNotOptimize(other->Values().Data());
+        benchmark::ClobberMemory();
     }
     const double *d = first->Values().Data();
-    if (!std::is_sorted(d, d + Cases))
+    if (!std::is_sorted(d, d + n))
         state.SkipWithError("not sorted");
 }
-BENCHMARK(BM_SortCasesTwoKeys)->Unit(benchmark::kMillisecond);
 
-void BM_StableSortKeyPairs(benchmark::State &state)
+// The plain way: the index permutation sorted stably by the two keys, then
+// each of the three columns gathered once into a scratch and copied back.
+void BM_IndexSortGather(benchmark::State &state)
 {
-    std::vector<std::pair<double, double>> pairs(static_cast<size_t>(Cases));
+    const auto n = size_t(state.range(0));
+    std::vector<double> first(n), second(n), other(n);
+    std::vector<std::int32_t> order(n);
+    std::unique_ptr<double[]> scratch(new double[n]);
     for (auto _ : state) {
         state.PauseTiming();
-        for (size_t i = 0; i < pairs.size(); ++i)
-            pairs[i] = {Keys().First[i], Keys().Second[i]};
+        Load(first.data(), Columns().First, std::int32_t(n));
+        Load(second.data(), Columns().Second, std::int32_t(n));
+        Load(other.data(), Columns().Other, std::int32_t(n));
         state.ResumeTiming();
-        std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) {
-            return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::int32_t a, std::int32_t b) {
+            return first[size_t(a)] < first[size_t(b)] ||
+                   (!(first[size_t(b)] < first[size_t(a)]) && second[size_t(a)] < second[size_t(b)]);
         });
-        benchmark::DoNotOptimize(pairs.data());
+        for (std::vector<double> *column : {&first, &second, &other}) {
+            double *c = column->data();
+            for (size_t k = 0; k < n; ++k)
+                scratch[k] = c[order[k]];
+            std::copy(scratch.get(), scratch.get() + n, c);
+        }
+        benchmark::DoNotOptimize(other.data());
+        benchmark::ClobberMemory();
     }
+    if (!std::is_sorted(first.begin(), first.end()))
+        state.SkipWithError("not sorted");
 }
-BENCHMARK(BM_StableSortKeyPairs)->Unit(benchmark::kMillisecond);
+
+void Sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(100000)->Arg(1000000)->Arg(10000000)->Arg(Largest)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_SortCasesTwoKeys)->Apply(Sizes);
+BENCHMARK(BM_IndexSortGather)->Apply(Sizes);
 
 } // namespace
 
@@ -90,5 +127,18 @@ int main(int argc, char **argv)
 {
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"sorting by two keys / std::stable_sort of the keys", "BM_SortCasesTwoKeys", "BM_StableSortKeyPairs", 3.0}});
+        {
+            {"two keys / index sort + gather, 10^5", "BM_SortCasesTwoKeys/100000", "BM_IndexSortGather/100000", 0},
+            {"two keys / index sort + gather, 10^6", "BM_SortCasesTwoKeys/1000000", "BM_IndexSortGather/1000000", 0},
+            {"two keys / index sort + gather, 10^7", "BM_SortCasesTwoKeys/10000000", "BM_IndexSortGather/10000000",
+             0},
+            {"two keys / index sort + gather, 2x10^7", "BM_SortCasesTwoKeys/20000000",
+             "BM_IndexSortGather/20000000", 2.0},
+            {"two keys, growth 10^5 -> 10^6", "BM_SortCasesTwoKeys/1000000", "BM_SortCasesTwoKeys/100000", 0},
+            {"two keys, growth 10^6 -> 10^7", "BM_SortCasesTwoKeys/10000000", "BM_SortCasesTwoKeys/1000000", 0},
+            {"index sort + gather, growth 10^5 -> 10^6", "BM_IndexSortGather/1000000", "BM_IndexSortGather/100000",
+             0},
+            {"index sort + gather, growth 10^6 -> 10^7", "BM_IndexSortGather/10000000",
+             "BM_IndexSortGather/1000000", 0},
+        });
 }

@@ -1,6 +1,9 @@
 // The 8-bit text file stream: the fuzzer's bytes become a file, read by a
-// mixture of line and token reads that the first byte picks.
+// mixture of line and token reads that the first byte picks; then read by
+// tokens alone, byte by byte and in blocks of a size the first byte picks,
+// which must give the same tokens.
 #include "storage/AnsiTextStream.h"
+#include "storage/BlockTokenReader.h"
 #include "FuzzSupport.h"
 #include "base/VexExceptions.h"
 
@@ -49,6 +52,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (stream.Position() <= before)
                 FuzzFail("a read did not advance");
         }
+    } catch (const EVexError &) {
+    }
+    try {
+        TAnsiTextStream bytewise(fileName, fmOpenRead);
+        TAnsiTextStream blockwise(fileName, fmOpenRead);
+        TBlockTokenReader blocks(blockwise.device(), fileName, 1 + plan % 17);
+        TBlockTokenReader::TToken token;
+        while (blocks.Next(token)) {
+            QByteArray expected;
+            bool quoted = false;
+            bytewise.ReadToken(expected, quoted);
+            if (expected != token.RawBytes() || quoted != token.Quoted)
+                FuzzFail("the block reader's token differs from the stream's");
+        }
+        // Only separators were left: the stream finds no token there either.
+        QByteArray rest;
+        bool quoted = false;
+        bytewise.ReadToken(rest, quoted);
+        if (!rest.isEmpty() || quoted)
+            FuzzFail("the block reader ended before the stream");
     } catch (const EVexError &) {
     }
     return 0;

@@ -10,10 +10,10 @@
 
 #include "dataset/VexDataSet.h"
 #include "exchange/DataSetClipboard.h"
+#include "exchange/PastedText.h"
 
 #include "base/VexExceptions.h"
 #include "interaction/UserInterface.h"
-#include "text/ClipboardText.h"
 #include "text/Text8Codec.h"
 
 #include <algorithm>
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     int rows = 0;
     int cols = 0;
     QStringList lines;
-    SplitRowsCols(Text8::Decode(FuzzBytes(data + 2 + blockSize, size - 2 - blockSize)), rows, cols, lines);
+    SplitPastedRowsCols(Text8::Decode(FuzzBytes(data + 2 + blockSize, size - 2 - blockSize)), rows, cols, lines);
     if (lines.size() > MaxLines)
         lines.erase(lines.begin() + MaxLines, lines.end());
     PasteInto(lines, &types, firstVar, firstRow);

@@ -2,7 +2,8 @@
 // checked quietly and loudly and loaded into a data set. Every outcome but a
 // crash, a hang or a runaway allocation is fine: a refused file ends with the
 // reader's error or the silent abort, and a loaded one holds as many cases
-// in every variable.
+// in every variable, no more than the file holds and the bounded missing
+// cases after an early end.
 #include "dataset/VexDataSet.h"
 #include "files/VexDataFile.h"
 #include "FuzzSupport.h"
@@ -46,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (dataSet.GetVariable(i)->GetCount() != cases)
                 FuzzFail("variables of a loaded file differ in length");
         }
-        if (qint64(cases) * dataSet.GetVariableCount() > 2 * qint64(size) + 2)
+        // The values the file holds (a byte and a separator each), and the
+        // missing cases after an early end, which the reader bounds.
+        if (qint64(cases) * dataSet.GetVariableCount() > VexDataFile::MissingTailValues + 2 * qint64(size) + 2)
             FuzzFail("more values than the file could hold");
     } catch (const EVexError &) {
     } catch (const SilentAbort &) {

@@ -1,9 +1,11 @@
 // The version-1 data-file reader: the first byte chooses whether samples are
 // consolidated, the rest becomes a file that is loaded into a data set. A
 // refused file ends with the reader's error or the silent abort; a loaded
-// one holds no more variables and values than the file had tokens for, and
-// every variable as many cases.
+// one holds no more variables and cases than the file had tokens for, every
+// variable as many cases, and no more values in all (padding included) than
+// the reader allows a file of its size.
 #include "dataset/VexDataSet.h"
+#include "files/Vex1DataFile.h"
 #include "files/VexDataFile.h"
 #include "FuzzSupport.h"
 
@@ -56,6 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             FuzzFail("more variables than the file has samples");
         if (qint64(cases) > qint64(size) / 2 + 2)
             FuzzFail("more cases than the file has values");
+        for (int i = 1; i <= dataSet.GetVariableCount(); ++i) {
+            if (dataSet.GetVariable(i)->GetCount() != cases)
+                FuzzFail("variables of a loaded file differ in length");
+        }
+        if (qint64(dataSet.GetVariableCount()) * cases > Ver1DataFile::MaxPaddedValues(qint64(size) - 1))
+            FuzzFail("more values than a file of this size may give");
     } catch (const EVexError &) {
     } catch (const SilentAbort &) {
     }

@@ -1,5 +1,6 @@
 #include "interaction/SettingsSave.h"
 #include "printing/QtPrinterService.h"
+#include "storage/FileSizeSignal.h"
 #include "ProgramInfo.h"
 #include "VexFrame.h"
 
@@ -7,6 +8,7 @@
 
 int main(int argc, char *argv[])
 {
+    IgnoreFileSizeSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramInfo::ProductName);
     QApplication::setOrganizationName(ProgramInfo::CompanyName);

@@ -19,7 +19,8 @@ Layout, all integers little-endian:
         circular kinds (1..10, 15): group width float64;
         lunar (15): time zone int32;
         subgroup (14): int32 label count, then the labels as strings.
-    string: int32 length, then that many bytes; the text ends at a zero byte.
+    string: int32 length, then that many bytes, every one of them text (a zero
+        byte too: a data set's title, names and labels may hold one).
 The last row, "rest", counts the bytes left over (0 for a whole stream).
 """
 import json
@@ -35,7 +36,6 @@ SUBGROUP = 14
 def decode_text(raw):
     # 8-bit text: valid UTF-8 holding a multi-byte sequence is UTF-8,
     # anything else Windows-1252 (Latin-1 where 1252 has no character).
-    raw = raw.split(b"\0", 1)[0]
     if any(b >= 0x80 for b in raw):
         try:
             return raw.decode("utf-8")
@@ -132,7 +132,7 @@ def fixture():
     out += struct.pack("<B", 14) + pack_string(b"Site") + struct.pack("<iBi", 2, 14, 3)
     out += struct.pack("<i2i", 2, 1, 0)
     out += struct.pack("<i", 2) + pack_string(b"Nord") + pack_string("S\u00fcd".encode("utf-8"))
-    # Label "Note": "Gr\u00f6\u00dfe" in UTF-8, and a text cut at its zero byte ("abc").
+    # Label "Note": "Gr\u00f6\u00dfe" in UTF-8, and a text that holds a zero byte ("abc\0def").
     out += struct.pack("<B", 13) + pack_string(b"Note") + struct.pack("<iBi", 2, 13, 3)
     out += struct.pack("<i", 2) + pack_string("Gr\u00f6\u00dfe".encode("utf-8")) + pack_string(b"abc\0def")
     return out

@@ -1,5 +1,6 @@
 #include "RestrictedChild.h"
 
+#include "storage/FileSizeSignal.h"
 #include "storage/FileStream.h"
 #include "base/VexExceptions.h"
 
@@ -37,8 +38,11 @@ QString Bracketed(const QString &text)
 // In the child: applies the limits; the reason when one cannot be applied.
 QString Restrict(const TChildLimits &limits)
 {
+    if (limits.ProgramSignals)
+        IgnoreFileSizeSignal();
+    else
+        std::signal(SIGXFSZ, SIG_DFL);
     if (limits.FileSizeBytes >= 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
         const rlimit size{static_cast<rlim_t>(limits.FileSizeBytes), static_cast<rlim_t>(limits.FileSizeBytes)};
         if (::setrlimit(RLIMIT_FSIZE, &size) != 0)
             return QStringLiteral("cannot limit the file size: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));

@@ -13,9 +13,14 @@
 // so temporary folders made before the fork stay the parent's to remove.
 struct TChildLimits
 {
-    // RLIMIT_FSIZE in bytes (-1: none). SIGXFSZ is ignored, so a write beyond
-    // the limit fails with EFBIG instead of ending the child.
+    // RLIMIT_FSIZE in bytes (-1: none).
     long long FileSizeBytes = -1;
+    // The child first sets up the program's own start-up signal handling
+    // (IgnoreFileSizeSignal, as main() does), so that a write beyond the
+    // file-size limit fails with EFBIG as it would in the program. False
+    // restores the default action, under which such a write ends the child
+    // with SIGXFSZ ("<killed by signal 25>").
+    bool ProgramSignals = true;
     // RLIMIT_AS in bytes (-1: none); not applied under AddressSanitizer,
     // which reserves far more address space than it uses.
     long long MemoryBytes = -1;

@@ -1,6 +1,7 @@
 #include "exchange/DataSetClipboard.h"
 
 #include "dataset/VexDataSet.h"
+#include "exchange/PastedText.h"
 #include "variables/VexVariable.h"
 
 #include "base/SystemVocabulary.h"
@@ -65,14 +66,16 @@ QString FieldText(QString Text)
     return Text;
 }
 
-// The fields of one pasted line, taken from the left up to each tab; a
-// missing field is empty.
-QStringList SplitFields(QString Line, int Count)
+// The first Count fields of one pasted record (quoted fields as spreadsheets
+// write them, so that a cell holding a tab or a line break stays one field);
+// a missing field is empty.
+QStringList SplitFields(const QString &Record, int Count)
 {
-    QStringList fields;
-    fields.reserve(Count);
-    for (int k = 0; k < Count; ++k)
-        fields << SplitAtChar(Line, QLatin1Char('\t'));
+    QStringList fields = SplitPastedFields(Record);
+    if (fields.size() > Count)
+        fields.resize(Count);
+    while (fields.size() < Count)
+        fields << QString();
     return fields;
 }
 

@@ -69,7 +69,8 @@ QString DataSetClipboardText(const TVex2Dat &Data, int FirstVar, int LastVar, st
 void PutDataOnClipboard(const QString &Text, const QByteArray &Block);
 
 // The paste of Lines into FirstVar..LastVar from case FirstRow (0: line 0
-// holds names): with Types (the private block's records) empty variables
+// holds names). Lines are the records of the pasted text (SplitPastedRecords),
+// so a line may hold quoted fields with tabs and line breaks. With Types (the private block's records) empty variables
 // take the copied types; without, DetectPastedTypes guesses them when the data
 // set has an empty Angles variable. The data set grows first, then the
 // fields are stored; fields the variables cannot read become missing, told

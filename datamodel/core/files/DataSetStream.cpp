@@ -7,11 +7,8 @@
 
 #include "variables/DataModelErrors.h"
 #include "variables/VariableFactory.h"
-#include "variables/VexCircular.h"
-#include "variables/VexDate.h"
-
-#include "base/MissingMarkers.h"
-#include "values/NumberRoutines.h"
+#include "variables/StreamTexts.h"
+#include "variables/VexFloat.h"
 
 #include "storage/StreamRoutines.h"
 
@@ -28,29 +25,21 @@ const char *const UnknownTypeMessage = "An unknown variable type has been read f
 // record's name length, count, type code, decimals and store row count.
 constexpr qint64 MinVariableBytes = 1 + 4 + 4 + 1 + 4 + 4;
 
-bool IsMarker(double Value)
-{
-    return SameDouble(Value, MissingValue) || SameDouble(Value, BlankValue);
-}
-
-// The values a kind can hold: angles 0..360 for the circular kinds, valid
-// date-times for dates and lunar dates, each or a marker. Anything else could
-// only come from a damaged stream, and would fail later where the kind
-// converts its values (a save, a display).
+// Each kind's own rule for its stored doubles (IsValidRawValue: an angle
+// 0..360, a day of the year 0..366, a week 0..53, or a marker; any double
+// for numbers and dates), the very rule by which the kind stores them: a
+// stream refuses what the kind would refuse, and takes back whatever a data
+// set holds. Anything else could only come from a damaged stream, and would
+// fail later where the kind converts its values (a save, a display).
 void CheckStreamValues(const TVexVariable &V)
 {
     const auto *numeric = dynamic_cast<const TVexFloat *>(&V);
     if (!numeric)
         return;
-    const bool dates = V.GetVarType() == vtDate || V.GetVarType() == vtLunar;
-    const bool angles = !dates && dynamic_cast<const TVexCircular *>(&V);
-    if (!dates && !angles)
-        return;
     const double *values = numeric->Values().Data();
     for (std::int32_t i = 0; i < V.GetCount(); ++i) {
         const double x = values[i];
-        const bool valid = dates ? IsMarker(x) || DateText::IsValidDateTime(x) : !TVexCircular::IsInvalidAngle(x);
-        if (!valid)
+        if (!numeric->IsValidRawValue(x))
             throw EVexDataCorrupt(QStringLiteral("Corrupt stream: case %1 of variable %2 holds %3")
                                       .arg(i + 1)
                                       .arg(V.GetName())
@@ -75,7 +64,7 @@ void TVex2Dat::LoadFromStream(QIODevice &Stream)
     // Read into new variables and take them only once the whole stream has
     // been read, so that a damaged or short stream leaves the data set whole
     // instead of holding the variables read up to the fault.
-    const QString title = ReadStreamStr(Stream);
+    const QString title = ReadStreamText(Stream);
     const std::int32_t count = ReadStreamCount(Stream, MinVariableBytes);
     std::vector<std::unique_ptr<TVexVariable>> loaded;
     loaded.reserve(size_t(count));

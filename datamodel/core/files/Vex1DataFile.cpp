@@ -34,6 +34,9 @@ const char *const ExportCancelledMessage = "Data export cancelled";
 const char *const NoSubgroupsMessage =
     "The data are subgrouped by a variable that holds no subgroups, so there are no samples to export. "
     "Remove the subgrouping and export again.";
+const char *const UnevenSamplesMessage =
+    "This file (%1) appears to be damaged: padding its samples to the longest (%2 values) would make a data set "
+    "far larger than the file.";
 const char *const DefaultSampleName = "Sample";
 constexpr int ProgressStep = 1000;
 // Values per line of a sample; the writer breaks after every case numbered
@@ -265,6 +268,11 @@ bool IsVer1ExportVariable(const TVexVariable &Variable, TVer1Kind Kind)
 
 // ---- Reading -----------------------------------------------------------------
 
+qint64 Ver1DataFile::MaxPaddedValues(qint64 FileSize)
+{
+    return std::max(MinPaddedValues, PaddedValuesPerByte * std::max<qint64>(FileSize, 0));
+}
+
 void ReadVer1Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader &Header, bool GroupSamples)
 {
     Data.Clear();
@@ -285,6 +293,10 @@ void ReadVer1Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader 
 
     // A variable is made for each sample actually read, never for the count
     // the first line claims: a damaged count cannot make the reader fill memory.
+    // What the samples hold is bounded by the file's size; their padding to
+    // the longest is not, so it is bounded as they arrive, before it is made.
+    const qint64 maxPadded = Ver1DataFile::MaxPaddedValues(Stream.Size());
+    std::int32_t longest = 0;
     QByteArray nameToken;
     for (std::int32_t s = 0; s < Header.NumCases && tokens.Next(nameToken); ++s) {
         const QString sample = Text8::Decode(nameToken);
@@ -300,6 +312,12 @@ void ReadVer1Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader 
             } else {
                 values->AppendFloat(*value);
             }
+        }
+        if (!GroupSamples) {
+            longest = std::max(longest, values->GetCount());
+            if (qint64(Data.GetVariableCount()) * longest > maxPadded)
+                throw EErrorReadingVexFile(
+                    QString::fromLatin1(UnevenSamplesMessage).arg(Stream.FileName()).arg(longest));
         }
         StepProgress(s + 1);
     }

@@ -28,6 +28,15 @@ inline constexpr int SampleNameLength = 14;
 inline constexpr int GroupedVariablePart = 7;
 // The name of the subgroup variable of consolidated samples.
 inline constexpr const char *SubgroupName = "Subgroup";
+// Samples read as variables of their own are padded with missing values to
+// the longest; the data set that makes may hold this many values per byte of
+// the file, or MinPaddedValues, whichever is more. A few short samples
+// beside a long one load; a file crafted of many empty samples and one long
+// one cannot make the reader fill memory.
+inline constexpr qint64 PaddedValuesPerByte = 4;
+inline constexpr qint64 MinPaddedValues = qint64(1) << 20;
+// The most values the samples of a file of FileSize bytes may be padded to.
+qint64 MaxPaddedValues(qint64 FileSize);
 // The kind words; the writer puts a blank on each side.
 const char *KindWord(TVer1Kind Kind);
 } // namespace Ver1DataFile
@@ -38,7 +47,8 @@ const char *KindWord(TVer1Kind Kind);
 // without, each sample is a variable of its own. Variables are made as
 // samples are read, and reading stops at the end of the file whatever count
 // the first line claims. Raises EErrorReadingVexFile for a value that is no
-// number, no time, or outside 0..360.
+// number, no time, or outside 0..360, and for samples whose padding to the
+// longest would pass MaxPaddedValues.
 void ReadVer1Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader &Header, bool GroupSamples);
 
 // Writes Data in the version-1 layout, first line included. With several

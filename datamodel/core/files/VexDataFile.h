@@ -36,6 +36,11 @@ inline constexpr const char *VectorPairsToken = "VectorPairs";
 inline constexpr const char *VectorPairsEnd = "-1";
 // Progress moves on once per this many cases.
 inline constexpr std::int32_t ProgressStep = 1000;
+// A file that ends early has its remaining cases made missing while they
+// hold at most this many values, or as many as the file has bytes; a header
+// that announces more is damaged beyond a cut, and only the cases the file
+// holds are kept.
+inline constexpr std::int64_t MissingTailValues = std::int64_t(1) << 20;
 } // namespace VexDataFile
 
 // Reads the first line of FileName into Header; true when it is valid. A
@@ -43,11 +48,15 @@ inline constexpr std::int32_t ProgressStep = 1000;
 // false without a message (also for a file that cannot be opened).
 bool ReadVexFileHeader(const QString &FileName, TVexDataHeader &Header, bool Quiet);
 
-// Title with its line ends and tabs made blanks: a title must stay on the first line.
+// Title with its line ends made blanks: a title must stay on the first line.
 QString CleanFileTitle(QString Title);
 
-// The current layout's body, from the line after the first; FileName names
-// the file in messages. Raises EErrorReadingVexFile for a file it cannot read.
+// The current layout's body, from the line after the first, read in large
+// blocks (nothing else reads Stream meanwhile); FileName names the file in
+// messages. Values that do not fit their variable, and cases after an early
+// end of the file, become missing with one warning. Raises
+// EErrorReadingVexFile for a file whose names, types or labels are cut or
+// damaged.
 void ReadVer2Body(TVex2Dat &Data, TAnsiTextStream &Stream, const TVexDataHeader &Header, const QString &FileName);
 // The whole file in the current layout, first line included.
 void WriteVer2Body(TVex2Dat &Data, TAnsiTextStream &Stream);

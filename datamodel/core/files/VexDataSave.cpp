@@ -18,6 +18,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const char *const ReadOnlyQuestion = "The file %1 is read-only. Save to another filename?";
@@ -25,6 +28,7 @@ const char *const FolderNotWritableQuestion = "The current directory is not writ
 const char *const ReplaceQuestion = "%1 already exists. \r\nDo you want to replace it?";
 const char *const ModifiedQuestion = "Data have been modified; save to disk?";
 const char *const NoVariablesMessage = "The data set holds no variables; there is nothing to save.";
+const char *const CannotCreateMessage = "Cannot create file \"%1\". %2";
 constexpr int ReadErrorHelpContext = 1000;
 const QString LastDirValue = QStringLiteral("LastDir");
 
@@ -56,6 +60,22 @@ QString ResolvedTarget(const QString &FileName)
             return target;
     }
     return FileName;
+}
+
+// A write that failed on the way (a full disk, a quota, a file-size limit)
+// raises as a failed commit does, naming the file and the system's reason
+// instead of the bare stream error; the new content is then dropped and the
+// old file stays as it was.
+void RaiseIfWriteFailed(TAnsiTextStream &Out, int Code)
+{
+    const auto *file = qobject_cast<const QFileDevice *>(&Out.device());
+    if (!file || file->error() == QFileDevice::NoError)
+        return;
+    if (Code == 0 && file->error() == QFileDevice::ResourceError)
+        Code = ENOSPC;
+    // The system's text of the error; Qt's own text where no errno was left.
+    const QString reason = Code != 0 ? QString::fromLocal8Bit(std::strerror(Code)) : file->errorString();
+    throw EFCreateError(QString::fromLatin1(CannotCreateMessage).arg(Out.FileName(), reason), Code);
 }
 
 bool BackupsWanted()
@@ -140,10 +160,16 @@ bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
         // replaces it by one atomic rename, so that a failed write leaves the
         // old file (and its backup) as they were.
         TAnsiTextStream out(ResolvedTarget(target), fmCreate);
-        if (Mode == 1)
-            WriteVer1Body(*this, out);
-        else
-            WriteVer2Body(*this, out);
+        errno = 0;
+        try {
+            if (Mode == 1)
+                WriteVer1Body(*this, out);
+            else
+                WriteVer2Body(*this, out);
+        } catch (const EStreamError &) {
+            RaiseIfWriteFailed(out, errno);
+            throw;
+        }
         out.Commit(BackupsWanted() ? QString::fromLatin1(VexDataFile::BackupExtension) : QString());
     }
     if (Mode == 2)

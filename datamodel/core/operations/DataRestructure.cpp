@@ -130,19 +130,30 @@ void TVex2Dat::ConsolidateToSubgroups()
     }
     const auto total = std::int32_t(values);
     std::unique_ptr<TVexVariable> data = NewVariable(*this, m_variables.front()->GetVarType(), QStringLiteral("Data"), total);
-    std::unique_ptr<TVexVariable> group = NewVariable(*this, vtSubgroup, QStringLiteral("Group"), total);
+    std::unique_ptr<TVexVariable> made = NewVariable(*this, vtSubgroup, QStringLiteral("Group"), total);
+    auto &group = dynamic_cast<TVexGroup &>(*made);
     std::int32_t a = 0;
     for (const auto &v : m_variables) {
+        // The variable's name is looked up (or added) once, at its first
+        // value; its other values take the same label position.
+        std::int32_t label = 0;
+        bool labelKnown = false;
         for (std::int32_t i = 1; i <= v->GetCount(); ++i) {
             if (v->IsMissingOrBlank(i))
                 continue;
             ++a;
             StoreCase(*data, a, *v, i);
-            group->SetAsString(a, v->GetName());
+            if (labelKnown) {
+                group.SetLabelIndex(a, label);
+            } else {
+                group.SetAsString(a, v->GetName());
+                label = group.GetLabelIndex(a);
+                labelKnown = true;
+            }
         }
     }
     InsertVariable(std::move(data), -1);
-    InsertVariable(std::move(group), -1);
+    InsertVariable(std::move(made), -1);
     DeleteVariables(1, count);
 }
 

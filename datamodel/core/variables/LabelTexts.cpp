@@ -20,9 +20,14 @@ int Compare(const QString &A, const QString &B)
     return byLocale != 0 ? byLocale : QString::compare(a, b);
 }
 
+QString CaseKey(const QString &Text)
+{
+    return Text.toCaseFolded();
+}
+
 bool SameIgnoringCase(const QString &A, const QString &B)
 {
-    return A.toCaseFolded() == B.toCaseFolded();
+    return CaseKey(A) == CaseKey(B);
 }
 
 bool IsFilteredOut(TFilterOp Op, const QString &Text, const QString &FilterText)

@@ -22,6 +22,9 @@ QString Clean(const QString &Text);
 // and filtering all use this one comparison, so that a sorted label list
 // maps every label back to itself.
 int Compare(const QString &A, const QString &B);
+// Two texts are the same but for case exactly when their case keys are equal
+// (the case-folded texts), so a hash of the keys finds what this compares.
+QString CaseKey(const QString &Text);
 bool SameIgnoringCase(const QString &A, const QString &B);
 
 // The filter of a text kind: true when Text fails the comparison Op with

@@ -38,9 +38,14 @@ bool TVexCircular::IsInvalidAngle(double Value)
     return Value > 360 || !(Value >= 0);
 }
 
+bool TVexCircular::IsValidRawValue(double Value) const
+{
+    return !IsInvalidAngle(Value);
+}
+
 void TVexCircular::SetRawValue(std::int32_t I, double Value)
 {
-    if (IsInvalidAngle(Value))
+    if (!TVexCircular::IsValidRawValue(Value))
         throw EConvertError(QStringLiteral("An invalid angle (%1) was encountered in procedure %2")
                                 .arg(FormatGeneral(Value, VariableText::FileFormats()), QStringLiteral("SetDat")));
     TVexFloat::SetRawValue(I, Value);

@@ -16,6 +16,8 @@ public:
     // Refuses an angle outside 0..360 that is no marker: EConvertError "An
     // invalid angle (%g) was encountered in procedure SetDat", nothing stored.
     void SetRawValue(std::int32_t I, double Value) override;
+    // An angle 0..360 or a marker (IsInvalidAngle).
+    bool IsValidRawValue(double Value) const override;
     // The day fraction of the stored angle (a time of day).
     double GetAsDateTime(std::int32_t I) const override;
     void SetAsDateTime(std::int32_t I, double Value) override;

@@ -38,7 +38,7 @@ namespace DateText {
 
 bool IsValidDateTime(double Serial)
 {
-    return Serial >= MinDateTime && Serial <= MaxDateTime;
+    return DateTimeSerial::IsValidSerial(Serial);
 }
 
 QString IsoDate(double Serial)

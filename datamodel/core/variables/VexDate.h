@@ -30,9 +30,14 @@ public:
 // The text forms of date serials that the date and lunar kinds share.
 namespace DateText {
 
-// The first and last valid date-times: 0100-01-01 and 9999-12-31 23:59:59.
-inline constexpr double MinDateTime = -657434.0;
+// The first valid day and the last valid date-time: 0001-01-01 and
+// 9999-12-31 23:59:59. Dates of the years 1 to 99 are valid like any other:
+// the readers store them, so the texts show them, the data file writes
+// them and the stream keeps them.
+inline constexpr double MinDateTime = -693593.0;
 inline constexpr double MaxDateTime = 2958465.99999;
+// The serial falls on a day of the years 1 to 9999 (DateTimeSerial's rule;
+// a time of day on the first day counts too: -693593.5 is 12:00 on it).
 bool IsValidDateTime(double Serial);
 
 // "yyyy-mm-dd"; empty for a serial that is no valid date-time.

@@ -128,6 +128,11 @@ void TVexFloat::SetRawValue(std::int32_t I, double Value)
     SetAllMissingDirty(true);
 }
 
+bool TVexFloat::IsValidRawValue(double) const
+{
+    return true;
+}
+
 void TVexFloat::StoreMissingMarker(std::int32_t I)
 {
     m_values.SetItem(I, MissingValue);
@@ -234,7 +239,42 @@ QString TVexFloat::GetFileText(std::int32_t I) const
 {
     if (IsMissingOrBlank(I))
         return QStringLiteral(".");
-    return FormatFixed(GetAsFloat(I), GetDecimals(), VariableText::FileFormats());
+    // A save must not change the data: the variable's decimals only when
+    // their text reads back to the stored double, else the shortest text that
+    // does (0.00012 with 3 decimals is "0.00012", not "0.000").
+    const double stored = m_values.GetItem(I);
+    const FormatSettings &fs = VariableText::FileFormats();
+    const double shown = Unscaled(stored);
+    QString text = FormatFixed(shown, GetDecimals(), fs);
+    if (FileTextReadsBack(text, stored))
+        return text;
+    text = FormatShortest(shown, fs);
+    if (!m_scaled || FileTextReadsBack(text, stored))
+        return text;
+    // A scaled value: the text of a neighbouring double of the user's units
+    // may be the one that scales back exactly (it is for every value entered
+    // in those units); when none does, the nearest text stays.
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    double below = shown;
+    double above = shown;
+    for (int step = 0; step < 4; ++step) {
+        below = std::nextafter(below, -Infinity);
+        above = std::nextafter(above, Infinity);
+        for (const double near : {below, above}) {
+            const QString candidate = FormatShortest(near, fs);
+            if (FileTextReadsBack(candidate, stored))
+                return candidate;
+        }
+    }
+    return text;
+}
+
+bool TVexFloat::FileTextReadsBack(const QString &Text, double Stored) const
+{
+    double x = 0;
+    if (!TryStrToFloat(Text, x, VariableText::FileFormats()))
+        return false;
+    return (m_scaled ? x * m_scaleFactor : x) == Stored; // exact: the file must give back the stored double
 }
 
 double TVexFloat::ReadFileNumber(const QString &Token) const

@@ -59,6 +59,10 @@ public:
     // above it; a case beyond Count raises Count to I, and the blank rows
     // between become missing.
     virtual void SetRawValue(std::int32_t I, double Value);
+    // The kind's own rule for a stored double, markers included: what
+    // SetRawValue stores, and so what the binary stream must take back.
+    // Numbers and date serials: any double.
+    virtual bool IsValidRawValue(double Value) const;
     // Arithmetic mean of the stored values that are neither missing nor
     // blank; NotComputedValue when there are none.
     virtual double GetMean() const;
@@ -113,6 +117,8 @@ protected:
     // Reads a data-file number: the first "," taken as ".", the number in the
     // "." notation, scaled; EConvertError for a token that is no number.
     double ReadFileNumber(const QString &Token) const;
+    // Text read as ReadFileNumber reads it gives exactly Stored.
+    bool FileTextReadsBack(const QString &Text, double Stored) const;
     // Takes over the values of another numeric variable whole, capacity and Count.
     void CopyValues(const TVexFloat &Source);
 

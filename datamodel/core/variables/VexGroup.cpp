@@ -9,6 +9,7 @@
 #include "values/NumberRoutines.h"
 #include "values/NumberText.h"
 #include "storage/StreamRoutines.h"
+#include "variables/StreamTexts.h"
 
 #include <QIODevice>
 
@@ -24,6 +25,10 @@ const std::array<QString, DateSummaryCount> DateSummaryNames = {
 };
 
 namespace {
+
+// The most labels the lookup makes room for before a variable's texts are
+// taken over.
+constexpr qsizetype MaxReservedLabels = 65536;
 
 bool IsIndexMarker(std::int32_t Index)
 {
@@ -134,13 +139,41 @@ int TVexGroup::IndexOfLabel(const QString &Text) const
     return int(m_labels.lastIndexOf(Text));
 }
 
+void TVexGroup::ForgetLabelLookup() const
+{
+    m_labelLookup.clear();
+    m_lookupCount = 0;
+}
+
+void TVexGroup::UpdateLabelLookup() const
+{
+    if (m_lookupCount > m_labels.size())
+        ForgetLabelLookup();
+    for (; m_lookupCount < m_labels.size(); ++m_lookupCount) {
+        // The first of several labels equal but for case keeps the key.
+        int &slot = m_labelLookup[LabelText::CaseKey(m_labels[m_lookupCount])];
+        if (slot == 0)
+            slot = int(m_lookupCount) + 1;
+    }
+}
+
 int TVexGroup::FindLabel(const QString &Text) const
 {
-    for (int k = 0; k < m_labels.size(); ++k) {
-        if (LabelText::SameIgnoringCase(m_labels[k], Text))
-            return k;
+    UpdateLabelLookup();
+    return m_labelLookup.value(LabelText::CaseKey(Text)) - 1;
+}
+
+int TVexGroup::FindOrAddLabel(const QString &Label, const QString &Key)
+{
+    UpdateLabelLookup();
+    // One look-up whether the key is there or not: a new slot holds 0.
+    int &slot = m_labelLookup[Key];
+    if (slot == 0) {
+        m_labels << Label;
+        m_lookupCount = m_labels.size();
+        slot = int(m_lookupCount);
     }
-    return -1;
+    return slot - 1;
 }
 
 void TVexGroup::RemoveUnusedLabels()
@@ -169,6 +202,7 @@ void TVexGroup::RemoveUnusedLabels()
             rows[i] = newPosition[size_t(rows[i])] >= 0 ? newPosition[size_t(rows[i])] : BlankInt;
     }
     m_labels = kept;
+    ForgetLabelLookup();
     SetAllMissingDirty(true);
 }
 
@@ -195,6 +229,7 @@ void TVexGroup::SortWithIndex(THugeLongIntArray *Perm, std::int32_t First, std::
             rows[i] = newPosition[size_t(rows[i])];
     }
     m_labels = sorted;
+    ForgetLabelLookup();
     TVexVariable::SortWithIndex(Perm, First, Last, Ascending);
 }
 
@@ -296,12 +331,7 @@ void TVexGroup::SetAsString(std::int32_t I, const QString &Text)
         return;
     }
     const QString label = LabelText::Clean(Text);
-    int index = FindLabel(label);
-    if (index < 0) {
-        m_labels << label;
-        index = int(m_labels.size()) - 1;
-    }
-    SetLabelIndex(I, index);
+    SetLabelIndex(I, FindOrAddLabel(label, LabelText::CaseKey(label)));
 }
 
 TVexVariant TVexGroup::GetAsVariant(std::int32_t I) const
@@ -359,7 +389,7 @@ void TVexGroup::LoadFromStream(QIODevice &Stream)
 {
     TStreamRecord record = ReadStreamRecord(Stream);
     QStringList labels;
-    ReadStreamStrings(Stream, labels);
+    ReadStreamTexts(Stream, labels);
     const auto &indices = static_cast<const THugeIntArray &>(*record.Store);
     for (std::int32_t i = 1; i <= record.Count; ++i) {
         const std::int32_t index = indices.GetItem(i);
@@ -369,6 +399,7 @@ void TVexGroup::LoadFromStream(QIODevice &Stream)
     }
     ApplyStreamRecord(record);
     m_labels = labels;
+    ForgetLabelLookup();
 }
 
 // ---- Assignment ------------------------------------------------------------
@@ -378,6 +409,9 @@ void TVexGroup::TakeTexts(const TVexVariable &Source)
     Resize(Source.GetCapacity(), -1);
     std::fill_n(m_indices.Data(), GetCapacity(), BlankInt);
     SetCount(0);
+    // Every case may bring a label of its own: room for them at once (up to
+    // a bound, so that a few labels over many cases cost little memory).
+    m_labelLookup.reserve(std::min<qsizetype>(Source.GetCount(), MaxReservedLabels));
     for (std::int32_t i = 1; i <= Source.GetCount(); ++i)
         SetAsString(i, Source.GetAsString(i));
     SetCount(Source.GetCount());
@@ -390,11 +424,14 @@ void TVexGroup::Assign(const TVexVariable &Source)
     if (const auto *group = dynamic_cast<const TVexGroup *>(&Source)) {
         m_indices.Assign(group->m_indices);
         m_labels = group->m_labels;
+        ForgetLabelLookup();
         SetCount(group->GetCount());
         SetAllMissingDirty(true);
     } else {
-        if (std::optional<QStringList> labels = CalendarLabels(Source))
+        if (std::optional<QStringList> labels = CalendarLabels(Source)) {
             m_labels = *labels;
+            ForgetLabelLookup();
+        }
         TakeTexts(Source);
     }
     TVexVariable::Assign(Source);

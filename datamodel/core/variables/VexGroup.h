@@ -4,6 +4,7 @@
 
 #include "storage/HugeArray.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <array>
@@ -87,8 +88,13 @@ public:
     int FindLabel(const QString &Text) const;
     const QStringList &Labels() const { return m_labels; }
     // The data file and the stream set the labels whole; the cases' positions
-    // must stay within them.
-    QStringList &Labels() { return m_labels; }
+    // must stay within them. The lookup by text is rebuilt after each call, so
+    // the reference is for changes made at once, not to keep.
+    QStringList &Labels()
+    {
+        ForgetLabelLookup();
+        return m_labels;
+    }
     const QString &GetFilterText() const { return m_filterText; }
     void SetFilterText(const QString &Text) { m_filterText = Text; }
     // Deletes every label no case uses and renumbers the cases.
@@ -104,10 +110,23 @@ protected:
 private:
     // Stores Index when it names a label, the marker when it is one, else missing.
     void StoreIndexOrMissing(std::int32_t I, std::int32_t Index);
+    // The position of the first label equal to Key (a case key of
+    // LabelText::CaseKey); Label, whose key it is, is added after the others
+    // when there is none.
+    int FindOrAddLabel(const QString &Label, const QString &Key);
+    // Brings the lookup up to date with labels appended since it was last used.
+    void UpdateLabelLookup() const;
+    void ForgetLabelLookup() const;
 
     THugeIntArray m_indices;
     QStringList m_labels;
     QString m_filterText = QStringLiteral("0");
+    // The first position + 1 of each label by its case key, over the first
+    // m_lookupCount labels (0 stands for none, as a new entry holds it): a
+    // lookup costs the same with 40,000 labels as with ten. Rebuilt whenever
+    // the labels may have changed other than by appending.
+    mutable QHash<QString, int> m_labelLookup;
+    mutable qsizetype m_lookupCount = 0;
 };
 
 // How a date variable becomes subgroups.

@@ -1,6 +1,7 @@
 #include "variables/VexLabel.h"
 
 #include "variables/LabelTexts.h"
+#include "variables/StreamTexts.h"
 
 #include "prefs/EntryChecks.h"
 #include "base/MissingMarkers.h"
@@ -70,6 +71,11 @@ void TVexLabel::SetRawText(std::int32_t I, const QString &Text)
 void TVexLabel::StoreMissingMarker(std::int32_t I)
 {
     m_texts.SetItem(I, MissingText());
+}
+
+std::unique_ptr<THugeArray> TVexLabel::ReadStreamStore(QIODevice &Stream) const
+{
+    return ReadStreamTextArray(Stream);
 }
 
 void TVexLabel::SetMissing(std::int32_t I)

@@ -71,6 +71,8 @@ public:
 
 protected:
     void StoreMissingMarker(std::int32_t I) override;
+    // The texts read whole, zero characters included.
+    std::unique_ptr<THugeArray> ReadStreamStore(QIODevice &Stream) const override;
 
 private:
     THugeStringArray m_texts;

@@ -34,6 +34,11 @@ void TVexLunar::SetRawValue(std::int32_t I, double Value)
     TVexFloat::SetRawValue(I, Value);
 }
 
+bool TVexLunar::IsValidRawValue(double) const
+{
+    return true;
+}
+
 double TVexLunar::GetAngle(std::int32_t I) const
 {
     if (IsMissing(I))

@@ -19,6 +19,8 @@ public:
     void Assign(const TVexVariable &Source) override;
     // Stores a serial as it is: no angle check.
     void SetRawValue(std::int32_t I, double Value) override;
+    // Any double, as SetRawValue stores it.
+    bool IsValidRawValue(double Value) const override;
     // The phase angle in [0, 360) of the stored date; markers for missing
     // and blank cases.
     double GetAngle(std::int32_t I) const override;

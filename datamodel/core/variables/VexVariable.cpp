@@ -4,6 +4,7 @@
 #include "storage/HugeArray.h"
 #include "interaction/MessageDialogs.h"
 #include "storage/StreamRoutines.h"
+#include "variables/StreamTexts.h"
 #include "base/SystemVocabulary.h"
 
 #include <QIODevice>
@@ -313,7 +314,7 @@ void TVexVariable::SaveToStream(QIODevice &Stream) const
 TVexVariable::TStreamRecord TVexVariable::ReadStreamRecord(QIODevice &Stream) const
 {
     TStreamRecord record;
-    record.Name = ReadStreamStr(Stream);
+    record.Name = ReadStreamText(Stream);
     record.Count = ReadStreamInt32(Stream);
     const std::uint8_t type = ReadStreamByte(Stream);
     record.Decimals = ReadStreamInt32(Stream);
@@ -321,13 +322,19 @@ TVexVariable::TStreamRecord TVexVariable::ReadStreamRecord(QIODevice &Stream) co
         throw EVexDataCorrupt(QStringLiteral("Corrupt stream: a variable of type %1 holds type code %2")
                                   .arg(m_varType)
                                   .arg(type));
-    record.Store = GetData().NewOfSameClass(0);
-    record.Store->LoadFromStream(Stream);
+    record.Store = ReadStreamStore(Stream);
     if (record.Count < 0 || record.Count > record.Store->Count())
         throw EVexDataCorrupt(QStringLiteral("Corrupt stream: %1 cases in a store of %2 rows")
                                   .arg(record.Count)
                                   .arg(record.Store->Count()));
     return record;
+}
+
+std::unique_ptr<THugeArray> TVexVariable::ReadStreamStore(QIODevice &Stream) const
+{
+    std::unique_ptr<THugeArray> store = GetData().NewOfSameClass(0);
+    store->LoadFromStream(Stream);
+    return store;
 }
 
 void TVexVariable::ApplyStreamRecord(TStreamRecord &Record)

@@ -238,6 +238,8 @@ protected:
     };
     TStreamRecord ReadStreamRecord(QIODevice &Stream) const;
     void ApplyStreamRecord(TStreamRecord &Record);
+    // The value store of a stream record, in the store's own stream form.
+    virtual std::unique_ptr<THugeArray> ReadStreamStore(QIODevice &Stream) const;
 
 private:
     QString m_name;

@@ -71,9 +71,14 @@ double TVexYearNumbers::GetRawValue(std::int32_t I) const
     return TVexFloat::GetRawValue(I);
 }
 
+bool TVexYearNumbers::IsValidRawValue(double Value) const
+{
+    return IsMarker(Value) || (Value >= 0 && Value <= m_lastNumber);
+}
+
 void TVexYearNumbers::SetRawValue(std::int32_t I, double Value)
 {
-    if (!IsMarker(Value) && !(Value >= 0 && Value <= m_lastNumber))
+    if (!IsValidRawValue(Value))
         throw EConvertError(QStringLiteral("An invalid %1 (%2) was encountered in procedure %3")
                                 .arg(m_rangeName, FormatGeneral(Value, VariableText::FileFormats()),
                                      QStringLiteral("SetDat")));
@@ -126,8 +131,8 @@ QString TVexYearNumbers::GetFileText(std::int32_t I) const
     if (IsMissingOrBlank(I))
         return QStringLiteral(".");
     // A number taken over from a linear variable is kept unrounded; the file
-    // keeps it too.
-    return FormatGeneral(TVexFloat::GetRawValue(I), VariableText::FileFormats());
+    // keeps it too, to the last digit.
+    return FormatShortest(TVexFloat::GetRawValue(I), VariableText::FileFormats());
 }
 
 QString TVexYearNumbers::GetAsString(std::int32_t I) const

@@ -17,6 +17,9 @@ public:
     // EConvertError "An invalid Week Of Year (%g) was encountered in
     // procedure SetDat" (or "Day of Year"), nothing stored. No angle check.
     void SetRawValue(std::int32_t I, double Value) override;
+    // A number 0..the last number (a day of the year up to 366, a week up
+    // to 53) or a marker.
+    bool IsValidRawValue(double Value) const override;
     // The number as stored (a whole number without decimals); "." for
     // missing and blank.
     QString GetFileText(std::int32_t I) const override;

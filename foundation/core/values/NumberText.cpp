@@ -234,6 +234,37 @@ QString FormatExponent(double x, int digits, const FormatSettings &fs)
            + QString::number(std::abs(e));
 }
 
+QString FormatShortest(double x, const FormatSettings &fs)
+{
+    if (!std::isfinite(x))
+        return NonFinite(x);
+    if (x == 0) // exact: either zero reads back equal to the other
+        return QStringLiteral("0");
+    // to_chars without a precision gives the shortest digits that read back
+    // exactly, the nearest of them when several do.
+    std::array<char, 64> buf;
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), std::fabs(x), std::chars_format::scientific);
+    const std::string_view s(buf.data(), static_cast<size_t>(res.ptr - buf.data()));
+    const size_t ePos = s.find('e');
+    TDecimalDigits r;
+    r.negative = x < 0;
+    for (const char c : s.substr(0, ePos)) {
+        if (c != '.')
+            r.digits.push_back(c);
+    }
+    while (!r.digits.empty() && r.digits.back() == '0')
+        r.digits.pop_back();
+    int e = 0;
+    std::from_chars(s.data() + ePos + (s[ePos + 1] == '+' ? 2 : 1), s.data() + s.size(), e);
+    r.exponent = e + 1;
+    // The general form's layout, with the 15 digits of its fixed range.
+    constexpr int FixedDigits = 15;
+    if (r.exponent > FixedDigits || r.exponent < -3)
+        return MantissaText(r, 0, fs.DecimalSeparator) + QLatin1Char('E') + QString::number(r.exponent - 1);
+    const int decimals = std::max(0, static_cast<int>(r.digits.size()) - r.exponent);
+    return FixedText(r, decimals, fs.DecimalSeparator);
+}
+
 QString FloatToCompactStr(int n, double x)
 {
     if (!std::isfinite(x))

@@ -45,6 +45,10 @@ QString FormatGeneral(double x, const FormatSettings &fs, int precision = 15);
 QString FormatFixed(double x, int decimals, const FormatSettings &fs);
 // Exponent notation with `digits` significant digits: "2.00E+6", "4.00E-4".
 QString FormatExponent(double x, int digits, const FormatSettings &fs);
+// The fewest significant digits (at most 17) that read back (TryStrToFloat)
+// to exactly x, laid out like FormatGeneral: "0.00012", "0.1",
+// "123456.78901234567", "1.2345678901234567E20", "5E-324".
+QString FormatShortest(double x, const FormatSettings &fs);
 
 // Fixed notation with n decimals, or the 15-digit exponent form
 // "1.23456700000000E+0006" when |x| > 1,000,000 or 0 < |x| < 0.000001. Always

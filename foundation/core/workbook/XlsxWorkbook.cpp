@@ -3,12 +3,68 @@
 #include "storage/FileRoutines.h"
 #include "storage/FileStream.h"
 #include "workbook/WorkbookLimits.h"
+#include "workbook/XlsxPackageCheck.h"
 
 #include <QFile>
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+namespace {
+
+// The noncharacters U+FFFE and U+FFFF: besides the control characters and
+// the surrogates, the only characters of the basic plane XML cannot carry.
+bool IsXmlNonCharacter(QChar c)
+{
+    return c.unicode() == 0xFFFE || c.unicode() == 0xFFFF;
+}
+
+// Sheet names go into the workbook's XML as they are: control characters
+// and the noncharacters would make it invalid.
+bool XmlCarriesName(const QString &Name)
+{
+    return std::none_of(Name.begin(), Name.end(), [](QChar c) { return c.unicode() < 0x20 || IsXmlNonCharacter(c); });
+}
+
+// libxlsxwriter writes the control characters of a text in the format's own
+// escape (_x0001_) but passes U+FFFE and U+FFFF on raw, which makes the part
+// invalid XML; they get the same escape here.
+QString XmlEscapedText(const QString &Text)
+{
+    if (std::none_of(Text.begin(), Text.end(), IsXmlNonCharacter))
+        return Text;
+    QString escaped;
+    escaped.reserve(Text.size() + 8);
+    for (QChar c : Text) {
+        if (IsXmlNonCharacter(c))
+            escaped += c.unicode() == 0xFFFE ? QLatin1String("_xFFFE_") : QLatin1String("_xFFFF_");
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// The errors of workbook_close that come from writing its files.
+bool IsFileError(lxw_error Error)
+{
+    switch (Error) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_BAD_ZIP_FILE:
+    case LXW_ERROR_ZIP_INTERNAL_ERROR:
+    case LXW_ERROR_ZIP_FILE_ADD:
+    case LXW_ERROR_ZIP_CLOSE: return true;
+    default: return false;
+    }
+}
+
+} // namespace
 
 TXlsxWorkbook::TXlsxWorkbook(bool RowOrdered) : m_rowOrdered(RowOrdered)
 {
@@ -44,7 +100,8 @@ int TXlsxWorkbook::AddSheet(const QString &Name)
     if (!m_workbook)
         throw ERangeError(QStringLiteral("The workbook is closed"));
     const QByteArray name = Name.toUtf8();
-    if (Name.isEmpty() || workbook_validate_sheet_name(m_workbook, name.constData()) != LXW_NO_ERROR)
+    if (Name.isEmpty() || !XmlCarriesName(Name) ||
+        workbook_validate_sheet_name(m_workbook, name.constData()) != LXW_NO_ERROR)
         throw ERangeError(QStringLiteral("Invalid sheet name \"%1\"").arg(Name));
     lxw_worksheet *sheet = workbook_add_worksheet(m_workbook, name.constData());
     if (!sheet)
@@ -106,7 +163,7 @@ void TXlsxWorkbook::SetText(int Sheet, int Col, int Row, const QString &Text)
                                  .arg(WorkbookLimits::CellTextLength));
     CheckCell(Sheet, Col, Row);
     Check(worksheet_write_string(m_sheets[size_t(Sheet)], lxw_row_t(Row), lxw_col_t(Col),
-                                 Text.toUtf8().constData(), nullptr),
+                                 XmlEscapedText(Text).toUtf8().constData(), nullptr),
           "Writing a text cell");
 }
 
@@ -128,7 +185,18 @@ void TXlsxWorkbook::SaveToFile(const QString &FileName)
         throw ERangeError(QStringLiteral("The workbook is closed"));
     lxw_workbook *workbook = m_workbook;
     m_workbook = nullptr; // closing frees it, also when it fails
-    Check(workbook_close(workbook), "Writing the workbook");
+    errno = 0;
+    const lxw_error closed = workbook_close(workbook);
+    if (IsFileError(closed)) {
+        const int code = errno;
+        const QString reason = QString::fromUtf8(lxw_strerror(closed)) +
+                               (code != 0 ? QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code)) : QString());
+        throw EInOutError(QStringLiteral("Cannot write file \"%1\". %2.").arg(FileName, reason), code);
+    }
+    Check(closed, "Writing the workbook");
+    // The library reports success even when a part was cut short in its own
+    // temporary files; the workbook is read back before it replaces the target.
+    CheckXlsxPackage(m_tempFile, FileName);
 
     const std::unique_ptr<QFile> in = OpenForReading(m_tempFile);
     TDRVFileStream out(FileName, fmCreate);

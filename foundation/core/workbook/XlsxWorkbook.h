@@ -31,7 +31,8 @@ public:
     TXlsxWorkbook &operator=(const TXlsxWorkbook &) = delete;
 
     // A new empty sheet; gives its index from 0. ERangeError for a name the
-    // format refuses (empty, above 31 characters, "[]:*?/\", a duplicate).
+    // format refuses (empty, above 31 characters, "[]:*?/\", a duplicate) or
+    // its XML cannot carry (control characters, U+FFFE, U+FFFF).
     int AddSheet(const QString &Name);
     // A style showing numbers with Excel's format code Code; the same code
     // gives the same style.
@@ -39,7 +40,8 @@ public:
 
     // EWorkbookLimit for a column or row beyond the format's (16,384 columns,
     // 1,048,576 rows) and for a text above 32,767 characters; ERangeError for a
-    // value that is not finite, an unknown sheet or style.
+    // value that is not finite, an unknown sheet or style. Characters XML
+    // cannot carry are stored in the format's escape (_x0001_, _xFFFE_).
     void SetNumber(int Sheet, int Col, int Row, double Value, int Style = GeneralStyle);
     void SetText(int Sheet, int Col, int Row, const QString &Text);
 
@@ -49,9 +51,11 @@ public:
     void SetColumnWidth(int Sheet, int Col, double Width);
 
     // Finishes the workbook and saves it as FileName (once; the workbook is
-    // closed afterwards). EVexError with libxlsxwriter's reason when the
-    // workbook cannot be finished, EInOutError or EFCreateError when the file
-    // cannot be written; the old file then stays as it was.
+    // closed afterwards). The finished workbook is read back before it
+    // replaces the target (XlsxPackageCheck.h). EVexError with libxlsxwriter's
+    // reason when the workbook cannot be finished, EInOutError or
+    // EFCreateError naming FileName when the workbook or the file cannot be
+    // written or a part came out incomplete; the old file then stays as it was.
     void SaveToFile(const QString &FileName);
 
 private:

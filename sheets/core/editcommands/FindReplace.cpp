@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 void TFindState::Begin(int ActiveCol, int ActiveRow)
 {
@@ -110,9 +111,23 @@ std::optional<QString> ValidReplacementText(const TVexVariable &V, const QString
 
 TCellReplacement ReplacementFor(const TVexVariable &V, std::int32_t Case, const TFindQuery &Query)
 {
+    TShownTextPreview preview(V);
+    return ReplacementFor(V, Case, Query, preview);
+}
+
+TCellReplacement ReplacementFor(const TVexVariable &V, std::int32_t Case, const TFindQuery &Query,
+                                TShownTextPreview &Preview)
+{
     TCellReplacement r;
-    const QString text = ReplacedText(V.GetDisplayText(Case), Query.FindText, Query.ReplaceText, Query.Options);
+    const QString shown = V.GetDisplayText(Case);
+    const QString text = ReplacedText(shown, Query.FindText, Query.ReplaceText, Query.Options);
     if (text.isEmpty()) {
+        r.Valid = true;
+        return r;
+    }
+    if (std::optional<QString> kept = ReplacementKeepingHiddenText(V, Case, shown, text, Query.FindText,
+                                                                   Query.ReplaceText, Query.Options, Preview)) {
+        r.Text = *kept;
         r.Valid = true;
         return r;
     }
@@ -129,12 +144,19 @@ int ReplaceAllCells(TVex2Dat &Data, TFindState &State, const TFindQuery &Query)
 {
     const TDataSetCells cells(Data);
     const TCellMatcher matcher(Query.FindText, Query.Options);
+    // One preview per column, made when the scan enters it.
+    const TVexVariable *previewed = nullptr;
+    std::unique_ptr<TShownTextPreview> preview;
     int count = 0;
     while (State.HasFoundCell() && !State.SearchedAll) {
         TVexVariable *v = Data.GetVariable(State.Found.Col);
         const std::int32_t c = State.Found.Row - EditorHeaderRows;
         if (v) {
-            const TCellReplacement r = ReplacementFor(*v, c, Query);
+            if (v != previewed) {
+                preview = std::make_unique<TShownTextPreview>(*v);
+                previewed = v;
+            }
+            const TCellReplacement r = ReplacementFor(*v, c, Query, *preview);
             if (r.Empties()) {
                 v->ClearValue(c);
                 ++count;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editcommands/CellSearch.h"
+#include "editcommands/ReplacementText.h"
 
 #include <QPoint>
 #include <QSize>
@@ -61,7 +62,9 @@ std::optional<QString> ValidReplacementText(const TVexVariable &V, const QString
 
 // The replacement of one found cell: its display text with the find text
 // replaced. Empty: the cell is emptied. Otherwise Valid says whether the
-// variable takes Text.
+// variable takes Text. Where the display hides digits, seconds or a century
+// and the same replacement made on the full text shows the same, Text is that
+// full text, so that nothing hidden is lost (ReplacementKeepingHiddenText).
 struct TCellReplacement
 {
     QString Text;
@@ -70,6 +73,9 @@ struct TCellReplacement
     bool Empties() const { return Text.isEmpty(); }
 };
 TCellReplacement ReplacementFor(const TVexVariable &V, std::int32_t Case, const TFindQuery &Query);
+// The same with a preview of V's shown texts kept over many cells.
+TCellReplacement ReplacementFor(const TVexVariable &V, std::int32_t Case, const TFindQuery &Query,
+                                TShownTextPreview &Preview);
 
 // Replace All's loop on Data, from the state's found cell (a real cell, which
 // the caller has made the search start): every found cell is replaced and

@@ -5,7 +5,7 @@
 #include "base/MissingMarkers.h"
 #include "dataset/VexDataSet.h"
 #include "editing/EditorCellCodec.h"
-#include "text/ClipboardText.h"
+#include "exchange/PastedText.h"
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
 #include "variables/VexYearNumbers.h"
@@ -72,6 +72,7 @@ TSSChangeCellUndoItem::TSSChangeCellUndoItem(TDataEditorHost &editor, int page, 
         NewValue = valueText.trimmed().toInt();
         NewText = shownText;
         TypeBefore = BlockCopy(data, VarIndex, -2, VarIndex, -2);
+        KeepLinksBefore();
     } else {
         NewText = EditedCaseText(v, valueText, shownText);
         if (CaseRow <= data.GetCaseCount()) {
@@ -105,6 +106,7 @@ void TSSChangeCellUndoItem::Execute()
         data.ChangeVarType(VarIndex, CellIndexToVarType(int(NewValue)), data.GetCaseCount() > 0, false, -1, 100);
         Editor.UpdateSheet();
         TypeAfter = BlockCopy(data, VarIndex, -2, VarIndex, -2);
+        KeepLinksAfter();
     } else {
         const std::int32_t cases = data.GetCaseCount();
         if (CaseRow > cases) {
@@ -137,6 +139,7 @@ void TSSChangeCellUndoItem::Undo()
         Editor.UpdateSheet();
     } else if (CaseRow < 0) {
         PutVariableBack(data, VarIndex, *TypeBefore);
+        RestoreLinksBefore();
         Editor.UpdateSheet();
     } else {
         TVexVariable &v = VariableAt(data, VarIndex);
@@ -162,6 +165,7 @@ void TSSChangeCellUndoItem::Redo()
     if (CaseRow < 0) {
         TVex2Dat &data = GetEditorData();
         PutVariableBack(data, VarIndex, *TypeAfter);
+        RestoreLinksAfter();
         Editor.UpdateSheet();
         data.StepModified(true);
         return;
@@ -186,6 +190,9 @@ TSSClearCellsUndoItem::TSSClearCellsUndoItem(TDataEditorHost &editor, int page, 
         --LastCase;
     CasesAtCreation = data.GetCaseCount();
     Before = BlockCopy(data, VarIndex, CaseRow, LastVar, LastCase);
+    // Whole variables go back from copies.
+    if (CaseRow < 1)
+        KeepLinksBefore();
 }
 
 TSSClearCellsUndoItem::~TSSClearCellsUndoItem() = default;
@@ -208,6 +215,8 @@ void TSSClearCellsUndoItem::Execute()
     Editor.UpdateSheet();
     ShowTopLeft();
     After = BlockCopy(data, VarIndex, CaseRow, LastVar, LastCase);
+    if (CaseRow < 1)
+        KeepLinksAfter();
     data.StepModified(true);
 }
 
@@ -221,6 +230,7 @@ void TSSClearCellsUndoItem::Undo()
     // when the item was made) come back empty; cases it never held do not.
     GrowTo(data, std::min(LastCase, CasesAtCreation));
     data.InsertFrom(*Before, VarIndex, CaseRow);
+    RestoreLinksBefore();
     data.StepModified(false);
     Editor.UpdateSheet();
     ShowTopLeft();
@@ -233,6 +243,7 @@ void TSSClearCellsUndoItem::Redo()
     if (CaseRow < 1)
         data.DeleteVariables(VarIndex, After->GetVariableCount());
     data.InsertFrom(*After, VarIndex, CaseRow);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     ShowTopLeft();
     data.StepModified(true);
@@ -243,7 +254,7 @@ void TSSClearCellsUndoItem::Redo()
 TSSPasteCellsUndoItem::TSSPasteCellsUndoItem(TDataEditorHost &editor, int page, int col, int row)
     : TSSDataUndoItem(editor, page, col, row)
 {
-    GetClipboardRowsCols(Rows, Cols, &Lines);
+    GetPastedRowsCols(Rows, Cols, Lines);
     Prepare();
 }
 
@@ -251,7 +262,7 @@ TSSPasteCellsUndoItem::TSSPasteCellsUndoItem(TDataEditorHost &editor, int page, 
                                              const QString &Text)
     : TSSDataUndoItem(editor, page, col, row)
 {
-    SplitRowsCols(Text, Rows, Cols, Lines);
+    SplitPastedRowsCols(Text, Rows, Cols, Lines);
     Prepare();
 }
 
@@ -260,6 +271,8 @@ TSSPasteCellsUndoItem::~TSSPasteCellsUndoItem() = default;
 void TSSPasteCellsUndoItem::Prepare()
 {
     TVex2Dat &data = GetEditorData();
+    // Before the data set grows for the block.
+    KeepLinksBefore();
     if (CaseRow < 0)
         CaseRow = 0;
     LastRow = Row + Rows - 1;
@@ -294,6 +307,7 @@ void TSSPasteCellsUndoItem::Execute()
     Lines.clear();
     RowsAdded = data.GetCaseCount() - CaseCountBefore;
     After = BlockCopy(data, VarIndex, -2, LastVar, -2);
+    KeepLinksAfter();
     Editor.UpdateSheet();
     data.StepModified(true);
 }
@@ -305,6 +319,11 @@ void TSSPasteCellsUndoItem::Undo()
     DeleteLastCases(data, RowsAdded);
     data.DeleteVariables(VarIndex, std::min(LastVar, data.GetVariableCount()) - VarIndex + 1);
     data.InsertFrom(*Before, VarIndex, 0);
+    // A paste that began beyond the column after the last variable also
+    // added the empty variables before its block: undo takes them away too.
+    if (data.GetVariableCount() > VarCountBefore)
+        data.DeleteVariables(VarCountBefore + 1, data.GetVariableCount() - VarCountBefore);
+    RestoreLinksBefore();
     data.StepModified(false);
     Editor.UpdateSheet();
     ShowTopLeft();
@@ -317,7 +336,11 @@ void TSSPasteCellsUndoItem::Redo()
     if (RowsAdded > 0)
         data.InsertRows(data.GetCaseCount() + 1, RowsAdded);
     data.DeleteVariables(VarIndex, std::min(LastVar, data.GetVariableCount()) - VarIndex + 1);
+    // The empty variables before the block again, so that it lands in its column.
+    if (data.GetVariableCount() < VarIndex - 1)
+        data.SetSize(data.GetCaseCount(), VarIndex - 1);
     data.InsertFrom(*After, VarIndex, 0);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     ShowTopLeft();
     data.StepModified(true);

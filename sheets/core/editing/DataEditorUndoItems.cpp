@@ -30,6 +30,28 @@ void TSSDataUndoItem::ShowTopLeft()
     Editor.ShowCell(LeftCol, TopRow, TShowPosition::TopLeft);
 }
 
+void TSSDataUndoItem::KeepLinksBefore()
+{
+    m_linksBefore = TDataSetLinks::Capture(GetEditorData());
+}
+
+void TSSDataUndoItem::KeepLinksAfter()
+{
+    m_linksAfter = TDataSetLinks::Capture(GetEditorData());
+}
+
+void TSSDataUndoItem::RestoreLinksBefore()
+{
+    if (m_linksBefore)
+        m_linksBefore->Restore(GetEditorData());
+}
+
+void TSSDataUndoItem::RestoreLinksAfter()
+{
+    if (m_linksAfter)
+        m_linksAfter->Restore(GetEditorData());
+}
+
 // ---- Texts of the Edit menu ---------------------------------------------------
 
 namespace {

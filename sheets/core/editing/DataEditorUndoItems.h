@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dataset/DataSetLinks.h"
 #include "editing/DataEditorHost.h"
 #include "operations/VariableFill.h"
 #include "sheetform/SheetUndoItems.h"
@@ -43,6 +44,21 @@ public:
 protected:
     // The remembered top-left cell shown again at the top left.
     void ShowTopLeft();
+
+    // The data set's links (vector pairs, subgrouping, filter, the variables
+    // the dialogs remember; DataSetLinks.h) that copies of variables and the
+    // binary stream leave out. Items that put variables back from copies or
+    // reload the data set keep them as they were before the change and after
+    // it, and restore them at the end of Undo and Redo. Restoring links that
+    // were never kept changes nothing.
+    void KeepLinksBefore();
+    void KeepLinksAfter();
+    void RestoreLinksBefore();
+    void RestoreLinksAfter();
+
+private:
+    std::optional<TDataSetLinks> m_linksBefore;
+    std::optional<TDataSetLinks> m_linksAfter;
 };
 
 // One cell typed into (name, type or case cell).
@@ -104,7 +120,8 @@ class TSSPasteCellsUndoItem : public TSSDataUndoItem
 public:
     // Reads the clipboard's text.
     TSSPasteCellsUndoItem(TDataEditorHost &Editor, int Page, int Col, int Row);
-    // Pastes Text (lines ending in CR LF, LF or CR; cells separated by tabs).
+    // Pastes Text (lines ending in CR LF, LF or CR; cells separated by tabs;
+    // quoted cells as spreadsheets write them, see SplitPastedRecords).
     TSSPasteCellsUndoItem(TDataEditorHost &Editor, int Page, int Col, int Row, const QString &Text);
     ~TSSPasteCellsUndoItem() override;
 
@@ -306,7 +323,8 @@ public:
 
 // Whole-data operations: the data set before the operation is kept in a
 // temporary file (the binary stream, version 7) made at creation, the data
-// set after it in a second one made at the first undo; both files are
+// set after it in a second one made at the first undo, each with the links
+// the stream leaves out (vector pairs, subgrouping, filter); both files are
 // deleted with the item.
 class TSSBaseDataManip : public TSSDataUndoItem
 {
@@ -325,6 +343,12 @@ protected:
     // temporary file).
     static void WriteDataFile(const TVex2Dat &Data, const QString &FileName);
     static void ReadDataFile(TVex2Dat &Data, const QString &FileName);
+
+private:
+    // Reads Data back from FileName; when that fails, Data is left as it
+    // was and FailureMessage (with the reason) is shown, followed by the
+    // silent abort, so that the stack keeps this item where it is.
+    static void RestoreFrom(TVex2Dat &Data, const QString &FileName, const char *FailureMessage);
 };
 
 class TSSSortDataUndoItem : public TSSBaseDataManip

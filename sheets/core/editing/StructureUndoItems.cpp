@@ -48,6 +48,7 @@ TSSDelColsUndoItem::TSSDelColsUndoItem(TDataEditorHost &editor, int page, int Fi
     if (VarIndex + Count - 1 > data.GetVariableCount())
         Count = data.GetVariableCount() - VarIndex + 1;
     Deleted = VariablesCopy(data, VarIndex, VarIndex + Count - 1);
+    KeepLinksBefore();
 }
 
 TSSDelColsUndoItem::~TSSDelColsUndoItem() = default;
@@ -79,6 +80,7 @@ void TSSDelColsUndoItem::Undo()
         data.DeleteVariables(1, 1);
     PlaceholderAdded = false;
     data.InsertFrom(*Deleted, VarIndex, 0);
+    RestoreLinksBefore();
     Editor.UpdateSheet();
     ShowTopLeft();
     Editor.UpdateStatusInfo();
@@ -104,6 +106,8 @@ TSSDelRowsUndoItem::TSSDelRowsUndoItem(TDataEditorHost &editor, int page, int Fi
     if (Count > 0) {
         Deleted = std::make_unique<TVex2Dat>();
         data.CopyBlockTo(*Deleted, 1, CaseRow, data.GetVariableCount(), CaseRow + Count - 1);
+        // The cases go back into the variables one by one, not into the subgrouping.
+        KeepLinksBefore();
     }
 }
 
@@ -127,6 +131,7 @@ void TSSDelRowsUndoItem::Undo()
     TVex2Dat &data = GetEditorData();
     if (Count > 0) {
         data.InsertFrom(*Deleted, -1, CaseRow);
+        RestoreLinksBefore();
         Editor.UpdateSheet();
         ShowTopLeft();
     }
@@ -227,6 +232,7 @@ TSSChangeVarTypeUndoItem::TSSChangeVarTypeUndoItem(TDataEditorHost &editor, int 
     if (!data.GetVariable(Index))
         throw EVexInvalidVarAccess(QStringLiteral("There is no variable %1 in the data set").arg(Index));
     Before = VariablesCopy(data, Index, Index);
+    KeepLinksBefore();
 }
 
 TSSChangeVarTypeUndoItem::~TSSChangeVarTypeUndoItem() = default;
@@ -247,6 +253,7 @@ void TSSChangeVarTypeUndoItem::Execute()
     Editor.UpdateSheet();
     Editor.SetVariableCellTypes(Index, HeaderRows + 1, Editor.SheetRowCount());
     After = VariablesCopy(data, Index, Index);
+    KeepLinksAfter();
     data.StepModified(true);
 }
 
@@ -258,6 +265,7 @@ void TSSChangeVarTypeUndoItem::Undo()
     // A new variable was made from one that was never touched: deleting it is enough.
     if (!CreateNew)
         data.InsertFrom(*Before, Index, 0);
+    RestoreLinksBefore();
     Editor.UpdateSheet();
     data.StepModified(false);
 }
@@ -269,6 +277,7 @@ void TSSChangeVarTypeUndoItem::Redo()
     if (!CreateNew)
         data.DeleteVariables(Index, 1);
     data.InsertFrom(*After, Index, 0);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     data.StepModified(true);
 }
@@ -281,6 +290,7 @@ TSSFillDataUndoItem::TSSFillDataUndoItem(TDataEditorHost &editor, int page, int 
     , Params(ParamsArg)
 {
     Before = VariablesCopy(GetEditorData(), Params.VarIndex, Params.VarIndex);
+    KeepLinksBefore();
 }
 
 TSSFillDataUndoItem::~TSSFillDataUndoItem() = default;
@@ -294,6 +304,7 @@ void TSSFillDataUndoItem::Execute()
     Editor.UpdateSheet();
     Editor.SetRowHeaderWidth();
     After = VariablesCopy(data, Params.VarIndex, Params.VarIndex);
+    KeepLinksAfter();
     Editor.UpdateStatusInfo();
     data.StepModified(true);
 }
@@ -304,6 +315,7 @@ void TSSFillDataUndoItem::Undo()
     TVex2Dat &data = GetEditorData();
     DeleteLastCases(data, RowsAdded);
     PutVariableBack(data, Params.VarIndex, *Before);
+    RestoreLinksBefore();
     Editor.UpdateSheet();
     data.StepModified(false);
     Editor.UpdateStatusInfo();
@@ -315,6 +327,7 @@ void TSSFillDataUndoItem::Redo()
     TVex2Dat &data = GetEditorData();
     AppendCases(data, RowsAdded);
     PutVariableBack(data, Params.VarIndex, *After);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     data.StepModified(true);
 }
@@ -332,6 +345,7 @@ TSSFreqDataEditUndoItem::TSSFreqDataEditUndoItem(TDataEditorHost &editor, int pa
     if (!data.GetVariable(VarIndex))
         throw EVexInvalidVarAccess(QStringLiteral("There is no variable %1 in the data set").arg(VarIndex));
     Before = VariablesCopy(data, VarIndex, VarIndex);
+    KeepLinksBefore();
 }
 
 TSSFreqDataEditUndoItem::~TSSFreqDataEditUndoItem() = default;
@@ -351,6 +365,7 @@ void TSSFreqDataEditUndoItem::Execute()
     }
     Editor.UpdateSheet();
     After = VariablesCopy(data, VarIndex, VarIndex);
+    KeepLinksAfter();
     Editor.UpdateStatusInfo();
     data.StepModified(true);
 }
@@ -361,6 +376,7 @@ void TSSFreqDataEditUndoItem::Undo()
     TVex2Dat &data = GetEditorData();
     DeleteLastCases(data, RowsAdded);
     PutVariableBack(data, VarIndex, *Before);
+    RestoreLinksBefore();
     Editor.UpdateSheet();
     data.StepModified(false);
     Editor.UpdateStatusInfo();
@@ -372,6 +388,7 @@ void TSSFreqDataEditUndoItem::Redo()
     TVex2Dat &data = GetEditorData();
     AppendCases(data, RowsAdded);
     PutVariableBack(data, VarIndex, *After);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     data.StepModified(true);
 }
@@ -382,6 +399,7 @@ TSSConvertXYUndoItem::TSSConvertXYUndoItem(TDataEditorHost &editor, int page, in
     : TSSDataUndoItem(editor, page, col, row)
     , FirstNew(GetEditorData().GetVariableCount() + 1)
 {
+    KeepLinksBefore();
 }
 
 TSSConvertXYUndoItem::~TSSConvertXYUndoItem() = default;
@@ -389,6 +407,7 @@ TSSConvertXYUndoItem::~TSSConvertXYUndoItem() = default;
 void TSSConvertXYUndoItem::Execute()
 {
     Added = VariablesCopy(GetEditorData(), FirstNew, FirstNew + 1);
+    KeepLinksAfter();
 }
 
 void TSSConvertXYUndoItem::Undo()
@@ -396,6 +415,7 @@ void TSSConvertXYUndoItem::Undo()
     TSSDataUndoItem::Undo();
     TVex2Dat &data = GetEditorData();
     data.DeleteVariables(FirstNew, 2);
+    RestoreLinksBefore();
     Editor.UpdateSheet();
     Editor.UpdateStatusInfo();
     data.StepModified(false);
@@ -406,6 +426,7 @@ void TSSConvertXYUndoItem::Redo()
     TSSDataUndoItem::Redo();
     TVex2Dat &data = GetEditorData();
     data.InsertFrom(*Added, FirstNew, 0);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     Editor.UpdateStatusInfo();
     data.StepModified(true);

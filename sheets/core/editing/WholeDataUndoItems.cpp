@@ -3,16 +3,36 @@
 
 #include "editing/DataEditorUndoItems.h"
 
+#include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
+#include "interaction/MessageDialogs.h"
 #include "storage/FileRoutines.h"
 #include "storage/FileStream.h"
 
+#include <QCoreApplication>
 #include <QFile>
+
+#include <new>
 
 namespace {
 
 // The stream version the temporary files are written in.
 constexpr std::uint16_t DataFileStreamVersion = 7;
+
+// A file the item cannot read back (damaged, gone, or refused) leaves the
+// data set as it is: the user is told so and why, and the item stays the
+// one to undo or redo, so that it can be tried again.
+const char *const UndoNotRestoredMessage =
+    "Undo failed\r\n\r\nThe data set was not restored: %1\r\n\r\n"
+    "It has been left as it was, and the undo can be tried again.";
+const char *const RedoNotRestoredMessage =
+    "Redo failed\r\n\r\nThe data set was not restored: %1\r\n\r\n"
+    "It has been left as it was, and the redo can be tried again.";
+
+QString Tr(const char *Text)
+{
+    return QCoreApplication::translate("TSSBaseDataManip", Text);
+}
 
 } // namespace
 
@@ -26,6 +46,8 @@ TSSBaseDataManip::TSSBaseDataManip(TDataEditorHost &editor, int page, int col, i
         QFile::remove(UndoFile);
         throw;
     }
+    // The stream leaves the pairs, the subgrouping and the filter out.
+    KeepLinksBefore();
 }
 
 TSSBaseDataManip::~TSSBaseDataManip()
@@ -53,6 +75,18 @@ void TSSBaseDataManip::ReadDataFile(TVex2Dat &Data, const QString &FileName)
     Data.LoadFromStream(stream);
 }
 
+void TSSBaseDataManip::RestoreFrom(TVex2Dat &Data, const QString &FileName, const char *FailureMessage)
+{
+    // LoadFromStream changes nothing unless it has read the whole file.
+    try {
+        ReadDataFile(Data, FileName);
+    } catch (const EVexError &e) {
+        ShowErrorMessage(Tr(FailureMessage).arg(e.message()), 0, true);
+    } catch (const std::bad_alloc &) {
+        ShowErrorMessage(Tr(FailureMessage).arg(Tr("Out of memory")), 0, true);
+    }
+}
+
 void TSSBaseDataManip::Undo()
 {
     TSSDataUndoItem::Undo();
@@ -66,8 +100,10 @@ void TSSBaseDataManip::Undo()
             throw;
         }
         RedoFile = name;
+        KeepLinksAfter();
     }
-    ReadDataFile(data, UndoFile);
+    RestoreFrom(data, UndoFile, UndoNotRestoredMessage);
+    RestoreLinksBefore();
     Editor.UpdateSheet();
     data.StepModified(false);
 }
@@ -76,7 +112,8 @@ void TSSBaseDataManip::Redo()
 {
     TSSDataUndoItem::Redo();
     TVex2Dat &data = GetEditorData();
-    ReadDataFile(data, RedoFile);
+    RestoreFrom(data, RedoFile, RedoNotRestoredMessage);
+    RestoreLinksAfter();
     Editor.UpdateSheet();
     data.StepModified(true);
 }

@@ -18,7 +18,10 @@ class TSheetModel;
 //
 // Desktop files come from outside: the reader checks S against the bytes that
 // remain, and a page count against the pages the rest of the stream can hold,
-// before it allocates anything (EVexDataCorrupt otherwise).
+// before it allocates anything (EVexDataCorrupt otherwise). Every page needs a
+// sheet file, so a count is bounded by the bytes of the smallest one, not only
+// by the two lengths in front of it: a small block of empty pages must not
+// make thousands of pages.
 
 struct TResultsPage
 {
@@ -26,8 +29,13 @@ struct TResultsPage
     QByteArray SheetFile;
 };
 
-// The smallest page stream: an empty caption and an empty sheet file.
-inline constexpr qint64 kResultsPageMinBytes = 8;
+// The smallest sheet file: the marker, the format version and flags, the
+// sheet's fixed fields and the counts of its five lists, every text empty
+// (SheetFile.h).
+inline constexpr qint64 kPageSheetMinBytes = 193;
+// The smallest page stream: the caption's length, S and the smallest sheet
+// file. A desktop's pages hold at least this many bytes each on average.
+inline constexpr qint64 kResultsPageMinBytes = 4 + 4 + kPageSheetMinBytes;
 
 void WriteResultsPage(QIODevice &Stream, const QString &Caption, const QByteArray &SheetFile);
 // The sheet saved with its formats (SaveSheetToBytes).
@@ -35,7 +43,8 @@ void WriteResultsPage(QIODevice &Stream, const QString &Caption, const TSheetMod
 TResultsPage ReadResultsPage(QIODevice &Stream);
 
 // The page count of a desktop block; EVexDataCorrupt for a negative count or
-// one whose pages cannot fit in the rest of the stream.
+// one whose pages (kResultsPageMinBytes each) cannot fit in the rest of the
+// stream.
 std::int32_t ReadResultsPageCount(QIODevice &Stream);
 
 // What loading a page's sheet file gave.

@@ -11,7 +11,9 @@ namespace {
 bool IsRefused(QChar c)
 {
     static const QString refused = QStringLiteral("[]:*?/\\");
-    return refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F;
+    // U+FFFE and U+FFFF cannot stand in the workbook's XML.
+    return refused.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() == 0xFFFE ||
+           c.unicode() == 0xFFFF;
 }
 
 QString Cleaned(const QString &caption)

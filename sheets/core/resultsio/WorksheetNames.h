@@ -8,7 +8,8 @@
 // caption alone when the active page is exported by itself. Captions are long
 // and edited by the user, and a workbook with a name Excel refuses is invalid
 // (libxlsxwriter will not write it), so every name is made one Excel takes:
-// - "[", "]", ":", "*", "?", "/", "\" and control characters become "_", and
+// - "[", "]", ":", "*", "?", "/", "\", control characters and the
+//   noncharacters U+FFFE and U+FFFF (which XML cannot carry) become "_", and
 //   an apostrophe at either end becomes "_";
 // - the caption is shortened (never inside a surrogate pair) so that caption
 //   and number fit in 31 characters;

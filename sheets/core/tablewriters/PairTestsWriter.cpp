@@ -32,6 +32,9 @@ const QString kMeansFootnote1 =
     QStringLiteral("    Warning: estimated overall means with a line through them may be ");
 const QString kMeansFootnote2 =
     QStringLiteral("    unreliable because the means are significantly different.");
+const QString kTiesFootnote1 =
+    QStringLiteral("    Ties were present; tied angles were given their mean rank");
+const QString kTiesFootnote2 = QStringLiteral("    (the mean of their uniform scores).");
 
 // The statistic Get of a result of class T; NotComputedValue for a result of
 // another class than its list's test type makes.
@@ -85,6 +88,8 @@ struct TPageFlags
 {
     bool LowConcentration = false;
     bool MeansDiffer = false;
+    // A Mardia-Watson-Wheeler result ranked tied angles.
+    bool Ties = false;
 };
 
 void WriteValues(TResultsOutput &Output, const TPairTestResult &Result, int TestType,
@@ -147,6 +152,9 @@ void WriteResult(TResultsOutput &Output, const TPairTestResult &Result, int Test
             Flags.LowConcentration = true;
         }
         WriteValues(Output, Result, TestType, style, Flags);
+        if (const auto *mww = dynamic_cast<const TMWWTestResult *>(&Result);
+            mww != nullptr && TestType == PairTestMWW && mww->TiesPresent())
+            Flags.Ties = true;
     }
     Output.NextRow();
     if (!Result.Warning().isEmpty()) {
@@ -190,6 +198,13 @@ void WriteFootnotes(TResultsOutput &Output, int TestType, const TPageFlags &Flag
             Output.NextRow();
         Output.WriteText(1, kMeansFootnote1, true, fsItalic);
         Output.WriteText(1, kMeansFootnote2, true, fsItalic);
+        written = true;
+    }
+    if (Flags.Ties) {
+        if (!written)
+            Output.NextRow();
+        Output.WriteText(1, kTiesFootnote1, true, fsItalic);
+        Output.WriteText(1, kTiesFootnote2, true, fsItalic);
     }
 }
 

@@ -598,8 +598,13 @@ bool TDataEditor::ReplaceCurrent(bool ReplaceAll)
         Sheet->ClearData(FoundCol, FoundRow);
     else if (IsNumberCellType(v->GetVarType()))
         Sheet->SetData(FoundCol, FoundRow, r.Text);
-    else
+    else if (v->GetVarType() == vtSubgroup || v->GetVarType() == vtLabel)
         Sheet->SetValue(FoundCol, FoundRow, r.Text);
+    else
+        // Times, dates and list entries take their value form ("hhmmss",
+        // "MMDDYYYY", the entry's number) as the editor loads a case, so that
+        // the change handler reads back the seconds and the whole year.
+        Sheet->SetValue(FoundCol, FoundRow, TShownTextPreview(*v).CellText(r.Text));
     SheetChange(FoundCol, FoundRow);
     return true;
 }

@@ -6,40 +6,101 @@
 
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 namespace {
 
 // Candidates between two idle steps of the busy state.
-constexpr std::int32_t IdleInterval = 4096;
+constexpr std::int32_t MedianIdleInterval = 4096;
 
-// Two sums of deviations are equal when they differ by less than this per
-// angle (degrees): far above the rounding of the prefix sums in extended
-// precision (about 1e-17 per angle), far below any difference two distinct
-// candidates of real data can have.
-constexpr long double TieTolerancePerAngle = 1e-13L;
+// The sums of deviations are kept in fixed point: each angle is scaled by
+// 2^53 into a 64-bit integer (one instruction; 1024 degrees would still fit),
+// which holds every double from half a degree up exactly, and truncates a
+// smaller one by less than 1.2e-16 degrees; the sums are 128-bit and stay
+// under 2^96 for any N of 32 bits. So the sums are exact for the angles as
+// stored, apart from those truncations.
+using TFixedDegrees = __int128;
+constexpr int MedianFixedBits = 53;
+
+// Scaling by a power of two is exact.
+constexpr double MedianFixedScale = double(std::int64_t{1} << MedianFixedBits);
+
+constexpr TFixedDegrees ToFixedDegrees(double Degrees)
+{
+    return static_cast<std::int64_t>(Degrees * MedianFixedScale);
+}
+
+// Two sums of deviations are equal when they differ by less than this
+// (degrees). The sums are exact, so it only has to absorb the rounding of the
+// angles as recorded: two candidates that tie for decimal angles can part by
+// about 3e-14 degrees for each angle that lies at the antipode of one of them,
+// since a decimal angle is stored within that much of its value. The allowance
+// holds some 30,000 such angles, and it does not grow with N: only two
+// candidates closer than 1e-9 degrees to each other (far below the resolution
+// of any recorded angle) can be taken for a tie. A tolerance that grew with N
+// would swallow a third candidate in large samples, whose candidates lie ever
+// closer together.
+constexpr TFixedDegrees MedianTieTolerance = ToFixedDegrees(1e-9);
 
 // A mean vector shorter than this has no direction.
-constexpr double ZeroLengthTolerance = 1e-12;
+constexpr double MedianZeroLengthTolerance = 1e-12;
 
-// Running sums of the sorted angles, compensated (Neumaier 1974) so that a
-// million angles keep their sums to the last digit of extended precision.
-std::vector<long double> PrefixSums(const double *Sorted, std::int32_t N)
+// N D(x) of every sorted angle x in turn: the sum of the arc distances from x
+// to all angles, in fixed point. For x = Sorted[k] the angles fall into four
+// runs by theta - x: below -180, -180..0, 0..180 and above 180, each adding a
+// linear term; the run bounds only move up as x does, and running sums up to
+// each bound replace an array of prefix sums.
+class TArcDistanceSums
 {
-    std::vector<long double> prefix(size_t(N) + 1, 0.0L);
-    long double sum = 0;
-    long double compensation = 0;
-    for (std::int32_t i = 0; i < N; ++i) {
-        const long double x = Sorted[i];
-        const long double t = sum + x;
-        if (std::fabs(sum) >= std::fabs(x))
-            compensation += (sum - t) + x;
-        else
-            compensation += (x - t) + sum;
-        sum = t;
-        prefix[size_t(i) + 1] = sum + compensation;
+public:
+    TArcDistanceSums(const double *Sorted, std::int32_t N) : m_sorted(Sorted), m_n(N)
+    {
+        for (std::int32_t j = 0; j < N; ++j)
+            m_total += ToFixedDegrees(Sorted[j]);
     }
-    return prefix;
+
+    // The sum for Sorted[K]; K must not decrease from one call to the next.
+    TFixedDegrees At(std::int32_t K)
+    {
+        const TFixedDegrees x = ToFixedDegrees(m_sorted[K]);
+        const TFixedDegrees behind = x - HalfCircle; // x - 180
+        const TFixedDegrees ahead = x + HalfCircle;  // x + 180
+        while (m_below < m_n && ToFixedDegrees(m_sorted[m_below]) < behind)
+            m_sumBelow += ToFixedDegrees(m_sorted[m_below++]);
+        while (m_upTo < m_n && ToFixedDegrees(m_sorted[m_upTo]) <= x)
+            m_sumUpTo += ToFixedDegrees(m_sorted[m_upTo++]);
+        while (m_within < m_n && ToFixedDegrees(m_sorted[m_within]) <= ahead)
+            m_sumWithin += ToFixedDegrees(m_sorted[m_within++]);
+        const TFixedDegrees closeness = (m_below * behind - m_sumBelow)
+                                      + ((m_upTo - m_below) * -behind + (m_sumUpTo - m_sumBelow))
+                                      + ((m_within - m_upTo) * ahead - (m_sumWithin - m_sumUpTo))
+                                      + ((m_total - m_sumWithin) - (m_n - m_within) * ahead);
+        // Σ (180 - |180 - |θ - x||) = 180 N - Σ |180 - |θ - x||.
+        return m_n * HalfCircle - closeness;
+    }
+
+private:
+    const double *m_sorted;
+    std::int32_t m_n;
+    static constexpr TFixedDegrees HalfCircle = ToFixedDegrees(180);
+    TFixedDegrees m_total = 0;
+    std::int32_t m_below = 0;  // first angle >= x - 180
+    std::int32_t m_upTo = 0;   // first angle > x
+    std::int32_t m_within = 0; // first angle > x + 180
+    TFixedDegrees m_sumBelow = 0;
+    TFixedDegrees m_sumUpTo = 0;
+    TFixedDegrees m_sumWithin = 0;
+};
+
+void MedianIdleStep(std::int32_t K)
+{
+    if (K % MedianIdleInterval == 0 && StatusCtrls)
+        StatusCtrls->Idle();
+}
+
+// 360 and 0 are one direction.
+double ReducedDirection(double Degrees)
+{
+    return Degrees == 360 ? 0 : Degrees; // exact: the full circle as stored
 }
 
 // The mean direction of two angles; NotComputedValue when they are opposite.
@@ -49,7 +110,7 @@ double MidDirection(double a, double b)
     const double s = (std::sin(a * ToRadians) + std::sin(b * ToRadians)) / 2;
     const double c = (std::cos(a * ToRadians) + std::cos(b * ToRadians)) / 2;
     const double r = std::sqrt(c * c + s * s);
-    if (r <= ZeroLengthTolerance)
+    if (r <= MedianZeroLengthTolerance)
         return NotComputedValue;
     return ArcTan2Degrees(s / r, c / r);
 }
@@ -60,62 +121,51 @@ double CircularMedian(const double *Sorted, std::int32_t N, bool Axial)
 {
     if (N <= 0)
         return NotComputedValue;
-    const std::vector<long double> prefix = PrefixSums(Sorted, N);
-    auto sumOf = [&](std::int32_t from, std::int32_t to) { return prefix[size_t(to)] - prefix[size_t(from)]; };
-    const long double tolerance = TieTolerancePerAngle * N;
 
-    // For x = Sorted[k], the angles fall into four runs by theta - x: below
-    // -180, -180..0, 0..180 and above 180, each adding a linear term to
-    // sum_j |180 - |theta_j - x||. The run bounds only move up as x does.
-    std::int32_t below = 0;  // first angle >= x - 180
-    std::int32_t upTo = 0;   // first angle > x
-    std::int32_t within = 0; // first angle > x + 180
-    long double best = 0;
-    // The distinct tied values, as far as the answer needs them.
-    double tied[2] = {};
-    int tiedCount = 0;
-    double lastTied = 0;
+    // The three distinct directions with the smallest sums, ascending by sum:
+    // that is all the answer needs, since a third direction within the
+    // tolerance of the smallest leaves no median whatever N is, and when fewer
+    // are within it, they are all among the three.
+    struct TCandidate {
+        double Direction;
+        TFixedDegrees Sum;
+    };
+    TCandidate best[3];
+    int kept = 0;
+    TArcDistanceSums sums(Sorted, N);
     for (std::int32_t k = 0; k < N; ++k) {
-        if (k % IdleInterval == 0 && StatusCtrls)
-            StatusCtrls->Idle();
-        const long double x = Sorted[k];
-        while (below < N && Sorted[below] < x - 180)
-            ++below;
-        while (upTo < N && Sorted[upTo] <= x)
-            ++upTo;
-        while (within < N && Sorted[within] <= x + 180)
-            ++within;
-        const long double closeness = (below * (x - 180) - sumOf(0, below))
-                                    + ((upTo - below) * (180 - x) + sumOf(below, upTo))
-                                    + ((within - upTo) * (180 + x) - sumOf(upTo, within))
-                                    + (sumOf(within, N) - (N - within) * (x + 180));
-        // N D(x) less a constant: the smallest is the median.
-        const long double sum = -closeness;
-        if (k == 0 || sum < best - tolerance) {
-            best = sum;
-            tied[0] = Sorted[k];
-            tiedCount = 1;
-            lastTied = Sorted[k];
-        } else if (sum <= best + tolerance && Sorted[k] != lastTied) {
-            // Equal angles are neighbours in the sorted order (exact
-            // comparison: a repeated value is the same double).
-            if (tiedCount < 2)
-                tied[tiedCount] = Sorted[k];
-            ++tiedCount;
-            lastTied = Sorted[k];
-        }
+        MedianIdleStep(k);
+        const TFixedDegrees sum = sums.At(k);
+        // Repeated values are neighbours in the sorted order, with equal sums
+        // (exact comparison: a repeated value is the same double).
+        if (k > 0 && Sorted[k] == Sorted[k - 1])
+            continue;
+        if (kept == 3 && sum >= best[2].Sum)
+            continue;
+        // 360 is the direction 0, which came first with the same sum: kept
+        // already, or beaten by three others.
+        const double direction = ReducedDirection(Sorted[k]);
+        bool seen = false;
+        for (int i = 0; i < kept; ++i)
+            seen = seen || best[i].Direction == direction; // exact: 0 as reduced
+        if (seen)
+            continue;
+        int at = kept < 3 ? kept++ : 2;
+        for (; at > 0 && best[at - 1].Sum > sum; --at)
+            best[at] = best[at - 1];
+        best[at] = {direction, sum};
     }
 
-    if (N % 2 == 1 || tiedCount == 1) {
-        if (tiedCount != 1)
-            return NotComputedValue;
-        return Axial ? tied[0] / 2 : tied[0];
-    }
-    if (tiedCount > 2)
+    int tiedCount = 1;
+    while (tiedCount < kept && best[tiedCount].Sum - best[0].Sum <= MedianTieTolerance)
+        ++tiedCount;
+    if (tiedCount == 1)
+        return Axial ? best[0].Direction / 2 : best[0].Direction;
+    if (N % 2 == 1 || tiedCount > 2)
         return NotComputedValue;
     // The midpoint is taken between the doubled axes and halved afterwards, so
     // that two axes on either side of 0 meet at 0 and not at 90.
-    const double mid = MidDirection(tied[0], tied[1]);
+    const double mid = MidDirection(best[0].Direction, best[1].Direction);
     if (mid == NotComputedValue) // exact: the marker as returned
         return NotComputedValue;
     return Axial ? mid / 2 : mid;

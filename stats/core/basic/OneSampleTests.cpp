@@ -20,6 +20,26 @@ constexpr double ToRadians = std::numbers::pi / 180;
 // Rayleigh's series holds below this sample size; from it on e^-Z alone.
 constexpr std::int32_t RayleighSeriesLimit = 50;
 
+// The series is kept while its first correction (Z² − 2Z)/4n is at most this
+// share of the leading 1: an asymptotic series holds while its terms shrink.
+// At a share of 1 the bracket already turns negative for six angles near
+// R̄ = 1; at 0.9 it stays above 0.06 for every n below 50.
+constexpr double RayleighSeriesReach = 0.9;
+
+// Greenwood and Durand's series for n angles.
+double RayleighSeries(double n, double Z)
+{
+    const double z2 = Z * Z;
+    return std::exp(-Z)
+         * (1 + (2 * Z - z2) / (4 * n) - (24 * Z - 132 * z2 + 76 * z2 * Z - 9 * z2 * z2) / (288 * n * n));
+}
+
+// Zar 2010, eq. 27.4, with R² = nZ.
+double RayleighZarApproximation(double n, double Z)
+{
+    return std::exp(std::sqrt(1 + 4 * n + 4 * (n * n - n * Z)) - (1 + 2 * n));
+}
+
 // Watson's U² needs this many angles.
 constexpr std::int32_t WatsonMinCount = 10;
 // Rao's spacing test needs this many angles.
@@ -29,12 +49,19 @@ constexpr std::int32_t RaoMinCount = 4;
 
 double RayleighProbability(std::int32_t N, double Z)
 {
-    const double p = std::exp(-Z);
     if (N >= RayleighSeriesLimit)
-        return p;
+        return std::exp(-Z);
     const double n = N;
-    const double z2 = Z * Z;
-    return p * (1 + (2 * Z - z2) / (4 * n) - (24 * Z - 132 * z2 + 76 * z2 * Z - 9 * z2 * z2) / (288 * n * n));
+    // Where the first correction reaches its limit: (Z² − 2Z)/4n = reach.
+    const double reach = 1 + std::sqrt(1 + 4 * n * RayleighSeriesReach);
+    if (Z <= reach)
+        return RayleighSeries(n, Z);
+    // Past it the series fails: it turns negative for concentrated small
+    // samples (ten angles 0, 0, 0, 10, ..., 70 have an exact p of 1.2e-5, where
+    // it gives -4.9e-6) and falls far too slowly for larger ones. Zar's form
+    // stays positive and falls with Z; the scale joins it to the series, so
+    // that p never rises as Z grows.
+    return RayleighZarApproximation(n, Z) * (RayleighSeries(n, reach) / RayleighZarApproximation(n, reach));
 }
 
 double VTestProbability(std::int32_t N, double U)
@@ -60,36 +87,53 @@ double RaoSpacingU(const double *Sorted, std::int32_t N)
     return double(sum / 2);
 }
 
-double WatsonU2Statistic(const std::vector<double> &Z, bool Uniform)
+void TFitStatistics::Add(double Z)
 {
-    const std::size_t count = Z.size();
-    const long double n = static_cast<long double>(count);
-    long double sumZ = 0;
-    long double sumSquares = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const long double d = Z[i] - (2.0L * static_cast<long double>(i + 1) - 1) / (2 * n);
-        sumSquares += d * d;
-        sumZ += Z[i];
-    }
-    const long double zBar = sumZ / n;
-    long double u2 = sumSquares - n * (zBar - 0.5L) * (zBar - 0.5L) + 1 / (12 * n);
+    ++m_added;
+    const long double z = std::max(Z, 0.0);
+    const long double d = z - (2.0L * m_added - 1) * m_halfStep;
+    m_sumSquares += d * d;
+    m_sumZ += z;
+    m_dPlus = std::max(m_dPlus, m_added * m_step - Z);
+    m_dMinus = std::max(m_dMinus, Z - (m_added - 1) * m_step);
+}
+
+double TFitStatistics::WatsonU2(bool Uniform) const
+{
+    const long double n = m_n;
+    const long double zBar = m_sumZ / n;
+    long double u2 = m_sumSquares - n * (zBar - 0.5L) * (zBar - 0.5L) + 1 / (12 * n);
     if (Uniform)
         u2 = (u2 - 0.1L / n + 0.1L / (n * n)) * (1 + 0.8L / n);
     return double(u2);
 }
 
+double TFitStatistics::KuiperV() const
+{
+    const double root = std::sqrt(double(m_n));
+    return (m_dPlus + m_dMinus) * (root + 0.155 + 0.24 / root);
+}
+
+namespace {
+
+TFitStatistics FitStatisticsOf(const std::vector<double> &Z)
+{
+    TFitStatistics fit(std::int32_t(Z.size()));
+    for (double z : Z)
+        fit.Add(z);
+    return fit;
+}
+
+} // namespace
+
+double WatsonU2Statistic(const std::vector<double> &Z, bool Uniform)
+{
+    return FitStatisticsOf(Z).WatsonU2(Uniform);
+}
+
 double KuiperVStatistic(const std::vector<double> &Z)
 {
-    const std::size_t count = Z.size();
-    const double n = double(count);
-    double dPlus = -1e307;
-    double dMinus = -1e307;
-    for (std::size_t i = 0; i < count; ++i) {
-        dPlus = std::max(dPlus, double(i + 1) / n - Z[i]);
-        dMinus = std::max(dMinus, Z[i] - double(i) / n);
-    }
-    const double root = std::sqrt(n);
-    return (dPlus + dMinus) * (root + 0.155 + 0.24 / root);
+    return FitStatisticsOf(Z).KuiperV();
 }
 
 void TVexBasicStats::RayleighTest()
@@ -123,7 +167,7 @@ void TVexBasicStats::RaoSpacingTest()
     }
     if (m_n < RaoMinCount)
         return;
-    m_raoU = RaoSpacingU(m_angles->Values().Data(), m_n);
+    m_raoU = RaoSpacingU(Angles().Values().Data(), m_n);
     m_raoPText = RaoPLevelText(m_n, m_raoU);
 }
 
@@ -133,24 +177,25 @@ bool TVexBasicStats::KappaUnusable() const
     return m_kappa == NotComputedValue || m_kappa == 0 || m_kappa > MaxVonMisesKappa;
 }
 
-const std::vector<double> &TVexBasicStats::DistributionValues(int DistIndex)
+const TFitStatistics &TVexBasicStats::FitStatistics(int DistIndex)
 {
-    if (m_distributionIndex == DistIndex)
-        return m_distributionValues;
-    const double *angles = m_angles->Values().Data();
-    m_distributionValues.resize(size_t(m_n));
+    if (m_fitStatistics && m_fitIndex == DistIndex)
+        return *m_fitStatistics;
+    const double *angles = Angles().Values().Data();
+    TFitStatistics fit(m_n);
     if (DistIndex == 0) {
         for (std::int32_t i = 0; i < m_n; ++i)
-            m_distributionValues[size_t(i)] = angles[i] / 360;
+            fit.Add(angles[i] / 360);
     } else {
         // The sorted angles are doubled for axial samples, so is the mean.
         const double mean = m_meanAngle * (IsAxial() ? 2 : 1) * ToRadians;
         const TVonMisesIntervalProb distribution(mean, m_kappa);
         for (std::int32_t i = 0; i < m_n; ++i)
-            m_distributionValues[size_t(i)] = std::max(distribution(angles[i] * ToRadians), 0.0);
+            fit.Add(distribution(angles[i] * ToRadians));
     }
-    m_distributionIndex = DistIndex;
-    return m_distributionValues;
+    m_fitStatistics = fit;
+    m_fitIndex = DistIndex;
+    return *m_fitStatistics;
 }
 
 void TVexBasicStats::WatsonU2Test(int DistIndex)
@@ -162,7 +207,7 @@ void TVexBasicStats::WatsonU2Test(int DistIndex)
     }
     if (m_n < WatsonMinCount || (DistIndex != 0 && KappaUnusable()))
         return;
-    m_watsonU2 = WatsonU2Statistic(DistributionValues(DistIndex), DistIndex == 0);
+    m_watsonU2 = FitStatistics(DistIndex).WatsonU2(DistIndex == 0);
     m_watsonPText = WatsonU2PLevelText(DistIndex, m_kappa, m_watsonU2);
 }
 
@@ -175,7 +220,7 @@ void TVexBasicStats::KuiperTest(int DistIndex)
     }
     if (DistIndex != 0 && KappaUnusable())
         return;
-    m_kuiperV = KuiperVStatistic(DistributionValues(DistIndex));
+    m_kuiperV = FitStatistics(DistIndex).KuiperV();
     m_kuiperPText = KuiperPLevelText(m_kuiperV);
 }
 

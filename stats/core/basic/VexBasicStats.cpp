@@ -17,6 +17,7 @@
 #include "variables/VexCircular.h"
 #include "variables/VexFloat.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,11 +53,13 @@ TVexBasicStats::TVexBasicStats(const TVexVariable &Variable, const TVexVariable 
 {
     ResetResults();
 
+    // The copies start empty: Assign sizes them as it copies, so that no
+    // buffer is filled first only to be replaced (every page of a large one
+    // is a page fault).
     const auto *source = dynamic_cast<const TVexCircular *>(&Variable);
     std::unique_ptr<TVexVariable> copy;
     if (source)
-        copy = CreateVariableOfClass(QString::fromLatin1(Variable.ClassName()), nullptr, Variable.GetName(),
-                                     Variable.GetCount());
+        copy = CreateVariableOfClass(QString::fromLatin1(Variable.ClassName()), nullptr, Variable.GetName());
     if (!copy || !dynamic_cast<TVexCircular *>(copy.get()))
         throw Variable.AccessError(QStringLiteral("circular"));
     m_sampleVar.reset(static_cast<TVexCircular *>(copy.release()));
@@ -64,20 +67,10 @@ TVexBasicStats::TVexBasicStats(const TVexVariable &Variable, const TVexVariable 
 
     const TVexFloat *pair = source->GetPairedVariable();
     if (pair) {
-        m_weights = std::make_unique<TVexFloat>(nullptr, pair->GetName(), pair->GetCount());
+        m_weights = std::make_unique<TVexFloat>(nullptr, pair->GetName());
         m_weights->Assign(*pair);
     }
     SelectCases(GroupLabel);
-
-    m_angles = std::make_unique<TVexAngles>(nullptr, m_sampleVar->GetName(), m_sampleVar->GetCount());
-    m_angles->Assign(*m_sampleVar);
-    if (m_sampleVar->IsAxial()) {
-        double *angles = m_angles->Values().Data();
-        for (std::int32_t i = 0; i < m_angles->GetCount(); ++i)
-            angles[i] = DoubleAngle(angles[i]);
-        m_angles->SetAllMissingDirty(true);
-    }
-    m_angles->SortValues();
 
     m_subgroupLabel = GroupLabel;
     m_groupLabel = GroupLabel == MissingSubgroupLabel() ? NoGroupLabel : GroupLabel;
@@ -293,12 +286,32 @@ void TVexBasicStats::ComputeWeightedTests()
 
 void TVexBasicStats::ComputeMedian(bool Axial)
 {
-    m_medianAngle = CircularMedian(m_angles->Values().Data(), m_angles->GetCount(), Axial);
+    const TVexAngles &sorted = Angles();
+    m_medianAngle = CircularMedian(sorted.Values().Data(), sorted.GetCount(), Axial);
+}
+
+const TVexAngles &TVexBasicStats::Angles() const
+{
+    if (!m_angles) {
+        auto angles = std::make_unique<TVexAngles>(nullptr, m_sampleVar->GetName());
+        angles->Assign(*m_sampleVar);
+        double *values = angles->Values().Data();
+        const std::int32_t count = angles->GetCount();
+        if (m_sampleVar->IsAxial()) {
+            for (std::int32_t i = 0; i < count; ++i)
+                values[i] = DoubleAngle(values[i]);
+            angles->SetAllMissingDirty(true);
+        }
+        // The order SortValues gives (equal doubles are alike), in less time.
+        std::sort(values, values + count);
+        m_angles = std::move(angles);
+    }
+    return *m_angles;
 }
 
 double TVexBasicStats::GetAngle(std::int32_t I) const
 {
-    return m_angles->GetAngle(I);
+    return Angles().GetAngle(I);
 }
 
 TVexVarType TVexBasicStats::GetVarType() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basic/FrequencyTable.h"
+#include "basic/OneSampleTests.h"
 
 #include "variables/VarTypes.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct TStatOptions;
@@ -23,9 +25,13 @@ class TVexVariable;
 // paired with a linear variable, and the one-sample tests the options ask for.
 //
 // Everything is computed in the constructor; afterwards the object is only
-// read. Angles are degrees. Axial samples are analysed on doubled angles and
-// every direction reported (mean, weighted mean, median) and every spread
-// measure is halved back. A value that cannot be computed is NotComputedValue
+// read. The sorted copy of the angles is made only when something needs the
+// order (the median, Rao's, Watson's and Kuiper's tests, or a reader of
+// Angles() or GetAngle()): Rayleigh's and the V test need sums alone.
+//
+// Angles are degrees. Axial samples are analysed on doubled angles and every
+// direction reported (mean, weighted mean, median) and every spread measure
+// is halved back. A value that cannot be computed is NotComputedValue
 // (-999), one not valid for grouped data GroupedInvalidValue (-998); p-level
 // texts are then "*****" and "-----".
 class TVexBasicStats
@@ -50,7 +56,7 @@ public:
     TVexBasicStats &operator=(const TVexBasicStats &) = delete;
 
     // The I-th smallest angle (from 1) of the working copy: degrees, doubled
-    // for axial samples.
+    // for axial samples. Sorts the copy on first use.
     double GetAngle(std::int32_t I) const;
     TVexVarType GetVarType() const;
     std::int32_t GetCount() const { return m_n; }
@@ -77,8 +83,8 @@ public:
     // Working data.
     // The analysed cases without missing or blank ones, of Variable's class.
     const TVexCircular &SampleVar() const { return *m_sampleVar; }
-    // The sorted angles (doubled for axial samples).
-    const TVexAngles &Angles() const { return *m_angles; }
+    // The sorted angles (doubled for axial samples), sorted on first use.
+    const TVexAngles &Angles() const;
     // The weights paired case by case with SampleVar; nil without a pair.
     const TVexFloat *Weights() const { return m_weights.get(); }
     long double SumCos() const { return m_sumCos; }
@@ -155,10 +161,10 @@ private:
     void WatsonU2Test(int DistIndex);
     void KuiperTest(int DistIndex);
     void ChiSquareTest();
-    // F(θᵢ) of the sorted angles under the distribution DistIndex: the
-    // uniform or the von Mises at the sample's mean and concentration.
-    // Made once and shared by Watson's and Kuiper's tests.
-    const std::vector<double> &DistributionValues(int DistIndex);
+    // Watson's U² and Kuiper's V of F(θᵢ) over the sorted angles under the
+    // distribution DistIndex: the uniform or the von Mises at the sample's
+    // mean and concentration. One pass, shared by the two tests.
+    const TFitStatistics &FitStatistics(int DistIndex);
     // The von Mises concentration cannot serve the goodness-of-fit tests.
     bool KappaUnusable() const;
 
@@ -172,7 +178,8 @@ private:
     bool m_forceMedian;
 
     std::unique_ptr<TVexCircular> m_sampleVar;
-    std::unique_ptr<TVexAngles> m_angles;
+    // Made by Angles() when first needed.
+    mutable std::unique_ptr<TVexAngles> m_angles;
     std::unique_ptr<TVexFloat> m_weights;
     std::int32_t m_n = 0;
     long double m_sumCos = 0;
@@ -181,8 +188,8 @@ private:
     long double m_sumWeightedY = 0;
     long double m_sumAbsWeight = 0;
     TFreqTable m_freqTable;
-    std::vector<double> m_distributionValues;
-    int m_distributionIndex = -1;
+    std::optional<TFitStatistics> m_fitStatistics;
+    int m_fitIndex = -1;
 
     double m_meanAngle;
     double m_r;

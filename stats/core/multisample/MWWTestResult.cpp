@@ -1,11 +1,11 @@
 #include "multisample/MultisampleTests.h"
 
+#include "multisample/SampleDirections.h"
+
 #include "basic/VexBasicStats.h"
 
 #include "base/MissingMarkers.h"
 #include "probability/Distributions.h"
-#include "variables/VexAngles.h"
-#include "variables/VexCircular.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,10 +20,88 @@ constexpr std::int32_t MinSampleSize = 10;
 // fault. The sums run in long double, so a million scores stay near 1e-12.
 constexpr double ZeroResultantTolerance = 1e-8;
 
-struct TPooledAngle {
-    double Angle;
-    std::int32_t Sample;
+// The next unranked direction of one sample, for the merge of the samples.
+struct THead {
+    double Direction;
+    std::size_t Sample;
 };
+
+// Orders a heap with the smallest direction on top.
+bool LaterHead(const THead &a, const THead &b)
+{
+    return b.Direction < a.Direction;
+}
+
+// Each sample's sums of the cosines and sines of its uniform scores.
+struct TScoreSums {
+    std::vector<long double> C;
+    std::vector<long double> S;
+    // Two or more angles were equal.
+    bool Ties = false;
+};
+
+// The score sums of the samples' Sorted directions (none empty), N in all.
+// The samples are merged: a run of equal directions over the ranks
+// r+1 .. r+t, from any samples, is one tie, and each of its angles scores the
+// mean of the t scores (the mean rank). The merge needs no pooled copy, and
+// the order within a tie cannot matter.
+TScoreSums SumUniformScores(const std::vector<std::vector<double>> &Sorted, std::int32_t N)
+{
+    const std::size_t k = Sorted.size();
+    TScoreSums sums{std::vector<long double>(k, 0), std::vector<long double>(k, 0)};
+    std::vector<THead> heads;
+    std::vector<std::size_t> next(k, 0);
+    for (std::size_t j = 0; j < k; ++j)
+        heads.push_back({Sorted[j].front(), j});
+    std::make_heap(heads.begin(), heads.end(), LaterHead);
+
+    // The angles of the current tie in each sample, and those samples.
+    std::vector<std::int32_t> tied(k, 0);
+    std::vector<std::size_t> tiedSamples;
+    const double step = 2 * std::numbers::pi / N;
+    std::int32_t ranked = 0;
+    while (!heads.empty()) {
+        const double v = heads.front().Direction;
+        std::int32_t t = 0;
+        tiedSamples.clear();
+        while (!heads.empty() && !(v < heads.front().Direction)) {
+            std::pop_heap(heads.begin(), heads.end(), LaterHead);
+            const std::size_t j = heads.back().Sample;
+            heads.pop_back();
+            const std::vector<double> &d = Sorted[j];
+            std::size_t &p = next[j];
+            const std::size_t first = p;
+            while (p < d.size() && !(v < d[p]))
+                ++p;
+            tied[j] = static_cast<std::int32_t>(p - first);
+            t += tied[j];
+            tiedSamples.push_back(j);
+            if (p < d.size()) {
+                heads.push_back({d[p], j});
+                std::push_heap(heads.begin(), heads.end(), LaterHead);
+            }
+        }
+        if (t == 1) {
+            ++ranked;
+            sums.C[tiedSamples.front()] += std::cos(step * ranked);
+            sums.S[tiedSamples.front()] += std::sin(step * ranked);
+            continue;
+        }
+        sums.Ties = true;
+        long double c = 0;
+        long double s = 0;
+        for (std::int32_t r = ranked + 1; r <= ranked + t; ++r) {
+            c += std::cos(step * r);
+            s += std::sin(step * r);
+        }
+        ranked += t;
+        for (const std::size_t j : tiedSamples) {
+            sums.C[j] += tied[j] * c / t;
+            sums.S[j] += tied[j] * s / t;
+        }
+    }
+    return sums;
+}
 
 } // namespace
 
@@ -56,34 +134,18 @@ void TMWWTestResult::Compute()
     if (k < 2)
         return;
 
-    // The pooled angles in sample order, each sample's already sorted; axial
-    // samples are halved back to their axes. The stable sort then ranks tied
-    // angles by sample and, within a sample, by position, so that the scores
-    // never depend on the sort algorithm.
-    std::vector<TPooledAngle> pooled;
+    std::vector<std::vector<double>> directions;
+    directions.reserve(std::size_t(k));
     std::int32_t N = 0;
-    for (const auto &s : m_samples)
+    for (const auto &s : m_samples) {
+        directions.push_back(SampleDirections(*s));
+        std::sort(directions.back().begin(), directions.back().end());
         N += s->GetCount();
-    pooled.reserve(static_cast<std::size_t>(N));
-    for (std::int32_t j = 0; j < k; ++j) {
-        const TVexBasicStats &s = *m_samples[std::size_t(j)];
-        const double *angles = s.Angles().Values().Data();
-        const double scale = s.IsAxial() ? 0.5 : 1;
-        for (std::int32_t t = 0; t < s.GetCount(); ++t)
-            pooled.push_back({angles[t] * scale, j});
     }
-    std::stable_sort(pooled.begin(), pooled.end(),
-                     [](const TPooledAngle &a, const TPooledAngle &b) { return a.Angle < b.Angle; });
-
-    std::vector<long double> C(std::size_t(k), 0);
-    std::vector<long double> S(std::size_t(k), 0);
-    const double step = 2 * std::numbers::pi / N;
-    for (std::int32_t r = 1; r <= N; ++r) {
-        const double score = step * r;
-        const auto j = std::size_t(pooled[std::size_t(r - 1)].Sample);
-        C[j] += std::cos(score);
-        S[j] += std::sin(score);
-    }
+    const TScoreSums sums = SumUniformScores(directions, N);
+    m_tiesPresent = sums.Ties;
+    const std::vector<long double> &C = sums.C;
+    const std::vector<long double> &S = sums.S;
     long double sumC = 0;
     long double sumS = 0;
     long double W = 0;

@@ -68,25 +68,33 @@ public:
 
 // Mardia-Watson-Wheeler uniform-scores test (Mardia and Jupp 2000, §8.3.6;
 // Zar 2010, §27.5): W = 2 Σⱼ (Cⱼ² + Sⱼ²)/nⱼ on the scores 360·r/N of the
-// pooled ranks, chi-squared with 2(k − 1) degrees of freedom. Tied angles are
-// ranked by a stable sort on (angle, sample, case). With more than two samples
-// a sample of fewer than 10 is dropped with a Warning; with two, ErrorCode 4.
-// O(N log N).
+// pooled ranks, chi-squared with 2(k − 1) degrees of freedom. Directions are
+// ranked on the circle [0, 360) (axes on [0, 180)), so 0 and 360 tie. Tied
+// angles take their mean rank: each angle of a tie over the ranks r+1 .. r+t
+// scores the mean of those t scores (the score at the mean rank shortened by
+// sin(πt/N)/(t·sin(π/N))), which keeps the scores summing to the zero vector;
+// all angles tied, or two identical samples, give W = 0. With more than two
+// samples a sample of fewer than 10 is dropped with a Warning; with two,
+// ErrorCode 4. O(N log N).
 class TMWWTestResult final : public TPairTestResult
 {
 public:
     explicit TMWWTestResult(TPairTestSamples Samples);
 
     double W() const { return m_w; }
+    // Two or more of the pooled angles were equal and shared their scores.
+    bool TiesPresent() const { return m_tiesPresent; }
 
 private:
     void Compute() override;
 
     double m_w;
+    bool m_tiesPresent = false;
 };
 
 // Watson's two-sample U² of the first two samples (Watson 1962; Zar 2010,
-// §27.4), with ties; its significance is a p-level text (ProbText) from the
+// §27.4) on the circle [0, 360) (axes on [0, 180)), so that 0 and 360 are one
+// direction, with ties; its significance is a p-level text (ProbText) from the
 // table for the two sizes, which Df1 and Df2 carry (smaller, larger).
 // ErrorCode 5 for a sample of fewer than 5; -998 and "-----" for grouped data.
 class TWatsonU2TestResult final : public TPairTestResult

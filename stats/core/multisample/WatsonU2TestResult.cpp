@@ -1,11 +1,12 @@
 #include "multisample/MultisampleTests.h"
 
+#include "multisample/SampleDirections.h"
+
 #include "basic/VexBasicStats.h"
 
 #include "base/MissingMarkers.h"
 #include "secondorder/TwoSampleU2.h"
 #include "tables/CriticalTables.h"
-#include "variables/VexAngles.h"
 
 #include <algorithm>
 
@@ -13,17 +14,6 @@ namespace {
 
 // The smallest sample the table of critical values covers.
 constexpr std::int32_t MinSampleSize = 5;
-
-// The sorted angles of a sample, axial ones halved back to their axes.
-std::vector<double> SampleAngles(const TVexBasicStats &Sample)
-{
-    const double *angles = Sample.Angles().Values().Data();
-    std::vector<double> result(angles, angles + Sample.GetCount());
-    if (Sample.IsAxial())
-        for (double &a : result)
-            a /= 2;
-    return result;
-}
 
 } // namespace
 
@@ -52,8 +42,9 @@ void TWatsonU2TestResult::Compute()
         return;
     const std::int32_t n1 = Sample(1).GetCount();
     const std::int32_t n2 = Sample(2).GetCount();
-    // Ties between and within the samples are matched exactly.
-    m_u2 = WatsonTwoSampleU2(SampleAngles(Sample(1)), SampleAngles(Sample(2)));
+    // Ties between and within the samples are matched exactly, on the circle
+    // [0, 360), where 0 and 360 tie; WatsonTwoSampleU2 sorts the copies.
+    m_u2 = WatsonTwoSampleU2(SampleDirections(Sample(1)), SampleDirections(Sample(2)));
     m_df1 = std::min(n1, n2);
     m_df2 = std::max(n1, n2);
     m_probText = WatsonTwoSamplePLevelText(n1, n2, m_u2);

@@ -6,6 +6,7 @@
 #include "base/MissingMarkers.h"
 #include "probability/Distributions.h"
 #include "tables/CriticalTables.h"
+#include "values/NumberRoutines.h"
 #include "variables/VexCircular.h"
 
 #include <algorithm>
@@ -16,6 +17,14 @@
 namespace {
 
 constexpr double Radians = std::numbers::pi / 180;
+
+// A direction in radians from [0, 360) degrees. 360 is the direction 0, and
+// sin 360° is not 0 in floating point: unreduced, equal directions would
+// differ by a vector of 1e-16 whose direction Moore's test ranks as real.
+double DirectionRadians(double Degrees)
+{
+    return (Degrees >= 0 && Degrees < 360 ? Degrees : ModFloat(360, Degrees)) * Radians;
+}
 
 } // namespace
 
@@ -38,8 +47,8 @@ TPairedSSCP ComputePairedTest(const TVexCircular &A, const TVexCircular &B, cons
             continue;
         if (lengths && (LA->IsMissingOrBlank(j) || LB->IsMissingOrBlank(j)))
             continue;
-        const double a = A.GetRawValue(j) * Radians;
-        const double b = B.GetRawValue(j) * Radians;
+        const double a = DirectionRadians(A.GetRawValue(j));
+        const double b = DirectionRadians(B.GetRawValue(j));
         const double la = lengths ? LA->GetRawValue(j) : 1;
         const double lb = lengths ? LB->GetRawValue(j) : 1;
         const double x = lb * std::cos(b) - la * std::cos(a);

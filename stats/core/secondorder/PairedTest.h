@@ -20,7 +20,8 @@ struct TPairedSSCP {
 // directions are not doubled), optionally with the lengths LA and LB (both
 // nil for unit vectors). Pairs are the cases 1 .. the smaller count where
 // neither direction (nor length) is missing or blank; each gives the
-// difference vector b − a.
+// difference vector b − a, with 360 taken as 0, so that equal directions
+// differ by the zero vector.
 // - Hotelling's paired test (Zar 2010, ch. 27): F with 2 and N − 2 degrees
 //   of freedom on the mean difference; F and FProb stay NotComputedValue
 //   with fewer than three pairs (no degrees of freedom) and when the

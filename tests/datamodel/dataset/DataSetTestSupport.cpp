@@ -1,6 +1,8 @@
 #include "DataSetTestSupport.h"
 
+
 #include <QBuffer>
+
 
 TGroupedDataReply TScriptedDataSetPrompts::AskGrouping(const TGroupedDataRequest &Request)
 {
@@ -107,4 +109,15 @@ QByteArray Saved(const TVex2Dat &Data)
     buffer.open(QIODevice::WriteOnly);
     Data.SaveToStream(buffer);
     return bytes;
+}
+
+void ExpectSameDataSetState(const TDataSetState &Expected, const TDataSetState &Actual)
+{
+    const QString difference = DataSetStateDifference(Expected, Actual);
+    EXPECT_TRUE(difference.isEmpty()) << difference.toStdString();
+}
+
+void ExpectSameDataSetState(const TVex2Dat &Expected, const TVex2Dat &Actual)
+{
+    ExpectSameDataSetState(DataSetState(Expected), DataSetState(Actual));
 }

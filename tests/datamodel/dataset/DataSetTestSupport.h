@@ -6,6 +6,7 @@
 #include "variables/VariableServices.h"
 #include "variables/VexFloat.h"
 
+#include "DataSetState.h"
 #include "PinnedFormats.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
@@ -42,6 +43,10 @@ private:
 
 // The bytes Data writes to a stream (its binary form).
 QByteArray Saved(const TVex2Dat &Data);
+
+// Expects equal states; the failure names what differs.
+void ExpectSameDataSetState(const TDataSetState &Expected, const TDataSetState &Actual);
+void ExpectSameDataSetState(const TVex2Dat &Expected, const TVex2Dat &Actual);
 
 // Every notification the data set sends, in order: "DATACHANGED(<saved>)" or "REFRESHDATA".
 class TNotificationLog

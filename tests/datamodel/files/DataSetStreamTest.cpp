@@ -6,6 +6,9 @@
 #include "variables/VexLunar.h"
 
 #include "base/VexExceptions.h"
+#include "prefs/GlobalPrefs.h"
+#include "settings/AppSettings.h"
+#include "settings/DRVIniFile.h"
 
 #include "ExternalTool.h"
 #include "TempFolder.h"
@@ -18,6 +21,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -148,6 +152,182 @@ TEST_F(DataSetStreamTest, RoundTripRestoresEveryKindButNotPairsFiltersOrSubgroup
     EXPECT_EQ(dynamic_cast<TVexGroup *>(copy.GetVariable(14))->Labels(), QStringList({"North", "South"}));
     EXPECT_EQ(copy.GetVariable(13)->GetAsString(2), QString::fromUtf8("\u5317"));
     EXPECT_EQ(copy.GetSubgrouping(), nullptr);
+}
+
+// How a case of the edge-value table is stored: through the data file's
+// reader, as typed, as a raw double, or as missing or blank.
+struct EdgeCell
+{
+    enum How { File, Typed, Raw, Missing, Blank } how;
+    QString text = {};
+    double raw = 0;
+};
+
+EdgeCell File(const QString &Token)
+{
+    return {EdgeCell::File, Token};
+}
+EdgeCell Typed(const QString &Text)
+{
+    return {EdgeCell::Typed, Text};
+}
+EdgeCell Raw(double Value)
+{
+    return {EdgeCell::Raw, {}, Value};
+}
+const EdgeCell MissingCell{EdgeCell::Missing};
+const EdgeCell BlankCell{EdgeCell::Blank};
+
+struct EdgeRow
+{
+    const char *name;
+    TVexVarType type;
+    QString varName;
+    std::vector<EdgeCell> cells;
+    QString title = QStringLiteral("Edges");
+};
+
+// Texts with what a label, a subgroup label or a name can hold once stored:
+// tab, CR and LF become blanks and double quotes single ones on entry; the
+// zero character, other controls, C1 controls, Windows-1252 letters whose
+// bytes read as UTF-8, non-Latin scripts and characters beyond the BMP stay.
+std::vector<EdgeCell> OddTexts()
+{
+    return {
+        Typed(QStringLiteral("tab\there")),
+        Typed(QStringLiteral("CR\rLF\nend")),
+        Typed(QString::fromUtf16(u"zero\0inside", 11)),
+        Typed(QStringLiteral("\"quoted\"")),
+        Typed(QString::fromUtf8("ctrl \x01\x07\x1b\x7f")),
+        Typed(QString::fromUtf16(u"C1 \u0081\u008d\u009d")),
+        Typed(QString::fromUtf16(u"\u00c3\u00a9 reads as UTF-8")),
+        Typed(QString::fromUtf16(u"\u5317\u4eac \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 \U0001F600")),
+        Typed(QStringLiteral(".")),
+        MissingCell,
+        BlankCell,
+    };
+}
+
+// Every kind with the values at the ends of its range. Date serials are days
+// since 1899-12-30, from Python: date(y, m, d).toordinal() - 693594.
+std::vector<EdgeRow> EdgeRows()
+{
+    return {
+        {"DayOfYear", vtDayOfYear, QStringLiteral("Yday"),
+         {File("1"), File("200"), File("365"), File("366"), File("0"), MissingCell, BlankCell}},
+        {"WeekOfYear", vtWeekOfYear, QStringLiteral("Week"),
+         {File("0"), File("1"), File("52"), File("53"), MissingCell}},
+        {"Angles", vtAngles, QStringLiteral("Dir"),
+         {Raw(0), Raw(360), Raw(359.99999999999994), Raw(4.9406564584124654e-324), MissingCell, BlankCell}},
+        {"Axial", vtAxial, QStringLiteral("Axis"), {Raw(0), Raw(180), Raw(360), BlankCell}},
+        {"CircProportional", vtCircProport, QStringLiteral("Prop"),
+         {Typed("0"), Typed("1"), Typed("0.999"), MissingCell}},
+        {"CircPercentage", vtCircPercent, QStringLiteral("Pct"), {Typed("0"), Typed("100"), MissingCell}},
+        // 360 x 86399.999 / 86400: a thousandth of a second before midnight.
+        {"Time", vtTime, QStringLiteral("Hour"),
+         {File("00:00:00"), File("23:59:59"), Raw(359.9999958333333), MissingCell, BlankCell}},
+        {"DayOfWeek", vtDayOfWeek, QStringLiteral("Wday"), {Typed("Monday"), Typed("Sunday"), MissingCell}},
+        {"MonthOfYear", vtMonthOfYear, QStringLiteral("Month"), {Typed("January"), Typed("December"), BlankCell}},
+        {"Compass", vtCompass, QStringLiteral("Wind"), {Typed("N"), Typed("NNW"), Typed("S"), MissingCell}},
+        {"Date", vtDate, QStringLiteral("When"),
+         {File("0001-01-01"), File("0099-12-31"), File("0100-01-01"), File("9999-12-31"),
+          // 0001-01-01 12:00 (before the epoch the fraction counts forwards)
+          // and 9999-12-31 23:59:59.
+          Raw(-693593.5), Raw(2958465 + 86399.0 / 86400), MissingCell, BlankCell}},
+        {"Lunar", vtLunar, QStringLiteral("Moon"),
+         {File("0001-01-01"), File("0099-12-31"), File("0100-01-01"), File("9999-12-31"), MissingCell}},
+        {"Linear", vtLinear, QStringLiteral("Len"),
+         {Raw(1.7976931348623157e308), Raw(-1.7976931348623157e308), Raw(4.9406564584124654e-324), Raw(-0.0),
+          Raw(0.1), MissingCell, BlankCell}},
+        {"Label", vtLabel, QStringLiteral("Note"), OddTexts()},
+        {"Subgroup", vtSubgroup, QStringLiteral("Site"), OddTexts()},
+        {"NameWithControls", vtLinear, QString::fromUtf16(u"a\0b\u0001c\u00ff", 6), {Raw(1)}},
+        {"EmptyName", vtAngles, QString(), {Raw(1)}},
+        {"TitleWithZero", vtLinear, QStringLiteral("Len"), {Raw(1)}, QString::fromUtf16(u"Title\0with zero", 15)},
+    };
+}
+
+void PrintTo(const EdgeRow &Row, std::ostream *Out)
+{
+    *Out << Row.name;
+}
+
+class EdgeValueStreamTest : public DataSetStreamTest, public ::testing::WithParamInterface<EdgeRow>
+{
+};
+
+// What a data set stores comes back from the stream unchanged, whatever the
+// kind and however close to the ends of its range.
+TEST_P(EdgeValueStreamTest, EveryStoredValueSurvivesTheStreamRoundTrip)
+{
+    const EdgeRow &row = GetParam();
+    ds.SetTitle(row.title);
+    TVexVariable *v = ds.AddVariable(row.type, QStringLiteral("x"), -1, -1);
+    ASSERT_NE(v, nullptr);
+    v->SetName(row.varName);
+    std::int32_t i = 0;
+    for (const EdgeCell &cell : row.cells) {
+        ++i;
+        switch (cell.how) {
+        case EdgeCell::File:
+            v->SetFileText(i, cell.text);
+            break;
+        case EdgeCell::Typed:
+            v->SetAsString(i, cell.text);
+            break;
+        case EdgeCell::Raw:
+            dynamic_cast<TVexFloat &>(*v).SetRawValue(i, cell.raw);
+            break;
+        case EdgeCell::Missing:
+            v->SetMissing(i);
+            break;
+        case EdgeCell::Blank:
+            // A blank case beyond the count is no case: make the case first.
+            v->SetMissing(i);
+            v->SetBlank(i);
+            break;
+        }
+        ASSERT_EQ(v->GetCount(), i);
+    }
+    // The stream carries a grouping as its width (confirmed when not 0); the
+    // undo items keep the flag itself beside the stream.
+    if (auto *circular = dynamic_cast<TVexCircular *>(v))
+        circular->SetGroupingConfirmed(circular->GetGroupWidth() != 0);
+
+    TVex2Dat copy;
+    copy.SetVariableServices(&services);
+    ASSERT_NO_THROW(Load(copy, Saved(ds)));
+    ExpectSameDataSetState(ds, copy);
+}
+
+INSTANTIATE_TEST_SUITE_P(, EdgeValueStreamTest, ::testing::ValuesIn(EdgeRows()),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+// Dates of the years 1 to 99 are kept by the data file as by the stream: the
+// writer writes what the reader stores, and a reload gives the same dates.
+TEST_F(DataSetStreamTest, DatesOfTheFirstCenturyKeepTheirValueThroughTheDataFile)
+{
+    if (!GlobalPrefs())
+        CreateGlobalPrefs();
+    AppSettings()->WriteBool(SettingsNames::PreferencesSection, PrefNames::CreateBAKFiles, false);
+    TVexVariable *when = ds.AddVariable(vtDate, QStringLiteral("When"), -1, -1);
+    const char *tokens[] = {"0001-01-01", "0050-06-15", "0099-12-31", "2024-02-29"};
+    for (std::int32_t i = 1; i <= 4; ++i)
+        when->SetFileText(i, QString::fromLatin1(tokens[i - 1]));
+    TTempFolder folder;
+    const QString path = folder.filePath(QStringLiteral("early.vex"));
+    ASSERT_TRUE(ds.WriteFile(path, 2));
+    TVex2Dat again;
+    again.SetVariableServices(&services);
+    again.LoadFromFile(path);
+    ASSERT_EQ(again.GetCaseCount(), 4);
+    for (std::int32_t i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(tokens[i - 1]);
+        EXPECT_EQ(again.GetVariable(1)->GetFileText(i), QString::fromLatin1(tokens[i - 1]));
+        EXPECT_EQ(again.GetVariable(1)->GetAsDateTime(i), when->GetAsDateTime(i));
+    }
+    again.UnlockFile();
+    ds.UnlockFile();
 }
 
 TEST_F(DataSetStreamTest, LoadReplacesVariablesAndTitleAndClearsTheSubgrouping)
@@ -363,8 +543,8 @@ TEST_F(DataSetStreamTest, StreamBuiltFromTheLayoutLoadsToItsValues)
     EXPECT_EQ(site->GetAsString(2), "Nord");
     EXPECT_EQ(ds.GetVariable(3)->GetVarType(), vtLabel);
     EXPECT_EQ(ds.GetVariable(3)->GetAsString(1), QString::fromUtf8("Gr\u00f6\u00dfe"));
-    // The text ends at its zero byte.
-    EXPECT_EQ(ds.GetVariable(3)->GetAsString(2), "abc");
+    // Every byte of the length belongs to the text, a zero byte too.
+    EXPECT_EQ(ds.GetVariable(3)->GetAsString(2), QString::fromUtf16(u"abc\0def", 7));
     EXPECT_TRUE(file.atEnd());
 }
 

@@ -7,6 +7,7 @@
 #include "base/VexExceptions.h"
 #include "prefs/GlobalPrefs.h"
 
+#include "RestrictedChild.h"
 #include "TempFolder.h"
 
 #include <QFile>
@@ -235,6 +236,81 @@ TEST_F(Ver1FileTest, SampleCountBeyondTheFileMakesOnlyTheSamplesRead)
         }
     }
 }
+
+struct Ver1PaddingCase
+{
+    const char *name;
+    // Samples without values, beside one sample of Longest values.
+    int emptySamples;
+    int longest;
+    bool loads;
+};
+
+void PrintTo(const Ver1PaddingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Ver1PaddingTest : public Ver1FileTest, public ::testing::WithParamInterface<Ver1PaddingCase>
+{
+};
+
+// Samples are padded with missing values to the longest, and that padding is
+// bounded by the file's size (at least 2^20 values): a file of many empty
+// samples beside a long one is refused before it can fill memory. The load
+// runs in a child whose address space is limited, so that a reader that
+// pads regardless fails there and not on the machine.
+TEST_P(Ver1PaddingTest, PaddingToTheLongestSampleIsBoundedByTheFileSize)
+{
+    const Ver1PaddingCase &c = GetParam();
+    QByteArray bytes = QByteArray::number(c.emptySamples + 1) + " VECTOR T\r\nlong ";
+    for (int i = 0; i < c.longest; ++i)
+        bytes += "1 ";
+    bytes += "-1\r\n";
+    for (int i = 0; i < c.emptySamples; ++i)
+        bytes += "e -1\r\n";
+    const QString path = folder.writeFile("uneven.vex", bytes);
+
+    TChildLimits limits;
+    limits.MemoryBytes = 2LL << 30;
+    const QString outcome = RunInChild(limits, [&] {
+        try {
+            ds.LoadFromFile(path);
+        } catch (const SilentAbort &) {
+            return QStringLiteral("refused: %1 variables|%2").arg(ds.GetVariableCount()).arg(host.ui().messageTexts().join('|'));
+        }
+        std::int64_t values = 0;
+        for (int i = 1; i <= ds.GetVariableCount(); ++i)
+            values += ds.GetVariable(i)->GetCapacity();
+        return QStringLiteral("loaded %1 x %2, %3 values").arg(ds.GetVariableCount()).arg(ds.GetCaseCount()).arg(values);
+    });
+
+    const int samples = c.emptySamples + 1;
+    if (c.loads) {
+        EXPECT_EQ(outcome.toStdString(), QStringLiteral("loaded %1 x %2, %3 values")
+                                             .arg(samples)
+                                             .arg(c.longest)
+                                             .arg(std::int64_t(samples) * c.longest)
+                                             .toStdString());
+    } else {
+        EXPECT_EQ(outcome.toStdString(),
+                  QStringLiteral("refused: 0 variables|This file (%1) appears to be damaged: padding its samples to "
+                                 "the longest (%2 values) would make a data set far larger than the file.")
+                      .arg(path)
+                      .arg(c.longest)
+                      .toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Ver1PaddingTest,
+    ::testing::Values(Ver1PaddingCase{"FewShortSamplesBesideALongOne", 30, 5000, true},
+                      // 1024 samples of 1024 values: 2^20, the least the bound allows.
+                      Ver1PaddingCase{"AtTheBound", 1023, 1024, true},
+                      Ver1PaddingCase{"JustAboveTheBound", 1024, 1024, false},
+                      // About 320 KB that would pad to 1.6e9 values (12.8 GB).
+                      Ver1PaddingCase{"ManyEmptySamplesBesideALongOne", 40000, 40000, false}),
+    [](const auto &row) { return std::string(row.param.name); });
 
 TEST_F(Ver1FileTest, SamplesBeyondTheHeaderCountAreIgnored)
 {

@@ -314,20 +314,20 @@ INSTANTIATE_TEST_SUITE_P(
         CorruptCase{"HugeLabelCount",
                     "*VEX2 1 1 T\r\n\"G\"\r\n\"Subgroup\"\r\nSubgroupLabels\t1\t2000000000\t\"a\"\r\n", EndOfFile},
         CorruptCase{"HugeVariableCount", "*VEX2 2000000000 1 T\r\n\"A\"\r\n", EndOfFile},
-        CorruptCase{"HugeCaseCount", "*VEX2 1 2000000000 T\r\n\"A\"\r\n\"Linear\"\r\n1\r\n", EndOfFile},
         CorruptCase{"VersionOneAngleOutOfRange", "2 AXIAL T\r\na 10 400 -1\r\n",
                     "'400' was read when an angle in the range of 0-360 was expected (sample 'a')"}),
     [](const auto &row) { return std::string(row.param.name); });
 
-TEST_F(DataFileTest, TitleLineEndsAndTabsAreWrittenAsBlanks)
+// The first line is read whole: a tab stays in the title, a line end cannot.
+TEST_F(DataFileTest, TitleLineEndsAreWrittenAsBlanksAndTabsKept)
 {
     AddLinear("A", {1});
     ds.SetTitle("one\r\ntwo\tthree");
     const QString path = folder.filePath("t.vex");
     ASSERT_TRUE(ds.WriteFile(path, 2));
-    EXPECT_TRUE(TTempFolder::readFile(path).startsWith("*VEX2 1 1 one  two three\r\n\"A\"\r\n"));
+    EXPECT_TRUE(TTempFolder::readFile(path).startsWith("*VEX2 1 1 one  two\tthree\r\n\"A\"\r\n"));
     ds.LoadFromFile(path);
-    EXPECT_EQ(ds.GetTitle(), "one  two three");
+    EXPECT_EQ(ds.GetTitle(), "one  two\tthree");
 }
 
 TEST_F(DataFileTest, LoadedFileIsSeenInUseByAnotherProcess)

@@ -64,6 +64,23 @@ TEST_F(RestructureTest, ConsolidationStacksTheValuesWithTheirVariableAsGroup)
     EXPECT_EQ(Texts(2), QStringList({"A", "A", "A", "B", "B", "C", "C", "C"}));
 }
 
+// Each variable's name is looked up among the group labels once: names equal
+// but for case are one subgroup (the first name's), as a typed label would be.
+TEST_F(RestructureTest, ConsolidatedNamesEqualButForCaseShareOneSubgroup)
+{
+    AddAngles("North", {10, 20});
+    AddAngles("south", {std::nullopt, 30});
+    AddAngles("NORTH", {40});
+
+    ds.ConsolidateToSubgroups();
+
+    const auto *group = dynamic_cast<const TVexGroup *>(ds.GetVariable(2));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->Labels(), QStringList({"North", "south"}));
+    EXPECT_EQ(Texts(2), QStringList({"North", "North", "south", "North"}));
+    EXPECT_EQ(Column(1), QStringList({"10", "20", "30", "40"}));
+}
+
 TEST_F(RestructureTest, ConsolidationOfMixedTypesIsRefusedBeforeAnythingChanges)
 {
     AddAngles("A", {10});

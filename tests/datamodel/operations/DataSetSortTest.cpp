@@ -4,8 +4,13 @@
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <numeric>
+#include <random>
 #include <vector>
 
 namespace {
@@ -201,6 +206,123 @@ TEST_F(SortCasesTest, CurrentSubgroupingStaysInStepWithItsSource)
         EXPECT_EQ(site2, sourceInRange ? QStringList({"a", "b"}) : QStringList({"b", "a"}));
         EXPECT_EQ(ds.GetSubgrouping()->GetAsString(1), site2[0]);
         EXPECT_EQ(ds.GetSubgrouping()->GetAsString(2), site2[1]);
+    }
+}
+
+// Keys with many ties, missing values and both zeros, long enough for the
+// sort's merges: the order must be the one two stable sorts give (first
+// key, ties by the second, then the cases' old order), whatever the
+// directions and whichever kind of variable the second key is. The reference
+// is std::stable_sort over the stored values (missing is the largest, and
+// -0 equals 0).
+TEST_F(SortCasesTest, LongKeysWithTiesSortInTheStableTwoKeyOrder)
+{
+    struct TDirections
+    {
+        const char *Name;
+        bool UseSecondary;
+        bool SubgroupSecondary;
+        bool AscendingPrimary;
+        bool AscendingSecondary;
+    };
+    const TDirections table[] = {
+        {"first only, ascending", false, false, true, true},
+        {"first only, descending", false, false, false, true},
+        {"both ascending", true, false, true, true},
+        {"first descending, second ascending", true, false, false, true},
+        {"first ascending, second descending", true, false, true, false},
+        {"both descending", true, false, false, false},
+        {"subgroup second, ascending", true, true, true, true},
+        {"subgroup second, descending", true, true, false, false},
+    };
+    constexpr std::int32_t N = 1000;
+    for (const TDirections &d : table) {
+        SCOPED_TRACE(d.Name);
+        ds.Clear();
+        std::mt19937 random(4242);
+        auto *id = AddLinear("Id", {});
+        auto *first = AddLinear("First", {});
+        auto *second = d.SubgroupSecondary ? nullptr : AddLinear("Second", {});
+        TVexVariable *site = d.SubgroupSecondary ? AddTexts(vtSubgroup, "Site", {}) : nullptr;
+        const QStringList labels = {"d", "b", "c", "a"};
+        for (std::int32_t i = 1; i <= N; ++i) {
+            id->SetAsFloat(i, i);
+            // Eight values, one of them missing, and the two zeros.
+            const int f = int(random() % 8);
+            if (f == 7)
+                first->SetMissing(i);
+            else
+                first->SetAsFloat(i, f == 6 ? -0.0 : double(f % 3));
+            const int g = int(random() % 5);
+            if (site)
+                site->SetAsString(i, labels[g % 4]);
+            else if (g == 4)
+                second->SetMissing(i);
+            else
+                second->SetAsFloat(i, g == 3 ? -0.0 : double(g) - 1);
+        }
+        // The reference order over the stored values; subgroups by label text.
+        auto stored = [&](int Index, std::int32_t Case) {
+            if (site && Index == 3)
+                return double(site->GetAsString(Case).at(0).unicode());
+            return dynamic_cast<const TVexFloat *>(ds.GetVariable(Index))->GetRawValue(Case);
+        };
+        auto before = [](double x, double y, bool ascending) { return ascending ? x < y : y < x; };
+        std::vector<std::int32_t> expected(N);
+        std::iota(expected.begin(), expected.end(), 1);
+        std::vector<std::int32_t> previousOrder = expected;
+        std::stable_sort(expected.begin(), expected.end(), [&](std::int32_t a, std::int32_t b) {
+            if (before(stored(2, a), stored(2, b), d.AscendingPrimary))
+                return true;
+            if (before(stored(2, b), stored(2, a), d.AscendingPrimary))
+                return false;
+            return d.UseSecondary && before(stored(3, a), stored(3, b), d.AscendingSecondary);
+        });
+        std::vector<std::uint64_t> firstBits;
+        for (std::int32_t c : expected)
+            firstBits.push_back(std::bit_cast<std::uint64_t>(first->GetRawValue(c)));
+
+        ds.SortCases(2, d.UseSecondary ? 3 : 0, d.AscendingPrimary, d.AscendingSecondary, -1, -1);
+
+        std::vector<std::int32_t> actual;
+        std::vector<std::uint64_t> actualBits;
+        for (std::int32_t i = 1; i <= N; ++i) {
+            actual.push_back(std::int32_t(id->GetAsFloat(i)));
+            actualBits.push_back(std::bit_cast<std::uint64_t>(first->GetRawValue(i)));
+        }
+        EXPECT_EQ(actual, expected);
+        // Each zero keeps its sign: the values move, they are not rewritten.
+        EXPECT_EQ(actualBits, firstBits);
+    }
+}
+
+// A key holding NaN (a value with no order) still moves every variable with
+// its cases: each case arrives once, its key beside it.
+TEST_F(SortCasesTest, KeyWithNaNMovesEveryCaseAsOne)
+{
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending);
+        ds.Clear();
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        auto *key = AddLinear("Key", {});
+        auto *id = AddLinear("Id", {});
+        const std::vector<double> keys = {3, 1, 2, nan, 5, 4, 1, 0, 2, 3, 6, 7, 5, 1, 9, 8, 2, 4, 6, 0, 3};
+        for (size_t i = 0; i < keys.size(); ++i) {
+            key->SetAsFloat(std::int32_t(i + 1), keys[i]);
+            id->SetAsFloat(std::int32_t(i + 1), double(i));
+        }
+
+        ds.SortCases(1, 0, ascending, true, -1, -1);
+
+        std::vector<bool> seen(keys.size());
+        for (std::int32_t i = 1; i <= key->GetCount(); ++i) {
+            const auto from = size_t(id->GetAsFloat(i));
+            ASSERT_LT(from, keys.size());
+            EXPECT_FALSE(seen[from]);
+            seen[from] = true;
+            const double k = key->GetRawValue(i);
+            EXPECT_TRUE(std::bit_cast<std::uint64_t>(k) == std::bit_cast<std::uint64_t>(keys[from]));
+        }
     }
 }
 

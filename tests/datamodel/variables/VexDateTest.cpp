@@ -64,6 +64,48 @@ TEST_F(VexDateTest, IsoTokensAreReadByTheirColumns)
     EXPECT_TRUE(d.IsMissing(1));
 }
 
+// One range of dates for every reader and writer: the years 1 to 9999. A
+// date of the years 1 to 99 that a reader stores is shown, written to the
+// data file and typed back as the same date, by date and lunar variables
+// alike, instead of being shown empty and saved as missing.
+TEST_F(VexDateTest, DatesOfTheYearsOneToNinetyNineAreShownWrittenAndReadBack)
+{
+    const struct
+    {
+        const char *iso;
+        // Python: date(y, m, d).toordinal() - 693594
+        double serial;
+        const char *typed; // the pinned English short date, M/d/yyyy
+        const char *cell;  // MMDDYYYY
+    } cases[] = {
+        {"0001-01-01", -693593, "1/1/0001", "01010001"},
+        {"0050-06-15", -675531, "6/15/0050", "06150050"},
+        {"0099-12-31", -657435, "12/31/0099", "12310099"},
+        {"0100-01-01", -657434, "1/1/0100", "01010100"},
+        {"9999-12-31", 2958465, "12/31/9999", "12319999"},
+    };
+    for (const TVexVarType type : {vtDate, vtLunar}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.iso) + (type == vtDate ? " date" : " lunar"));
+            const auto read = CreateVariable(type, nullptr, QString(), 0, services());
+            auto &v = dynamic_cast<TVexFloat &>(*read);
+            v.SetFileText(1, QString::fromLatin1(c.iso));
+            EXPECT_EQ(v.GetRawValue(1), c.serial);
+            EXPECT_TRUE(DateText::IsValidDateTime(c.serial));
+            EXPECT_EQ(v.GetFileText(1), QString::fromLatin1(c.iso));
+            EXPECT_EQ(v.GetAsString(1), QString::fromLatin1(c.typed));
+            EXPECT_EQ(v.GetDisplayText(1), QString::fromLatin1(c.typed));
+            EXPECT_EQ(v.GetCellText(1), QString::fromLatin1(c.cell));
+            const auto typed = CreateVariable(type, nullptr, QString(), 0, services());
+            typed->SetAsString(1, QString::fromLatin1(c.typed));
+            EXPECT_EQ(dynamic_cast<TVexFloat &>(*typed).GetRawValue(1), c.serial);
+        }
+    }
+    // Python: date(1, 1, 1).toordinal() - 693594 - 1, the day before year 1.
+    EXPECT_FALSE(DateText::IsValidDateTime(-693594));
+    EXPECT_FALSE(DateText::IsValidDateTime(2958466));
+}
+
 TEST_F(VexDateTest, FileTextIsDotForEveryCaseWithoutADate)
 {
     // A blank case, a stored MissingInt and a serial beyond 9999 must not
@@ -156,7 +198,8 @@ TEST_F(VexDateTest, TypedDatesAreReadInTheLocale)
 TEST_F(VexDateTest, NumbersBecomeDatesOrYears)
 {
     TVexFloat numbers(nullptr, QStringLiteral("Years"), 0, services());
-    FillValues(numbers, {2001, 1000.5, 45351, 3e6, -657435, std::nullopt, 999, 3000});
+    // -693594 is 0000-12-31, the day before year 1; -657435 is 0099-12-31.
+    FillValues(numbers, {2001, 1000.5, 45351, 3e6, -693594, std::nullopt, 999, 3000, -657435});
     TVexDate d(nullptr, QString(), 0, services());
     d.Assign(numbers);
     // A whole number 1000..3000 is a year, others are serials.
@@ -169,6 +212,7 @@ TEST_F(VexDateTest, NumbersBecomeDatesOrYears)
     EXPECT_EQ(d.GetRawValue(7), 999);
     // Python: date(3000, 1, 1).toordinal() - 693594
     EXPECT_EQ(d.GetRawValue(8), 401769);
+    EXPECT_EQ(d.GetRawValue(9), -657435);
     ASSERT_EQ(host.ui().messages().size(), 1);
     EXPECT_EQ(host.ui().messages()[0].text,
               QStringLiteral("Error converting data\r\n\r\nSome data in variable 'Years' could not be converted to "

@@ -77,7 +77,9 @@ TEST_F(VexFloatTest, FileTokenThatIsNoNumberNamesItself)
     }
 }
 
-TEST_F(VexFloatTest, FileTextHasTheVariablesDecimalsAndADotInEveryLocale)
+// The decimals' text when it reads back to the stored double; else the
+// shortest text that does (a save must not round the data).
+TEST_F(VexFloatTest, FileTextHasTheVariablesDecimalsWhenExactAndADotInEveryLocale)
 {
     const struct
     {
@@ -85,8 +87,8 @@ TEST_F(VexFloatTest, FileTextHasTheVariablesDecimalsAndADotInEveryLocale)
         int decimals;
         const char *text;
     } cases[] = {
-        {2, 3, "2.000"},   {-0.5, 3, "-0.500"}, {0, 0, "0"},       {0.125, 2, "0.13"},
-        {-0.0001, 2, "0.00"}, {1234567.891, 1, "1234567.9"}, {1e20, 3, "1E20"}, {MissingValue, 3, "."},
+        {2, 3, "2.000"},   {-0.5, 3, "-0.500"}, {0, 0, "0"},       {0.125, 2, "0.125"},
+        {-0.0001, 2, "-0.0001"}, {1234567.891, 1, "1234567.891"}, {1e20, 3, "1E20"}, {MissingValue, 3, "."},
         {BlankValue, 3, "."}, {double(MissingInt), 3, "."},
     };
     for (const auto &fixture : PinnedFormats::All()) {

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -245,6 +246,68 @@ TEST_F(VexGroupTest, SortingKeepsLabelsThatDifferOnlyByCaseApart)
     QStringList labels = g.Labels();
     labels.removeDuplicates();
     EXPECT_EQ(labels.size(), 4);
+}
+
+// The lookup of a text among the labels is kept between calls; whatever
+// changes the labels must be seen by the next lookup, which still finds the
+// first label equal to the text but for case.
+TEST_F(VexGroupTest, TextLookupFollowsEveryChangeOfTheLabels)
+{
+    const TVariableServices *pinnedServices = services();
+    const struct
+    {
+        const char *name;
+        std::function<void(TVexGroup &)> change;
+        const char *text;
+        int index;  // of the label case 4 takes
+        int labels; // afterwards
+    } cases[] = {
+        {"nothing changed", [](TVexGroup &) {}, "GAMMA", 1, 3},
+        {"a new text", [](TVexGroup &) {}, "delta", 3, 4},
+        {"labels set whole", [](TVexGroup &g) { g.Labels() = QStringList({"gamma", "alpha"}); }, "ALPHA", 1, 2},
+        {"labels equal but for case: the first", [](TVexGroup &g) { g.Labels() = QStringList({"a", "b", "A"}); },
+         "A", 0, 3},
+        {"a label appended through the list", [](TVexGroup &g) { g.Labels() << QStringLiteral("delta"); }, "Delta",
+         3, 4},
+        {"labels sorted", [](TVexGroup &g) { g.SortWithIndex(nullptr, 1, g.GetCount(), true); }, "gamma", 2, 3},
+        {"unused labels removed",
+         [](TVexGroup &g) {
+             g.SetMissing(2);
+             g.RemoveUnusedLabels();
+         },
+         "alpha", 1, 2},
+        {"another subgroup variable assigned",
+         [pinnedServices](TVexGroup &g) {
+             TVexGroup other(nullptr, QString(), 0, pinnedServices);
+             other.SetAsString(1, QStringLiteral("gamma"));
+             g.Assign(other);
+         },
+         "Gamma", 0, 1},
+        {"loaded from a stream",
+         [pinnedServices](TVexGroup &g) {
+             TVexGroup other(nullptr, QString(), 0, pinnedServices);
+             other.SetAsString(1, QStringLiteral("gamma"));
+             other.SetAsString(2, QStringLiteral("zeta"));
+             QBuffer buffer;
+             buffer.open(QIODevice::ReadWrite);
+             other.SaveToStream(buffer);
+             buffer.seek(0);
+             g.LoadFromStream(buffer);
+         },
+         "gamma", 0, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TVexGroup g(nullptr, QString(), 0, services());
+        for (const char *text : {"beta", "gamma", "alpha"})
+            g.AppendString(QString::fromLatin1(text));
+        c.change(g);
+        g.SetAsString(4, QString::fromLatin1(c.text));
+        const TVexGroup &read = g;
+        EXPECT_EQ(read.GetLabelIndex(4), c.index);
+        EXPECT_EQ(read.GetLabelCount(), c.labels);
+        EXPECT_EQ(read.FindLabel(QString::fromLatin1(c.text)), c.index);
+    }
 }
 
 TEST_F(VexGroupTest, UnusedLabelsAreRemovedAndTheCasesRenumbered)

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -286,6 +288,70 @@ TEST(NumberTextOracle, TextsAtTheLimitsOfTheRangeReadBack)
     EXPECT_TRUE(std::isfinite(StrToFloatDefault(FloatToCompactStr(2, max), Inf)));
     // Large fixed values take the general form and so read back too.
     EXPECT_EQ(FormatFixed(max, 2, PinnedFormats::English()), QStringLiteral("1.79769313486231E308"));
+}
+
+// Source: tests/oracle/shortest_float_text.py (Python's repr(), the fewest
+// digits that read back, laid out in the general form's "1E20" style).
+TEST(NumberTextOracle, ShortestTextIsReprInTheGeneralLayoutAndReadsBack)
+{
+    QFile file(QStringLiteral(VEX_TEST_ORACLE_DIR "/shortest_float_text.txt"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QTextStream in(&file);
+    int checked = 0;
+    while (!in.atEnd()) {
+        const QStringList f = in.readLine().split(QLatin1Char('\t'));
+        if (f.size() != 3 || f[0] != QLatin1String("shortest"))
+            continue;
+        const double x = std::strtod(f[1].toLatin1().constData(), nullptr);
+        for (const auto &[name, fs] : PinnedFormats::All()) {
+            SCOPED_TRACE(testing::Message() << name << " " << f[1].toStdString());
+            const QString text = FormatShortest(x, fs);
+            EXPECT_EQ(text.toStdString(), Local(f[2].toLatin1().constData(), fs).toStdString());
+            double back = 1;
+            ASSERT_TRUE(TryStrToFloat(text, back, fs));
+            EXPECT_EQ(back, x); // exact: the text must give the double back
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 21);
+    EXPECT_EQ(FormatShortest(NaN, PinnedFormats::English()), QStringLiteral("NAN"));
+    EXPECT_EQ(FormatShortest(-Inf, PinnedFormats::English()), QStringLiteral("-INF"));
+}
+
+// No text with fewer significant digits reads back: the general form with one
+// digit less gives another double.
+TEST(FormatShortest, NoShorterTextReadsBack)
+{
+    const FormatSettings english = PinnedFormats::English();
+    std::uint64_t state = 0x9E3779B97F4A7C15u;
+    for (int i = 0; i < 2000; ++i) {
+        // xorshift64 bits as a finite double of any magnitude
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        const double x = std::bit_cast<double>(state);
+        if (!std::isfinite(x) || x == 0)
+            continue;
+        SCOPED_TRACE(x);
+        const QString text = FormatShortest(x, english);
+        double back = 0;
+        ASSERT_TRUE(TryStrToFloat(text, back, english));
+        ASSERT_EQ(back, x);
+        // The significant digits of the text: its mantissa without the
+        // point, leading and trailing zeros.
+        QString mantissa = text.section(QLatin1Char('E'), 0, 0).remove(QLatin1Char('-')).remove(QLatin1Char('.'));
+        while (mantissa.startsWith(QLatin1Char('0')))
+            mantissa.remove(0, 1);
+        while (mantissa.endsWith(QLatin1Char('0')))
+            mantissa.chop(1);
+        const int digits = int(mantissa.size());
+        EXPECT_LE(digits, 17);
+        if (digits > 1) {
+            double shorter = 0;
+            ASSERT_TRUE(TryStrToFloat(FormatGeneral(x, english, digits - 1), shorter, english));
+            EXPECT_NE(shorter, x);
+        }
+    }
 }
 
 TEST(StrToFloatDefault, LocaleFreeOrDefault)

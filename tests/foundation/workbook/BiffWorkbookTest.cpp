@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <functional>
@@ -217,20 +219,47 @@ TEST_F(BiffWorkbookTest, ValuesThatAreNoNumbersAreRefused)
     EXPECT_THROW(book.AddSheet(QStringLiteral("a[1]")), ERangeError);
 }
 
+// The Excel 97 workbook is built in memory and written through the safe
+// save, with no temporary files of a library between: under any file-size
+// limit below its size the save fails and the old file stays.
 TEST_F(BiffWorkbookTest, FailedSaveLeavesTheOldFileAndNoOther)
 {
-    // A file-size limit below the workbook's size makes the write fail as a
-    // full disk would (root ignores permissions, not this limit).
     const int sheet = book.AddSheet(QStringLiteral("S"));
     for (int r = 0; r < 20000; ++r)
         book.SetNumber(sheet, 0, r, r);
-    const QString file = folder.writeFile(QStringLiteral("old.xls"), "old content");
-    TChildLimits limits;
-    limits.FileSizeBytes = 100000;
-    const QString outcome = RunInChild(limits, [&] { return OutcomeOf([&] { book.SaveToFile(file); }); });
-    EXPECT_TRUE(outcome.startsWith(QLatin1String("EInOutError 27")) ||
-                outcome.startsWith(QLatin1String("EFCreateError 27")))
-        << outcome.toStdString();
-    EXPECT_EQ(TTempFolder::readFile(file), QByteArray("old content"));
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xls")});
+    const QString reference = folder.filePath(QStringLiteral("reference.xls"));
+    book.SaveToFile(reference);
+    const long long size = QFileInfo(reference).size();
+    ASSERT_TRUE(QFile::remove(reference));
+
+    const struct
+    {
+        const char *name;
+        long long limit;
+        bool written;
+    } cases[] = {
+        {"4 KB", 4096, false},
+        {"100,000 bytes", 100000, false},
+        {"one byte below the workbook", size - 1, false},
+        {"the workbook's size", size, true},
+    };
+    const QString file = folder.filePath(QStringLiteral("old.xls"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << ", limit " << c.limit);
+        folder.writeFile(QStringLiteral("old.xls"), "old content");
+        TChildLimits limits;
+        limits.FileSizeBytes = c.limit;
+        const QString outcome = RunInChild(limits, [&] { return OutcomeOf([&] { book.SaveToFile(file); }); });
+        if (c.written) {
+            EXPECT_EQ(outcome, QStringLiteral("no error"));
+            EXPECT_EQ(QFileInfo(file).size(), size);
+            continue;
+        }
+        // 27 is EFBIG, the write beyond the file-size limit.
+        EXPECT_TRUE(outcome.startsWith(QLatin1String("EInOutError 27")) ||
+                    outcome.startsWith(QLatin1String("EFCreateError 27")))
+            << outcome.toStdString();
+        EXPECT_EQ(TTempFolder::readFile(file), QByteArray("old content"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.xls")});
+    }
 }

@@ -165,4 +165,93 @@ TEST_F(FindReplaceTest, ReplacementsAreCheckedAgainstTheVariableType)
     }
 }
 
+// The editor's usual display: three decimals, times without seconds, and
+// dates with two-digit years (as Qt's en_US short format has them).
+class HiddenTextReplaceTest : public ::testing::Test
+{
+protected:
+    HiddenTextReplaceTest()
+    {
+        formats.ShortDateFormat = QStringLiteral("M/d/yy");
+        services.Formats = &formats;
+        services.Editor = &editor;
+        services.Clock = &clock;
+    }
+
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    FormatSettings formats = PinnedFormats::English();
+    TFixedEditorDisplaySettings editor{3, false};
+    // 2025-03-12: two-digit years are placed around 2025.
+    TFixedClock clock{45728.5};
+    TVariableServices services;
+};
+
+// Replace and Replace All match the shown text but apply the replacement to
+// the full text, so that the hidden digits, seconds and centuries stay; where
+// the full text cannot show what the replacement of the shown text shows, the
+// shown replacement is stored as before. The expected values are the
+// replacement made by hand on the full text (or on the shown text).
+TEST_F(HiddenTextReplaceTest, ReplacementKeepsWhatTheDisplayHides)
+{
+    const struct
+    {
+        const char *name;
+        TVexVarType type;
+        const char *stored;
+        const char *find;
+        const char *replace;
+        bool wholeWord;
+        const char *expected; // read as the variable reads it
+        const char *shown;    // afterwards
+    } cases[] = {
+        {"hidden digits", vtLinear, "1.23456", "1", "2", false, "2.23456", "2.235"},
+        {"every occurrence in the full text", vtLinear, "1.11111", "1", "2", false, "2.22222", "2.222"},
+        {"a digit that only the rounding shows", vtLinear, "1.23456", "5", "7", false, "1.237", "1.237"},
+        {"a find text across the rounding", vtLinear, "1.23456", "235", "111", false, "1.111", "1.111"},
+        {"more digits typed than shown", vtLinear, "1.23456", "1.235", "1.2351", false, "1.2351", "1.235"},
+        {"a value shown as zero", vtLinear, "0.0000001", "0", "5", false, "5.555", "5.555"},
+        {"the whole cell", vtLinear, "1.23456", "1.235", "2", true, "2", "2.000"},
+        {"angle", vtAngles, "123.4567", "12", "21", false, "213.4567", "213.457"},
+        {"proportion", vtCircProport, "0.123456", "0.1", "0.2", false, "0.223456", "0.223"},
+        {"time with hidden seconds", vtTime, "12:30:45 PM", "12", "11", false, "11:30:45 PM", "11:30 PM"},
+        {"date with a two-digit year", vtDate, "3/12/1924", "3", "4", false, "4/12/1924", "4/12/24"},
+        {"label", vtLabel, "abc", "b", "x", false, "axc", "axc"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TVex2Dat data;
+        data.SetVariableServices(&services);
+        TVexVariable *v = data.AddVariable(c.type, QString(), -1, 1);
+        v->SetAsString(1, QString::fromLatin1(c.stored));
+        TVexVariable *expected = data.AddVariable(c.type, QString(), -1, 1);
+        expected->SetAsString(1, QString::fromLatin1(c.expected));
+        ASSERT_FALSE(expected->IsMissing(1));
+
+        const TFindQuery query{SearchAreaOf(std::nullopt, 1, 3), QString::fromLatin1(c.find),
+                               QString::fromLatin1(c.replace), {false, c.wholeWord, true}};
+        // Replace: the text the found cell takes.
+        const TCellReplacement one = ReplacementFor(*v, 1, query);
+        ASSERT_TRUE(one.Valid);
+        // Replace All: stored in the variable.
+        TFindState state;
+        state.Begin(1, 3);
+        FindStep(TDataSetCells(data), state, query, 1, 3);
+        ASSERT_TRUE(state.HasFoundCell());
+        state.SearchStart = state.Found;
+        EXPECT_EQ(ReplaceAllCells(data, state, query), 1);
+
+        EXPECT_EQ(v->GetDisplayText(1), QString::fromLatin1(c.shown));
+        if (c.type == vtLabel) {
+            EXPECT_EQ(v->GetAsString(1), expected->GetAsString(1));
+        } else {
+            // The same double as the expected text gives: exact by design.
+            EXPECT_EQ(v->GetAsFloat(1), expected->GetAsFloat(1));
+            TVexVariable *typed = data.AddVariable(c.type, QString(), -1, 1);
+            typed->SetAsString(1, one.Text);
+            EXPECT_EQ(typed->GetAsFloat(1), expected->GetAsFloat(1));
+        }
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "base/VexExceptions.h"
 #include "interaction/UndoStack.h"
 #include "storage/FileStream.h"
+#include "variables/VexCircular.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -41,6 +42,26 @@ protected:
         fake.Rows = 22;
     }
 
+    // The standard data with what the binary stream and the variable copies
+    // leave out: Dir paired with Len as a vector, subgrouped by Site,
+    // filtered by Len > 1, Dir confirmed as not grouped, and the variables
+    // the dialogs remember.
+    void MakeLinkedData()
+    {
+        MakeStandardData();
+        auto *dir = dynamic_cast<TVexCircular *>(ds.GetVariable(1));
+        dir->SetPairedVariable(ds.GetVariable(2));
+        dir->SetGroupingConfirmed(true);
+        ds.SetSubgroupVariable(ds.GetVariable(3), dsNone);
+        ds.GetVariable(2)->SetFilterOp(foGreater);
+        ds.GetVariable(2)->SetFilterValue(1.0);
+        ds.SetFilterVarIndex(2);
+        ds.SetFilterActive(true);
+        ds.GetVariable(3)->SetSelected(false);
+        ds.SetSelectedVariable(ds.GetVariable(1));
+        ds.SetWeightVariable(ds.GetVariable(2));
+    }
+
     TFakeDataEditor fake{&ds};
     TUndoStack stack;
 };
@@ -52,6 +73,19 @@ struct ItemCase
     std::function<std::unique_ptr<TUndoItem>(DataEditorUndoItemsTest &, TFakeDataEditor &, TVex2Dat &)> Make;
     std::function<void(TVex2Dat &)> Check;
 };
+
+QByteArray ReadWhole(const QString &FileName)
+{
+    QFile file(FileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void Overwrite(const QString &FileName, const QByteArray &Bytes)
+{
+    QFile file(FileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(Bytes), Bytes.size());
+}
 
 const TVexVariable &Var(const TVex2Dat &Data, int Index)
 {
@@ -274,10 +308,12 @@ std::vector<ItemCase> ItemCases(TFreqModeTable &Table)
     };
 }
 
-// Every item: Execute then Undo gives the data set's binary stream from
-// before, Undo then Redo the one after Execute, byte for byte, twice over;
-// the modified count goes up with Execute and Redo and down with Undo.
-TEST_F(DataEditorUndoItemsTest, UndoAndRedoRestoreTheBinaryStream)
+// Every item: Execute then Undo gives the data set from before, Undo then
+// Redo the one after Execute, twice over: the binary stream byte for byte,
+// and the whole state, with the vector pairs, the subgrouping, the filter
+// and the other links the stream leaves out. The modified count goes up
+// with Execute and Redo and down with Undo.
+TEST_F(DataEditorUndoItemsTest, UndoAndRedoRestoreTheWholeDataSetState)
 {
     TFreqModeTable table;
     for (const ItemCase &c : ItemCases(table)) {
@@ -285,7 +321,7 @@ TEST_F(DataEditorUndoItemsTest, UndoAndRedoRestoreTheBinaryStream)
         ds.Clear();
         stack.Clear();
         fake = TFakeDataEditor(&ds);
-        MakeStandardData();
+        MakeLinkedData();
         if (std::string(c.Name) == "ChangeLayout") {
             // Consolidation takes variables of one type.
             ds.DeleteVariables(2, 2);
@@ -293,24 +329,130 @@ TEST_F(DataEditorUndoItemsTest, UndoAndRedoRestoreTheBinaryStream)
         }
         ds.ClearModified();
         const QByteArray before = Saved(ds);
+        TDataSetState stateBefore = DataSetState(ds);
         std::unique_ptr<TUndoItem> item = c.Make(*this, fake, ds);
-        const std::int32_t modifiedBefore = ds.GetModifiedCount();
         stack.Push(std::move(item), false);
         const QByteArray after = Saved(ds);
+        const TDataSetState stateAfter = DataSetState(ds);
         EXPECT_NE(after, before);
         if (c.Check)
             c.Check(ds);
         const std::int32_t modifiedAfter = ds.GetModifiedCount();
         EXPECT_GE(modifiedAfter, 1);
+        // Items made before the caller's own change count that change too.
+        stateBefore.ModifiedCount = modifiedAfter - 1;
         for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round);
             stack.Undo(1);
-            EXPECT_EQ(Saved(ds), before) << "undo, round " << round;
-            EXPECT_EQ(ds.GetModifiedCount(), modifiedAfter - 1);
+            EXPECT_EQ(Saved(ds), before) << "undo";
+            ExpectSameDataSetState(stateBefore, DataSetState(ds));
             stack.Redo(1);
-            EXPECT_EQ(Saved(ds), after) << "redo, round " << round;
-            EXPECT_EQ(ds.GetModifiedCount(), modifiedAfter);
+            EXPECT_EQ(Saved(ds), after) << "redo";
+            ExpectSameDataSetState(stateAfter, DataSetState(ds));
         }
-        (void)modifiedBefore;
+    }
+}
+
+// The whole-data items keep every value the data set stores: days of the
+// year up to 366, dates from year 1, labels with controls and zero
+// characters, through the undo and the redo file.
+TEST_F(DataEditorUndoItemsTest, WholeDataItemsRestoreEveryStoredValue)
+{
+    const struct
+    {
+        const char *name;
+        std::function<std::unique_ptr<TUndoItem>(TFakeDataEditor &, TVex2Dat &)> make;
+    } items[] = {
+        {"Sort",
+         [](TFakeDataEditor &e, TVex2Dat &) {
+             return std::make_unique<TSSSortDataUndoItem>(e, -1, 1, 3, 1, 0, true, true);
+         }},
+        {"Transform",
+         [](TFakeDataEditor &e, TVex2Dat &) {
+             return std::make_unique<TSSTransformDataUndoItem>(e, -1, 4, 3, 4, 5, false);
+         }},
+        {"ReplaceAll",
+         [](TFakeDataEditor &e, TVex2Dat &d) {
+             auto item = std::make_unique<TSSReplaceAllUndoItem>(e, -1, 1, 3);
+             d.GetVariable(1)->SetAsString(2, QStringLiteral("12"));
+             d.StepModified(true);
+             return item;
+         }},
+    };
+    for (const auto &c : items) {
+        SCOPED_TRACE(c.name);
+        ds.Clear();
+        stack.Clear();
+        fake = TFakeDataEditor(&ds);
+        // 31 December of a leap year, and the first and last days of year 1
+        // and year 99 (the readers' own tokens).
+        TVexVariable *days = ds.AddVariable(vtDayOfYear, QStringLiteral("Day"), -1, -1);
+        TVexVariable *dates = ds.AddVariable(vtDate, QStringLiteral("When"), -1, -1);
+        TVexVariable *labels = ds.AddVariable(vtLabel, QStringLiteral("Note"), -1, -1);
+        AddLinear(QStringLiteral("Len"), {4, 9, 16});
+        const char *dayTokens[] = {"366", "1", "365"};
+        const char *dateTokens[] = {"0099-12-31", "0001-01-01", "9999-12-31"};
+        const QString texts[] = {QString::fromUtf16(u"a\0b", 3), QString::fromUtf8("\x01\x1b"), QStringLiteral("z")};
+        for (std::int32_t i = 1; i <= 3; ++i) {
+            days->SetFileText(i, QString::fromLatin1(dayTokens[i - 1]));
+            dates->SetFileText(i, QString::fromLatin1(dateTokens[i - 1]));
+            labels->SetAsString(i, texts[i - 1]);
+        }
+        ds.ClearModified();
+        TDataSetState before = DataSetState(ds);
+        stack.Push(c.make(fake, ds), false);
+        const TDataSetState after = DataSetState(ds);
+        before.ModifiedCount = after.ModifiedCount - 1;
+        ASSERT_NO_THROW(stack.Undo(1));
+        ExpectSameDataSetState(before, DataSetState(ds));
+        ASSERT_NO_THROW(stack.Redo(1));
+        ExpectSameDataSetState(after, DataSetState(ds));
+    }
+}
+
+// A whole-data item whose file cannot be read leaves the data set as it is,
+// says that the data set was not restored and why, and stays the item to
+// undo (or redo), so that nothing is lost and the user can try again.
+TEST_F(DataEditorUndoItemsTest, WholeDataItemThatCannotReadItsFileSaysSoAndCanBeTriedAgain)
+{
+    MakeLinkedData();
+    ds.ClearModified();
+    const TDataSetState unsorted = DataSetState(ds);
+    auto owned = std::make_unique<TSSSortDataUndoItem>(fake, -1, 1, 3, 1, 0, false, true);
+    TSSSortDataUndoItem *item = owned.get();
+    stack.Push(std::move(owned), false);
+    const TDataSetState sorted = DataSetState(ds);
+    stack.Undo(1);
+    stack.Redo(1);
+
+    const struct
+    {
+        const char *name;
+        bool undo;
+    } directions[] = {{"Undo", true}, {"Redo", false}};
+    for (const auto &d : directions) {
+        SCOPED_TRACE(d.name);
+        const QString file = d.undo ? item->UndoFile : item->RedoFile;
+        const QByteArray whole = ReadWhole(file);
+        ASSERT_FALSE(whole.isEmpty());
+        // The stream cut within the title's length: "Stream read error".
+        Overwrite(file, whole.left(2));
+        const TDataSetState shown = DataSetState(ds);
+        host.ui().clearMessages();
+        EXPECT_THROW(d.undo ? stack.Undo(1) : stack.Redo(1), SilentAbort);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_EQ(host.ui().messages()[0].text,
+                  QStringLiteral("%1 failed\r\n\r\nThe data set was not restored: Stream read error\r\n\r\n"
+                                 "It has been left as it was, and the %2 can be tried again.")
+                      .arg(QLatin1String(d.name), QString::fromLatin1(d.name).toLower()));
+        ExpectSameDataSetState(shown, DataSetState(ds));
+        EXPECT_EQ(d.undo ? stack.CurrentUndoItem() : stack.CurrentRedoItem(), item);
+
+        Overwrite(file, whole);
+        ASSERT_NO_THROW(d.undo ? stack.Undo(1) : stack.Redo(1));
+        TDataSetState expected = d.undo ? unsorted : sorted;
+        expected.ModifiedCount = d.undo ? 0 : 1;
+        ExpectSameDataSetState(expected, DataSetState(ds));
     }
 }
 
@@ -346,6 +488,22 @@ TEST_F(DataEditorUndoItemsTest, PasteUndoRemovesTheCasesThePasteAdded)
     EXPECT_EQ(ds.GetCaseCount(), 5);
 }
 
+// A paste two columns beyond the last variable adds an empty variable before
+// its block; undo takes that one away too, redo puts the block back in its column.
+TEST_F(DataEditorUndoItemsTest, PasteBeyondTheNextColumnUndoesToTheVariablesBeforeAndRedoesInItsColumn)
+{
+    MakeLinkedData();
+    const TDataSetState before = DataSetState(ds);
+    stack.Push(std::make_unique<TSSPasteCellsUndoItem>(fake, -1, 5, 3, QStringLiteral("1.5\t2.5\n")), false);
+    const TDataSetState after = DataSetState(ds);
+    ASSERT_EQ(ds.GetVariableCount(), 6);
+    stack.Undo(1);
+    ExpectSameDataSetState(before, DataSetState(ds));
+    stack.Redo(1);
+    ExpectSameDataSetState(after, DataSetState(ds));
+    EXPECT_EQ(ds.GetVariable(5)->GetAsFloat(1), 1.5);
+}
+
 TEST_F(DataEditorUndoItemsTest, CellChangeWhilePastingIsNotCountedAsAModification)
 {
     MakeStandardData();
@@ -371,7 +529,7 @@ TEST_F(DataEditorUndoItemsTest, EmptiedCaseCellStoresMissingAndUndoReloadsTheCel
 
 TEST_F(DataEditorUndoItemsTest, SortRedoReadsTheRedoFileWithoutSortingAgain)
 {
-    MakeStandardData();
+    MakeLinkedData();
     auto owned = std::make_unique<TSSSortDataUndoItem>(fake, -1, 1, 3, 1, 0, false, true);
     TSSSortDataUndoItem *item = owned.get();
     stack.Push(std::move(owned), false);
@@ -389,6 +547,12 @@ TEST_F(DataEditorUndoItemsTest, SortRedoReadsTheRedoFileWithoutSortingAgain)
     stack.Redo(1);
     EXPECT_EQ(ds.GetTitle(), QStringLiteral("from the redo file"));
     EXPECT_EQ(Names(), QStringList{QStringLiteral("Only")});
+    // The links kept for the sorted data name variables this file does not
+    // hold: none of them is put back.
+    EXPECT_EQ(dynamic_cast<TVexFloat &>(*ds.GetVariable(1)).GetPairIndex(), 0);
+    EXPECT_EQ(ds.GetFilterVarIndex(), 0);
+    EXPECT_EQ(ds.GetSubgrouping(), nullptr);
+    EXPECT_EQ(ds.GetWeightVariable(), nullptr);
 }
 
 TEST_F(DataEditorUndoItemsTest, TemporaryFilesArePrivateAndGoWithTheItem)

@@ -7,6 +7,7 @@
 #include "dialogs/InsDelRowColDialog.h"
 #include "grid/DRVSpreadDLL.h"
 #include "interaction/UndoStack.h"
+#include "values/CalendarNames.h"
 #include "variables/VarTypes.h"
 #include "variables/VariableServices.h"
 
@@ -133,6 +134,23 @@ TEST_F(DataEditorCommandsTest, PasteOntoTheTypeRowPastesFromTheNameRow)
     EXPECT_EQ(Column(2).first(), "south");
     EXPECT_EQ(editor->UndoStack()->Count(), 1);
     EXPECT_FALSE(editor->Pasting);
+}
+
+// LibreOffice Calc writes a cell holding a line break between double quotes;
+// pasted onto the last case it fills that one case, so the data set keeps
+// its five cases and the cell after it stays in its column.
+TEST_F(DataEditorCommandsTest, PastedCellWithALineBreakStaysOneCase)
+{
+    TEditorPtr editor = Open();
+    QGuiApplication::clipboard()->setText(QStringLiteral("\"north\nside\"\t250\n"));
+    editor->Sheet->SetActiveCell(2, 7);
+    editor->PasteFromClipboard();
+    EXPECT_EQ(ds.GetCaseCount(), 5);
+    EXPECT_EQ(ds.GetVariable(2)->GetAsString(5), QStringLiteral("north side"));
+    ASSERT_EQ(ds.GetVariableCount(), 3);
+    EXPECT_EQ(ds.GetVariable(3)->GetDisplayText(5), QStringLiteral("250"));
+    editor->UndoStack()->Undo(1);
+    EXPECT_EQ(ds.GetVariable(2)->GetAsString(5), QStringLiteral("north"));
 }
 
 TEST_F(DataEditorCommandsTest, DeletingRowsFromAHeaderRowDeletesFromTheFirstCase)
@@ -287,6 +305,57 @@ TEST_F(DataEditorCommandsTest, ReplaceKeepsMatchCaseAndRecordsOneEdit)
     EXPECT_EQ(Column(2).first(), "North N");
     EXPECT_EQ(editor->UndoStack()->Count(), 1);
     EXPECT_EQ((TSheetCell{editor->FoundCol, editor->FoundRow}), (TSheetCell{2, 7}));
+}
+
+// The editor shows whole numbers and times without seconds here: Replace
+// and Replace All match what it shows and keep the hidden digits and seconds.
+// Replace writes the found cell and lets the editor read it back, so the cell
+// must take a form the editor reads.
+TEST_F(DataEditorCommandsTest, ReplaceKeepsHiddenDigitsAndSeconds)
+{
+    const struct
+    {
+        const char *name;
+        TVexVarType type;
+        const char *stored;
+        const char *find;
+        const char *replace;
+        const char *expected; // the replacement made by hand on the stored text
+    } cases[] = {
+        {"number shown 1", vtLinear, "1.23456", "1", "2", "2.23456"},
+        {"time shown 12:30 PM", vtTime, "12:30:45 PM", "12", "11", "11:30:45 PM"},
+        // Nothing hidden: the cell takes the case's value form as the editor loads it.
+        {"date", vtDate, "3/12/2024", "3/", "4/", "4/12/2024"},
+        {"weekday", vtDayOfWeek, "Monday", "Mon", "Tues", "Tuesday"},
+    };
+    // The weekday cells list the day names, which the program builds at start.
+    BuildCalendarNameLists(formats);
+    for (const bool all : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (all ? ", Replace All" : ", Replace"));
+            TVexVariable *v = ds.AddVariable(c.type, QStringLiteral("V"), -1, 5);
+            v->SetAsString(1, QString::fromLatin1(c.stored));
+            const int col = ds.GetVariableCount();
+            {
+                TEditorPtr editor = Open();
+                editor->Sheet->SetActiveCell(col, 3);
+                editor->ShowReplace();
+                TFindReplaceDialog *dialog = editor->ReplaceDialog1;
+                dialog->SetFindText(QString::fromLatin1(c.find));
+                dialog->SetReplaceText(QString::fromLatin1(c.replace));
+                Select(*editor, col, 3, col, 7);
+                (all ? dialog->ReplaceAllBtn : dialog->ReplaceBtn)->click();
+                dialog->CancelBtn->click();
+            }
+            v = ds.GetVariable(col);
+            TVexVariable *expected = ds.AddVariable(c.type, QStringLiteral("E"), -1, 5);
+            expected->SetAsString(1, QString::fromLatin1(c.expected));
+            // The same double as the expected text gives: exact by design.
+            EXPECT_EQ(v->GetAsFloat(1), expected->GetAsFloat(1));
+            ds.DeleteVariables(col, 2);
+        }
+    }
+    ClearCalendarNameLists();
 }
 
 TEST_F(DataEditorCommandsTest, FindDialogPositionIsKeptInTheSettings)

@@ -282,6 +282,39 @@ TEST_F(ResultsWinTest, DesktopBlockRestoresPagesAndLeavesWindowUnmodified)
     EXPECT_TRUE(again->IsEmpty());
 }
 
+// A crafted desktop block of 128 KB whose pages are only their two length
+// fields (an empty caption, an empty sheet file) would make 16,000 pages;
+// every page needs a sheet file, so the block is corrupt and the window
+// stays as it was.
+TEST_F(ResultsWinTest, CraftedBlockOfEmptyPagesIsCorrupt)
+{
+    TWindowPtr source = MakeWindow();
+    QBuffer base;
+    base.open(QIODevice::WriteOnly);
+    source->TVexSpreadForm::SaveToDesktop(base);
+    constexpr int kBlockBytes = 128 * 1024;
+    constexpr std::int32_t kEmptyPageBytes = 8;
+    const std::int32_t pages = std::int32_t((kBlockBytes - base.size() - 8) / kEmptyPageBytes);
+    ASSERT_GE(pages, 16000);
+    QBuffer block;
+    block.open(QIODevice::WriteOnly);
+    block.write(base.data());
+    WriteStreamInt32(block, pages);
+    for (std::int32_t i = 0; i < pages; ++i) {
+        WriteStreamInt32(block, 0);
+        WriteStreamInt32(block, 0);
+    }
+    WriteStreamInt32(block, 0);
+    ASSERT_LE(block.size(), kBlockBytes);
+
+    TWindowPtr window = MakeWindow(1, QString());
+    FillPage(*window, 0, QStringLiteral("Kept"));
+    const auto before = ValuesOf(*window, 0);
+    EXPECT_THROW(LoadDesktop(*window, block.data()), EVexDataCorrupt);
+    EXPECT_EQ(window->PageCount(), 1);
+    EXPECT_EQ(ValuesOf(*window, 0), before);
+}
+
 namespace {
 
 // Builds a results window's desktop block with Python's struct module: the

@@ -96,8 +96,11 @@ TEST(ResultsPageStreamTest, SizesAndCountsBeyondTheStreamAreCorrupt)
     }
 }
 
-TEST(ResultsPageStreamTest, PageCountMustFitTheRestOfTheStream)
+// Every page needs a sheet file: the count is bounded by the bytes of the
+// smallest page, so that a small crafted block cannot make thousands of pages.
+TEST(ResultsPageStreamTest, PageCountIsBoundedByTheBytesEachPageNeeds)
 {
+    const int smallest = int(kResultsPageMinBytes);
     const struct
     {
         const char *name;
@@ -106,8 +109,11 @@ TEST(ResultsPageStreamTest, PageCountMustFitTheRestOfTheStream)
         bool corrupt;
     } cases[] = {
         {"no pages", 0, 0, false},
-        {"two smallest pages", 2, 16, false},
-        {"three pages in the room of two", 3, 16, true},
+        {"two smallest pages", 2, 2 * smallest, false},
+        {"three pages in the room of two", 3, 3 * smallest - 1, true},
+        // 16,000 pages of an empty caption and an empty sheet file in 128 KB.
+        {"16,000 pages without sheets", 16000, 16000 * 8, true},
+        {"one page of two length fields only", 1, 8, true},
         {"negative count", -1, 64, true},
         {"count of two thousand million", 0x7FFFFFFF, 64, true},
     };
@@ -120,6 +126,26 @@ TEST(ResultsPageStreamTest, PageCountMustFitTheRestOfTheStream)
             EXPECT_THROW(ReadResultsPageCount(in), EVexDataCorrupt);
         else
             EXPECT_EQ(ReadResultsPageCount(in), c.count);
+    }
+}
+
+// The bound holds for every page this program writes: the smallest sheet file
+// is its fixed part plus its texts, and an empty sheet's page is not smaller.
+TEST(ResultsPageStreamTest, SmallestPageBoundMatchesTheSheetFile)
+{
+    const TSheetModel empty;
+    for (const bool contentsOnly : {false, true}) {
+        SCOPED_TRACE(contentsOnly ? "contents only" : "with formats");
+        const QByteArray file = SaveSheetToBytes(empty, contentsOnly);
+        const TSheetSnapshot read = ReadSheetBytes(file);
+        qint64 texts = 0;
+        for (const QString &text : {read.Format.ShortDateFormat, read.Format.LongTimeFormat,
+                                    read.Format.ShortTimeFormat, read.Format.AmString, read.Format.PmString,
+                                    read.DefaultFont.toString()})
+            texts += text.toUtf8().size();
+        EXPECT_EQ(file.size() - texts, kPageSheetMinBytes);
+        const QByteArray page = Written([&](QIODevice &d) { WriteResultsPage(d, QString(), file); });
+        EXPECT_GE(page.size(), kResultsPageMinBytes);
     }
 }
 

@@ -33,6 +33,10 @@ TEST(WorksheetNamesTest, NamesAreValidUniqueAndKeepTheirNumber)
     } cases[] = {
         {"short captions", {"Statistics", "F test - A"}, true, {"Statistics1", "F test - A2"}},
         {"refused characters", {"a[b]c:d*e?f/g\\h"}, true, {"a_b_c_d_e_f_g_h1"}},
+        {"characters the workbook's XML cannot carry",
+         {QStringLiteral("a\tb\x01" "c\uFFFEd") + QChar(0xFFFF)},
+         false,
+         {"a_b_c_d_"}},
         {"long caption cut so the number fits",
          {forty + "x"},
          true,

@@ -257,6 +257,46 @@ TEST_F(PairTestsWriterTest, MultisampleRunListsEverySampleWithValuesOnTheLast)
     EXPECT_EQ(FindLabel(QStringLiteral("Results in matrix format")), 0);
 }
 
+// A Mardia-Watson-Wheeler page says when tied angles were given their mean
+// rank, in an italic two-line footnote after an empty row; untied samples
+// raise no such footnote.
+TEST_F(PairTestsWriterTest, MardiaWatsonWheelerTiesAreNotedUnderTheTable)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<double> second;
+        bool ties;
+    } cases[] = {
+        // Untied first: each page is written below the one before.
+        {"East against South", South, false},
+        {"East against itself", East, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TPairTestList list(PairTestMWW);
+        Add(list, {&Var(East, "E"), &Var(c.second, "S")});
+        ASSERT_EQ(dynamic_cast<const TMWWTestResult &>(list.GetItem(1)).TiesPresent(), c.ties);
+        const int start = out.Row();
+        Write(list);
+
+        const int row = FindLabel(QStringLiteral("Variables (& observations)"), start) + 1;
+        ASSERT_GT(row, start);
+        EXPECT_EQ(Text(1, row), QStringLiteral("E & S (12 & 12)"));
+        const int note = FindLabel(
+            QStringLiteral("    Ties were present; tied angles were given their mean rank"), row);
+        if (!c.ties) {
+            EXPECT_EQ(note, 0);
+            continue;
+        }
+        ASSERT_EQ(note, row + 2);
+        EXPECT_TRUE(Text(1, row + 1).isEmpty());
+        EXPECT_TRUE(Italic(1, note));
+        EXPECT_EQ(Text(1, note + 1), QStringLiteral("    (the mean of their uniform scores)."));
+        EXPECT_TRUE(Italic(1, note + 1));
+    }
+}
+
 // A Mardia-Watson-Wheeler run that dropped a small sample writes its warning
 // under its row, after an empty row.
 TEST_F(PairTestsWriterTest, DroppedSmallSampleWarningStandsUnderItsRow)

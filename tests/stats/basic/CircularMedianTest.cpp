@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -38,6 +43,8 @@ TEST(CircularMedian, TieRules)
         {"equally spaced, odd: tie everywhere", {0, 120, 240}, NotComputedValue},
         {"equally spaced, even: more than two tied values", {0, 90, 180, 270}, NotComputedValue},
         {"two opposite tied values have no midpoint", {0, 180}, NotComputedValue},
+        {"0 and 360 are one direction", {0, 10, 360}, 0},
+        {"360 is the direction 0", {350, 360, 10}, 0},
     };
     for (const TMedianCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -128,6 +135,76 @@ TEST(CircularMedian, AgreesWithDirectEvaluation)
         else
             EXPECT_ANGLE_NEAR(actual, expected, 1e-9);
     }
+}
+
+// The random samples of tests/oracle/median_reference.R, by name.
+std::map<std::string, std::vector<double>> MedianReferenceSamples()
+{
+    QFile file(QStringLiteral(VEX_TEST_ORACLE_DIR "/median_reference_samples.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    std::map<std::string, std::vector<double>> samples;
+    std::string name;
+    while (!file.atEnd()) {
+        const std::string line = file.readLine().trimmed().toStdString();
+        if (line.rfind("# ", 0) == 0) {
+            name = line.substr(2, line.find(' ', 2) - 2);
+            continue;
+        }
+        std::vector<double> &angles = samples[name];
+        const char *p = line.data();
+        const char *end = p + line.size();
+        while (p < end) {
+            double x = 0;
+            const auto [next, error] = std::from_chars(p, end, x);
+            if (error != std::errc())
+                break;
+            angles.push_back(x);
+            p = next;
+            while (p < end && *p == ' ')
+                ++p;
+        }
+    }
+    return samples;
+}
+
+TEST(CircularMedian, MatchesRsMedianCircular)
+{
+    struct TRCase {
+        const char *name;
+        double median;
+    };
+    // tests/oracle/median_reference.R (R 4.2.2, circular 0.4.95):
+    // median.circular of each sample of median_reference_samples.txt, which
+    // agrees with the median by the definition evaluated exactly in R, except
+    // for the sample of 10,000: there median.circular also takes as tied two
+    // angles whose sums of arc distances exceed the smallest by 0.0015 degrees
+    // and gives the mean of four, 202.021066249867; by the definition two
+    // angles tie and their midpoint is the median.
+    const TRCase cases[] = {
+        {"vonmises-mu200-k2-n5", 227.608879},
+        {"vonmises-mu200-k2-n8", 181.23613},
+        {"vonmises-mu10-k2-n21", 355.810201},
+        {"vonmises-mu10-k1-n100", 41.1888795},
+        {"uniform-n101", 62.395513},
+        {"uniform-n1000", 196.8150885},
+        {"vonmises-mu350-k4-n1001", 348.755867},
+        {"vonmises-mu200-k0.5-n10000", 201.987966},
+        {"whole-degrees-vonmises-mu90-k1-n1000", 95},
+        {"whole-degrees-vonmises-mu90-k1-n999", 88},
+    };
+    const auto samples = MedianReferenceSamples();
+    ASSERT_EQ(samples.size(), std::size(cases));
+    for (const TRCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto sample = samples.find(c.name);
+        ASSERT_NE(sample, samples.end());
+        // R works in radians: its answer is a sample angle (or the mean of
+        // two) back in degrees, to about 1e-13.
+        EXPECT_ANGLE_NEAR(MedianOf(sample->second), c.median, 1e-9);
+    }
+    // tests/oracle/median_reference.R: median.circular of 0, 10, 360 is 360,
+    // of 0, 10, 20, 30 is 15, of 0, 120, 240 NA; TieRules has them.
 }
 
 TEST(CircularMedian, MeanDeviationByDefinition)

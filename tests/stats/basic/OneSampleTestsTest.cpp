@@ -35,6 +35,9 @@ struct TTestCase {
     const char *name;
     const std::vector<double> *angles;
     double rayleighZ, rayleighP;
+    // R's series probability holds (FisherB11 is too concentrated for it:
+    // RayleighProbabilityTest.cpp checks it against the exact tail).
+    bool rayleighSeriesHolds;
     double mu, v, u, vP;
     double raoU;
     double watsonUniform;
@@ -45,13 +48,13 @@ struct TTestCase {
 // rayleigh.test(x) (Z = n rho^2) and rayleigh.test(x, mu) for the V test,
 // rao.spacing.test, watson.test(dist = "uniform"), kuiper.test.
 const TTestCase TestCases[] = {
-    {"Zar", &Samples::Zar, 5.44787461092705, 0.00164419739511717, 90, 0.815085522334962, 3.26034208933985,
+    {"Zar", &Samples::Zar, 5.44787461092705, 0.00164419739511717, true, 90, 0.815085522334962, 3.26034208933985,
      0.000173873366924938, 206, NotComputedValue, 2.13927295711287},
-    {"FisherB7", &Samples::FisherB7, 37.2172141049896, 6.86703533953115e-17, 180, 0.609144095989068,
+    {"FisherB7", &Samples::FisherB7, 37.2172141049896, 6.86703533953115e-17, true, 180, 0.609144095989068,
      8.61459841987238, 5.50668571218049e-18, 252, 2.27421208, 5.06688},
-    {"FisherB11", &Samples::FisherB11, 15.1472939262192, 1.20312193154941e-07, 0, 0.828552537606229,
+    {"FisherB11", &Samples::FisherB11, 15.1472939262192, 1.20312193154941e-07, false, 0, 0.828552537606229,
      5.49599577267338, 1.15144364156273e-08, 234.909090909091, 0.958007570540112, 3.41771666347314},
-    {"FisherB12", &Samples::FisherB12, 6.09339230008812, 0.00131804385014049, 180, 0.631338222863066,
+    {"FisherB12", &Samples::FisherB12, 6.09339230008812, 0.00131804385014049, true, 180, 0.631338222863066,
      3.45798186077325, 0.000145722680143919, 199, 0.37758207133059, 2.2494730938607},
 };
 
@@ -63,7 +66,9 @@ TEST(OneSampleTests, StatisticsMatchR)
         const auto s = Tested(*v, c.mu);
         const int n = s->GetCount();
         EXPECT_NEAR(s->RayleighZ(), c.rayleighZ, 1e-10);
-        EXPECT_NEAR(s->RayleighP(), c.rayleighP, 1e-10 * c.rayleighP);
+        if (c.rayleighSeriesHolds) {
+            EXPECT_NEAR(s->RayleighP(), c.rayleighP, 1e-10 * c.rayleighP);
+        }
         EXPECT_NEAR(s->VTestV(), c.v, 1e-12);
         EXPECT_NEAR(s->VTestU(), c.u, 1e-10);
         // R takes 1 - pnorm(u), which keeps the upper tail only to about 1e-16

@@ -263,19 +263,87 @@ TEST(ChiSquare, ClassWidthIsMadeToDivideTheCircle)
 
 // --- Mardia-Watson-Wheeler ---------------------------------------------------
 
-TEST(MardiaWatsonWheeler, TiedAnglesAreRankedBySampleThenCase)
+// Samples of angles for a table of cases, each a whole variable.
+struct TSampleSet {
+    std::vector<std::unique_ptr<TVexAngles>> Variables;
+
+    explicit TSampleSet(const std::vector<std::vector<double>> &Samples)
+    {
+        for (const auto &values : Samples)
+            Variables.push_back(MakeAngles(values));
+    }
+    TPairTestSamples Make() const
+    {
+        TPairTestSamples samples;
+        for (const auto &v : Variables)
+            samples.push_back(std::make_unique<TVexBasicStats>(*v, nullptr, QString(), 0.0, 0, nullptr, 0));
+        return samples;
+    }
+};
+
+struct TMWWCase {
+    const char *Name;
+    std::vector<std::vector<double>> Samples;
+    double W;
+    double P;
+    bool Ties;
+};
+
+TEST(MardiaWatsonWheeler, TiedAnglesShareTheMeanOfTheirScores)
 {
-    const auto s1 = MakeAngles(FisherB10Set1);
-    const auto s2 = MakeAngles(FisherB10Set2);
-    const auto s3 = MakeAngles(FisherB10Set3);
-    const TMWWTestResult t(MakeSamples({s1.get(), s2.get(), s3.get()}));
-    ASSERT_EQ(t.ErrorCode(), 0);
-    EXPECT_TRUE(t.Multisample());
-    EXPECT_EQ(t.Df1(), 4);
-    // Rscript multisample_reference.R: mww.first of fisherB10 (ranks with ties.method = "first")
-    EXPECT_NEAR(t.W(), 7.15904376339105, RelTol * 7.16);
-    EXPECT_NEAR(t.Prob(), 0.127718420046183, RelTol);
-    EXPECT_TRUE(t.Warning().isEmpty());
+    const std::vector<double> b7First(Samples::FisherB7.begin(), Samples::FisherB7.begin() + 50);
+    const std::vector<double> b7Second(Samples::FisherB7.begin() + 50, Samples::FisherB7.end());
+    const TMWWCase cases[] = {
+        // Rscript multisample_reference.R: mww W, p of fisherB10 (three samples, tied within and between)
+        {"fisherB10", {FisherB10Set1, FisherB10Set2, FisherB10Set3}, 7.08767519555348, 0.13132689834544, true},
+        // Rscript multisample_reference.R: mww W, p of fisherB7 cases 1-50 against 51-100 (360 there reduced to 0)
+        {"fisherB7 halves", {b7First, b7Second}, 1.52388112935329, 0.466759770058951, true},
+        // Rscript multisample_reference.R: mww W, p of x against y (0 and 360 in both)
+        {"x and y", {{0, 360, 0, 20, 40, 60, 80, 100, 120, 140, 160, 180},
+                     {360, 360, 10, 30, 50, 70, 90, 110, 130, 150, 170, 300}},
+         0.00146481757757993, 0.999267859357059, true},
+        // Rscript multisample_reference.R: mww W, p of a and b (no ties)
+        {"a and b", {A, B}, 31.8156925116417, 1.23398577163542e-07, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSampleSet set(c.Samples);
+        const TMWWTestResult t(set.Make());
+        ASSERT_EQ(t.ErrorCode(), 0);
+        EXPECT_EQ(t.Df1(), 2 * (static_cast<int>(c.Samples.size()) - 1));
+        EXPECT_EQ(t.Multisample(), c.Samples.size() > 2);
+        EXPECT_NEAR(t.W(), c.W, RelTol * c.W);
+        EXPECT_NEAR(t.Prob(), c.P, RelTol * c.P);
+        EXPECT_EQ(t.TiesPresent(), c.Ties);
+        EXPECT_TRUE(t.Warning().isEmpty());
+    }
+}
+
+TEST(MardiaWatsonWheeler, IdenticalOrAllTiedSamplesShowNoDifference)
+{
+    const std::vector<double> z0 = {0, 0, 0, 0, 0, 30, 60, 90, 120, 150, 200, 250};
+    const std::vector<double> z360 = {360, 360, 360, 360, 360, 30, 60, 90, 120, 150, 200, 250};
+    const TMWWCase cases[] = {
+        // Rscript multisample_reference.R: mww W 2.3e-31, p 1 of fisherB10 set 2 against itself
+        {"identical with ties", {FisherB10Set2, FisherB10Set2}, 0, 1, true},
+        // Rscript multisample_reference.R: mww W 3.0e-31, p 1 of twelve at 45 against ten at 45
+        {"all tied", {std::vector<double>(12, 45), std::vector<double>(10, 45)}, 0, 1, true},
+        // Rscript multisample_reference.R: mww W 8.3e-32, p 1 of z0 against z360
+        {"0 against 360", {z0, z360}, 0, 1, true},
+        // A against itself: each angle ties once across the samples, so each
+        // sample holds half of every tie's scores and W = 0 (Σ scores = 0).
+        {"identical untied", {A, A}, 0, 1, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSampleSet set(c.Samples);
+        const TMWWTestResult t(set.Make());
+        ASSERT_EQ(t.ErrorCode(), 0);
+        // W is a sum of squares of sums that cancel: rounding leaves ~1e-30.
+        EXPECT_NEAR(t.W(), c.W, 1e-20);
+        EXPECT_NEAR(t.Prob(), c.P, 1e-15);
+        EXPECT_EQ(t.TiesPresent(), c.Ties);
+    }
 }
 
 TEST(MardiaWatsonWheeler, TwoSamplesMatchWatsonWheelerTest)
@@ -289,7 +357,7 @@ TEST(MardiaWatsonWheeler, TwoSamplesMatchWatsonWheelerTest)
     // Rscript multisample_reference.R: watson.wheeler.test(a, b) W (circular 0.4.95); for two
     // samples R's W is 2(N - 1)(C1² + S1²)/(n1 n2), the program's W times (N - 1)/N.
     EXPECT_NEAR(t.W() * 44 / 45, 31.1086771224941, RelTol * 31.1);
-    // Rscript multisample_reference.R: mww.first of a and b, p from pchisq(W, 2)
+    // Rscript multisample_reference.R: mww of a and b, p from pchisq(W, 2)
     EXPECT_NEAR(t.Prob(), 1.23398577163542e-07, RelTol * 1.23e-7);
 }
 
@@ -375,4 +443,94 @@ TEST(WatsonU2TwoSample, SmallOrGroupedSamples)
     EXPECT_EQ(g.U2(), GroupedInvalidValue);
     EXPECT_EQ(g.Prob(), GroupedInvalidValue);
     EXPECT_EQ(g.ProbText(), GroupedInvalidText);
+}
+
+TEST(WatsonU2TwoSample, TiesAreMatchedOnTheCircle)
+{
+    const std::vector<double> b7First(Samples::FisherB7.begin(), Samples::FisherB7.begin() + 50);
+    const std::vector<double> b7Second(Samples::FisherB7.begin() + 50, Samples::FisherB7.end());
+    struct TCase {
+        const char *Name;
+        std::vector<double> First;
+        std::vector<double> Second;
+        double U2;
+    };
+    const TCase cases[] = {
+        // Rscript multisample_reference.R: u2.ties of fisherB7 cases 1-50 against 51-100
+        {"fisherB7 halves", b7First, b7Second, 0.048744},
+        // Rscript multisample_reference.R: u2.ties of x against y (0 and 360 in both)
+        {"x and y", {0, 360, 0, 20, 40, 60, 80, 100, 120, 140, 160, 180},
+         {360, 360, 10, 30, 50, 70, 90, 110, 130, 150, 170, 300}, 0.0101273148148148},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto a = MakeAngles(c.First);
+        const auto b = MakeAngles(c.Second);
+        const TWatsonU2TestResult t(MakeSamples({a.get(), b.get()}));
+        ASSERT_EQ(t.ErrorCode(), 0);
+        EXPECT_NEAR(t.U2(), c.U2, RelTol * c.U2);
+    }
+}
+
+// --- 0 and 360 are one direction ----------------------------------------------
+
+// Every two-sample test gives the sample holding 360 for 0 the result of the
+// sample against itself, and that result is "no difference".
+TEST(TurnOfTheCircle, ZeroAndThreeSixtyAreOneDirectionInEveryTest)
+{
+    const auto z0 = MakeAngles({0, 0, 0, 0, 0, 30, 60, 90, 120, 150, 200, 250});
+    const auto z360 = MakeAngles({360, 360, 360, 360, 360, 30, 60, 90, 120, 150, 200, 250});
+    struct TCase {
+        const char *Name;
+        std::function<std::unique_ptr<TPairTestResult>(TPairTestSamples)> Make;
+        std::function<double(const TPairTestResult &)> Statistic;
+        // Rscript multisample_reference.R, z0 against z360 reduced modulo 360.
+        double Expected;
+        // -1 where only a p-level text applies.
+        double Prob;
+    };
+    const TCase cases[] = {
+        // mww W 8.3e-32 (0 but for rounding)
+        {"Mardia-Watson-Wheeler", [](TPairTestSamples s) { return std::make_unique<TMWWTestResult>(std::move(s)); },
+         [](const TPairTestResult &r) { return static_cast<const TMWWTestResult &>(r).W(); }, 0, 1},
+        // u2.ties U2 0
+        {"two-sample U2", [](TPairTestSamples s) { return std::make_unique<TWatsonU2TestResult>(std::move(s)); },
+         [](const TPairTestResult &r) { return static_cast<const TWatsonU2TestResult &>(r).U2(); }, 0, -1},
+        // watson.williams F 0, p 1
+        {"Watson-Williams", [](TPairTestSamples s) { return std::make_unique<TFTestResult>(std::move(s)); },
+         [](const TPairTestResult &r) { return static_cast<const TFTestResult &>(r).F(); }, 0, 1},
+        // chisq.dropzero X2 0, p 1 (30-degree classes; 360 counts in the class of 0)
+        {"chi-squared", [](TPairTestSamples s) { return std::make_unique<TChiTestResult>(true, std::move(s), 30); },
+         [](const TPairTestResult &r) { return static_cast<const TChiTestResult &>(r).ChiSquare(); }, 0, 1},
+        // Moore's paired R*: every difference is 0 and has no direction, so R* = 0
+        // (Zar 2010, ch. 27); sin 360° left unreduced gives five differences of
+        // 1e-16 pointing one way, and R* = 1.2. Hotelling's F has no spread to
+        // work on and is not computed.
+        {"Moore paired",
+         [](TPairTestSamples s) { return std::make_unique<THotellingMoorePairedTestResult>(std::move(s)); },
+         [](const TPairTestResult &r) { return static_cast<const THotellingMoorePairedTestResult &>(r).MooreR(); },
+         0, NotComputedValue},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto turned = c.Make(MakeSamples({z0.get(), z360.get()}));
+        const auto same = c.Make(MakeSamples({z0.get(), z0.get()}));
+        ASSERT_EQ(turned->ErrorCode(), 0);
+        // Sums of cosines and sines that cancel leave rounding of ~1e-30.
+        EXPECT_NEAR(c.Statistic(*turned), c.Expected, 1e-20);
+        EXPECT_NEAR(c.Statistic(*turned), c.Statistic(*same), 1e-20);
+        EXPECT_EQ(turned->ProbText(), same->ProbText());
+        EXPECT_NEAR(turned->Prob(), c.Prob, 1e-15);
+    }
+}
+
+TEST(TurnOfTheCircle, FiveAtZeroAgainstFiveAtThreeSixtyIsNoDifference)
+{
+    const auto zeros = MakeAngles(std::vector<double>(5, 0));
+    const auto turns = MakeAngles(std::vector<double>(5, 360));
+    const TWatsonU2TestResult t(MakeSamples({zeros.get(), turns.get()}));
+    ASSERT_EQ(t.ErrorCode(), 0);
+    // Rscript multisample_reference.R: u2.ties U2 0 of five at 0 against five at 360
+    EXPECT_DOUBLE_EQ(t.U2(), 0);
+    EXPECT_EQ(t.ProbText(), QStringLiteral("> 0.5"));
 }

@@ -51,3 +51,13 @@ void FuzzInstallSilentUserInterface()
     static TSilentUserInterface ui;
     InstallUserInterface(&ui);
 }
+
+void FuzzStartSilently()
+{
+    static const bool started = [] {
+        FuzzInitApplication();
+        FuzzInstallSilentUserInterface();
+        return true;
+    }();
+    (void)started;
+}

@@ -13,6 +13,10 @@ void FuzzInitApplication();
 // shows nothing.
 void FuzzInstallSilentUserInterface();
 
+// Both of the above, once per process: the start of every harness that runs
+// code which may ask the user something.
+void FuzzStartSilently();
+
 inline QByteArray FuzzBytes(const std::uint8_t *data, std::size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));

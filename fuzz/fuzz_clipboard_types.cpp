@@ -55,12 +55,7 @@ void PasteInto(const QStringList &Lines, const TVexClipVarTypes *Types, int Firs
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool started = [] {
-        FuzzInitApplication();
-        FuzzInstallSilentUserInterface();
-        return true;
-    }();
-    (void)started;
+    FuzzStartSilently();
     if (size < 2)
         return 0;
     const std::int32_t firstRow = data[0] & 3;

@@ -18,12 +18,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool started = [] {
-        FuzzInitApplication();
-        FuzzInstallSilentUserInterface();
-        return true;
-    }();
-    (void)started;
+    FuzzStartSilently();
     static const QString fileName =
         QDir::tempPath() + QStringLiteral("/vex_fuzz_datafile_%1.vex").arg(static_cast<qint64>(getpid()));
     {

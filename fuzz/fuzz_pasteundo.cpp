@@ -66,12 +66,7 @@ void PrepareClipboard(TFuzzInput &In)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool started = [] {
-        FuzzInitApplication();
-        FuzzInstallSilentUserInterface();
-        return true;
-    }();
-    (void)started;
+    FuzzStartSilently();
     TFuzzInput in(data, std::min(size, MaxTextBytes + 256));
     TVex2Dat ds;
     FuzzFillDataSet(ds, in);

@@ -122,12 +122,7 @@ void CheckClipboard(const TVex2Dat &Original)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static bool started = [] {
-        FuzzInitApplication();
-        FuzzInstallSilentUserInterface();
-        return true;
-    }();
-    (void)started;
+    FuzzStartSilently();
     TVex2Dat original;
     TFuzzInput in(data, size);
     FuzzFillDataSet(original, in);

@@ -116,10 +116,24 @@ void BM_ClosePages(benchmark::State &state)
         state.SetIterationTime(DesktopAndClose(state, int(state.range(0))).Close);
 }
 
-BENCHMARK(BM_DesktopPages)->Arg(kSmallPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
-BENCHMARK(BM_DesktopPages)->Arg(kManyPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
-BENCHMARK(BM_ClosePages)->Arg(kSmallPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
-BENCHMARK(BM_ClosePages)->Arg(kManyPages)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2);
+// The sizes between show where a cost starts to grow. Fewer iterations for
+// the larger windows, whose one iteration already takes seconds, so that a
+// whole run (three repetitions of each) takes a few minutes.
+void PageCounts(benchmark::internal::Benchmark *bench)
+{
+    bench->UseManualTime()->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_DesktopPages)->Apply(PageCounts)->Arg(kSmallPages)->Iterations(20);
+BENCHMARK(BM_DesktopPages)->Apply(PageCounts)->Arg(1000)->Iterations(3);
+BENCHMARK(BM_DesktopPages)->Apply(PageCounts)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_DesktopPages)->Apply(PageCounts)->Arg(4000)->Iterations(1);
+BENCHMARK(BM_DesktopPages)->Apply(PageCounts)->Arg(kManyPages)->Iterations(1);
+BENCHMARK(BM_ClosePages)->Apply(PageCounts)->Arg(kSmallPages)->Iterations(20);
+BENCHMARK(BM_ClosePages)->Apply(PageCounts)->Arg(1000)->Iterations(3);
+BENCHMARK(BM_ClosePages)->Apply(PageCounts)->Arg(2000)->Iterations(2);
+BENCHMARK(BM_ClosePages)->Apply(PageCounts)->Arg(4000)->Iterations(1);
+BENCHMARK(BM_ClosePages)->Apply(PageCounts)->Arg(kManyPages)->Iterations(1);
 
 } // namespace
 

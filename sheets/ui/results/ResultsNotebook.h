@@ -11,7 +11,10 @@ class QVBoxLayout;
 
 // The pages of the results window: one row of tabs with scroll buttons over
 // the current page. Only the current page sits in the layout and is shown;
-// the others stay hidden children. (QTabWidget's stacked layout switches the
+// the others wait, hidden, in small holders, because Qt walks a widget's
+// siblings whenever it raises or repaints it (a scroll area raises its
+// scroll bars after every change of range), and a page among thousands of
+// siblings made each such event cost n. (QTabWidget's stacked layout switches the
 // updates of every page off and on again at each change of page, so that a
 // window of n pages pays n for every page added; QTabBar likewise lays out
 // every tab at each insertion, hence a tab strip of our own.) The calls are
@@ -41,10 +44,14 @@ signals:
 
 private:
     void showPage(int index);
+    // Hides a page that is not current and puts it in a holder with room.
+    void park(QWidget *page);
 
     TPageTabStrip *m_tabBar;
     QWidget *m_area;
     QVBoxLayout *m_areaLayout;
-    std::vector<QWidget *> m_pages; // owned by m_area as children
+    QWidget *m_parked; // never shown: its holders keep every page but the current one
+    QWidget *m_roomyHolder = nullptr; // the holder a page was last put in
+    std::vector<QWidget *> m_pages; // owned by m_area (the current page) or a holder
     QWidget *m_shown = nullptr;
 };

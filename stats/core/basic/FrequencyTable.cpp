@@ -53,8 +53,9 @@ void BuildFrequencyTable(std::int32_t NGroups, bool BothDirections, bool Axial, 
     for (std::int32_t t = 1; t <= m; ++t) {
         double v = Variable ? Variable->GetAngle(t) : Values[size_t(t - 1)];
         std::int32_t g = GroupIndex.empty() ? -1 : GroupIndex[size_t(t - 1)] + 1;
-        // Exact comparisons with the markers as stored.
-        if ((SkipExcluded && g == ExcludedGroup) || v == MissingValue || g == MissingGroup
+        // Exact comparisons with the markers as stored. A blank case is no
+        // observation: it must not be counted in the first class.
+        if ((SkipExcluded && g == ExcludedGroup) || v == MissingValue || v == BlankValue || g == MissingGroup
             || (NGroups <= 1 && g != SelectedGroup))
             continue;
         if (Axial)

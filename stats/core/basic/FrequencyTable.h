@@ -1,12 +1,14 @@
 #pragma once
 
+#include "values/DynArrays.h"
+
 #include <cstdint>
 #include <vector>
 
 class TVexCircular;
 
 // Observed counts [row][class] of a frequency table.
-using TFreqTable = std::vector<std::vector<double>>;
+using TFreqTable = TDRV2dDynArrayDouble;
 
 // Counts angles per class of ClassWidth degrees, for the chi-square tests and
 // the histograms. Table becomes NGroups rows (at least one) of
@@ -17,7 +19,7 @@ using TFreqTable = std::vector<std::vector<double>>;
 // nil, from Values. GroupIndex, when not empty, holds the 0-based group of
 // each value: with NGroups >= 2 a case goes to the row of its group, or to the
 // last row when it has none; with fewer rows only the cases of SelectedGroup
-// are counted. Missing values, cases of a missing group and, with
+// are counted. Missing and blank values, cases of a missing group and, with
 // SkipExcluded, cases of the excluded group are skipped.
 //
 // A class holds the angles from its lower bound up to (not including) the

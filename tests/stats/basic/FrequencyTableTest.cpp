@@ -75,6 +75,18 @@ TEST(FrequencyTable, CountsAVariableAndSkipsMissingValues)
     EXPECT_EQ(table[0], (std::vector<double>{1, 2, 0, 0}));
 }
 
+TEST(FrequencyTable, BlankCasesAreNotObservations)
+{
+    // tests/oracle/chart_frequency_blanks.R: table(cut(c(15, 45), seq(0, 360, 30), right = FALSE))
+    const std::vector<double> expected = {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    TFreqTable table;
+    BuildFrequencyTable(1, false, false, 30, table, nullptr, {15, 45, BlankValue, MissingValue}, {}, -1, 0, false);
+    EXPECT_EQ(table[0], expected);
+    const auto v = MakeAngles({15, 45, BlankValue, MissingValue});
+    BuildFrequencyTable(1, false, false, 30, table, v.get(), {}, {}, -1, 0, false);
+    EXPECT_EQ(table[0], expected);
+}
+
 TEST(FrequencyTable, EmptyInputIsAnError)
 {
     TFreqTable table;

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "drawing/ChartCanvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QSize>
+
+#include <cmath>
+#include <ostream>
+#include <vector>
+
+// How GoogleTest prints a point in a failure message.
+inline void PrintTo(const QPoint &p, std::ostream *os)
+{
+    *os << "(" << p.x() << ", " << p.y() << ")";
+}
+
+// Reads a recorded display list back as the shapes and texts a player would
+// draw, each with the state in force when it was recorded.
+struct TListText
+{
+    QString Text;
+    QPoint At;
+    std::uint32_t Align = 0;
+    TCanvasFont Font;
+};
+
+struct TListShape
+{
+    TDrawOp Op = TDrawOp::Line;
+    std::vector<QPoint> Points;
+    TCanvasPen Pen;
+    TCanvasBrush Brush;
+};
+
+struct TListContents
+{
+    std::vector<TListText> Texts;
+    std::vector<TListShape> Shapes;
+
+    const TListText *FindText(const QString &text) const
+    {
+        for (const TListText &t : Texts)
+            if (t.Text == text)
+                return &t;
+        return nullptr;
+    }
+    // The text drawn with its reference point on row y (the X tick labels).
+    const TListText *FindTextOnRow(const QString &text, int y) const
+    {
+        for (const TListText &t : Texts)
+            if (t.Text == text && t.At.y() == y)
+                return &t;
+        return nullptr;
+    }
+    std::vector<const TListShape *> ShapesOf(TDrawOp op) const
+    {
+        std::vector<const TListShape *> found;
+        for (const TListShape &s : Shapes)
+            if (s.Op == op)
+                found.push_back(&s);
+        return found;
+    }
+};
+
+inline TListContents ReadList(const TDisplayList &list)
+{
+    TListContents contents;
+    TCanvasPen pen;
+    TCanvasBrush brush;
+    TCanvasFont font;
+    std::uint32_t align = 0;
+    for (const TDrawRecord &r : list.Records) {
+        switch (r.Op) {
+        case TDrawOp::Pen: pen = list.Pens[r.First]; break;
+        case TDrawOp::Brush: brush = list.Brushes[r.First]; break;
+        case TDrawOp::Font: font = list.Fonts[r.First]; break;
+        case TDrawOp::TextAlign: align = r.First; break;
+        case TDrawOp::BkMode:
+        case TDrawOp::BkColor:
+        case TDrawOp::Rop2: break;
+        case TDrawOp::Text:
+            contents.Texts.push_back(TListText{list.Texts[r.Count], list.Points[r.First], align, font});
+            break;
+        default: {
+            TListShape shape{r.Op, {}, pen, brush};
+            shape.Points.assign(list.PointsOf(r), list.PointsOf(r) + r.Count);
+            contents.Shapes.push_back(shape);
+        }
+        }
+    }
+    return contents;
+}
+
+// The extent of a text in a font of `points` points at 96 pixels per inch,
+// measured by Qt independently of the chart code: the font is asked for by
+// its family name, which fontconfig maps to Liberation Sans for "Arial".
+inline QSize MeasuredExtent(const QString &text, int points, int pixelsPerInch = 96)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(static_cast<int>(std::lround(points * pixelsPerInch / 72.0)));
+    font.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF metrics(font);
+    return QSize(static_cast<int>(std::lround(metrics.horizontalAdvance(text))),
+                 static_cast<int>(std::lround(metrics.height())));
+}

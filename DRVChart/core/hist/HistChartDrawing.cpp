@@ -1,0 +1,865 @@
+// The drawing of TDRVHistChart: layout, circular axes, shapes and legend.
+
+#include "hist/DRVHistChart.h"
+
+#include "base/MissingMarkers.h"
+#include "base/VexExceptions.h"
+#include "values/NumberRoutines.h"
+#include "values/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr QChar DegreeSignChar(0x00B0);
+// A radius beyond any picture: lengths from absurd scale values are cut to it
+// so that no coordinate leaves the integers (a drawing throws nothing).
+constexpr double MaxDrawRadius = 1e7;
+
+int RoundEven(double x)
+{
+    return static_cast<int>(std::nearbyint(x));
+}
+
+int Trunc(double x)
+{
+    return static_cast<int>(std::trunc(x));
+}
+
+double EntryAt(const TFreqTable &Table, int Row, int Column)
+{
+    if (Row < 0 || Row >= int(Table.size()) || Column < 0 || Column >= int(Table[size_t(Row)].size()))
+        return 0;
+    const double v = Table[size_t(Row)][size_t(Column)];
+    return std::isfinite(v) ? v : 0;
+}
+
+// The offset of the point at radius r and drawing angle a from the centre.
+QPoint PolarOffset(double a, double r)
+{
+    r = std::clamp(r, -MaxDrawRadius, MaxDrawRadius);
+    if (!std::isfinite(r) || !std::isfinite(a))
+        return QPoint(0, 0);
+    return QPoint(RoundEven(r * std::sin(a * std::numbers::pi / 180)),
+                  -RoundEven(r * std::cos(a * std::numbers::pi / 180)));
+}
+
+bool IsMultipleOf90(double a)
+{
+    const double r = std::fmod(std::fabs(a), 90.0);
+    return r < 1e-9 || 90 - r < 1e-9;
+}
+
+// Restores the drawing flag however a drawing ends.
+class TDrawingFlag
+{
+public:
+    explicit TDrawingFlag(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~TDrawingFlag() { m_flag = false; }
+    TDrawingFlag(const TDrawingFlag &) = delete;
+    TDrawingFlag &operator=(const TDrawingFlag &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+QPoint TDRVHistChart::Polar(double a, double r) const
+{
+    return Centre() + PolarOffset(a, r);
+}
+
+double TDRVHistChart::ScaleFrequency(double v, double Length) const
+{
+    if (!(v > 0) || !std::isfinite(v) || !(YMax() > 0))
+        return 0;
+    if (FDrawLogY) {
+        // Classes below 1 (the log axis starts at 10^0) draw nothing.
+        if (v <= 1 || YMax() <= 1)
+            return 0;
+        return std::log10(v) * Length / std::log10(YMax());
+    }
+    return Length / YMax() * v;
+}
+
+void TDRVHistChart::SeriesLook(int Series, bool HasGroups, int &Symbol, int &Colour) const
+{
+    Symbol = 0;
+    Colour = 0;
+    if (!HasGroups)
+        return;
+    switch (SubgroupRepresentation()) {
+    case 0: Symbol = Series; break;
+    case 1: Colour = Series; break;
+    default:
+        Symbol = Series % SymbolKindCount;
+        Colour = Series % 20;
+        break;
+    }
+}
+
+void TDRVHistChart::SetSeriesBrush(TChartCanvas &Canvas, int Index, bool Outline)
+{
+    if (!PatternedBars()) {
+        const TColor colour = GetSeriesColor(Index);
+        Canvas.SetBrush(TCanvasBrush{colour, bsSolid});
+        if (!Outline)
+            Canvas.SetPenColor(colour);
+        return;
+    }
+    Canvas.SetBrush(TCanvasBrush{clBlack, bsSolid});
+    const TBrushStyle pattern = GetSeriesPattern(Index);
+    if (UseAPIHatching() && IsHatchStyle(pattern)) {
+        Canvas.SetBrush(TCanvasBrush{clBlack, pattern});
+        Canvas.SetBkMode(bkOpaque);
+        Canvas.SetBkColor(clWhite);
+    } else if (pattern == bsClear) {
+        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
+    } else {
+        Canvas.SetBrush(TCanvasBrush{clBlack, pattern});
+    }
+}
+
+void TDRVHistChart::FillShape(TChartCanvas &Canvas, const QPoint *Points, int Count)
+{
+    if (PatternedBars() && !UseAPIHatching())
+        DiffBrushDraw(Canvas, GridBackgroundColor(), Points, Count, bsSolid);
+    Canvas.Polygon(Points, Count);
+}
+
+// ---------------------------------------------------------------- shapes
+
+void TDRVHistChart::DrawArrow(TChartCanvas &Canvas, bool Filled, bool VariableHead, double Base, int HeadSize,
+                              double Length, double Angle)
+{
+    const double R = FOuterRadiusPx;
+    int head = 2 * HeadSize;
+    if (VariableHead)
+        head = RoundEven((Length / R * 0.75 + 0.25) * head);
+    const double k = Base > 0 ? (R - Base) / R : 1;
+    const double a = ToScreenAngle(false, Angle);
+    const QPoint tip = Polar(a, Base + Length * k);
+    const QPoint from = Polar(a, Base);
+    if (HeadSize == 0) {
+        Canvas.MoveTo(from.x(), from.y());
+        Canvas.LineTo(tip.x(), tip.y());
+        return;
+    }
+    const QPoint shaftEnd = tip + PolarOffset(a + 180, head);
+    Canvas.MoveTo(from.x(), from.y());
+    Canvas.LineTo(shaftEnd.x(), shaftEnd.y());
+    const QPoint points[3] = {tip, tip + PolarOffset(a + 160, head), tip + PolarOffset(a - 160, head)};
+    if (Filled)
+        Canvas.Polygon(points, 3);
+    else
+        Canvas.Polyline(points, 3);
+}
+
+void TDRVHistChart::DrawCircularBar(TChartCanvas &Canvas, bool Centred, double BaseHeight, double BasalRadius,
+                                    double AngularWidth, double PixelWidth, double Height, double Angle)
+{
+    double p = Centred ? AngularWidth / 2 : 0;
+    if (!FClockwise)
+        p = -p;
+    DrawBarAt(Canvas, ToScreenAngle(true, Angle) - p, BaseHeight, BasalRadius, PixelWidth, Height);
+}
+
+void TDRVHistChart::DrawBarAt(TChartCanvas &Canvas, double b, double BaseHeight, double BasalRadius,
+                              double PixelWidth, double Height)
+{
+    const double R = FOuterRadiusPx;
+    const double k = (R - BasalRadius) / R;
+    const double h = k * Height;
+    QPoint points[4];
+    points[0] = Polar(b, BasalRadius + k * BaseHeight) + PolarOffset(b + 270, PixelWidth / 2);
+    points[1] = points[0] + PolarOffset(b, h);
+    points[2] = points[1] + PolarOffset(b + 90, PixelWidth);
+    points[3] = points[2] + PolarOffset(b + 180, h);
+    FillShape(Canvas, points, 4);
+}
+
+void TDRVHistChart::DrawRoseWedge(TChartCanvas &Canvas, bool Centred, bool Curved, double Width, double Radius,
+                                  double Angle)
+{
+    double p = Centred ? Width / 2 : 0;
+    if (!FClockwise)
+        p = -p;
+    const double s = ToScreenAngle(true, Angle) - p;
+    std::vector<QPoint> points;
+    points.push_back(Centre());
+    points.push_back(Polar(s, Radius));
+    if (Curved) {
+        const int n = Trunc(Width);
+        for (int t = 2; t <= n - 1; ++t)
+            points.push_back(Polar(s + t, Radius));
+    }
+    points.push_back(Polar(s + Width, Radius));
+    FillShape(Canvas, points.data(), int(points.size()));
+}
+
+void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QString &Text, double Angle)
+{
+    const TCanvasBrush brush = Canvas.Brush();
+    const TCanvasFont font = Canvas.Font();
+    const double a = ToScreenAngle(false, Angle);
+    Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
+    Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
+    if (a > 270)
+        Canvas.SetTextAlign(taRight | taBottom);
+    else if (a > 180)
+        Canvas.SetTextAlign(taRight | taTop);
+    else if (a > 90)
+        Canvas.SetTextAlign(taLeft | taTop);
+    else
+        Canvas.SetTextAlign(taLeft | taBottom);
+    Canvas.TextOut(X, Y, Text);
+    Canvas.SetTextAlign(taLeft | taTop);
+    Canvas.SetBrush(brush);
+    Canvas.SetFont(font);
+}
+
+// ---------------------------------------------------------------- the drawing
+
+void TDRVHistChart::LayOutCircle()
+{
+    const int W = RenderWidth();
+    const int H = RenderHeight();
+    const int cx = W / 2;
+    const int cy = (H + FTitleBottom) / 2;
+    FPlotLeft = cx;
+    FPlotBottom = cy;
+    // A large title in a small window leaves no room: the radius would turn
+    // negative and draw the plot inside out, so it is at least 1.
+    FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * cx), Trunc(0.8 * cy) - FTitleBottom));
+    const double R = FOuterRadiusPx;
+    double r0 = 0;
+    double C = 0;
+    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
+    if (InHistTypes(BasalCircleHistTypes, FHistType)) {
+        if (outerRaw) {
+            r0 = FCircleDiam == 0 ? R : R * (16 - FCircleDiam) / 14;
+            C = 2 * std::numbers::pi * r0;
+        } else if (FCircleDiam == 0) {
+            C = std::numbers::pi * R / 10;
+        } else {
+            r0 = R / FCircleDiam;
+            C = 2 * std::numbers::pi * r0;
+        }
+    }
+    FBasalRadiusPx = RoundEven(r0);
+    FBasalCircumference = C;
+    const int unit = RoundEven(R * std::numbers::pi / 360);
+    FSymbolPx = std::max(1, unit * SymbolSize());
+    FArrowPx = std::max(1, unit * ArrowSize());
+    FSymbolsPerDot = 1;
+    if (InHistTypes(RawHistTypes, FHistType)) {
+        int room = 0;
+        if (outerRaw)
+            room = RoundEven(R / 1.2 - r0);
+        else if (FHistType == htRawCenter || FHistType == htStackRawCenter)
+            room = RoundEven(R / 2 - r0);
+        else
+            room = RoundEven(R / 2);
+        const int maxStack = std::max(1, room / FSymbolPx);
+        if (maxStack < FFreqTabMax)
+            FSymbolsPerDot = std::max(1, Trunc(std::min(FFreqTabMax / maxStack + 0.999, 2e9)));
+    }
+}
+
+void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
+{
+    TDrawingFlag drawing(FDrawing);
+    const TFreqTable &table = FreqTable();
+    SetGroupCount(int(table.size()));
+    const bool circLin = InHistTypes(CircLinHistTypes, FHistType);
+    const bool linear = InHistTypes(LinearHistTypes, FHistType);
+    const bool stacked = InHistTypes(StackedHistTypes, FHistType);
+    FClasses = table.empty() ? 0 : int(table[0].size());
+    const int G = std::min(GetGroupCount(), int(table.size()));
+
+    FDataBeyondHalf = false;
+    if (FLinHistOpt == lhoHalf) {
+        if (circLin) {
+            if (!Axial())
+                for (int m = 0; m < FClasses; ++m)
+                    if (EntryAt(table, 0, m) > 180)
+                        FDataBeyondHalf = true;
+        } else {
+            FClasses /= 2;
+            if (!Axial())
+                for (const auto &row : table)
+                    for (std::size_t c = std::size_t(FClasses); c < row.size(); ++c)
+                        if (row[c] != 0)
+                            FDataBeyondHalf = true;
+        }
+    }
+
+    // An empty table has no range: the axis then runs over 0..1.
+    const bool noRange = !(FFreqTabMax >= FFreqTabMin);
+    const double tabMax = noRange ? 1 : FFreqTabMax;
+    const double tabMin = noRange ? 0 : FFreqTabMin;
+    if (YAutoScale())
+        SetFrequencyAxis(false, tabMax, tabMin);
+    else if (FCircHistOpt == choArea)
+        SetFrequencyAxis(true, std::sqrt(std::max(0.0, FUserMaxY)), tabMin);
+    else
+        SetFrequencyAxis(true, YMax(), tabMin);
+
+    FPlotLeft = 0;
+    FPlotBottom = RenderHeight();
+    DrawTitle(Canvas);
+    if (LegendPosition() != 0
+        && ((stacked && GetGroupCount() > 1) || (circLin && !GroupNames().isEmpty())))
+        DrawLegend(Canvas);
+    else
+        FLegendRect = TRect{};
+
+    if (linear) {
+        FPlotLeft = 0;
+        FPlotBottom = RenderHeight();
+        FBasalRadiusPx = 0;
+        FBasalCircumference = 0;
+        FSymbolsPerDot = 1;
+        if (XAxisTitle().isEmpty())
+            SetXAxisTitle(QStringLiteral("Classes"));
+        if (YAxisTitle().isEmpty())
+            SetYAxisTitle(QStringLiteral("Frequency"));
+    } else {
+        LayOutCircle();
+    }
+    const int r0 = FBasalRadiusPx;
+
+    switch (FHistType) {
+    case htLin:
+    case htStackLin: DrawAxes(Canvas); break;
+    case htCirc:
+    case htStackCirc:
+    case htStepCirc:
+    case htCircLinBar:
+    case htCircLinWedge: DrawCircularAxes(Canvas, DrawGrid(), r0); break;
+    case htRaw:
+    case htStackRaw:
+    case htRawCenter:
+    case htStackRawCenter: DrawCircularAxes(Canvas, false, 0); break;
+    case htRawOuter:
+    case htStackRawOuter: DrawCircularAxes(Canvas, false, -r0); break;
+    default: DrawCircularAxes(Canvas, DrawGrid(), 0); break;
+    }
+
+    const double w = GetClassWidth();
+    double E = 0;
+    if (linear) {
+        const double D = FLinHistOpt == lhoHalf ? 180 : (FLinHistOpt == lhoDouble ? 720 : 360);
+        E = w / D * PlotWidth();
+    } else {
+        E = w / (FLinHistOpt == lhoHalf ? 180 : 360) * FBasalCircumference;
+    }
+
+    const bool pointKind = InHistTypes(PointHistTypes, FHistType);
+    Canvas.SetPenStyle(psSolid);
+    if (PatternedBars()) {
+        Canvas.SetPen(TCanvasPen{clBlack, psSolid, Canvas.Pen().Width});
+        Canvas.SetBrush(TCanvasBrush{clBlack, bsSolid});
+    } else {
+        const bool black = pointKind ? OutlineSymbols() : OutlineShapes();
+        Canvas.SetPenColor(black ? clBlack : PlotColor());
+        Canvas.SetBrush(TCanvasBrush{PlotColor(), bsSolid});
+    }
+
+    if (circLin) {
+        for (int m = 0; m < FClasses; ++m)
+            DrawCircLinCase(Canvas, m, w);
+    } else if (InHistTypes(RawHistTypes, FHistType)) {
+        for (int m = 0; m < FClasses; ++m)
+            DrawRawClass(Canvas, m, std::max(1, G));
+    } else {
+        for (int m = 0; m < FClasses; ++m)
+            DrawClass(Canvas, m, std::max(1, G), E);
+    }
+
+    if (r0 != 0 && FHistType != htRawOuter && FHistType != htStackRawOuter) {
+        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
+        Canvas.SetPen(TCanvasPen{GridColor(), psSolid, ScaleWidth(GridWidth())});
+        const QPoint c = Centre();
+        Canvas.Ellipse(TRect{c.x() - r0 - 1, c.y() - r0 - 1, c.x() + r0 + 1, c.y() + r0 + 1});
+    }
+    ResetCanvas(Canvas);
+}
+
+void TDRVHistChart::DrawClass(TChartCanvas &Canvas, int m, int G, double E)
+{
+    const TFreqTable &table = FreqTable();
+    const double F = AngleFactor();
+    const double w = GetClassWidth();
+    const bool area = FCircHistOpt == choArea;
+    auto sumUpTo = [&](int o, bool squares) {
+        double sum = 0;
+        for (int g = 0; g <= o; ++g) {
+            const double v = EntryAt(table, g, m);
+            sum += squares ? v * v : v;
+        }
+        return sum;
+    };
+    const double R = FOuterRadiusPx;
+    switch (FHistType) {
+    case htLin:
+    case htStackLin:
+        for (int o = G - 1; o >= 0; --o) {
+            SetSeriesBrush(Canvas, o, OutlineShapes());
+            const int left = Trunc(m * E + PlotLeft());
+            const int right = m == FClasses - 1 ? PlotRight() : Trunc((m + 1) * E + PlotLeft()) + 1;
+            const int top = Trunc(PlotBottom() - ScaleFrequency(sumUpTo(o, false), PlotHeight()));
+            const QPoint points[4] = {QPoint(left, PlotBottom()), QPoint(left, top), QPoint(right, top),
+                                      QPoint(right, PlotBottom())};
+            if (PatternedBars() && !UseAPIHatching())
+                DiffBrushDraw(Canvas, GridBackgroundColor(), points, 4, bsSolid);
+            Canvas.Rectangle(TRect{left, top, right, PlotBottom()});
+        }
+        break;
+    case htRose:
+    case htStackRose:
+        for (int o = G - 1; o >= 0; --o) {
+            SetSeriesBrush(Canvas, o, OutlineShapes());
+            const double radius = area ? ScaleFrequency(std::sqrt(sumUpTo(o, true)), R)
+                                       : ScaleFrequency(sumUpTo(o, false), R);
+            DrawRoseWedge(Canvas, CentredClasses(), true, w * F, radius, w * m * F);
+        }
+        break;
+    case htCirc:
+    case htStackCirc:
+    case htStepCirc: {
+        const double angle = FClockwise ? w * F / 2 + w * m * F : w * m * F - w * F / 2;
+        for (int o = G - 1; o >= 0; --o) {
+            SetSeriesBrush(Canvas, o, OutlineShapes());
+            const double outer = ScaleFrequency(sumUpTo(o, false), R);
+            double pixelWidth = E;
+            double base = 0;
+            if (FHistType == htStepCirc && G > 1) {
+                pixelWidth = double(o + 1) / G * E * 1.5;
+                base = o > 0 ? ScaleFrequency(sumUpTo(o - 1, false), R) : 0;
+            }
+            DrawCircularBar(Canvas, CentredClasses(), base, FBasalRadiusPx, w * F, pixelWidth, outer - base, angle);
+        }
+        break;
+    }
+    case htArrow: {
+        const double length = ScaleFrequency(EntryAt(table, 0, m), R);
+        if (length <= 0)
+            break;
+        const double angle = CentredClasses() ? w * m * F : w * F / 2 + w * m * F;
+        DrawArrow(Canvas, true, VarArrowhead(), 0, FArrowPx, length, angle);
+        break;
+    }
+    default: break;
+    }
+}
+
+void TDRVHistChart::DrawCircLinCase(TChartCanvas &Canvas, int m, double w)
+{
+    const TFreqTable &table = FreqTable();
+    const double F = AngleFactor();
+    const double A = EntryAt(table, 0, m);
+    const double V = EntryAt(table, 1, m);
+    if (FLinHistOpt == lhoHalf && A > 180)
+        return;
+    const bool hasGroups = !GroupIndex().empty();
+    int series = 0;
+    if (hasGroups && m < int(GroupIndex().size())) {
+        series = GroupIndex()[size_t(m)];
+        if (series == MissingInt || series == BlankInt)
+            series = std::max(0, int(GroupNames().size()) - 1);
+    }
+    const double R = FOuterRadiusPx;
+    double L = 0;
+    const double span = YMax() - YMin();
+    if (FDrawLogY)
+        L = V - YMin() > 1 && span > 1 ? std::log10(V - YMin()) * R / std::log10(span) : 0;
+    else if (span > 0)
+        L = (V - YMin()) * R / span;
+    // A circular-linear point stands at its own angle (a wedge is centred on it).
+    const double a = ToScreenAngle(false, F * A);
+    switch (FHistType) {
+    case htCircLinArrow:
+        SetSeriesBrush(Canvas, series, hasGroups ? OutlineSymbols() : OutlineShapes());
+        DrawArrow(Canvas, true, VarArrowhead(), 0, FArrowPx, L, F * A);
+        break;
+    case htCircLinBar:
+        SetSeriesBrush(Canvas, series, OutlineShapes());
+        DrawBarAt(Canvas, a, 0, FBasalRadiusPx, w * F, L);
+        break;
+    case htCircLinWedge:
+        SetSeriesBrush(Canvas, series, OutlineShapes());
+        DrawRoseWedge(Canvas, true, true, w * F, L, F * A);
+        break;
+    case htCircLinScatter: {
+        int symbol = 0;
+        int colour = 0;
+        SeriesLook(series, hasGroups, symbol, colour);
+        const TColor c = PatternedBars() ? clBlack : GetSeriesColor(colour);
+        Canvas.SetPenColor(OutlineSymbols() ? clBlack : c);
+        Canvas.SetBrush(TCanvasBrush{c, bsSolid});
+        DrawSymbol(Canvas, Polar(a, L), 2 * FSymbolPx, RotateSymbols() ? -a : 0, GetSeriesSymbol(symbol));
+        break;
+    }
+    default: break;
+    }
+}
+
+void TDRVHistChart::DrawRawClass(TChartCanvas &Canvas, int m, int G)
+{
+    const TFreqTable &table = FreqTable();
+    const bool inward = FHistType == htRaw || FHistType == htStackRaw;
+    double s = inward ? FOuterRadiusPx - FSymbolPx : RoundEven(FSymbolPx + FBasalRadiusPx);
+    const double step = inward ? -2.0 * FSymbolPx : 2.0 * FSymbolPx;
+    const double a = ToScreenAngle(true, m * AngleFactor());
+    const bool hasGroups = !GroupIndex().empty();
+    for (int o = 0; o < G; ++o) {
+        int symbol = 0;
+        int colour = 0;
+        SeriesLook(o, hasGroups, symbol, colour);
+        const TColor c = PatternedBars() ? clBlack : GetSeriesColor(colour);
+        Canvas.SetPenColor(OutlineSymbols() ? clBlack : c);
+        Canvas.SetBrush(TCanvasBrush{c, bsSolid});
+        const double entry = std::min(EntryAt(table, o, m), 2e9);
+        const int count = Trunc(entry);
+        // Every SymbolsPerDot-th observation draws a symbol.
+        for (int k = 0; k < count; k += FSymbolsPerDot) {
+            DrawSymbol(Canvas, Polar(a, s), 2 * FSymbolPx, RotateSymbols() ? -a : 0, GetSeriesSymbol(symbol));
+            s += step;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- axes
+
+void TDRVHistChart::DrawAxes(TChartCanvas &Canvas)
+{
+    TDRVBaseChart::DrawAxes(Canvas);
+    if ((StatsOverlay() == soWeightedMean || StatsOverlay() == soWeightedRVector)) {
+        Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
+        Canvas.SetTextAlign(taLeft | taTop);
+        const int h = Canvas.TextHeight(QStringLiteral("Test"));
+        Canvas.TextOut(10, RenderHeight() - h, QStringLiteral("Mean weighted by \"%1\"").arg(SecondName()));
+    }
+}
+
+void TDRVHistChart::DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Basal)
+{
+    const bool mono = PatternedBars();
+    const int R = FOuterRadiusPx;
+    const QPoint c = Centre();
+    Canvas.SetBrush(TCanvasBrush{mono ? clWhite : GridBackgroundColor(), bsSolid});
+    Canvas.SetPen(TCanvasPen{mono ? clBlack : AxesColor(), AxesStyle(), ScaleWidth(AxesWidth())});
+    FTickLen = Trunc(0.1 * R);
+
+    if (XLabels().size() < 4) {
+        const FormatSettings &fs = Formats();
+        QStringList labels;
+        for (const double v : {0.0, XMax() / 4, XMax() / 2, 3 * XMax() / 4}) {
+            QString text = v == 0 ? QStringLiteral("0") : FormatGeneral(v, fs, 15);
+            if (DegreeSign())
+                text += DegreeSignChar;
+            labels.append(text);
+        }
+        SetXLabels(labels);
+    }
+
+    const TCanvasPen gridPen{mono ? clBlack : GridColor(), GridStyle(), ScaleWidth(GridWidth())};
+    if (Basal >= 0) {
+        int d = 1;
+        double step = 0;
+        if (WithGrid) {
+            d = YDivisions() - 1;
+            step = d > 0 ? double(R - Basal) / R / d : double(R - Basal) / R;
+            // A scale of one division still has its outer circle.
+            d = std::max(1, d);
+        }
+        double f = 1;
+        for (int i = 1; i <= d; ++i) {
+            const int r = RoundEven(f * R);
+            Canvas.Ellipse(TRect{c.x() - r, c.y() - r, c.x() + r, c.y() + r});
+            if (WithGrid) {
+                f -= step;
+                Canvas.SetPen(gridPen);
+            }
+        }
+        if (ShowCross()) {
+            Canvas.SetPen(TCanvasPen{mono ? clBlack : AxesColor(), AxesStyle(), ScaleWidth(AxesWidth())});
+            Canvas.MoveTo(c.x(), c.y() - R - FTickLen);
+            Canvas.LineTo(c.x(), c.y() + R + FTickLen);
+            Canvas.MoveTo(c.x() - R - FTickLen, c.y());
+            Canvas.LineTo(c.x() + R + FTickLen, c.y());
+            Canvas.SetPenStyle(GridStyle());
+            Canvas.SetPenWidth(ScaleWidth(GridWidth()));
+            DrawMinorDivisions(Canvas, true, 0);
+        }
+        DrawAngleLabels(Canvas, true, 0);
+        ResetCanvas(Canvas);
+        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
+        if (WithGrid)
+            DrawRingLabels(Canvas, d, step);
+    } else {
+        const int r0 = -Basal;
+        Canvas.Ellipse(TRect{c.x() - r0, c.y() - r0, c.x() + r0, c.y() + r0});
+        if (ShowCross()) {
+            const int t = FTickLen / 2;
+            Canvas.MoveTo(c.x(), c.y() - r0);
+            Canvas.LineTo(c.x(), c.y() - r0 + t);
+            Canvas.MoveTo(c.x() + r0, c.y());
+            Canvas.LineTo(c.x() + r0 - t, c.y());
+            Canvas.MoveTo(c.x(), c.y() + r0);
+            Canvas.LineTo(c.x(), c.y() + r0 - t);
+            Canvas.MoveTo(c.x() - r0, c.y());
+            Canvas.LineTo(c.x() - r0 + t, c.y());
+            DrawMinorDivisions(Canvas, false, r0);
+        }
+        DrawAngleLabels(Canvas, false, r0);
+        ResetCanvas(Canvas);
+    }
+    DrawCircleNotes(Canvas);
+}
+
+void TDRVHistChart::DrawMinorDivisions(TChartCanvas &Canvas, bool Outside, int r0)
+{
+    if (FMinorDivisions == 0)
+        return;
+    std::vector<double> angles;
+    if (FMinorTickCount < 0) {
+        const int n = -FMinorTickCount;
+        const int every = n <= 51 ? 1 : (n <= 364 ? 5 : 20);
+        for (int i = 1; i <= n; ++i)
+            if (every == 1 || i % every == 0)
+                angles.push_back((i - 0.5) * 360 / n);
+    } else {
+        const int count = FMinorTickCount;
+        for (int i = 0; i < count; ++i)
+            angles.push_back(double(i + 1) * 360 / count);
+    }
+    const QPoint c = Centre();
+    for (const double a : angles) {
+        if (IsMultipleOf90(a))
+            continue;
+        if (Outside) {
+            const QPoint p = Polar(a, FOuterRadiusPx);
+            Canvas.MoveTo(p.x(), p.y());
+            Canvas.LineTo(c.x(), c.y());
+        } else {
+            const QPoint p = Polar(a, r0);
+            const QPoint q = Polar(a, r0 - FTickLen / 2);
+            Canvas.MoveTo(p.x(), p.y());
+            Canvas.LineTo(q.x(), q.y());
+        }
+    }
+}
+
+void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
+{
+    FTickLen = Trunc(1.2 * FTickLen);
+    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
+    Canvas.SetBrushStyle(bsClear);
+    Canvas.SetTextAlign(taLeft | taTop);
+    static constexpr double PlacementTurn[NPlaceTypeCount] = {0, 0.25, 0.75, 0.5, 0.125, 0.875, 0.375, 0.625};
+    const QStringList &labels = XLabels();
+    const int n = int(labels.size());
+    const QPoint c = Centre();
+    const double R = FOuterRadiusPx;
+    for (int i = 0; i < n; ++i) {
+        const QString &text = labels[i];
+        double fraction = FClockwise ? double(i) / n : double(n - i) / n;
+        double half = FLabelsInSectors ? (360.0 / n) / 2 : 0;
+        if (!FClockwise)
+            half = -half;
+        if (FNPlacement < NPlaceTypeCount)
+            fraction += PlacementTurn[FNPlacement];
+        const double a = fraction * 360 + half;
+        const int tw = Canvas.TextWidth(text);
+        const int th = Canvas.TextHeight(text);
+        int x = 0;
+        int y = 0;
+        if (Outside) {
+            x = PolarToX(R + FTickLen, a);
+            y = PolarToY(R + FTickLen, a);
+            if (x != 0) {
+                if (y == 0)
+                    y += th / 2;
+                if (x < 0)
+                    x -= tw;
+            } else {
+                x -= tw / 2;
+                if (y > 0)
+                    y += th;
+            }
+        } else {
+            x = PolarToX(r0 - FTickLen / 2, a);
+            y = PolarToY(r0 - FTickLen / 2, a);
+            if (x == 0 || std::abs(x) / R < 0.32)
+                x -= tw / 2;
+            else if (x > 0)
+                x -= tw;
+            if (y == 0)
+                y += th / 2;
+            else if (y < 0)
+                y += th;
+        }
+        Canvas.TextOut(c.x() + x, c.y() - y, text);
+    }
+}
+
+void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
+{
+    Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
+    Canvas.SetTextAlign(taLeft | taTop);
+    const QStringList &labels = YLabels();
+    const QPoint c = Centre();
+    const int pos = RadiusLabelPosition();
+    const bool top = pos == 0 || pos == 1 || pos == 5;
+    const bool left = pos == 0 || pos == 2 || pos == 6;
+    const bool right = pos == 0 || pos == 3 || pos == 6;
+    const bool bottom = pos == 0 || pos == 4 || pos == 5;
+    const int aw = AxesWidth();
+    double f = 1;
+    for (int i = 1; i <= d; ++i, f -= step) {
+        const int index = d - i + 1;
+        if (index < 0 || index >= labels.size())
+            continue;
+        const QString &text = labels[index];
+        const int r = RoundEven(f * FOuterRadiusPx);
+        const int tw = Canvas.TextWidth(text);
+        const int th = Canvas.TextHeight(text);
+        const int w = tw / 2;
+        const int h = th / 2;
+        const int ringLeft = c.x() - r;
+        const int ringRight = c.x() + r;
+        const int ringTop = c.y() - r;
+        const int ringBottom = c.y() + r;
+        if (i == 1) {
+            if (left)
+                Canvas.TextOut(ringLeft + 2 * aw, c.y() - h, text);
+            if (right)
+                Canvas.TextOut(ringRight - tw - 2 * aw, c.y() - h, text);
+            if (top)
+                Canvas.TextOut(c.x() - w, ringTop + aw, text);
+            if (bottom)
+                Canvas.TextOut(c.x() - w, ringBottom - th - aw, text);
+        } else {
+            if (left)
+                Canvas.TextOut(ringLeft - w, c.y() - h, text);
+            if (right)
+                Canvas.TextOut(ringRight - w, c.y() - h, text);
+            if (top)
+                Canvas.TextOut(c.x() - w, ringTop - h, text);
+            if (bottom)
+                Canvas.TextOut(c.x() - w, ringBottom - h, text);
+        }
+    }
+}
+
+void TDRVHistChart::DrawCircleNotes(TChartCanvas &Canvas)
+{
+    const int H = RenderHeight();
+    const int x0 = 8 * FSymbolPx;
+    Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
+    Canvas.SetTextAlign(taLeft | taTop);
+    Canvas.SetBkMode(bkTransparent);
+    const int th = Canvas.TextHeight(QStringLiteral("Test"));
+    bool symbolNote = false;
+    if (InHistTypes(RawHistTypes, FHistType) && FSymbolsPerDot > 1) {
+        symbolNote = true;
+        if (GetGroupCount() <= 1) {
+            const TColor colour = PatternedBars() ? clBlack : PlotColor();
+            Canvas.SetPen(TCanvasPen{OutlineSymbols() ? clBlack : colour, psSolid, 1});
+            Canvas.SetBrush(TCanvasBrush{colour, bsSolid});
+            DrawSymbol(Canvas, QPoint(x0 + FSymbolPx, H - th / 2), 2 * FSymbolPx, 0, GetSeriesSymbol(0));
+            Canvas.SetBkMode(bkTransparent);
+            Canvas.TextOut(x0 + 2 * FSymbolPx, H - th, QStringLiteral(" = %1 observations").arg(FSymbolsPerDot));
+        } else {
+            Canvas.TextOut(x0, H - th, QStringLiteral("Each symbol = %1 observations").arg(FSymbolsPerDot));
+        }
+    }
+    if ((StatsOverlay() == soWeightedMean || StatsOverlay() == soWeightedRVector) && !SecondName().isEmpty())
+        Canvas.TextOut(x0, symbolNote ? H - 2 * th : H - th,
+                       QStringLiteral("Mean weighted by \"%1\"").arg(SecondName()));
+    ResetCanvas(Canvas);
+}
+
+// ---------------------------------------------------------------- legend
+
+void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
+{
+    QStringList names = GroupNames();
+    while (names.size() < GetGroupCount())
+        names.append(QString());
+    const TCanvasFont savedFont = Canvas.Font();
+    Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
+    const int h = Canvas.TextHeight(QStringLiteral("Temp"));
+    int w = Canvas.TextWidth(LegendTitle()) - 2 * h;
+    int g = h;
+    const QString zeroText = QStringLiteral("Zero values - %1%").arg(FormatFloatDigits(2, FZeroPercent, Formats()));
+    if (FExcludeZeros) {
+        w = std::max(w, Canvas.TextWidth(zeroText) - 3 * h);
+        g = std::max(g, Canvas.TextHeight(zeroText) - 3 * h);
+    }
+    for (const QString &name : names) {
+        w = std::max(w, Canvas.TextWidth(name));
+        g = std::max(g, Canvas.TextHeight(name));
+    }
+    if (LegendTitle().isEmpty())
+        SetShowLegendTitle(false);
+    const int t = ShowLegendTitle() ? 2 * h : 0;
+    const int c = h + t;
+    const int n = int(names.size());
+    const QPoint size(w + 4 * h, FExcludeZeros ? c + (2 * n + 2) * g : c + 2 * n * g);
+    QPoint P;
+    PlaceLegend(Canvas, P, FLegendRect, size);
+    const int X = P.x();
+    const int Y = P.y();
+
+    Canvas.SetTextAlign(taLeft | taTop);
+    Canvas.SetBrush(TCanvasBrush{LegendBackgroundColor(), bsSolid});
+    if (ShowLegendTitle()) {
+        TDRVFont titleFont = LegendFont();
+        titleFont.Style |= fsBold | fsUnderline;
+        Canvas.SetFont(TCanvasFont{titleFont, 0, 0});
+        Canvas.TextOut(X + h, Y + h, LegendTitle());
+        Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
+    }
+    int row = Y + c;
+    if (!names.isEmpty() && !names[0].isEmpty()) {
+        const QString &first = names[0];
+        const bool marked = first.startsWith(QLatin1Char('>'));
+        if (FExcludeZeros) {
+            Canvas.TextOut(X + h, Y + c, zeroText);
+            if (!marked && SubStats().Count() >= 1)
+                SubStats().Items(1).SetLabel(QLatin1Char('>') + first);
+            row = Y + h + 2 * g + t;
+        } else if (marked && SubStats().Count() >= 1) {
+            SubStats().Items(1).SetLabel(first.mid(1));
+        }
+    }
+    const bool symbols = InHistTypes(SymbolHistTypes, FHistType);
+    for (int i = 0; i < n; ++i, row += 2 * h) {
+        if (symbols) {
+            int symbol = 0;
+            int colour = 0;
+            SeriesLook(i, true, symbol, colour);
+            const TColor col = PatternedBars() ? clBlack : GetSeriesColor(colour);
+            Canvas.SetPen(TCanvasPen{OutlineSymbols() ? clBlack : col, psSolid, 1});
+            Canvas.SetBrush(TCanvasBrush{col, bsSolid});
+            DrawSymbol(Canvas, QPoint(X + h, row + g / 2), g, 0, GetSeriesSymbol(symbol));
+        } else {
+            Canvas.SetPen(TCanvasPen{clBlack, psSolid, 1});
+            SetSeriesBrush(Canvas, i, true);
+            const QPoint swatch[4] = {QPoint(X + h, row), QPoint(X + 2 * h, row), QPoint(X + 2 * h, row + h),
+                                      QPoint(X + h, row + h)};
+            FillShape(Canvas, swatch, 4);
+        }
+        Canvas.SetBrush(TCanvasBrush{LegendBackgroundColor(), bsSolid});
+        Canvas.TextOut(X + 3 * h, row, names[i]);
+    }
+    Canvas.SetFont(savedFont);
+    ResetCanvas(Canvas);
+}

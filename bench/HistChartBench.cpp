@@ -1,0 +1,113 @@
+// Histogram charts: the frequencies of 10^6 angles against one std::sort of
+// them, and an 800 x 600 rendering (recorded and played into an image) of a
+// 36-class rose and of a raw-data plot at 10^6 angles against the same
+// rendering at 10^3.
+
+#include "RatioReporter.h"
+
+#include "export/ChartExport.h"
+#include "hist/DRVHistChart.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Million = 1000000;
+
+// Angles in [0, 360) from a fixed seed, clustered like real directions: the
+// same values for every benchmark of one size.
+const std::vector<double> &Angles(int n)
+{
+    static std::vector<double> cache[2];
+    std::vector<double> &angles = cache[n == Million ? 1 : 0];
+    if (angles.size() != size_t(n)) {
+        std::mt19937 rng(36u);
+        std::normal_distribution<double> spread(0, 50);
+        angles.resize(size_t(n));
+        for (double &a : angles) {
+            double v = ((rng() & 1) ? 60 : 230) + spread(rng);
+            v -= 360 * std::floor(v / 360);
+            a = v;
+        }
+    }
+    return angles;
+}
+
+void FillChart(TDRVHistChart &chart, THistType kind, const std::vector<double> &angles)
+{
+    chart.SetHistType(kind);
+    chart.SetData(angles, {}, {}, {}, nullptr, int(angles.size()), -1);
+    chart.SetNumGroups(1);
+    chart.SetDataGroupCount(0);
+    chart.SetTitle(QStringLiteral("Wind directions"));
+    chart.SetDrawGrid(true);
+    chart.SetShowCross(true);
+}
+
+void BM_SortAngles(benchmark::State &state)
+{
+    const std::vector<double> &angles = Angles(int(state.range(0)));
+    for (auto _ : state) {
+        std::vector<double> copy = angles;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+// The builder's work after the options are set: table, its range.
+void BM_ComputeFrequencies(benchmark::State &state)
+{
+    TDRVHistChart chart;
+    FillChart(chart, htRose, Angles(int(state.range(0))));
+    for (auto _ : state) {
+        chart.ComputeFrequencies();
+        benchmark::DoNotOptimize(chart.FreqTable().data());
+    }
+    if (chart.FreqDataYMax() != double(state.range(0)))
+        state.SkipWithError("not every angle was counted");
+}
+
+void RenderImage(benchmark::State &state, THistType kind)
+{
+    TDRVHistChart chart;
+    FillChart(chart, kind, Angles(int(state.range(0))));
+    chart.ComputeFrequencies();
+    for (auto _ : state) {
+        chart.RenderTo(600, 800, 96);
+        const QImage image = RenderChartImage(chart.List(), chart.BackgroundColor());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["records"] = double(chart.List().Records.size());
+    // Raw plots: one circle per symbol drawn (the plot circle and rings are ellipses too).
+    state.counters["ellipses"] = double(std::count_if(chart.List().Records.begin(), chart.List().Records.end(),
+                                                      [](const TDrawRecord &r) { return r.Op == TDrawOp::Ellipse; }));
+    state.counters["per_symbol"] = chart.SymbolsPerDot();
+}
+
+void BM_RenderRose(benchmark::State &state) { RenderImage(state, htRose); }
+void BM_RenderRaw(benchmark::State &state) { RenderImage(state, htRaw); }
+
+BENCHMARK(BM_SortAngles)->Arg(Million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeFrequencies)->Arg(Million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRose)->Arg(1000)->Arg(Million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRaw)->Arg(1000)->Arg(Million)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"frequencies of 10^6 angles / std::sort", "BM_ComputeFrequencies/1000000", "BM_SortAngles/1000000", 0.3},
+         {"36-class rose 800 x 600, 10^6 / 10^3 angles", "BM_RenderRose/1000000", "BM_RenderRose/1000", 1.2},
+         {"raw-data plot 800 x 600, 10^6 / 10^3 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/1000", 1.2}});
+}

@@ -96,7 +96,7 @@ void BM_RenderRaw(benchmark::State &state) { RenderImage(state, htRaw); }
 BENCHMARK(BM_SortAngles)->Arg(Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeFrequencies)->Arg(Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderRose)->Arg(1000)->Arg(Million)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RenderRaw)->Arg(1000)->Arg(Million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderRaw)->Arg(1000)->Arg(100000)->Arg(Million)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -109,5 +109,8 @@ int main(int argc, char **argv)
         argc, argv,
         {{"frequencies of 10^6 angles / std::sort", "BM_ComputeFrequencies/1000000", "BM_SortAngles/1000000", 0.3},
          {"36-class rose 800 x 600, 10^6 / 10^3 angles", "BM_RenderRose/1000000", "BM_RenderRose/1000", 1.2},
-         {"raw-data plot 800 x 600, 10^6 / 10^3 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/1000", 1.2}});
+         {"raw-data plot 800 x 600, 10^6 / 10^3 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/1000", 1.2},
+         // At 10^3 angles the stacks of symbols are not yet full, at 10^5 they
+         // are: past that, more angles draw no more symbols.
+         {"raw-data plot 800 x 600, 10^6 / 10^5 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/100000", 1.2}});
 }

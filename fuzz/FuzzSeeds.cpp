@@ -3,6 +3,7 @@
 #include "settings/DRVIniFile.h"
 #include "FuzzSupport.h"
 #include "FuzzSeedsDataSet.h"
+#include "FuzzSeedsCharts.h"
 #include "storage/HugeArray.h"
 #include "gridio/SheetFile.h"
 #include "grid/SheetModel.h"
@@ -178,5 +179,6 @@ int main(int argc, char **argv)
              }));
     }
     WriteDataSetSeeds(g_root);
+    WriteSavedGraphSeeds(g_root);
     return 0;
 }

@@ -79,6 +79,11 @@ bool TScriptedUserInterface::chooseFont(QFont &font)
     return onChooseFont ? onChooseFont(font) : false;
 }
 
+bool TScriptedUserInterface::chooseColor(int &color)
+{
+    return onChooseColor ? onChooseColor(color) : false;
+}
+
 bool TScriptedUserInterface::choosePrint(TPrintRequest &request)
 {
     ++m_printRequests;

@@ -46,6 +46,10 @@ public:
     // the user confirmed. Without a handler a chooser cancels. Every request
     // is counted and the last one of each kind kept as it came in.
     std::function<bool(QFont &)> onChooseFont;
+    // Answers the colour chooser (0x00BBGGRR); none: cancelled.
+    std::function<bool(int &)> onChooseColor;
+    // The print dialog: the handler answers as the user would, also the
+    // "Current Page" choice (request.CurrentPage) when it is offered.
     std::function<bool(TPrintRequest &)> onChoosePrint;
     std::function<bool(TPageSetupRequest &)> onChoosePageSetup;
     // Title, prompt and the text (preset in, entered out).
@@ -89,6 +93,7 @@ public:
     void setHintsEnabled(bool enabled) override { m_hintsEnabled = enabled; }
     bool mouseOverStatusBar() const override { return m_mouseOverStatusBar; }
     bool chooseFont(QFont &font) override;
+    bool chooseColor(int &color) override;
     bool choosePrint(TPrintRequest &request) override;
     bool choosePageSetup(TPageSetupRequest &request) override;
     bool chooseText(const QString &Title, const QString &Prompt, QString &Text) override;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+class QIODevice;
 class QPagedPaintDevice;
 class QPainter;
 
@@ -67,6 +68,25 @@ TChartPrintPlacement ChartPrintPlacement(const TChartPrintPage &Page, const TCha
                                          int RenderWidth, int RenderHeight);
 // The page geometry of a paint device.
 TChartPrintPage ChartPrintPageOf(const QPagedPaintDevice &Device);
+
+// Fields of the saved block that the chart keeps without using them: written
+// as they are held (zeros, empty texts and lists unless read so) and read back.
+struct TBaseChartReserved
+{
+    // The doubles after YMax and after YMin of the axis ranges (with data).
+    double Double1 = 0;
+    double Double2 = 0;
+    // After YDivisions.
+    std::int32_t Integer = 0;
+    // After the Y axis title.
+    QString Text;
+    // After YLabels and after GroupNames.
+    QStringList List1;
+    QStringList List2;
+    // After ShowYTitle and after LogY.
+    std::uint8_t Flag1 = 0;
+    std::uint8_t Flag2 = 0;
+};
 
 // The base of the chart controls: a model without widgets holding what every
 // chart kind shares (data and their ranges, the XY scales and tick labels,
@@ -269,6 +289,10 @@ public:
     TSymbolKind GetSeriesSymbol(int I) const;
     void SetSeriesSymbol(int I, TSymbolKind Value);
     int SeriesCount() const { return static_cast<int>(FSeriesColors.size()); }
+    // The three series arrays as held (the saved block keeps their lengths).
+    const std::vector<TColor> &SeriesColors() const { return FSeriesColors; }
+    const std::vector<TBrushStyle> &SeriesPatterns() const { return FSeriesPatterns; }
+    const std::vector<TSymbolKind> &SeriesSymbols() const { return FSeriesSymbols; }
     TColor PlotColor() const { return GetSeriesColor(0); }
     TBrushStyle PlotPattern() const { return GetSeriesPattern(0); }
 
@@ -335,6 +359,17 @@ public:
     int PlotWidth() const { return FPlotWidth; }
     int PlotHeight() const { return FPlotHeight; }
 
+    // The saved block: the whole state, the data arrays and ranges with
+    // WithData. Each class writes its base's block first, then its own
+    // fields; the reader takes the fields a stream of Version holds and
+    // stores them without running setters or drawing. A stream that ends
+    // early raises EStreamError, a value out of range EVexDataCorrupt; the
+    // chart is then not to be used.
+    virtual void SaveToStream(QIODevice &Stream, bool WithData) const;
+    virtual void LoadFromStream(QIODevice &Stream, std::uint16_t Version, bool WithData);
+    const TBaseChartReserved &Reserved() const { return FReserved; }
+    void SetReserved(const TBaseChartReserved &Value) { FReserved = Value; }
+
     // Saves the chart as an image (TChartFileFormat; 1 is always written as
     // ".wmf"); renders first when nothing is cached. Returns the file written.
     QString SaveToFile(const QString &FileName, int Format);
@@ -354,6 +389,9 @@ signals:
     void Rendered();
 
 protected:
+    // The Y maximum as the saved block holds it (a chart that keeps a
+    // transformed maximum while drawing gives back the user's).
+    virtual double SavedYMax() const { return FYMax; }
     // Draws the whole chart; descendants begin with DrawTitleAndLegend.
     virtual void DrawChart(TChartCanvas &Canvas) = 0;
     virtual void DrawTitle(TChartCanvas &Canvas);
@@ -501,6 +539,7 @@ private:
     TDRVFont FLegendFont;
 
     FormatSettings FFormats;
+    TBaseChartReserved FReserved;
 
     bool FDrawEnabled = false;
     bool FRedrawAllowed = true;

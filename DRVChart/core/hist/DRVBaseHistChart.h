@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+struct THistBaseRecord;
+
 // What the overlays of a histogram draw over its bars.
 enum TStatsOverlay : std::uint8_t {
     soNone,
@@ -117,6 +119,19 @@ public:
     // 1 for the kinds that plot raw points, else ClassWidth.
     virtual double GetClassWidth() const { return FClassWidth; }
 
+    // The histogram base block after the chart base's (HistChartStorage.cpp).
+    void SaveToStream(QIODevice &Stream, bool WithData) const override;
+    void LoadFromStream(QIODevice &Stream, std::uint16_t Version, bool WithData) override;
+    // The block's reserved double after the frequency table, kept unused.
+    double HistReserved() const { return FHistReserved; }
+    void SetHistReserved(double Value) { FHistReserved = Value; }
+
+private:
+    // The block's fields as held; the table only With its data.
+    THistBaseRecord BlockRecord(bool WithTable) const;
+
+public:
+
 protected:
     void DrawChart(TChartCanvas &Canvas) override;
 
@@ -152,4 +167,5 @@ private:
     double FEllipseX = 0;
     double FEllipseY = 0;
     double FCycleLength = 360;
+    double FHistReserved = 0;
 };

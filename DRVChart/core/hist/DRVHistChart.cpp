@@ -129,7 +129,7 @@ void TDRVHistChart::ComputeFrequencies()
     ComputeFrequencyScale(RoundEven(360 / w), stacked, false, FCircHistOpt == choArea);
 }
 
-void TDRVHistChart::ComputeFrequencyScale(int Classes, bool Stacked, bool CircLin, bool Area)
+void TDRVHistChart::ComputeFrequencyScale(int Classes, bool Stacked, bool CircLin, bool Area, bool Silent)
 {
     const TFreqTable &table = FreqTable();
     FFreqTabMax = -1e307;
@@ -146,7 +146,7 @@ void TDRVHistChart::ComputeFrequencyScale(int Classes, bool Stacked, bool CircLi
             FFreqTabMax = std::max(FFreqTabMax, v);
         }
         FFreqDataYMax = sum;
-        if (FLinHistOpt == lhoHalf && sum == 0)
+        if (FLinHistOpt == lhoHalf && sum == 0 && !Silent)
             ShowErrorMessage(QString::fromUtf8(NoDataBelow180Message), 0, true);
     } else {
         FFreqDataYMax = 0;

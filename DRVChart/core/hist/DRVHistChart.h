@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+struct THistRecord;
+
 // The eighteen plot kinds, in the order of their stored values.
 enum THistType : std::uint8_t {
     htLin,
@@ -135,6 +137,20 @@ public:
     double FreqDataYMax() const { return FFreqDataYMax; }
 
     double GetClassWidth() const override;
+
+    // The histogram block after the histogram base block; reading ends with
+    // the frequency range recomputed (HistChartStorage.cpp).
+    void SaveToStream(QIODevice &Stream, bool WithData) const override;
+    void LoadFromStream(QIODevice &Stream, std::uint16_t Version, bool WithData) override;
+    // The symbol size and quadrant-labels flag of blocks older than version
+    // 4, held as read and written back (0 otherwise).
+    std::int32_t LegacySymbolSize() const { return FLegacySymbolSize; }
+    bool LegacyQuadrantLabels() const { return FLegacyQuadrantLabels; }
+
+private:
+    THistRecord BlockRecord() const;
+
+public:
     // The drawing angle (degrees clockwise from the top, in [0, 360)) of data
     // angle X; anticlockwise, WithWidth takes the width a class covers on the
     // circle off, so that the angle is where the class's shape starts.
@@ -142,7 +158,9 @@ public:
     // Builds the frequency table from the data and options.
     void ComputeFrequencies();
     // FreqTabMin, FreqTabMax and the observation count from the table.
-    void ComputeFrequencyScale(int Classes, bool Stacked, bool CircLin, bool Area);
+    // Silent: no message for a half-circle plot without data below 180 (the
+    // loading of a stored chart, which must not stop a whole desktop).
+    void ComputeFrequencyScale(int Classes, bool Stacked, bool CircLin, bool Area, bool Silent = false);
     // The frequency scale and its labels (YMax, YMin, YDivisions, YLabels).
     void SetFrequencyAxis(bool Manual, double Max, double Min);
 
@@ -158,6 +176,10 @@ public:
     bool DataBeyondHalf() const { return FDataBeyondHalf; }
 
 protected:
+    // A manual area scale keeps its maximum squared (UserMaxY) once read or
+    // drawn; the block holds the maximum the user gave, so that saving again
+    // before the next drawing does not square it twice.
+    double SavedYMax() const override;
     void DrawChart(TChartCanvas &Canvas) override;
     void DrawLegend(TChartCanvas &Canvas) override;
     void DrawAxes(TChartCanvas &Canvas) override;
@@ -170,6 +192,15 @@ protected:
     void DrawRoseWedge(TChartCanvas &Canvas, bool Centred, bool Curved, double Width, double Radius, double Angle);
     void DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QString &Text, double Angle);
     void SetSeriesBrush(TChartCanvas &Canvas, int Index, bool Outline);
+
+    // The statistics drawn over the plot, the last step of a drawing.
+    struct TOverlaySet;
+    void DrawStatsOverlays(TChartCanvas &Canvas);
+    void DrawStatsOverlay(TChartCanvas &Canvas, const TOverlaySet &Set, TSymbolKind Symbol);
+    // Arcs at Radius + TickLen div 3 over Direction +- C (degrees on the circle).
+    void DrawConfidenceArcs(TChartCanvas &Canvas, bool FullCircle, double Radius, double C, double Direction);
+    // A polyline round the centre from drawing angle From to To, a point per degree.
+    void DrawArc(TChartCanvas &Canvas, double Radius, double To, double From);
 
 private:
     // Whole-chart steps of a drawing.
@@ -188,6 +219,14 @@ private:
     void FillShape(TChartCanvas &Canvas, const QPoint *Points, int Count);
     // A frequency as a length in pixels along an axis of Length pixels.
     double ScaleFrequency(double v, double Length) const;
+    // A circular-linear value as a distance from the centre in pixels.
+    double CircLinLength(double V) const;
+    // Statistics overlay steps.
+    TOverlaySet ChartOverlaySet() const;
+    TOverlaySet SubgroupOverlaySet(const TSubStats &S) const;
+    TOverlaySet GrandMeanOverlaySet() const;
+    void DrawLinearStats(TChartCanvas &Canvas, const TCanvasPen &StatsPen);
+    void DrawSubgroupStats(TChartCanvas &Canvas);
     // The symbol and colour index of a series by SubgroupRepresentation.
     void SeriesLook(int Series, bool HasGroups, int &Symbol, int &Colour) const;
     QPoint Polar(double a, double r) const;
@@ -201,6 +240,8 @@ private:
     double FZeroOffset = 0;
     bool FClockwise = true;
     double FUserMaxY = 0;
+    // YMax as the last block read gave it, before a manual area scale squared it.
+    double FYMaxAsRead = 0;
     double FFreqTabMin = 0;
     double FFreqTabMax = 0;
     bool FExcludeZeros = false;
@@ -214,6 +255,8 @@ private:
     bool FCompassAlways = false;
     bool FCompassLinear = false;
     double FFreqDataYMax = 0;
+    std::int32_t FLegacySymbolSize = 0;
+    bool FLegacyQuadrantLabels = false;
 
     // Drawing state, recomputed by every drawing.
     bool FDrawing = false;
@@ -226,6 +269,8 @@ private:
     int FTickLen = 0;
     int FSymbolsPerDot = 1;
     bool FDataBeyondHalf = false;
+    // The series whose symbol the data points were last drawn with.
+    int FLastSymbolSeries = 0;
     // The frequency scale drawn: log only when it could be set up.
     bool FDrawLogY = false;
 };

@@ -86,6 +86,15 @@ double TDRVHistChart::ScaleFrequency(double v, double Length) const
     return Length / YMax() * v;
 }
 
+double TDRVHistChart::CircLinLength(double V) const
+{
+    const double R = FOuterRadiusPx;
+    const double span = YMax() - YMin();
+    if (FDrawLogY)
+        return V - YMin() > 1 && span > 1 ? std::log10(V - YMin()) * R / std::log10(span) : 0;
+    return span > 0 ? (V - YMin()) * R / span : 0;
+}
+
 void TDRVHistChart::SeriesLook(int Series, bool HasGroups, int &Symbol, int &Colour) const
 {
     Symbol = 0;
@@ -282,6 +291,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
     const int G = std::min(GetGroupCount(), int(table.size()));
 
     FDataBeyondHalf = false;
+    FLastSymbolSeries = 0;
     if (FLinHistOpt == lhoHalf) {
         if (circLin) {
             if (!Axial())
@@ -388,6 +398,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         Canvas.Ellipse(TRect{c.x() - r0 - 1, c.y() - r0 - 1, c.x() + r0 + 1, c.y() + r0 + 1});
     }
     ResetCanvas(Canvas);
+    DrawStatsOverlays(Canvas);
 }
 
 void TDRVHistChart::DrawClass(TChartCanvas &Canvas, int m, int G, double E)
@@ -473,13 +484,7 @@ void TDRVHistChart::DrawCircLinCase(TChartCanvas &Canvas, int m, double w)
         if (series == MissingInt || series == BlankInt)
             series = std::max(0, int(GroupNames().size()) - 1);
     }
-    const double R = FOuterRadiusPx;
-    double L = 0;
-    const double span = YMax() - YMin();
-    if (FDrawLogY)
-        L = V - YMin() > 1 && span > 1 ? std::log10(V - YMin()) * R / std::log10(span) : 0;
-    else if (span > 0)
-        L = (V - YMin()) * R / span;
+    const double L = CircLinLength(V);
     // A circular-linear point stands at its own angle (a wedge is centred on it).
     const double a = ToScreenAngle(false, F * A);
     switch (FHistType) {
@@ -503,6 +508,7 @@ void TDRVHistChart::DrawCircLinCase(TChartCanvas &Canvas, int m, double w)
         Canvas.SetPenColor(OutlineSymbols() ? clBlack : c);
         Canvas.SetBrush(TCanvasBrush{c, bsSolid});
         DrawSymbol(Canvas, Polar(a, L), 2 * FSymbolPx, RotateSymbols() ? -a : 0, GetSeriesSymbol(symbol));
+        FLastSymbolSeries = symbol;
         break;
     }
     default: break;
@@ -529,6 +535,7 @@ void TDRVHistChart::DrawRawClass(TChartCanvas &Canvas, int m, int G)
         // Every SymbolsPerDot-th observation draws a symbol.
         for (int k = 0; k < count; k += FSymbolsPerDot) {
             DrawSymbol(Canvas, Polar(a, s), 2 * FSymbolPx, RotateSymbols() ? -a : 0, GetSeriesSymbol(symbol));
+            FLastSymbolSeries = symbol;
             s += step;
         }
     }

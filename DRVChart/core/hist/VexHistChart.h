@@ -22,6 +22,10 @@ public:
     std::uint8_t VexVarType() const { return FVexVarType; }
     void SetVexVarType(std::uint8_t Value) { FVexVarType = Value; }
 
+    // The type code after the histogram block (HistChartStorage.cpp).
+    void SaveToStream(QIODevice &Stream, bool WithData) const override;
+    void LoadFromStream(QIODevice &Stream, std::uint16_t Version, bool WithData) override;
+
 private:
     std::uint8_t FVexVarType = 0;
 };

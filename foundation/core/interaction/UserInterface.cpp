@@ -47,6 +47,11 @@ bool TUserInterface::chooseFont(QFont &)
     return false;
 }
 
+bool TUserInterface::chooseColor(int &)
+{
+    return false;
+}
+
 bool TUserInterface::choosePrint(TPrintRequest &)
 {
     return false;

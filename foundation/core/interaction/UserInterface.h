@@ -105,6 +105,11 @@ struct TPrintRequest
     // select another printer on it.
     QPagedPaintDevice *Printer = nullptr;
     bool SelectionAllowed = false;
+    // The dialog offers "Current Page" (a document of one page per item, such
+    // as a chart). In: CurrentPage chosen at the start; out: whether it was
+    // chosen (Range is then AllPages).
+    bool CurrentPageAllowed = false;
+    bool CurrentPage = false;
     bool PageNumbersAllowed = true;
     int MinPage = 1;
     int MaxPage = INT_MAX;
@@ -163,6 +168,8 @@ public:
     // otherwise. The base answers false: an implementation without dialogs
     // cancels.
     virtual bool chooseFont(QFont &font);
+    // A colour as 0x00BBGGRR (the colour dialog with the custom colours).
+    virtual bool chooseColor(int &color);
     virtual bool choosePrint(TPrintRequest &request);
     virtual bool choosePageSetup(TPageSetupRequest &request);
     // A one-line text (the input box): Title is the window title, Prompt the

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QColorDialog>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -348,6 +349,16 @@ bool TQtUserInterface::chooseFont(QFont &font)
     return ok;
 }
 
+bool TQtUserInterface::chooseColor(int &color)
+{
+    const QColor initial(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    const QColor chosen = QColorDialog::getColor(initial, QApplication::activeWindow());
+    if (!chosen.isValid())
+        return false;
+    color = chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16);
+    return true;
+}
+
 bool TQtUserInterface::chooseText(const QString &Title, const QString &Prompt, QString &Text)
 {
     bool ok = false;
@@ -369,11 +380,16 @@ bool TQtUserInterface::choosePrint(TPrintRequest &request)
         options |= QAbstractPrintDialog::PrintPageRange;
     if (request.SelectionAllowed)
         options |= QAbstractPrintDialog::PrintSelection;
+    if (request.CurrentPageAllowed)
+        options |= QAbstractPrintDialog::PrintCurrentPage;
     dialog.setOptions(options);
     dialog.setMinMax(request.MinPage, request.MaxPage);
     printer->setFromTo(request.FromPage, request.ToPage);
+    if (request.CurrentPageAllowed && request.CurrentPage)
+        printer->setPrintRange(QPrinter::CurrentPage);
     if (dialog.exec() != QDialog::Accepted)
         return false;
+    request.CurrentPage = request.CurrentPageAllowed && printer->printRange() == QPrinter::CurrentPage;
     switch (printer->printRange()) {
     case QPrinter::Selection:
         request.Range = TPrintRange::Selection;

@@ -81,6 +81,7 @@ public:
     void setHintsEnabled(bool enabled) override;
     bool mouseOverStatusBar() const override;
     bool chooseFont(QFont &font) override;
+    bool chooseColor(int &color) override;
     // QPrintDialog; "Selection" only when the request allows it.
     bool choosePrint(TPrintRequest &request) override;
     // The page setup dialog (TPageSetupDlg).

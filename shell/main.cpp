@@ -1,23 +1,14 @@
-#include "interaction/SettingsSave.h"
-#include "printing/QtPrinterService.h"
-#include "storage/FileSizeSignal.h"
 #include "ProgramInfo.h"
-#include "VexFrame.h"
-
-#include <QApplication>
+#include "interaction/VexApplication.h"
+#include "startup/ProgramStart.h"
+#include "storage/FileSizeSignal.h"
 
 int main(int argc, char *argv[])
 {
     IgnoreFileSizeSignal();
-    QApplication app(argc, argv);
+    TVexApplication app(argc, argv);
     QApplication::setApplicationName(ProgramInfo::ProductName);
     QApplication::setOrganizationName(ProgramInfo::CompanyName);
     QApplication::setApplicationVersion(ProgramInfo::VersionText);
-    InstallSystemPrinters();
-
-    TVexFrame frame;
-    frame.show();
-    const int result = QApplication::exec();
-    SaveAppSettings();
-    return result;
+    return RunProgram(QApplication::arguments().mid(1));
 }

@@ -1,30 +1,38 @@
-#include "VexFrame.h"
+#include "frame/VexFrame.h"
+
+#include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
-#include "dataset/VexDataSet.h"
-#include "notepad/NotepadWindow.h"
+#include "TempFolder.h"
+#include "desktop/Desktop.h"
+#include "interaction/BusyState.h"
+#include "base/VexExceptions.h"
+#include "interaction/StatusCtrls.h"
+#include "prefs/GlobalPrefs.h"
 #include "results/ResultsWin.h"
-#include "status/StatusWindow.h"
+#include "settings/AppSettings.h"
 #include "statusinfo/DesktopInterface.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QProgressBar>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QThread>
+#include <QToolBar>
 
 #include <gtest/gtest.h>
 
-TEST(VexFrame, ComesUpOffscreenWithAnEmptyMdiArea)
+namespace {
+
+void settle()
 {
-    TVexFrame frame;
-    frame.show();
-    EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor"));
-    ASSERT_NE(frame.mdiArea(), nullptr);
-    EXPECT_EQ(frame.centralWidget(), frame.mdiArea());
-    EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
-    EXPECT_TRUE(frame.isVisible());
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+} // namespace
 
 TEST(TestHost, RunsOffscreenWithAPrivateHome)
 {
@@ -34,64 +42,151 @@ TEST(TestHost, RunsOffscreenWithAPrivateHome)
     EXPECT_FALSE(config.isEmpty());
 }
 
-// The frame stands in for the desktop object: the status window and the
-// notepad open in its MDI area without blocking, and Close All closes them.
-TEST(VexFrame, DesktopInterfaceOpensAndClosesTheDocumentWindows)
+TEST(VexFrame, ComesUpWithItsToolbarsStatusPanelsAndDesktop)
 {
     TScriptedHost host;
+    TScopedAppSettings settings;
     {
         TVexFrame frame;
-        frame.show();
-        ASSERT_NE(CurrentDesktop(), nullptr);
-        TVex2Dat data;
-        data.AddVariable(vtAngles, QStringLiteral("Dir"), -1, 5);
-        data.SetFileName(QStringLiteral("/data/birds.vex"));
-        data.ClearModified();
-        CurrentDataSet = &data;
-        QPointer<TStatusWin> status = TDRVForm::Create<TStatusWin>();
-        QPointer<TNotepad> notepad = TDRVForm::Create<TNotepad>();
-        frame.mdiArea()->addSubWindow(status);
-        frame.mdiArea()->addSubWindow(notepad);
-        status->show();
-        notepad->show();
-        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor - birds.vex"));
-        EXPECT_EQ(status->DataFilename->text(), QStringLiteral("/data/birds.vex"));
-        notepad->move(340, 40);
-        // For a look at both windows in the frame.
-        frame.grab().save(QStringLiteral("/tmp/frame-status-notepad.png"));
-
-        CurrentDesktop()->CloseAll();
-        QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(host.ui().messages().isEmpty());
-        EXPECT_TRUE(status.isNull());
-        EXPECT_TRUE(notepad.isNull());
-        EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
-        CurrentDataSet = nullptr;
-        CurrentDesktop()->UpdateCaption();
-        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor"));
+        EXPECT_EQ(frame.windowTitle(), QStringLiteral("Vexlor 4"));
+        EXPECT_EQ(frame.centralWidget(), frame.mdiArea());
+        EXPECT_EQ(frame.findChildren<QToolBar *>().size(), 8);
+        EXPECT_EQ(frame.StatusPanels().progress->width(), 200);
+        // The desktop object stays installed with no desktop file open.
+        ASSERT_EQ(CurrentDesktop(), frame.desktop());
+        EXPECT_FALSE(CurrentDesktop()->HasDesktopFile());
+        EXPECT_EQ(Desktop, frame.desktop());
+        EXPECT_EQ(frame.desktop()->BaseCaption, QStringLiteral("Vexlor 4"));
     }
     EXPECT_EQ(CurrentDesktop(), nullptr);
+    EXPECT_EQ(Desktop, nullptr);
 }
 
-// No desktop file has asked about unsaved work yet, so Close All lets every
-// window ask its own question: results nobody saved are not thrown away.
-TEST(VexFrame, CloseAllLetsEachWindowAskAboutUnsavedWork)
+// The default layout is saved once, with Options, Help and Window hidden.
+TEST(VexFrame, DefaultToolbarLayoutIsSavedOnce)
 {
     TScriptedHost host;
+    TScopedAppSettings settings;
+    QString first;
+    {
+        TVexFrame frame;
+        EXPECT_EQ(settings.store().ReadInteger(FrameKeys::ToolbarSection, FrameKeys::ToolbarSaved, 0), 1);
+        first = settings.store().ReadString(FrameKeys::DefaultToolbarSection, FrameKeys::ToolbarLayout, QString());
+        EXPECT_FALSE(first.isEmpty());
+        EXPECT_FALSE(frame.OptToolBar->isVisibleTo(&frame));
+        EXPECT_TRUE(frame.FileToolBar->isVisibleTo(&frame));
+    }
+    settings.store().WriteString(FrameKeys::DefaultToolbarSection, FrameKeys::ToolbarLayout, QStringLiteral("kept"));
+    TVexFrame again;
+    EXPECT_EQ(settings.store().ReadString(FrameKeys::DefaultToolbarSection, FrameKeys::ToolbarLayout, QString()),
+              QStringLiteral("kept"));
+    EXPECT_TRUE(again.OptToolBar->isVisibleTo(&again));
+}
+
+// Without a desktop file the results window warns that its results are not
+// saved anywhere, though the desktop object is installed.
+TEST(VexFrame, ResultsCloseQuestionKnowsNoDesktopFileIsOpen)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
     TVexFrame frame;
+    frame.FormShowOnFirstShow = false;
     frame.show();
     QPointer<TResultsWin> results = TDRVForm::Create<TResultsWin>(nullptr, 0, 1, QStringLiteral("Wind"));
-    frame.mdiArea()->addSubWindow(results);
-    results->show();
+    frame.AddDocumentWindow(results);
     results->AddPage(1, -1, QStringLiteral("Wind"));
     ASSERT_TRUE(results->GetModified());
     host.ui().queueAnswer(mrNo);
-    CurrentDesktop()->CloseAll();
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    results->close();
+    settle();
+    ASSERT_EQ(host.ui().messages().size(), 1) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.ui().messages()[0].text, ResultsWinTexts::CloseUnsaved);
+    ASSERT_FALSE(results.isNull());
+    TDRVForm::Destroy(results);
+}
+
+// A first argument that is a switch opens nothing and keeps the last desktop
+// closed; a last desktop that is gone still names the desktop.
+TEST(VexFrame, FirstShowFollowsTheStartPlan)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TTempFolder folder;
+    TGlobalPrefs *prefs = GlobalPrefs() ? nullptr : CreateGlobalPrefs();
+    GlobalPrefs()->SetAutoRestore(true);
+    const QString gone = folder.filePath(QStringLiteral("gone.vdk"));
+    settings.store().WriteString(SettingsNames::ProductSection, DesktopKeys::LastDesk, gone);
+    {
+        TVexFrame frame;
+        frame.UserDocsFolder = folder.filePath(QStringLiteral("docs"));
+        frame.Arguments = {QStringLiteral("-x")};
+        frame.FormShow();
+        EXPECT_TRUE(frame.desktop()->FileName.isEmpty());
+    }
+    {
+        TVexFrame frame;
+        frame.UserDocsFolder = folder.filePath(QStringLiteral("docs"));
+        frame.FormShow();
+        EXPECT_EQ(frame.desktop()->FileName, gone);
+        EXPECT_TRUE(frame.mdiArea()->subWindowList().isEmpty());
+        EXPECT_FALSE(settings.store().ReadBool(SettingsNames::ProductSection, FrameKeys::FirstRun, true));
+    }
+    // The first start opens the help (not installed here) once; nothing else
+    // speaks but the separator check.
+    const QStringList texts = host.ui().messageTexts();
+    EXPECT_EQ(texts.count(QStringLiteral("Help is not installed.")), 1) << texts.join(QLatin1Char('|')).toStdString();
+    for (const QString &text : texts)
+        EXPECT_TRUE(text == QStringLiteral("Help is not installed.") || text == FrameTexts::SeparatorWarning)
+            << text.toStdString();
+    if (prefs)
+        FreeGlobalPrefs();
+}
+
+// Yes to "Cancel current operation?" requests the abort; the frame closes
+// only once the operation has met the request and its busy state has ended,
+// never from inside it.
+TEST(VexFrame, CloseWhileBusyWaitsForTheOperationToEnd)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TVexFrame frame;
+    frame.FormShowOnFirstShow = false;
+    frame.show();
+    settle();
+    bool aborted = false;
+    bool visibleWhileRunning = true;
+    // The operation: busy at level 1, meets the abort request at its next
+    // idle step (the close arrives from its own event processing).
+    StatusCtrls->SetBusy(true);
+    host.ui().queueAnswer(mrYes);
+    QTimer::singleShot(0, &frame, [&frame] { frame.close(); });
+    try {
+        for (int step = 0; step < 20; ++step) {
+            StatusCtrls->Idle();
+            visibleWhileRunning = visibleWhileRunning && frame.isVisible();
+            QThread::msleep(10);
+        }
+    } catch (const SilentAbort &) {
+        aborted = true;
+    }
+    StatusCtrls->SetBusy(false);
+    EXPECT_TRUE(aborted);
+    EXPECT_TRUE(visibleWhileRunning);
     ASSERT_EQ(host.ui().messages().size(), 1);
-    EXPECT_FALSE(results.isNull());
-    if (results)
-        TDRVForm::Destroy(results);
+    for (int i = 0; i < 50 && frame.isVisible(); ++i) {
+        QThread::msleep(10);
+        settle();
+    }
+    EXPECT_FALSE(frame.isVisible());
+
+    // No keeps the frame.
+    TVexFrame other;
+    other.FormShowOnFirstShow = false;
+    other.show();
+    StatusCtrls->SetBusy(true);
+    host.ui().queueAnswer(mrNo);
+    other.close();
+    settle();
+    EXPECT_TRUE(other.isVisible());
+    StatusCtrls->SetBusy(false);
 }

@@ -691,7 +691,8 @@ bool TGraphicsWin::FormCloseQuery()
             m_closeConfirmed = canClose;
         } else {
             const QString &text =
-                CurrentDesktop() ? GraphicsWinTexts::CloseDesktop : GraphicsWinTexts::CloseUnsaved;
+                CurrentDesktop() && CurrentDesktop()->HasDesktopFile() ? GraphicsWinTexts::CloseDesktop
+                                                                  : GraphicsWinTexts::CloseUnsaved;
             const int answer = MessageDlgShowAgain(text, WarningKeys[wiCloseWinWarn],
                                                    TMsgDlgType::mtConfirmation, mbYesNo);
             canClose = answer == mrYes || answer == MessageSilenced;

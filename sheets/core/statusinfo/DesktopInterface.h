@@ -13,6 +13,11 @@ public:
     virtual void CloseAll() = 0;
     // The frame's caption again (data file and desktop names).
     virtual void UpdateCaption() = 0;
+    // Whether a desktop file is open; the frame's desktop object stays
+    // installed without one. The base answers true.
+    virtual bool HasDesktopFile() const { return true; }
+    // Stores the current folder as the one to start in ("LastDir").
+    virtual void SaveLastDir() {}
 };
 
 // The open desktop; null when none is open.

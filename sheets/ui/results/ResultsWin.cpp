@@ -836,7 +836,8 @@ bool TResultsWin::FormCloseQuery()
         m_closeConfirmed = TaskMessageDlg(ResultsWinTexts::CloseBusy, TMsgDlgType::mtConfirmation, mbYesNo) == mrYes;
         return m_closeConfirmed;
     }
-    const QString &text = CurrentDesktop() ? ResultsWinTexts::CloseDesktop : ResultsWinTexts::CloseUnsaved;
+    const QString &text = CurrentDesktop() && CurrentDesktop()->HasDesktopFile() ? ResultsWinTexts::CloseDesktop
+                                                                                  : ResultsWinTexts::CloseUnsaved;
     const int answer = MessageDlgShowAgain(text, WarningKeys[wiCloseWinWarn], TMsgDlgType::mtConfirmation, mbYesNo);
     return answer == mrYes || answer == MessageSilenced;
 }

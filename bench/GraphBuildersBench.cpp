@@ -1,0 +1,147 @@
+// Graph builders at 10^6 cases against one std::sort of the angles: a
+// stacked rose of 12 subgroups (cases, subgroup statistics with their
+// second-order mean, frequencies, one 800 x 600 rendering) and a
+// two-variable histogram whose second variable has 1,000 distinct values
+// (each case's class by binary search, the subgroups bucketed in one pass).
+
+#include "RatioReporter.h"
+
+#include "basic/VexBasicStats.h"
+#include "builders/GraphPageSink.h"
+#include "builders/HistBuilders.h"
+#include "builders/TwoVarBuilders.h"
+#include "dataset/VexDataSet.h"
+#include "hist/VexHistChart.h"
+#include "variables/VarTypes.h"
+#include "variables/VariableServices.h"
+
+#include <QGuiApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int Million = 1000000;
+
+// Keeps the newest page only.
+class TBenchSink : public TGraphPageSink
+{
+public:
+    int AddPage(TDRVBaseChart *Chart, const QString &) override
+    {
+        page.reset(Chart);
+        return 0;
+    }
+    void SetPageCaption(int, const QString &) override {}
+    void RemovePage(int) override { page.reset(); }
+    void RemoveEmptyGroup() override {}
+    void SetPagesEdited() override {}
+    std::unique_ptr<TDRVBaseChart> page;
+};
+
+struct TBenchData
+{
+    TVariableServices services;
+    FormatSettings formats = FormatSettings::Invariant();
+    TVex2Dat ds;
+    TVexVariable *angles = nullptr;
+    TVexVariable *season = nullptr;
+    TVexVariable *depth = nullptr;
+    std::vector<double> values;
+
+    TBenchData()
+    {
+        services.Formats = &formats;
+        ds.SetVariableServices(&services);
+        std::mt19937 rng(40u);
+        std::normal_distribution<double> spread(0, 50);
+        angles = ds.AddVariable(vtAngles, QStringLiteral("Wind"), -1, Million);
+        season = ds.AddVariable(vtSubgroup, QStringLiteral("Season"), -1, Million);
+        depth = ds.AddVariable(vtLinear, QStringLiteral("Depth"), -1, Million);
+        QStringList labels;
+        for (int g = 0; g < 12; ++g)
+            labels << QStringLiteral("G%1").arg(g);
+        for (int i = 1; i <= Million; ++i) {
+            double v = ((rng() & 1) ? 60 : 230) + spread(rng);
+            v -= 360 * std::floor(v / 360);
+            values.push_back(v);
+            angles->SetAsFloat(i, v);
+            season->SetAsString(i, labels[int(rng() % 12)]);
+            depth->SetAsFloat(i, double(1 + rng() % 1000));
+        }
+    }
+};
+
+TBenchData &Data()
+{
+    static TBenchData data;
+    return data;
+}
+
+void BM_SortAngles(benchmark::State &state)
+{
+    const std::vector<double> &angles = Data().values;
+    for (auto _ : state) {
+        std::vector<double> copy = angles;
+        std::sort(copy.begin(), copy.end());
+        benchmark::DoNotOptimize(copy.data());
+    }
+}
+
+void BM_StackedRose12Subgroups(benchmark::State &state)
+{
+    TBenchData &d = Data();
+    const TVexBasicStats stats(*d.angles, d.season, QString(), 0, 0, nullptr, 0);
+    THistGraphOptions o;
+    o.Kind = htStackRose;
+    o.SubgroupMeans = true;
+    TBenchSink sink;
+    for (auto _ : state) {
+        AddHistogram(sink, stats, o, THistDialogKind::Hist, d.formats, &d.ds);
+        sink.page->RenderTo(600, 800, 96);
+        benchmark::DoNotOptimize(sink.page.get());
+    }
+    const auto *chart = dynamic_cast<const TVexHistChart *>(sink.page.get());
+    if (chart == nullptr || chart->SubStats().Count() != 12)
+        state.SkipWithError("the twelve subgroups were not built");
+}
+
+void BM_TwoVariableHistogram1000Segments(benchmark::State &state)
+{
+    TBenchData &d = Data();
+    const TVexBasicStats stats(*d.angles, nullptr, QString(), 0, 0, nullptr, 0);
+    THist2GraphOptions o;
+    o.Kind = htStackRose;
+    o.SegMode = TSegmentMode::Unique;
+    TBenchSink sink;
+    for (auto _ : state) {
+        AddTwoVarHistogram(sink, stats, *d.depth, o, d.formats, &d.ds);
+        benchmark::DoNotOptimize(sink.page.get());
+    }
+    if (sink.page == nullptr || sink.page->GroupNames().size() != 1000)
+        state.SkipWithError("the thousand segments were not built");
+}
+
+BENCHMARK(BM_SortAngles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StackedRose12Subgroups)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TwoVariableHistogram1000Segments)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"stacked rose of 10^6 angles in 12 subgroups / std::sort", "BM_StackedRose12Subgroups", "BM_SortAngles",
+          10},
+         {"two-variable histogram, 10^6 cases, 1000 segments / std::sort", "BM_TwoVariableHistogram1000Segments",
+          "BM_SortAngles", 3}});
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "desktop/DesktopLock.h"
+#include "statusinfo/DesktopInterface.h"
+
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+class QMdiArea;
+class QWidget;
+class TDRVForm;
+class TRecentFileList2;
+class TVex2Dat;
+struct TDRVInfoStrings;
+
+// Texts of the desktop object, as the user sees them.
+namespace DesktopTexts {
+extern const QString NotWriteableFolder;
+extern const QString ReadOnlyFile;
+extern const QString WriteError;
+extern const QString NotFound;
+extern const QString InUse;
+extern const QString UnknownOpenError;
+extern const QString NotDesktopFile;
+extern const QString DataFileMissing;
+extern const QString DataFileChanged;
+extern const QString Corrupted;
+extern const QString NewerVersion;
+extern const QString ModifiedQuestion;
+extern const QString LoadingEditor;
+extern const QString LoadingNotepad;
+extern const QString LoadingGraphs;
+extern const QString LoadingResults;
+extern const QString ConvertingVer1;
+extern const QString ConsolidateVer1;
+extern const QString SaveAsTitle;
+extern const QString Filter;
+extern const QString NotVexlorFile;
+extern const QString ReadOnlySuffix;
+} // namespace DesktopTexts
+
+// Values of the product's section that the desktop reads and writes.
+namespace DesktopKeys {
+extern const QString LastDesk;
+extern const QString LastDir;
+extern const QString ShowNotepad;
+extern const QString ConsolidateVer1;
+} // namespace DesktopKeys
+
+// The desktop object: writes and reads desktop files (the data file's name
+// and the state of every document window), keeps the open one locked
+// against other writers, opens data files for the frame and closes all
+// document windows. It stays installed as the current desktop for the
+// frame's life; HasDesktopFile tells whether a desktop file is open.
+class TDesktop : public TDesktopInterface
+{
+public:
+    // Frame: the window whose caption names the desktop; Mdi: where the
+    // document windows live; AddWindow puts a new window into it and shows it.
+    TDesktop(QWidget &Frame, QMdiArea &Mdi, std::function<void(TDRVForm *)> AddWindow);
+    ~TDesktop() override;
+
+    QString FileName;
+    bool ReadOnly = false;
+    bool InUseReadOnly = false;
+    QString BaseCaption;
+    bool Closing = false;
+
+    // The frame's recent-file list (not owned; may be nil).
+    TRecentFileList2 *RecentFiles = nullptr;
+    // Chooses the name of a desktop to save: preset with the current name,
+    // answers whether the user confirmed. Unset: cancelled.
+    std::function<bool(QString &)> ChooseSaveName;
+
+    // TDesktopInterface.
+    void CloseAll() override;
+    void UpdateCaption() override;
+    bool HasDesktopFile() const override { return !FileName.isEmpty(); }
+    void SaveLastDir() override;
+
+    void SaveToFile(const QString &Name);
+    void SaveAs();
+    // The frame's Save Desktop command: under the open name, else as.
+    void SaveDesktop();
+    void LoadFromFile(const QString &Name, bool OpenReadOnly);
+    // DataSet receives the new data set (nil after a failure, which is passed on).
+    void OpenDataFile(TVex2Dat *&DataSet, const QString &Name, bool AskIfInUse, bool OpenReadOnly,
+                      bool CreateStatusWindow);
+
+    void Reset();
+    bool IsModified() const;
+    bool LockFile();
+    bool UnlockFile();
+    bool Locked() const { return m_lock.Locked(); }
+    bool ExecuteSaveAsDialog(QString &Name);
+    void CloseAllWindows();
+
+    // The open dialogs' description of a selected file.
+    static void FilePreview(const QString &Name, TDRVInfoStrings &Info);
+
+private:
+    void writeDesktop(const QString &Name);
+    void restoreWindows(QIODevice &Stream, std::uint16_t Version, const struct TDesktopHeader &Header);
+    void applyWindowOrder(const QStringList &Order);
+    // After a failed load: closes what was restored without questions.
+    void closeAfterFailure();
+    void setCaption(const QString &Caption);
+    QStringList savedWindowOrder() const;
+    void addRecent(const QString &Name);
+
+    QWidget &m_frame;
+    QMdiArea &m_mdi;
+    std::function<void(TDRVForm *)> m_addWindow;
+    TDesktopFileLock m_lock;
+};
+
+// The desktop object of the running frame; nil when none.
+extern TDesktop *Desktop;

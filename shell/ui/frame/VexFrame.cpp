@@ -1,0 +1,366 @@
+#include "frame/VexFrame.h"
+
+#include "base/VexExceptions.h"
+#include "dataset/VexDataSet.h"
+#include "desktop/Desktop.h"
+#include "desktop/DesktopFile.h"
+#include "documents/DRVForm.h"
+#include "filechoice/RecentFileList.h"
+#include "filechoice/RecentFileMenu.h"
+#include "interaction/BusyState.h"
+#include "interaction/CommandGuard.h"
+#include "interaction/HelpService.h"
+#include "interaction/MessageDialogs.h"
+#include "interaction/StatusCtrls.h"
+#include "prefs/GlobalPrefs.h"
+#include "settings/AppSettings.h"
+#include "settings/WindowPlacement.h"
+#include "settings/WindowPlacementUi.h"
+#include "startup/StartCommand.h"
+#include "storage/FileRoutines.h"
+#include "values/FormatSettings.h"
+#include "editor/DataEditor.h"
+#include "values/CalendarNames.h"
+#include "cycles/CompassPoints.h"
+#include "grid/DRVSpreadDLL.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+namespace FrameTexts {
+const QString Caption = QStringLiteral("Vexlor 4");
+const QString SeparatorWarning = QStringLiteral(
+    "Warning - the Windows settings for decimal point and the digit group separator are the same. This can cause "
+    "problems in displaying numbers. Do you wish to change one of the settings?");
+} // namespace FrameTexts
+
+namespace FrameKeys {
+const QString ToolbarSection = QStringLiteral("Toolbar");
+const QString DefaultToolbarSection = QStringLiteral("DefaultToolbar");
+const QString ToolbarSaved = QStringLiteral("Saved");
+const QString ToolbarLayout = QStringLiteral("Layout");
+const QString FirstRun = QStringLiteral("FirstRun");
+const QString Placement = QStringLiteral("TVexFrame");
+} // namespace FrameKeys
+
+namespace {
+
+// Help context of the first start's introduction.
+constexpr int FirstRunHelpContext = 2;
+// Interval that gathers a burst of system-setting changes into one reaction.
+constexpr int IniChangeDelayMs = 1000;
+// How often a close that waits for a running operation looks again.
+constexpr int CloseWaitPollMs = 50;
+
+QToolBar *makeToolBar(QMainWindow &Frame, const char *Name, const QString &Title)
+{
+    QToolBar *bar = Frame.addToolBar(Title);
+    bar->setObjectName(QLatin1String(Name));
+    return bar;
+}
+
+void reloadCalendarTexts()
+{
+    FormatSettings::ReloadSystem();
+    BuildCalendarNameLists();
+    BuildCompassComboList();
+    const auto split = [](const QString &List) { return List.split(QLatin1Char('\t')).mid(1); };
+    TDRVSpreadDLL::SetCalText(split(ShortDayList), split(LongDayList), split(ShortMonthList), split(LongMonthList),
+                              QStringLiteral("OK"), QStringLiteral("Cancel"));
+}
+
+} // namespace
+
+TVexFrame::TVexFrame(QWidget *parent)
+    : QMainWindow(parent)
+    , m_mdiArea(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("VexFrame"));
+    setWindowTitle(FrameTexts::Caption);
+    setCentralWidget(m_mdiArea);
+    resize(1024, 720);
+    m_desktop = std::make_unique<TDesktop>(*this, *m_mdiArea, [this](TDRVForm *Form) { AddDocumentWindow(Form); });
+    Desktop = m_desktop.get();
+    m_desktopScope = std::make_unique<TDesktopScope>(m_desktop.get());
+    buildStatusBar();
+    m_statusCtrls = std::make_unique<TStatusCtrls>();
+    if (!StatusCtrls)
+        StatusCtrls = m_statusCtrls.get();
+    reloadCalendarTexts();
+
+    FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    Reopen3 = FileMenu->addMenu(QStringLiteral("&Reopen"));
+    m_recentFiles = std::make_unique<TRecentFileList2>();
+    m_recentFiles->OnExecute = [this](QAction *Action) {
+        const QString file = Action->data().toString();
+        RunCommand([this, file] { OpenFile(file); });
+    };
+    m_desktop->RecentFiles = m_recentFiles.get();
+
+    buildToolbars();
+    InitToolbars();
+
+    m_iniChangeTimer = new QTimer(this);
+    m_iniChangeTimer->setSingleShot(true);
+    m_iniChangeTimer->setInterval(IniChangeDelayMs);
+    connect(m_iniChangeTimer, &QTimer::timeout, this, [this] { IniChangeTimerTimer(); });
+    SampleDataSource = QDir(QCoreApplication::applicationDirPath())
+                           .filePath(QStringLiteral("../share/vexlor/Sample Data"));
+}
+
+TVexFrame::~TVexFrame()
+{
+    // Document windows go first: they still reach the desktop and the status
+    // controller while they close.
+    for (QMdiSubWindow *child : m_mdiArea->subWindowList())
+        if (auto *form = qobject_cast<TDRVForm *>(child))
+            TDRVForm::Destroy(form);
+    delete CurrentDataSet;
+    CurrentDataSet = nullptr;
+    if (StatusCtrls == m_statusCtrls.get())
+        StatusCtrls = nullptr;
+    m_desktopScope.reset();
+    if (Desktop == m_desktop.get())
+        Desktop = nullptr;
+    m_desktop.reset();
+}
+
+void TVexFrame::buildStatusBar()
+{
+    m_messagePanel = new QLabel(this);
+    m_modifiedPanel = new QLabel(this);
+    m_abortPanel = new QLabel(this);
+    m_progressPanel = new QProgressBar(this);
+    m_progressPanel->setFixedWidth(200);
+    m_progressPanel->setTextVisible(false);
+    statusBar()->addWidget(m_messagePanel, 1);
+    statusBar()->addPermanentWidget(m_modifiedPanel);
+    statusBar()->addPermanentWidget(m_abortPanel);
+    statusBar()->addPermanentWidget(m_progressPanel);
+}
+
+TStatusPanels TVexFrame::StatusPanels() const
+{
+    TStatusPanels panels;
+    panels.message = m_messagePanel;
+    panels.modified = m_modifiedPanel;
+    panels.progress = m_progressPanel;
+    panels.abortPanel = m_abortPanel;
+    panels.statusBar = statusBar();
+    return panels;
+}
+
+void TVexFrame::buildToolbars()
+{
+    FileToolBar = makeToolBar(*this, "FileToolBar", QStringLiteral("File"));
+    EditToolBar = makeToolBar(*this, "EditToolBar", QStringLiteral("Edit"));
+    DataToolBar = makeToolBar(*this, "DataToolBar", QStringLiteral("Data"));
+    StatsToolBar = makeToolBar(*this, "StatsToolBar", QStringLiteral("Statistics"));
+    GraphsToolBar = makeToolBar(*this, "GraphsToolBar", QStringLiteral("Graphs"));
+    OptToolBar = makeToolBar(*this, "OptToolBar", QStringLiteral("Options"));
+    HelpToolBar = makeToolBar(*this, "HelpToolBar", QStringLiteral("Help"));
+    WindowToolBar = makeToolBar(*this, "WindowToolBar", QStringLiteral("Window"));
+}
+
+void TVexFrame::InitToolbars()
+{
+    TDRVIniFile *store = AppSettings();
+    if (!store || store->ReadInteger(FrameKeys::ToolbarSection, FrameKeys::ToolbarSaved, 0) == 1)
+        return;
+    store->WriteInteger(FrameKeys::ToolbarSection, FrameKeys::ToolbarSaved, 1);
+    // The default layout has the Options, Help and Window toolbars hidden.
+    const QList<QToolBar *> hidden{OptToolBar, HelpToolBar, WindowToolBar};
+    for (QToolBar *bar : hidden)
+        bar->setVisible(false);
+    store->WriteString(FrameKeys::DefaultToolbarSection, FrameKeys::ToolbarLayout,
+                       QString::fromLatin1(saveState().toBase64()));
+}
+
+void TVexFrame::AddDocumentWindow(TDRVForm *Form)
+{
+    if (!Form)
+        return;
+    if (Form->mdiArea() != m_mdiArea)
+        m_mdiArea->addSubWindow(Form);
+    Form->show();
+}
+
+void TVexFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_shown || !FormShowOnFirstShow)
+        return;
+    m_shown = true;
+    // After the show has been painted: what it opens may ask questions.
+    QTimer::singleShot(0, this, [this] { RunCommand([this] { FormShow(); }); });
+}
+
+void TVexFrame::FormShow()
+{
+    TDRVIniFile *store = AppSettings();
+    TGlobalPrefs *prefs = GlobalPrefs();
+    if (store) {
+        m_recentFiles->SetIniFileName(store->GetFileName());
+        if (!m_recentMenu)
+            m_recentMenu = std::make_unique<TRecentFileMenu>(Reopen3, m_recentFiles.get());
+        m_recentFiles->SetReopenMenu(m_recentMenu.get());
+        if (prefs)
+            m_recentFiles->SetMaxRecFiles(prefs->GetRecentFilesCount());
+        if (!isMinimized()) {
+            TWindowPlacement placement;
+            try {
+                LoadWindowPlacement(store, SettingsNames::WindowsInfoSection, placement, FrameKeys::Placement);
+            } catch (const EVexError &) {
+                placement = TWindowPlacement();
+            }
+            if (placement.Length != 0)
+                SetFormPlacement(this, placement);
+        }
+        const QString layout = store->ReadString(FrameKeys::ToolbarSection, FrameKeys::ToolbarLayout, QString());
+        if (!layout.isEmpty())
+            restoreState(QByteArray::fromBase64(layout.toLatin1()));
+    }
+
+    const bool autoRestore = prefs && prefs->GetAutoRestore();
+    const QString lastDesk =
+        store ? store->ReadString(SettingsNames::ProductSection, DesktopKeys::LastDesk, QString()) : QString();
+    const TStartPlan plan =
+        PlanStart(Arguments, autoRestore, lastDesk, [](const QString &Path) { return QFileInfo(Path).isFile(); });
+    try {
+        if (plan.Kind == TStartPlan::spOpenFile) {
+            OpenFile(plan.FileName);
+        } else {
+            m_desktop->FileName = plan.DesktopName;
+            if (plan.Kind == TStartPlan::spRestoreDesktop)
+                m_desktop->LoadFromFile(plan.FileName, false);
+        }
+    } catch (const SilentAbort &) {
+    } catch (const EVexError &error) {
+        ShowErrorMessage(error.message());
+    }
+
+    if (UserDocsFolder.isEmpty())
+        UserDocsFolder = DefaultUserDocsFolder();
+    QDir().mkpath(UserDocsFolder);
+    const QString lastDir =
+        store ? store->ReadString(SettingsNames::ProductSection, DesktopKeys::LastDir, UserDocsFolder) : UserDocsFolder;
+    if (!lastDir.isEmpty() && !QDir::setCurrent(lastDir))
+        QDir::setCurrent(QCoreApplication::applicationDirPath());
+
+    if (store && store->ReadBool(SettingsNames::ProductSection, FrameKeys::FirstRun, true)) {
+        HelpService().ShowContext(FirstRunHelpContext);
+        store->WriteBool(SettingsNames::ProductSection, FrameKeys::FirstRun, false);
+        try {
+            CopySampleData(SampleDataSource, UserDocsFolder);
+        } catch (const EVexError &) {
+            // The samples are a courtesy: a failed copy leaves the start alone.
+        }
+    }
+
+    const FormatSettings &format = FormatSettings::System();
+    // Yes opens nothing: this platform has no one regional-settings panel to open.
+    if (format.DecimalSeparator == format.ThousandSeparator)
+        TaskMessageDlg(FrameTexts::SeparatorWarning, TMsgDlgType::mtWarning, mbYesNo);
+}
+
+void TVexFrame::OpenFile(const QString &FileName)
+{
+    const QString path = ExpandLongPath(FileName);
+    if (IsDesktopFileName(path))
+        m_desktop->LoadFromFile(path, false);
+    else
+        m_desktop->OpenDataFile(CurrentDataSet, path, true, false, true);
+}
+
+bool TVexFrame::WMClose()
+{
+    if (StatusCtrls && StatusCtrls->Busy()) {
+        StatusCtrls->AskAbort();
+        if (!StatusCtrls->AbortRequested())
+            return false;
+        // Save and close-all would run inside the operation's nested event
+        // loop and free what it still uses: the close waits until it ends.
+        closeWhenIdle();
+        return false;
+    }
+    TGlobalPrefs *prefs = GlobalPrefs();
+    if (prefs && prefs->GetAutoRestore() && CurrentDataSet) {
+        if (!m_desktop->FileName.isEmpty() && !m_desktop->ReadOnly) {
+            m_desktop->SaveLastDir();
+            m_desktop->SaveToFile(m_desktop->FileName);
+        } else {
+            m_desktop->SaveAs();
+        }
+    }
+    m_desktop->CloseAll();
+    return true;
+}
+
+void TVexFrame::closeWhenIdle()
+{
+    if (m_closeWaiting)
+        return;
+    m_closeWaiting = true;
+    // The operation ends when it meets the abort request (the request is then
+    // consumed) and its busy state is gone; only then is nothing left that
+    // the save and the close-all would pull from under it. The check runs
+    // from the event loop until then.
+    auto *wait = new QTimer(this);
+    wait->setInterval(CloseWaitPollMs);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        const bool running = WaitCount() > 0 || (StatusCtrls && (StatusCtrls->Busy() || StatusCtrls->AbortRequested()));
+        if (running)
+            return;
+        wait->deleteLater();
+        m_closeWaiting = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    });
+    wait->start();
+}
+
+void TVexFrame::RequestClose()
+{
+    close();
+}
+
+void TVexFrame::closeEvent(QCloseEvent *event)
+{
+    bool allowed = false;
+    RunCommand([&] { allowed = WMClose(); });
+    if (!allowed) {
+        event->ignore();
+        return;
+    }
+    if (!isMinimized())
+        SaveWindowPlacement(GetFormPlacement(this), AppSettings(), SettingsNames::WindowsInfoSection,
+                            FrameKeys::Placement);
+    if (TDRVIniFile *store = AppSettings())
+        store->WriteString(FrameKeys::ToolbarSection, FrameKeys::ToolbarLayout,
+                           QString::fromLatin1(saveState().toBase64()));
+    event->accept();
+}
+
+void TVexFrame::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange)
+        m_iniChangeTimer->start();
+}
+
+void TVexFrame::IniChangeTimerTimer()
+{
+    m_iniChangeTimer->stop();
+    reloadCalendarTexts();
+    if (DataEditor)
+        DataEditor->Refresh();
+}

@@ -1,0 +1,193 @@
+#include "startup/ProgramStart.h"
+
+#include "ProgramInfo.h"
+#include "Vex1ExpVarTypeDialog.h"
+#include "dataset/DataSetPrompts.h"
+#include "desktop/Desktop.h"
+#include "dialogs/DataGroupedPrompts.h"
+#include "filechoice/DRVFileDialog.h"
+#include "files/Vex1DataFile.h"
+#include "frame/VexFrame.h"
+#include "interaction/QtUserInterface.h"
+#include "interaction/SettingsSave.h"
+#include "interaction/StatusCtrls.h"
+#include "cycles/CompassPoints.h"
+#include "cycles/LunarPhase.h"
+#include "prefs/AppStyler.h"
+#include "prefs/GlobalPrefs.h"
+#include "printing/QtPrinterService.h"
+#include "reporting/MadErrorDlg.h"
+#include "settings/AppSettings.h"
+#include "splash/SplashScreen.h"
+#include "startup/StartCommand.h"
+
+#include <QApplication>
+#include <QLocalServer>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWidget>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+// The data set's save-file chooser: the program's save dialog.
+class TFrameFilePrompts final : public TDataSetPrompts
+{
+public:
+    TFrameFilePrompts() : m_previous(InstallDataSetPrompts(this)) {}
+    ~TFrameFilePrompts() override { InstallDataSetPrompts(m_previous); }
+    TFrameFilePrompts(const TFrameFilePrompts &) = delete;
+    TFrameFilePrompts &operator=(const TFrameFilePrompts &) = delete;
+
+    TGroupedDataReply AskGrouping(const TGroupedDataRequest &) override { return {}; }
+    QString ChooseSaveFile(const TSaveFileRequest &Request) override
+    {
+        TSaveDRVFileDialog dialog(VexMainWindow());
+        if (TDRVIniFile *store = AppSettings())
+            dialog.SetRegistryKey(store->GetFileName());
+        dialog.OnGetFileInfo = &TDesktop::FilePreview;
+        dialog.SetTitle(Request.Title);
+        dialog.SetFilter(Request.Filter);
+        dialog.setDefaultSuffix(Request.DefaultExt);
+        dialog.SetInitialDir(Request.InitialDir);
+        dialog.SetFileName(Request.FileName);
+        return dialog.Execute() ? dialog.FileName() : QString();
+    }
+
+private:
+    TDataSetPrompts *m_previous;
+};
+
+TProgramServices::TProgramServices()
+{
+    m_running = std::make_unique<TRunningLock>();
+    CreateAppSettings();
+    InstallErrorDisplay(ProgramInfo::ProductName, ProgramInfo::VersionText);
+    if (TMadErrorDlg *errorDlg = ErrorDlg())
+        errorDlg->SetSettingsStore(AppSettings());
+    CreateAppStylerModule();
+    CreateGlobalPrefs();
+    // The compass and lunar texts are read from the store: it exists first.
+    CreateCompassObj();
+    CreateLunarPhaseObj();
+    m_ui = std::make_unique<TQtUserInterface>();
+    InstallUserInterface(m_ui.get());
+    InstallSystemPrinters();
+    m_filePrompts = std::make_unique<TFrameFilePrompts>();
+    m_groupedPrompts = std::make_unique<TDataGroupedPrompts>();
+    m_ver1Prompt = std::make_unique<TVex1ExpVarTypePrompt>();
+    InstallVer1KindPrompt(m_ver1Prompt.get());
+}
+
+TProgramServices::~TProgramServices()
+{
+    InstallVer1KindPrompt(nullptr);
+    m_ver1Prompt.reset();
+    m_groupedPrompts.reset();
+    m_filePrompts.reset();
+    InstallUserInterface(nullptr);
+    m_ui.reset();
+    FreeLunarPhaseObj();
+    FreeCompassObj();
+    FreeGlobalPrefs();
+    FreeAppStylerModule();
+    FreeErrorDlg();
+    SaveAppSettings();
+    FreeAppSettings();
+}
+
+void TProgramServices::AttachFrame(TVexFrame &Frame)
+{
+    m_ui->setStatusPanels(Frame.StatusPanels());
+    SetVexMainWindow(&Frame);
+}
+
+void TProgramServices::DetachFrame()
+{
+    m_ui->setStatusPanels(TStatusPanels());
+    SetVexMainWindow(nullptr);
+}
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+int RunProgram(const QStringList &Arguments)
+{
+    TProgramServices services;
+    auto splash = std::make_unique<TSplashScreen>();
+    splash->show();
+    QApplication::processEvents();
+
+    // Tells installers that a copy runs; it reads nothing, and a name taken
+    // by another copy is left as it is.
+    QLocalServer server;
+    server.listen(AppMutexName);
+
+    int result = 0;
+    {
+        TVexFrame frame;
+        frame.Arguments = Arguments;
+        frame.desktop()->ChooseSaveName = [&frame](QString &Name) {
+            TSaveDRVFileDialog dialog(&frame);
+            if (TDRVIniFile *store = AppSettings())
+                dialog.SetRegistryKey(store->GetFileName());
+            dialog.OnGetFileInfo = &TDesktop::FilePreview;
+            const QString lastDir =
+                AppSettings() ? AppSettings()->ReadString(SettingsNames::ProductSection, DesktopKeys::LastDir,
+                                                          frame.UserDocsFolder)
+                              : frame.UserDocsFolder;
+            dialog.SetInitialDir(lastDir);
+            dialog.SetTitle(DesktopTexts::SaveAsTitle);
+            dialog.SetFileName(Name);
+            dialog.setDefaultSuffix(QStringLiteral("vdk"));
+            dialog.SetFilter(DesktopTexts::Filter);
+            if (!dialog.Execute())
+                return false;
+            Name = dialog.FileName();
+            return true;
+        };
+        services.AttachFrame(frame);
+
+        // SIGTERM and SIGHUP take the road of the frame's close.
+        std::unique_ptr<QSocketNotifier> stopNotifier;
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
+            stopNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
+            QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &frame, [&frame] {
+                char byte = 0;
+                [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+                // A modal box would keep its own loop running: it is
+                // dismissed first, and the frame closes once the loops are
+                // back at the top.
+                for (int boxes = 0; boxes < 16; ++boxes) {
+                    QWidget *modal = QApplication::activeModalWidget();
+                    if (!modal || !modal->close())
+                        break;
+                }
+                QTimer::singleShot(0, &frame, [&frame] { frame.RequestClose(); });
+            });
+            std::signal(SIGTERM, onStopSignal);
+            std::signal(SIGHUP, onStopSignal);
+        }
+
+        frame.show();
+        QApplication::processEvents();
+        splash.reset();
+        result = QApplication::exec();
+
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGHUP, SIG_DFL);
+        stopNotifier.reset();
+        services.DetachFrame();
+    }
+    return result;
+}

@@ -1,0 +1,130 @@
+#include "builders/ScatterBuilders.h"
+
+#include "basic/VexBasicStats.h"
+#include "builders/GraphPageSink.h"
+#include "scatter/DRVUniformChart.h"
+#include "scatter/VexScatterChart.h"
+#include "secondorder/SubgroupCases.h"
+#include "variables/VarTypes.h"
+
+#include "SelectionTestData.h"
+#include "StubPageSink.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using PagesStub = TStubPageSink;
+
+class ScatterBuildersTest : public SelectionDataTest
+{
+protected:
+    TVexVariable *Angles(const QString &Name, const std::vector<double> &Values, int Type = vtAngles)
+    {
+        TVexVariable *v = ds.AddVariable(Type, Name, -1, std::int32_t(Values.size()));
+        for (std::size_t i = 0; i < Values.size(); ++i)
+            v->SetAsFloat(std::int32_t(i + 1), Values[i]);
+        return v;
+    }
+    std::unique_ptr<TVexBasicStats> Stats(const TVexVariable *V)
+    {
+        // ForceMedian: the Q-Q plot needs each sample's median.
+        return std::make_unique<TVexBasicStats>(*V, nullptr, QString(), 0, 0, nullptr, 1);
+    }
+
+    PagesStub sink;
+};
+
+std::vector<double> Spread(int n, double first, double step)
+{
+    std::vector<double> v;
+    for (int i = 0; i < n; ++i)
+        v.push_back(first + i * step);
+    return v;
+}
+
+} // namespace
+
+TEST_F(ScatterBuildersTest, QQPlotOfThirtyAndTwentyFiveTakesTwentyFivePoints)
+{
+    const auto a = Stats(Angles(QStringLiteral("North"), Spread(30, 11, 3.1)));
+    const auto b = Stats(Angles(QStringLiteral("South"), Spread(25, 201, 2.3)));
+    TScatterGraphOptions o;
+    o.GraphType = 1;
+    const int page = AddQQPlot(sink, *a, *b, o, formats, &ds);
+    ASSERT_EQ(page, 0);
+    const auto *chart = dynamic_cast<TDRVUniformChart *>(sink.pages[0].get());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->SampleSize(), 25);
+    EXPECT_EQ(chart->QuantileKind(), TDRVUniformChart::TwoSampleKind);
+    EXPECT_EQ(sink.captions[0], QStringLiteral("North, South"));
+    EXPECT_EQ(chart->Title(), QStringLiteral("Q-Q Plot"));
+    EXPECT_EQ(chart->XAxisTitle(), QStringLiteral("North"));
+}
+
+TEST_F(ScatterBuildersTest, QQPlotOfASampleWithoutMedianIsRefusedWithoutPage)
+{
+    // Four angles a quarter circle apart: every one is a median candidate.
+    const auto tied = Stats(Angles(QStringLiteral("Tied"), {0, 90, 180, 270}));
+    const auto b = Stats(Angles(QStringLiteral("South"), Spread(25, 201, 2.3)));
+    ASSERT_EQ(tied->MedianAngle(), -999);
+    TScatterGraphOptions o;
+    o.GraphType = 1;
+    EXPECT_ANY_THROW(AddQQPlot(sink, *tied, *b, o, formats, &ds));
+    EXPECT_TRUE(sink.pages.empty());
+    EXPECT_FALSE(sink.groupOpen);
+    const QStringList shown = host.ui().messageTexts();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains(QStringLiteral("Tied")));
+}
+
+TEST_F(ScatterBuildersTest, VonMisesPlotOfAnAxialSampleUsesTheDoubledMean)
+{
+    // Axes 30 and 50: doubled 60 and 100, mean 80, as an axis 40.
+    const auto s = Stats(Angles(QStringLiteral("Cracks"), {30, 50, 35, 45}, vtAxial));
+    ASSERT_NEAR(s->MeanAngle(), 40, 1e-9);
+    TDistGraphOptions o;
+    o.DistType = 1;
+    const int page = AddDistributionPlot(sink, *s, o, formats, &ds);
+    ASSERT_EQ(page, 0);
+    const auto *chart = dynamic_cast<TDRVUniformChart *>(sink.pages[0].get());
+    EXPECT_NEAR(chart->MeanDirection(), 80, 1e-9);
+    EXPECT_EQ(chart->XAxisTitle(), QStringLiteral("Von Mises Quantiles"));
+    EXPECT_EQ(chart->YAxisTitle(), QStringLiteral("Sample Quantiles"));
+    EXPECT_EQ(sink.captions[0], QStringLiteral("Cracks"));
+}
+
+TEST_F(ScatterBuildersTest, ScatterplotOfDaysAgainstValues)
+{
+    TVexVariable *day = ds.AddVariable(vtDayOfYear, QStringLiteral("Day"), -1, 4);
+    TVexVariable *depth = ds.AddVariable(vtLinear, QStringLiteral("Depth"), -1, 4);
+    for (int i = 1; i <= 4; ++i) {
+        day->SetAsString(i, QString::number(10 * i));
+        depth->SetAsFloat(i, i);
+    }
+    depth->SetMissing(3);
+    TScatterGraphOptions o;
+    const int page = AddScatterPlot(sink, *day, *depth, QString(), o, formats, &ds);
+    ASSERT_EQ(page, 0);
+    const auto *chart = dynamic_cast<TVexScatterChart *>(sink.pages[0].get());
+    EXPECT_EQ(chart->XData().size(), 3u);
+    EXPECT_EQ(chart->YData(), (std::vector<double>{1, 2, 4}));
+    EXPECT_EQ(chart->Title(), QStringLiteral("Scatterplot"));
+    EXPECT_EQ(sink.captions[0], QStringLiteral("Day && Depth"));
+    EXPECT_EQ(chart->YAxisTitle(), QStringLiteral("Depth"));
+    EXPECT_EQ(chart->XAxisTitle(), QStringLiteral("DOY"));
+}
+
+TEST_F(ScatterBuildersTest, ScatterplotWithoutUsableCaseLeavesNoPage)
+{
+    TVexVariable *x = Angles(QStringLiteral("A"), {10, 20});
+    TVexVariable *y = ds.AddVariable(vtLinear, QStringLiteral("B"), -1, 2);
+    y->SetMissing(1);
+    y->SetBlank(2);
+    TScatterGraphOptions o;
+    EXPECT_EQ(AddScatterPlot(sink, *x, *y, QString(), o, formats, &ds), -1);
+    EXPECT_TRUE(sink.pages.empty());
+}

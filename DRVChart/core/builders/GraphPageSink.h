@@ -1,6 +1,10 @@
 #pragma once
 
+#include "values/FormatSettings.h"
+
 #include <QString>
+
+#include <memory>
 
 class TDRVBaseChart;
 
@@ -35,3 +39,15 @@ struct TGraphPageGuard
         Sink.RemoveEmptyGroup();
     }
 };
+
+// A new chart of TChart in Formats on a new page of the sink (caption "P"
+// until the builder names it); nil when no page could be added.
+template <class TChart>
+TChart *AddChartPage(TGraphPageSink &Sink, const FormatSettings &Formats, int &Page)
+{
+    auto owned = std::make_unique<TChart>();
+    TChart *chart = owned.get();
+    chart->SetFormats(Formats);
+    Page = Sink.AddPage(owned.release(), QStringLiteral("P"));
+    return Page < 0 ? nullptr : chart;
+}

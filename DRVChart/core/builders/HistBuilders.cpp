@@ -209,11 +209,9 @@ void SetSubgroupStatistics(TVexHistChart &Chart, const TVexBasicStats &Stats)
 int AddHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const THistGraphOptions &Options,
                  THistDialogKind Dialog, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
-    auto owned = std::make_unique<TVexHistChart>();
-    TVexHistChart *chart = owned.get();
-    chart->SetFormats(Formats);
-    const int page = Sink.AddPage(owned.release(), QStringLiteral("P"));
-    if (page < 0)
+    int page = -1;
+    TVexHistChart *chart = AddChartPage<TVexHistChart>(Sink, Formats, page);
+    if (!chart)
         return -1;
     auto drop = [&] {
         Sink.RemovePage(page);

@@ -76,11 +76,9 @@ QString NoVonMisesEstimatesMessage(const QString &SampleName)
 int AddScatterPlot(TGraphPageSink &Sink, const TVexVariable &XVar, const TVexVariable &YVar, const QString &Label,
                    const TScatterGraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
-    auto owned = std::make_unique<TVexScatterChart>();
-    TVexScatterChart *chart = owned.get();
-    chart->SetFormats(Formats);
-    const int page = Sink.AddPage(owned.release(), QStringLiteral("P"));
-    if (page < 0)
+    int page = -1;
+    TVexScatterChart *chart = AddChartPage<TVexScatterChart>(Sink, Formats, page);
+    if (!chart)
         return -1;
     const TGraphPageGuard guard{Sink, page};
     try {
@@ -185,11 +183,9 @@ std::vector<double> QQPositionsOf(const TVexBasicStats &S)
 int AddQQPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats1, const TVexBasicStats &Stats2,
               const TScatterGraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
-    auto owned = std::make_unique<TDRVUniformChart>();
-    TDRVUniformChart *chart = owned.get();
-    chart->SetFormats(Formats);
-    const int page = Sink.AddPage(owned.release(), QStringLiteral("P"));
-    if (page < 0)
+    int page = -1;
+    TDRVUniformChart *chart = AddChartPage<TDRVUniformChart>(Sink, Formats, page);
+    if (!chart)
         return -1;
     const TGraphPageGuard guard{Sink, page};
     try {
@@ -225,11 +221,9 @@ int AddQQPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats1, const TVexBasi
 int AddDistributionPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats, const TDistGraphOptions &Options,
                         const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
-    auto owned = std::make_unique<TDRVUniformChart>();
-    TDRVUniformChart *chart = owned.get();
-    chart->SetFormats(Formats);
-    const int page = Sink.AddPage(owned.release(), QStringLiteral("P"));
-    if (page < 0)
+    int page = -1;
+    TDRVUniformChart *chart = AddChartPage<TDRVUniformChart>(Sink, Formats, page);
+    if (!chart)
         return -1;
     const TGraphPageGuard guard{Sink, page};
     try {

@@ -57,11 +57,9 @@ void SetYearUnits(TVexHistChart &Chart, const TVexBasicStats &Stats)
 int AddTwoVarHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const TVexVariable &V2,
                        const THist2GraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
-    auto owned = std::make_unique<TVexHistChart>();
-    TVexHistChart *chart = owned.get();
-    chart->SetFormats(Formats);
-    const int page = Sink.AddPage(owned.release(), QStringLiteral("P"));
-    if (page < 0)
+    int page = -1;
+    TVexHistChart *chart = AddChartPage<TVexHistChart>(Sink, Formats, page);
+    if (!chart)
         return -1;
     const TGraphPageGuard guard{Sink, page};
     try {
@@ -138,11 +136,9 @@ int AddTwoVarHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const 
 int AddCircLinPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats, const TVexVariable &V2,
                    const TCircLinGraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
-    auto owned = std::make_unique<TVexHistChart>();
-    TVexHistChart *chart = owned.get();
-    chart->SetFormats(Formats);
-    const int page = Sink.AddPage(owned.release(), QStringLiteral("P"));
-    if (page < 0)
+    int page = -1;
+    TVexHistChart *chart = AddChartPage<TVexHistChart>(Sink, Formats, page);
+    if (!chart)
         return -1;
     const TGraphPageGuard guard{Sink, page};
     try {

@@ -2,6 +2,7 @@
 
 #include "chart/DRVBaseChart.h"
 #include "dialogs/ColorCombo.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/SymbolCombo.h"
 #include "drawing/ChartNames.h"
 #include "interaction/UserInterface.h"
@@ -52,13 +53,6 @@ const TFontSlot FontSlots[] = {
     {"SmallAxBtn", "&Small Axis Labels", "SmallAxEx", 10, GraphSettingsNames::SmallAxFont},
     {"LegendBtn", "Le&gend", "LegendEx", 10, GraphSettingsNames::LegendFont},
 };
-
-template <typename T>
-T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
 
 QLabel *BuddyLabel(const QString &caption, QWidget *buddy, QWidget *parent)
 {

@@ -1,5 +1,6 @@
 #include "dialogs/DistGrDialog.h"
 
+#include "dialogs/DialogLayout.h"
 #include "dialogs/OptionControls.h"
 #include "dialogs/RadioGroup.h"
 #include "options/ScatterChoices.h"
@@ -44,14 +45,6 @@ QSpinBox *MakeAngle(QWidget *parent, const char *name)
     spin->setObjectName(QLatin1String(name));
     spin->setRange(-90, 90);
     return spin;
-}
-
-void AddRow(QFormLayout *form, const QString &caption, QWidget *control)
-{
-    auto *label = new QLabel(caption, control->parentWidget());
-    label->setObjectName(control->objectName() + QStringLiteral("Label"));
-    label->setBuddy(control);
-    form->addRow(label, control);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "dataset/VexDataSet.h"
 #include "dialogs/ColorCombo.h"
+#include "dialogs/DialogLayout.h"
 #include "dialogs/OptionControls.h"
 #include "dialogs/RadioGroup.h"
 #include "hist/DRVHistChart.h"
@@ -43,13 +44,6 @@ QString FormNameOf(THistDialogKind kind)
     return QStringLiteral("HistDialog");
 }
 
-template <typename T>
-T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
 QComboBox *MakeCombo(QWidget *parent, const char *name, const QStringList &items, int index)
 {
     auto *combo = Named(new QComboBox(parent), name);
@@ -72,16 +66,6 @@ QStringList AutoAndNumbers(int low, int high)
     for (int i = low; i <= high; ++i)
         items << QString::number(i);
     return items;
-}
-
-// Adds "caption control" as a row and names the label after the control.
-QLabel *AddRow(QFormLayout *form, const QString &caption, QWidget *control)
-{
-    auto *label = new QLabel(caption, control->parentWidget());
-    label->setObjectName(control->objectName() + QStringLiteral("Label"));
-    label->setBuddy(control);
-    form->addRow(label, control);
-    return label;
 }
 
 } // namespace

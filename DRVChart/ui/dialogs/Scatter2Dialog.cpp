@@ -1,5 +1,6 @@
 #include "dialogs/Scatter2Dialog.h"
 
+#include "dialogs/DialogLayout.h"
 #include "dialogs/OptionControls.h"
 #include "dialogs/RadioGroup.h"
 
@@ -25,21 +26,6 @@ QStringList AutoAndNumbers(int low, int high)
     for (int i = low; i <= high; ++i)
         items << QString::number(i);
     return items;
-}
-
-template <typename T>
-T *Named(T *widget, const char *name)
-{
-    widget->setObjectName(QLatin1String(name));
-    return widget;
-}
-
-void AddRow(QFormLayout *form, const QString &caption, QWidget *control)
-{
-    auto *label = new QLabel(caption, control->parentWidget());
-    label->setObjectName(control->objectName() + QStringLiteral("Label"));
-    label->setBuddy(control);
-    form->addRow(label, control);
 }
 
 } // namespace

@@ -82,19 +82,6 @@ QStringList SvgTexts(const QByteArray &svg)
     return texts;
 }
 
-// The Ghostscript names of the standard fonts, lent to libwmf.
-const QByteArray LiberationFontMap = "/Helvetica (LiberationSans-Regular.ttf) ;\n"
-                                     "/Helvetica-Bold (LiberationSans-Bold.ttf) ;\n"
-                                     "/Helvetica-Oblique (LiberationSans-Italic.ttf) ;\n"
-                                     "/Helvetica-BoldOblique (LiberationSans-BoldItalic.ttf) ;\n"
-                                     "/Times-Roman (LiberationSerif-Regular.ttf) ;\n"
-                                     "/Times-Bold (LiberationSerif-Bold.ttf) ;\n"
-                                     "/Times-Italic (LiberationSerif-Italic.ttf) ;\n"
-                                     "/Times-BoldItalic (LiberationSerif-BoldItalic.ttf) ;\n"
-                                     "/Courier (LiberationMono-Regular.ttf) ;\n"
-                                     "/Courier-Bold (LiberationMono-Bold.ttf) ;\n"
-                                     "/Courier-Oblique (LiberationMono-Italic.ttf) ;\n"
-                                     "/Courier-BoldOblique (LiberationMono-BoldItalic.ttf) ;\n";
 
 QSet<QRgb> ColoursOf(const QImage &image)
 {

@@ -41,3 +41,16 @@ QString SavePictureForReview(const QImage &image, const QString &name)
     image.save(path);
     return path;
 }
+
+const QByteArray LiberationFontMap = "/Helvetica (LiberationSans-Regular.ttf) ;\n"
+                                     "/Helvetica-Bold (LiberationSans-Bold.ttf) ;\n"
+                                     "/Helvetica-Oblique (LiberationSans-Italic.ttf) ;\n"
+                                     "/Helvetica-BoldOblique (LiberationSans-BoldItalic.ttf) ;\n"
+                                     "/Times-Roman (LiberationSerif-Regular.ttf) ;\n"
+                                     "/Times-Bold (LiberationSerif-Bold.ttf) ;\n"
+                                     "/Times-Italic (LiberationSerif-Italic.ttf) ;\n"
+                                     "/Times-BoldItalic (LiberationSerif-BoldItalic.ttf) ;\n"
+                                     "/Courier (LiberationMono-Regular.ttf) ;\n"
+                                     "/Courier-Bold (LiberationMono-Bold.ttf) ;\n"
+                                     "/Courier-Oblique (LiberationMono-Italic.ttf) ;\n"
+                                     "/Courier-BoldOblique (LiberationMono-BoldItalic.ttf) ;\n";

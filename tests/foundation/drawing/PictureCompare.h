@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QString>
@@ -14,3 +15,7 @@ double MaskIoU(const QImage &a, const QImage &b);
 // Writes image as <VEX_TEST_OUTPUT_DIR>/drawing/<name>.png for a person to
 // look at; returns the path written.
 QString SavePictureForReview(const QImage &image, const QString &name);
+// A font map in Ghostscript's notation that lends libwmf (wmf2gd, wmf2svg)
+// the metric-compatible Liberation fonts for the standard PostScript names:
+// it finds no font of its own on a machine without Ghostscript's fonts.
+extern const QByteArray LiberationFontMap;

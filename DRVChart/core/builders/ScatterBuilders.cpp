@@ -164,14 +164,53 @@ int AddScatterPlot(TGraphPageSink &Sink, const TVexVariable &XVar, const TVexVar
 
 namespace {
 
-// The plotting positions of a sample's observations about its median,
-// refused (with a message naming the sample) when it has no median.
-std::vector<double> QQPositionsOf(const TVexBasicStats &S)
+// A sample's angles (sorted, doubled when axial), halved for an axial sample.
+std::vector<double> SortedAnglesOf(const TVexBasicStats &S)
 {
     std::vector<double> angles;
     const double factor = S.IsAxial() ? 0.5 : 1.0;
     for (std::int32_t i = 1; i <= S.GetCount(); ++i)
         angles.push_back(S.GetAngle(i) * factor);
+    return angles;
+}
+
+// The observations of a Q-Q plot's first sample: with one plot of all
+// subgroups, its variable's usable cases in case order (axial angles taken
+// as the statistics take them, doubled and halved again) with each case's
+// subgroup index and the subgroups' names; otherwise the sorted sample
+// without groups.
+struct QQCases
+{
+    std::vector<double> Angles;
+    TDRVDynArrayInt GroupIndex;
+    QStringList Names;
+};
+
+QQCases QQCasesOf(const TVexBasicStats &S, bool SinglePlot)
+{
+    QQCases out;
+    const TVexVariable *group = S.GroupVariable();
+    const auto *circular = dynamic_cast<const TVexCircular *>(S.Variable());
+    if (group == nullptr || !SinglePlot || circular == nullptr) {
+        out.Angles = SortedAnglesOf(S);
+        return out;
+    }
+    const TStackedGroups groups = StackedGroups(SubgroupCasesOf(*group));
+    for (std::int32_t i = 1; i <= circular->GetCount(); ++i) {
+        if (circular->IsMissingOrBlank(i) || std::size_t(i - 1) >= groups.GroupIndex.size())
+            continue;
+        const double a = circular->GetAngle(i);
+        out.Angles.push_back(S.IsAxial() ? std::fmod(2 * a, 360.0) / 2 : a);
+        out.GroupIndex.push_back(groups.GroupIndex[std::size_t(i - 1)]);
+    }
+    out.Names = groups.Names;
+    return out;
+}
+
+// The plotting positions of a sample's observations about its median,
+// refused (with a message naming the sample) when it has no median.
+std::vector<double> QQPositionsOf(const TVexBasicStats &S, const std::vector<double> &angles)
+{
     auto positions = QQPlotPositions(angles, S.MedianAngle());
     if (!positions)
         ShowErrorMessage(NoMedianMessage(S.SampleName()), 0, true);
@@ -190,12 +229,17 @@ int AddQQPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats1, const TVexBasi
     const TGraphPageGuard guard{Sink, page};
     try {
         ApplyScatterOptions(*chart, Options, Formats);
-        const std::vector<double> x = QQPositionsOf(Stats1);
-        const std::vector<double> y = QQPositionsOf(Stats2);
+        // With one plot of all subgroups, the first sample's cases in case
+        // order with each case's own subgroup: the chart pairs the points by
+        // rank and a point keeps the subgroup of its first sample's case.
+        // Otherwise one group for all of them.
+        const QQCases first = QQCasesOf(Stats1, Options.SubgrSinglePlot);
+        const std::vector<double> x = QQPositionsOf(Stats1, first.Angles);
+        const std::vector<double> y = QQPositionsOf(Stats2, SortedAnglesOf(Stats2));
         const int count = int(std::min(x.size(), y.size()));
-        // The points are paired by rank; one group for all of them.
-        const TDRVDynArrayInt index(std::max(x.size(), y.size()), 0);
-        chart->SetData(x, y, {}, index, nullptr, count, -1);
+        const TDRVDynArrayInt index = first.Names.isEmpty() ? TDRVDynArrayInt(std::max(x.size(), y.size()), 0)
+                                                            : first.GroupIndex;
+        chart->SetData(x, y, {}, index, first.Names.isEmpty() ? nullptr : &first.Names, count, -1);
         chart->SetLineMode(5);
 
         QString title = chart->Title().isEmpty() ? QStringLiteral("Q-Q Plot") : chart->Title();

@@ -80,11 +80,12 @@ void TDRVUniformChart::SortedSample(int n, TPosition Position, TDRVDynArrayDoubl
     }
 }
 
-void TDRVUniformChart::TwoSampleQuantiles(TDRVDynArrayDouble &X, TDRVDynArrayDouble &Y) const
+void TDRVUniformChart::TwoSampleQuantiles(TDRVDynArrayDouble &X, TDRVDynArrayDouble &Y,
+                                          TDRVDynArrayInt &Groups) const
 {
     TDRVDynArrayDouble first = XData();
     TDRVDynArrayDouble second = YData();
-    SortWithPositions(first);
+    const std::vector<std::int32_t> firstOrder = SortWithPositions(first);
     SortWithPositions(second);
     const auto l1 = static_cast<std::int64_t>(first.size());
     const auto l2 = static_cast<std::int64_t>(second.size());
@@ -103,6 +104,24 @@ void TDRVUniformChart::TwoSampleQuantiles(TDRVDynArrayDouble &X, TDRVDynArrayDou
             i = (2 * k - 1) * l1 / (2 * l2) + 1;
         X[static_cast<std::size_t>(k - 1)] = first[static_cast<std::size_t>(std::min(i, l1) - 1)];
         Y[static_cast<std::size_t>(k - 1)] = second[static_cast<std::size_t>(std::min(j, l2) - 1)];
+    }
+    // A point takes the subgroup of the first sample's case it was made from:
+    // the case groups follow the first sample through its sort. A chart read
+    // back has its groups in plotted order already.
+    Groups.clear();
+    if (!FCaseGroups.empty()) {
+        Groups.resize(static_cast<std::size_t>(n), 0);
+        for (std::int64_t k = 1; k <= n; ++k) {
+            std::int64_t i = k;
+            if (l1 > l2)
+                i = (2 * k - 1) * l1 / (2 * l2) + 1;
+            const auto from = static_cast<std::size_t>(firstOrder[static_cast<std::size_t>(std::min(i, l1) - 1)]);
+            if (from < FCaseGroups.size())
+                Groups[static_cast<std::size_t>(k - 1)] = FCaseGroups[from];
+        }
+    } else if (!GroupIndex().empty()) {
+        Groups = GroupIndex();
+        Groups.resize(static_cast<std::size_t>(n), 0);
     }
 }
 
@@ -153,10 +172,7 @@ void TDRVUniformChart::ComputeQuantiles()
         }
         break;
     case TwoSampleKind:
-        TwoSampleQuantiles(x, y);
-        groups = FCaseGroups.empty() ? GroupIndex() : FCaseGroups;
-        if (!groups.empty())
-            groups.resize(x.size(), 0);
+        TwoSampleQuantiles(x, y, groups);
         break;
     default:
         // A kind this chart does not know draws no points.

@@ -67,7 +67,7 @@ private:
     // indices, from Position (a sample value in degrees to its position).
     template <typename TPosition>
     void SortedSample(int n, TPosition Position, TDRVDynArrayDouble &Y, TDRVDynArrayInt &Groups) const;
-    void TwoSampleQuantiles(TDRVDynArrayDouble &X, TDRVDynArrayDouble &Y) const;
+    void TwoSampleQuantiles(TDRVDynArrayDouble &X, TDRVDynArrayDouble &Y, TDRVDynArrayInt &Groups) const;
     static void ExtendPoints(TDRVDynArrayDouble &X, TDRVDynArrayDouble &Y, TDRVDynArrayInt &Groups);
     void SetupUniformExtendedAxes(bool Automatic);
     // Both axes from Low to High in steps of Step; the tick labels.

@@ -164,6 +164,10 @@ TGraphicsWin::TGraphicsWin(QWidget *Owner, const QString &Text)
     ConnectCommand(Print1, &QAction::triggered, this, [this] { Print(); });
     ConnectCommand(Copy1, &QAction::triggered, this, [this] { CopyToClipboard(); });
     ConnectCommand(DeletePage1, &QAction::triggered, this, [this] { DeletePage(-1); });
+    ConnectCommand(EditGraph1, &QAction::triggered, this, [this] {
+        if (EditGraphHandler())
+            EditGraphHandler()(*this);
+    });
 
     connect(InspectorBar1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
         RunCommand([&] {
@@ -194,6 +198,20 @@ TGraphicsWin::TGraphicsWin(QWidget *Owner, const QString &Text)
             [this](const QPoint &pos) { ShowPagePopup(Notebook->mapToGlobal(pos)); });
     ConnectModel();
 }
+
+namespace {
+
+TGraphicsWin::TEditGraphHandler &EditGraphHandlerSlot()
+{
+    static TGraphicsWin::TEditGraphHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void TGraphicsWin::SetEditGraphHandler(TEditGraphHandler Handler) { EditGraphHandlerSlot() = std::move(Handler); }
+
+const TGraphicsWin::TEditGraphHandler &TGraphicsWin::EditGraphHandler() { return EditGraphHandlerSlot(); }
 
 TGraphicsWin::~TGraphicsWin()
 {
@@ -801,8 +819,7 @@ void TGraphicsWin::ShowPagePopup(const QPoint &GlobalPos)
     Print1->setEnabled(hasPage);
     Copy1->setEnabled(hasPage);
     DeletePage1->setEnabled(hasPage);
-    // The graph editor is not part of this window.
-    EditGraph1->setEnabled(false);
+    EditGraph1->setEnabled(hasPage && EditGraphHandler());
     PopupMenu->popup(GlobalPos);
 }
 

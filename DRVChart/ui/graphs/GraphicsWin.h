@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -72,6 +73,12 @@ public:
     QTreeWidgetItem *ContextItem = nullptr;
 
     TGraphPages &Pages() { return *m_pages; }
+
+    // The graph editor lives above this window: it connects the Edit Graph
+    // command here. Without a handler the command stays disabled.
+    using TEditGraphHandler = std::function<void(TGraphicsWin &Win)>;
+    static void SetEditGraphHandler(TEditGraphHandler Handler);
+    static const TEditGraphHandler &EditGraphHandler();
 
     // ---- Groups and pages ----
     // A new group at the end (Index -1) or at Index; with Stamp its caption

@@ -5,6 +5,7 @@
 #include "dataset/DataSetPrompts.h"
 #include "desktop/Desktop.h"
 #include "dialogs/DataGroupedPrompts.h"
+#include "editing/GraphBuilders.h"
 #include "filechoice/DRVFileDialog.h"
 #include "files/Vex1DataFile.h"
 #include "frame/VexFrame.h"
@@ -78,6 +79,8 @@ TProgramServices::TProgramServices()
     m_groupedPrompts = std::make_unique<TDataGroupedPrompts>();
     m_ver1Prompt = std::make_unique<TVex1ExpVarTypePrompt>();
     InstallVer1KindPrompt(m_ver1Prompt.get());
+    // The graphs window's Edit Graph command opens the graph's own dialog.
+    InstallGraphEditing();
 }
 
 TProgramServices::~TProgramServices()

@@ -128,3 +128,58 @@ TEST_F(ScatterBuildersTest, ScatterplotWithoutUsableCaseLeavesNoPage)
     EXPECT_EQ(AddScatterPlot(sink, *x, *y, QString(), o, formats, &ds), -1);
     EXPECT_TRUE(sink.pages.empty());
 }
+
+// A Q-Q plot of all subgroups pairs the samples by rank; each point keeps the
+// subgroup of the first sample's case it was made from, however the cases lie
+// in the data set. First sample in case order: 100 B, 10 A, 50 (no subgroup),
+// 30 A, 70 B, so sorted A, A, No group, B, B.
+TEST_F(ScatterBuildersTest, QQPointOfAllSubgroupsTakesItsFirstSampleCasesSubgroup)
+{
+    TVexVariable *wind = Angles(QStringLiteral("Wind"), {100, 10, 50, 30, 70});
+    TVexVariable *season = ds.AddVariable(vtSubgroup, QStringLiteral("Season"), -1, 5);
+    const char *labels[5] = {"B", "A", nullptr, "A", "B"};
+    for (int i = 1; i <= 5; ++i) {
+        if (labels[i - 1] == nullptr)
+            season->SetMissing(i);
+        else
+            season->SetAsString(i, QString::fromLatin1(labels[i - 1]));
+    }
+    const TVexBasicStats first(*wind, season, QString(), 0, 0, nullptr, 1);
+    struct Case
+    {
+        std::vector<double> Second;
+        QStringList Groups; // of the plotted points, in plotted order
+    };
+    // Five against five pairs in order; five against three takes the first
+    // sample's elements trunc((k - 0.5) 5 / 3) + 1 = 1, 3, 5.
+    const Case cases[] = {
+        {{200, 210, 220, 230, 240}, {"A", "A", "No group", "B", "B"}},
+        {{200, 210, 220}, {"A", "No group", "B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Second.size());
+        const auto second = Stats(Angles(QStringLiteral("Gust"), c.Second));
+        TScatterGraphOptions o;
+        o.GraphType = 1;
+        o.SubgrSinglePlot = true;
+        const int page = AddQQPlot(sink, first, *second, o, formats, &ds);
+        ASSERT_GE(page, 0);
+        const auto *chart = dynamic_cast<TDRVUniformChart *>(sink.pages[std::size_t(page)].get());
+        ASSERT_NE(chart, nullptr);
+        ASSERT_EQ(chart->GroupIndex().size(), std::size_t(c.Groups.size()));
+        QStringList shown;
+        for (const std::int32_t g : chart->GroupIndex())
+            shown.append(chart->GroupNames().value(g));
+        EXPECT_EQ(shown, c.Groups);
+    }
+
+    // Without one plot of all subgroups every point is in the one group.
+    TScatterGraphOptions o;
+    o.GraphType = 1;
+    const auto second = Stats(Angles(QStringLiteral("Gust"), {200, 210, 220}));
+    const int page = AddQQPlot(sink, first, *second, o, formats, &ds);
+    ASSERT_GE(page, 0);
+    const auto *chart = dynamic_cast<TDRVUniformChart *>(sink.pages[std::size_t(page)].get());
+    EXPECT_EQ(chart->GroupIndex(), (TDRVDynArrayInt{0, 0, 0}));
+    EXPECT_TRUE(chart->GroupNames().isEmpty());
+}

@@ -116,6 +116,14 @@ int TGlobalPrefs::GetThemeIndex() const
 
 int TGlobalPrefs::GetTimeZone() const
 {
+    if (const TDRVIniFile *store = AppSettings()) {
+        const QByteArray id = store->ReadString(Prefs(), PrefNames::TimeZoneId, QString()).toLatin1();
+        const TDRVTimeZoneList &zones = TimeZoneList();
+        for (int i = 0; !id.isEmpty() && i < zones.Count(); ++i) {
+            if (zones.Item(i).ZoneId == id)
+                return zones.GetUTCOffset(i);
+        }
+    }
     const int defaultIndex = TimeZoneList().IndexOf(GetCurrentTimeZoneName());
     const int index = ReadNumber(Prefs(), PrefNames::TimeZoneCombo, defaultIndex);
     return TimeZoneList().GetUTCOffset(index);

@@ -20,6 +20,8 @@ inline const QString AutoRestore = QStringLiteral("AutoRestore_Checked");
 inline const QString RecentFiles = QStringLiteral("RecentFiles_Value");
 inline const QString ThemeCombo = QStringLiteral("ThemeCombo_ItemIndex");
 inline const QString TimeZoneCombo = QStringLiteral("TimeZoneCombo_ItemIndex");
+// The IANA id of the chosen zone, stored beside the index.
+inline const QString TimeZoneId = QStringLiteral("TimeZoneCombo_ZoneId");
 } // namespace PrefNames
 
 class TGlobalPrefs
@@ -47,8 +49,10 @@ public:
     // outside ThemeNames, the index of the current application style is
     // stored and returned.
     int GetThemeIndex() const;
-    // The user's time zone as minutes east of UTC: the stored index into
-    // TimeZoneList, by default the system's current zone.
+    // The user's time zone as minutes east of UTC: the zone of the stored id
+    // when TimeZoneList holds it, else the stored index into TimeZoneList, by
+    // default the system's current zone. (The list is ordered by offset, so a
+    // new zone database can move an index to another zone; the id stays.)
     int GetTimeZone() const;
 };
 

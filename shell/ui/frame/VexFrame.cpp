@@ -3,6 +3,8 @@
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "desktop/Desktop.h"
+#include "dialogs/BaseNewSelDialog.h"
+#include "reporting/ErrorQueue.h"
 #include "desktop/DesktopFile.h"
 #include "documents/DRVForm.h"
 #include "filechoice/RecentFileList.h"
@@ -12,6 +14,7 @@
 #include "interaction/HelpService.h"
 #include "interaction/MessageDialogs.h"
 #include "interaction/StatusCtrls.h"
+#include "prefs/AppTheme.h"
 #include "prefs/GlobalPrefs.h"
 #include "settings/AppSettings.h"
 #include "settings/WindowPlacement.h"
@@ -23,6 +26,9 @@
 #include "values/CalendarNames.h"
 #include "cycles/CompassPoints.h"
 #include "grid/DRVSpreadDLL.h"
+#include "import/ImportPreviewDialog.h"
+#include "status/StatusWindow.h"
+#include "transfer/DataExport.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -101,13 +107,15 @@ TVexFrame::TVexFrame(QWidget *parent)
     FileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     Reopen3 = FileMenu->addMenu(QStringLiteral("&Reopen"));
     m_recentFiles = std::make_unique<TRecentFileList2>();
-    m_recentFiles->OnExecute = [this](QAction *Action) {
-        const QString file = Action->data().toString();
-        RunCommand([this, file] { OpenFile(file); });
+    m_recentFiles->OnExecute = [this](QAction *Item) {
+        RunCommand([this, Item] { FileReopenItemExecute(m_recentFiles->GetFileOfAction(Item)); });
     };
     m_desktop->RecentFiles = m_recentFiles.get();
 
     buildToolbars();
+    buildActions();
+    buildMenus();
+    connectMessages();
     InitToolbars();
 
     m_iniChangeTimer = new QTimer(this);
@@ -116,10 +124,34 @@ TVexFrame::TVexFrame(QWidget *parent)
     connect(m_iniChangeTimer, &QTimer::timeout, this, [this] { IniChangeTimerTimer(); });
     SampleDataSource = QDir(QCoreApplication::applicationDirPath())
                            .filePath(QStringLiteral("../share/vexlor/Sample Data"));
+    useFileTransfer();
+}
+
+void TVexFrame::useFileTransfer()
+{
+    ImportPreview = [this](const QString &File, int TypeCode) {
+        // The dialog stays alive after OK: the whole file is read through it.
+        auto preview = std::make_shared<TImportPreview>(this, File, static_cast<TDataFileType>(TypeCode));
+        TImportOutcome outcome;
+        outcome.Accepted = preview->exec() == QDialog::Accepted;
+        outcome.HasData = preview->ColCount > 0 && preview->RowCount > 0;
+        outcome.ReadData = [preview](TVex2Dat &Data) { preview->ReadData(&Data, -1); };
+        return outcome;
+    };
+    ExportDataFile = [this](TVex2Dat *DataSet, const QString &File, int TypeCode) {
+        ::ExportDataFile(*DataSet, File, static_cast<TDataFileType>(TypeCode), [this] {
+            if (StatusWin)
+                StatusWin->UpdateInfo();
+        });
+    };
 }
 
 TVexFrame::~TVexFrame()
 {
+    // No idle update, error ping or filter button reaches a frame on its way out.
+    m_actions.clear();
+    ErrorQueue().SetFramePing({});
+    TBaseNewSelDialog::SetFilterAction(nullptr);
     // Document windows go first: they still reach the desktop and the status
     // controller while they close.
     for (QMdiSubWindow *child : m_mdiArea->subWindowList())
@@ -167,6 +199,9 @@ void TVexFrame::buildToolbars()
     DataToolBar = makeToolBar(*this, "DataToolBar", QStringLiteral("Data"));
     StatsToolBar = makeToolBar(*this, "StatsToolBar", QStringLiteral("Statistics"));
     GraphsToolBar = makeToolBar(*this, "GraphsToolBar", QStringLiteral("Graphs"));
+    // The analyses and graphs stand down the left side.
+    addToolBar(Qt::LeftToolBarArea, StatsToolBar);
+    addToolBar(Qt::LeftToolBarArea, GraphsToolBar);
     OptToolBar = makeToolBar(*this, "OptToolBar", QStringLiteral("Options"));
     HelpToolBar = makeToolBar(*this, "HelpToolBar", QStringLiteral("Help"));
     WindowToolBar = makeToolBar(*this, "WindowToolBar", QStringLiteral("Window"));
@@ -209,6 +244,9 @@ void TVexFrame::FormShow()
 {
     TDRVIniFile *store = AppSettings();
     TGlobalPrefs *prefs = GlobalPrefs();
+    if (prefs)
+        SetAppTheme(prefs->GetThemeIndex());
+    ApplyColors();
     if (store) {
         m_recentFiles->SetIniFileName(store->GetFileName());
         if (!m_recentMenu)
@@ -266,6 +304,8 @@ void TVexFrame::FormShow()
             // The samples are a courtesy: a failed copy leaves the start alone.
         }
     }
+
+    StartupUpdateCheck();
 
     const FormatSettings &format = FormatSettings::System();
     // Yes opens nothing: this platform has no one regional-settings panel to open.

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "commands/CommandEnabling.h"
 #include "interaction/QtUserInterface.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -20,6 +24,7 @@ class TDesktopScope;
 class TRecentFileList2;
 class TRecentFileMenu;
 class TStatusCtrls;
+class TVex2Dat;
 
 // Texts and settings of the main frame.
 namespace FrameTexts {
@@ -92,6 +97,174 @@ public:
     bool WMClose();
     // Each close request becomes the close of the frame (signals included).
     void RequestClose();
+
+    // Analyses (Stats, Multisample Tests, Correlations, Second Order Stats) and
+    // Graphs (Histograms … Two Sample, Edit Graph): each opens its dialog and
+    // runs to its result or graph pages; the data set is always put back.
+    // Exceptions other than the silent abort pass to the caller (RunCommand).
+    void AnalysesStatsExecute(QObject *Sender = nullptr);
+    void AnalysesPairtestsExecute(QObject *Sender = nullptr);
+    void AnalyCorrExecute(QObject *Sender = nullptr);
+    void ActAnaly2ndExecute(QObject *Sender = nullptr);
+    void GraphHistogramsExecute(QObject *Sender = nullptr);
+    void GraphHisto2Execute(QObject *Sender = nullptr);
+    void Graph2VectExecute(QObject *Sender = nullptr);
+    void GraphRawExecute(QObject *Sender = nullptr);
+    void GraphDistributionExecute(QObject *Sender = nullptr);
+    void Graph2SampExecute(QObject *Sender = nullptr);
+    void GraphEditExecute(QObject *Sender = nullptr);
+
+    // --- Frame commands: File, Edit, Data, Options, Window, Help; enabling; frame messages ---
+public:
+    // The frame's action named Name (its object name); nullptr when none.
+    QAction *Action(QAnyStringView Name) const;
+    const QList<QAction *> &Actions() const { return m_actions; }
+    QMenu *WindowMenu = nullptr;
+    QMenu *ToolbarsPopupMenu = nullptr;
+    QMenu *FramePopupMenu = nullptr;
+    // Commands whose handler is made elsewhere, by action name; an action
+    // found here runs its entry instead of a handler of the frame.
+    QHash<QString, std::function<void()>> PendingHandlers;
+    // The import preview: shows File (file type code) modally. Accepted: the
+    // user confirmed; HasData: rows and columns were found; ReadData reads the
+    // current sheet into a new data set.
+    struct TImportOutcome
+    {
+        bool Accepted = false;
+        bool HasData = false;
+        std::function<void(TVex2Dat &)> ReadData;
+    };
+    std::function<TImportOutcome(const QString &File, int TypeCode)> ImportPreview;
+    // Writes the data set as file type TypeCode.
+    std::function<void(TVex2Dat *DataSet, const QString &File, int TypeCode)> ExportDataFile;
+
+    TActiveKind ActiveWindowKind() const;
+    bool IsDataWindowActive() const;
+    bool IsBusy() const;
+    bool IsSafe() const;
+    bool WindowHasContents() const;
+    // The state the enabling rules read, taken now.
+    TFrameSnapshot Snapshot() const;
+    // Applies the enabling rules where a state changed (run at every idle moment).
+    void UpdateActions();
+    void ApplicationEvents1Idle();
+
+    void FileOpenExecute();
+    void FileReopenItemExecute(const QString &FileName);
+    void FileCloseExecute();
+    void FileSaveDataExecute();
+    void FileSaveDataAsExecute();
+    void FileRestoreDesktopExecute();
+    void FileSaveDesktopExecute();
+    void FileSaveDesktopAsExecute();
+    void FileImportExecute();
+    void FileExportExecute();
+    void FilePrintExecute();
+    void FilePrinterSetupExecute();
+    void FilePageSetupExecute();
+    void FileExitExecute();
+    void EditUndoExecute();
+    void EditRedoExecute();
+    void EditCutExecute();
+    void EditCopyExecute();
+    void EditPasteExecute();
+    void EditDeleteExecute();
+    void EditSelectAllExecute();
+    void EditDeletePageExecute();
+    void EditInsRowColExecute();
+    void EditDelRowColExecute();
+    void DataEditExecute();
+    void DataFreqExecute();
+    void DataVarChangeExecute();
+    void DataLayoutExecute();
+    void DataConvertXYExecute();
+    void DataDefineVectExecute();
+    void DataSortExecute();
+    void DataTransformExecute();
+    void DataFillExecute();
+    void DataFindExecute();
+    void DataReplaceExecute();
+    void OptionsFontExecute();
+    void OptionsFormatExecute();
+    void WindowShowNotepadExecute();
+    void WindowArrangeExecute();
+    void WindowCascadeExecute();
+    void WindowCloseAllExecute();
+    void WindowMinimizeAllExecute();
+    void WindowTileExecute();
+    void HelpIndexExecute();
+    void HelpWebsiteExecute();
+    // Replaces the data set by an imported one, through the close-all guard.
+    void ReplaceDataSet(const std::function<void(TVex2Dat &)> &ReadData);
+
+    // Frame messages.
+    int WMShowQueuedError(int WParam);
+    void WMDataChanged(const QString &FileName, bool Saved);
+    void WMCloseAll();
+    void WMDrawClipboard();
+    void ShowAppHint(const QString &Hint);
+    void AbortBtnClick();
+    void ToolbarsPopupMenuPopup();
+    void ToolbarPopoupClick(QAction *Item);
+    void Resettoolbars1Click();
+    QToolBar *ToolBarOfMenuItem(int Index) const;
+
+protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void connectMessages();
+    void runAction(int Index);
+    TDRVForm *activeForm() const;
+    void applyState(int Index, const TCommandState &State);
+    // Import and export through the import preview and the data export.
+    void useFileTransfer();
+    QList<QAction *> m_actions;
+    TCommandStates m_states;
+    bool m_statesApplied = false;
+    bool m_clipboardText = false;
+    QMenu *m_toolbarItems = nullptr;
+    // --- end of frame commands ---
+
+    // --- New file, data filter, subgrouping, data title and merge files ---
+public:
+    // New: the wizard when "UseWizard" is on (the default), else the simple dialog.
+    void FileNewExecute();
+    void NewFileWizard();
+    void NewFileSimple();
+    void DataFilterExecute();
+    void DataGroupExecute();
+    void DataTitleExecute();
+    void FileMergeExecute();
+
+private:
+    // Replaces the data set by a new one that Fill makes, through the
+    // close-all guard, and opens the status window and the data editor on it.
+    void StartNewDataSet(const std::function<void(TVex2Dat &)> &Fill);
+    // --- end of new file, data filter, subgrouping, data title and merge files ---
+
+    // --- Preferences, theme colour, check for updates, about box ---
+public:
+    // Options > Preferences; on OK the grid-line choices reach the data
+    // editor and the results window.
+    void OptionsPreferencesExecute();
+    // Help > Check for updates: the update wizard.
+    void HelpUpdatesExecute();
+    // Help > About.
+    void HelpAboutExecute();
+    // The theme colour on the frame, the MDI area, every document window and
+    // the graphs window's navigator.
+    void ApplyColors();
+    // The scheduled update check; FormShow calls it, and it runs once the
+    // event loop has shown the frame.
+    void StartupUpdateCheck();
+    // --- end of preferences, theme colour, check for updates, about box ---
 
 protected:
     void showEvent(QShowEvent *event) override;

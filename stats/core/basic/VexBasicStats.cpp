@@ -26,11 +26,6 @@ namespace {
 constexpr double ToRadians = std::numbers::pi / 180;
 constexpr double ToDegrees = 180 / std::numbers::pi;
 
-// The mean vector has no direction when its length (a mean resultant length,
-// 0..1) is at most this: the angles 0 and 180 leave about 6e-17 in floating
-// point, which must count as 0. Every zero test of a mean vector uses it.
-constexpr double MeanVectorZeroTolerance = 1e-12;
-
 // Grouped data are corrected for grouping from this class width on (degrees).
 constexpr double GroupingCorrectionMinWidth = 30;
 
@@ -88,9 +83,8 @@ void TVexBasicStats::SelectCases(const QString &GroupLabel)
     const TVexVariable *group = GroupLabel.isEmpty() ? nullptr : m_groupVariable;
     // The "No group" sample takes the cases whose subgroup is missing or
     // blank, as every other use of the label does (CaseInSubgroup).
-    auto inSample = [&](std::int32_t i) {
-        return !m_sampleVar->IsMissingOrBlank(i) && CaseInSubgroup(group, GroupLabel, i);
-    };
+    const TSubgroupMatcher inSubgroup(group, GroupLabel);
+    auto inSample = [&](std::int32_t i) { return !m_sampleVar->IsMissingOrBlank(i) && inSubgroup(i); };
 
     const std::int32_t count = m_sampleVar->GetCount();
     double *values = m_sampleVar->Values().Data();

@@ -12,6 +12,12 @@
 #include <optional>
 #include <vector>
 
+// The mean vector has no direction when its length (a mean resultant length,
+// 0..1) is at most this: the angles 0 and 180 leave about 6e-17 in floating
+// point, which must count as 0. Every zero test of a mean vector (and of a
+// concentration) uses it.
+inline constexpr double MeanVectorZeroTolerance = 1e-12;
+
 struct TStatOptions;
 class TVexAngles;
 class TVexCircular;

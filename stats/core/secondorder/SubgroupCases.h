@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
+class TVexGroup;
 class TVexVariable;
 
 // The subgroup label of the sample of cases whose subgroup value is missing or
@@ -15,3 +17,22 @@ QString MissingSubgroupLabel();
 // or blank; otherwise the cases whose subgroup text (GetAsString) equals Label
 // exactly.
 bool CaseInSubgroup(const TVexVariable *GroupVariable, const QString &Label, std::int32_t I);
+
+// CaseInSubgroup for the cases of one sample: the label is compared with the
+// subgrouping's label list once, so that a case costs a position look-up
+// instead of a text comparison.
+class TSubgroupMatcher
+{
+public:
+    TSubgroupMatcher(const TVexVariable *GroupVariable, const QString &Label);
+    bool operator()(std::int32_t I) const;
+
+private:
+    const TVexVariable *m_group;
+    const TVexGroup *m_labels = nullptr;
+    QString m_label;
+    bool m_missing;
+    std::int32_t m_count = 0;
+    // Per label position: its text is the label.
+    std::vector<char> m_matches;
+};

@@ -385,6 +385,11 @@ TVarSelection TVarSelectionModel::Selection() const
     for (const TSelItem &item : m_varSelect.Items())
         if (item.Checked)
             s.Variables.push_back(item.VarIndex);
+    s.ItemCount = m_varSelect.Count();
+    if (m_freqSelect.Kind() == TCheckKind::CheckBoxes)
+        for (const TSelItem &item : m_freqSelect.Items())
+            if (item.Checked)
+                s.CheckedFreqVariables.push_back(item.VarIndex);
     s.FrequencyMode = IsFrequencyMode();
     if (const int f = m_freqSelect.CheckedIndex(); f >= 0)
         s.FreqVariable = m_freqSelect.Item(f).VarIndex;

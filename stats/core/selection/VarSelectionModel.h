@@ -61,6 +61,11 @@ struct TVarSelection
     int FreqVariable = 0;           // 0: none
     int GroupVariable = 0;          // 0: no subgrouping
     TDateSummary DateSummary = dsNone;
+    // Every item of the variable list, checked or not (progress totals).
+    int ItemCount = 0;
+    // The checked items of a check-box frequency list (the second-order
+    // dialog's r variables), in list order.
+    std::vector<int> CheckedFreqVariables;
 };
 
 // The logic of the variable-selection page that every analysis and graph

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "datalib/DataLibrary.h"
+
+#include <QByteArray>
+
+// The readers and writers behind DataLibrary.h, one per family. Writers write
+// to the path they are given (a new file beside the target).
+namespace DataLibFormats {
+
+TLibContent ReadDBase(const QString &FileName);
+void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
+                const TLibRecordSource &Records);
+
+TLibContent ReadParadox(const QString &FileName);
+// TableName: the name the table's header holds (the target's base name).
+void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
+                  std::int32_t RecordCount, const TLibRecordSource &Records);
+
+TLibContent ReadLotusFamily(const QString &FileName, int Sheet);
+// Fields.size() columns and RecordCount + 1 rows, checked by the caller.
+QByteArray LotusFamilyBytes(TDataFileType FileType, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
+                            const TLibRecordSource &Records);
+
+// The unsigned little-endian number of Size bytes at At (Bytes holds them).
+quint32 LittleEndian(const QByteArray &Bytes, int At, int Size);
+
+// The whole file, refused beyond DataLibBounds::MaxFileBytes.
+QByteArray ReadWholeFile(const QString &FileName);
+// Days since 1899-12-30 and the parts of a date (proleptic Gregorian).
+double DateSerial(const TLibDate &Date);
+TLibDate DateOfSerial(double Serial);
+// "The value of record %2 in field "%1" ..." for a value wider than its field.
+[[noreturn]] void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format);
+
+} // namespace DataLibFormats

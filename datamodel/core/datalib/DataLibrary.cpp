@@ -1,0 +1,317 @@
+#include "datalib/DataLibrary.h"
+
+#include "datalib/DataLibFormats.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+// pxlib's header declares no C linkage of its own.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int g_libraryLevel = 0;
+
+QString Pad2(int Value)
+{
+    return QStringLiteral("%1").arg(Value, 2, 10, QLatin1Char('0'));
+}
+
+// Rows, columns, fields and lengths each format can hold; a data set beyond
+// them is refused before anything is written.
+void CheckLimits(TDataFileType FileType, const std::vector<TLibField> &Fields, std::int32_t RecordCount)
+{
+    const int fields = int(Fields.size());
+    auto refuse = [](const QString &Text) { throw EDataLibError(Text + QStringLiteral(" Nothing was exported.")); };
+    switch (FileType) {
+    case dftLotus12:
+    case dftSymphony:
+    case dftQuattro: {
+        const int rows = FileType == dftQuattro ? DataLibLimits::QuattroRows : DataLibLimits::LotusRows;
+        const QString name = FileType == dftQuattro   ? QStringLiteral("A Quattro worksheet")
+                             : FileType == dftLotus12 ? QStringLiteral("A Lotus 1-2-3 worksheet")
+                                                      : QStringLiteral("A Symphony worksheet");
+        if (qint64(RecordCount) + 1 > rows || fields > DataLibLimits::SheetColumns)
+            refuse(QStringLiteral("%1 holds at most %2 cases (below the row of names) and %3 variables; the data set "
+                                  "has %4 cases and %5 variables.")
+                       .arg(name)
+                       .arg(rows - 1)
+                       .arg(DataLibLimits::SheetColumns)
+                       .arg(RecordCount)
+                       .arg(fields));
+        break;
+    }
+    case dftDBase34:
+    case dftParadox: {
+        const bool dbase = FileType == dftDBase34;
+        const int most = dbase ? DataLibLimits::DBaseFields : DataLibLimits::ParadoxFields;
+        if (fields > most)
+            refuse(QStringLiteral("A %1 file holds at most %2 fields; the data set has %3 variables.")
+                       .arg(dbase ? QStringLiteral("dBase III") : QStringLiteral("Paradox"))
+                       .arg(most)
+                       .arg(fields));
+        break;
+    }
+    default:
+        throw EDataLibError(QStringLiteral("File type %1 is not written by the data-transfer writers").arg(int(FileType)));
+    }
+    if (Fields.empty())
+        refuse(QStringLiteral("The data set has no variables."));
+    for (const TLibField &f : Fields)
+        if (f.Width < 1 || f.Width > DataLibLimits::FieldWidth || f.Decimals < 0 ||
+            (f.Type == TLibVarType::Number && f.Decimals >= f.Width))
+            refuse(QStringLiteral("The field \"%1\" has width %2 and %3 decimals, which the file cannot hold.")
+                       .arg(f.Name)
+                       .arg(f.Width)
+                       .arg(f.Decimals));
+}
+
+// A new file beside Target, created exclusively; removed unless Commit() ran.
+class TFileBeside
+{
+public:
+    // Suffix: shapelib gives the files it creates the extension .dbf.
+    TFileBeside(const QString &Target, const QString &Suffix) : m_target(Target)
+    {
+        const QFileInfo info(Target);
+        QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral("~DRVXXXXXX") + Suffix));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw EDataLibError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, file.errorString()));
+        m_path = file.fileName();
+        file.close();
+    }
+    ~TFileBeside()
+    {
+        if (!m_committed)
+            QFile::remove(m_path);
+    }
+    const QString &Path() const { return m_path; }
+    void Commit()
+    {
+        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
+            throw EDataLibError(QStringLiteral("Cannot create file \"%1\". %2")
+                                    .arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
+        m_committed = true;
+    }
+
+private:
+    QString m_target;
+    QString m_path;
+    bool m_committed = false;
+};
+
+} // namespace
+
+TLibValue TLibValue::OfNumber(double Value)
+{
+    TLibValue v;
+    v.Missing = false;
+    v.Type = TLibVarType::Number;
+    v.Number = Value;
+    return v;
+}
+
+TLibValue TLibValue::OfText(const QString &Value)
+{
+    TLibValue v;
+    v.Missing = false;
+    v.Type = TLibVarType::Text;
+    v.Text = Value;
+    return v;
+}
+
+TLibValue TLibValue::OfDate(const TLibDate &Value, TLibVarType Type)
+{
+    TLibValue v;
+    v.Missing = false;
+    v.Type = Type;
+    v.Date = Value;
+    return v;
+}
+
+QString TLibValue::DisplayText() const
+{
+    if (Missing)
+        return QString();
+    switch (Type) {
+    case TLibVarType::Number:
+        // Database numbers keep the file's own digits.
+        return Text.isEmpty() ? QString::asprintf("%g", Number) : Text;
+    case TLibVarType::Date:
+        // Months 1-12: the date reads back as the same day.
+        return QStringLiteral("%1/%2/%3").arg(Pad2(Date.Month), Pad2(Date.Day)).arg(Date.Year);
+    case TLibVarType::Time:
+        return QStringLiteral("%1:%2:%3").arg(Pad2(Date.Hour), Pad2(Date.Minute), Pad2(Date.Second));
+    case TLibVarType::Text:
+        break;
+    }
+    return Text;
+}
+
+int TLibContent::ColumnCount() const
+{
+    size_t n = Fields.size();
+    for (const TLibRow &r : Rows)
+        n = std::max(n, r.size());
+    return int(n);
+}
+
+void LoadDataLibrary()
+{
+    if (g_libraryLevel++ == 0)
+        PX_boot();
+}
+
+void FreeDataLibrary()
+{
+    if (g_libraryLevel > 0 && --g_libraryLevel == 0)
+        PX_shutdown();
+}
+
+bool IsDataLibSpreadsheet(TDataFileType FileType)
+{
+    return FileType == dftLotus12 || FileType == dftLotus35 || FileType == dftQuattro || FileType == dftSymphony;
+}
+
+bool IsDataLibDatabase(TDataFileType FileType)
+{
+    return FileType == dftDBase34 || FileType == dftParadox;
+}
+
+TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType, int Sheet)
+{
+    TDataLibraryScope library;
+    switch (FileType) {
+    case dftDBase34:
+        return DataLibFormats::ReadDBase(FileName);
+    case dftParadox:
+        return DataLibFormats::ReadParadox(FileName);
+    case dftLotus12:
+    case dftLotus35:
+    case dftQuattro:
+    case dftSymphony:
+        return DataLibFormats::ReadLotusFamily(FileName, Sheet);
+    default:
+        throw EDataLibOpenError(QStringLiteral("File type %1 is not read by the data-transfer readers").arg(int(FileType)));
+    }
+}
+
+void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
+                          std::int32_t RecordCount, const TLibRecordSource &Records)
+{
+    CheckLimits(FileType, Fields, RecordCount);
+    TDataLibraryScope library;
+    TFileBeside out(FileName, FileType == dftDBase34 ? QStringLiteral(".dbf") : QStringLiteral(".tmp"));
+    switch (FileType) {
+    case dftDBase34:
+        DataLibFormats::WriteDBase(out.Path(), Fields, RecordCount, Records);
+        break;
+    case dftParadox:
+        DataLibFormats::WriteParadox(out.Path(), QFileInfo(FileName).completeBaseName(), Fields, RecordCount, Records);
+        break;
+    default: {
+        const QByteArray bytes = DataLibFormats::LotusFamilyBytes(FileType, Fields, RecordCount, Records);
+        QFile file(out.Path());
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+            throw EDataLibError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
+        file.close();
+        break;
+    }
+    }
+    out.Commit();
+}
+
+QStringList FieldNamesFor(const QStringList &Names, int MaxLength)
+{
+    QStringList result;
+    QSet<QString> taken;
+    for (int i = 0; i < Names.size(); ++i) {
+        QString base = Names[i].trimmed();
+        if (base.isEmpty())
+            base = QStringLiteral("F%1").arg(i + 1);
+        QString name = base.left(MaxLength);
+        for (int n = 2; taken.contains(name.toUpper()); ++n) {
+            const QString suffix = QStringLiteral("_%1").arg(n);
+            name = base.left(MaxLength - suffix.size()) + suffix;
+        }
+        taken.insert(name.toUpper());
+        result << name;
+    }
+    return result;
+}
+
+namespace DataLibFormats {
+
+quint32 LittleEndian(const QByteArray &Bytes, int At, int Size)
+{
+    quint32 v = 0;
+    for (int i = Size - 1; i >= 0; --i)
+        v = (v << 8) | quint8(Bytes[At + i]);
+    return v;
+}
+
+QByteArray ReadWholeFile(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    if (file.size() > DataLibBounds::MaxFileBytes)
+        throw EDataLibError(QStringLiteral("The file \"%1\" is too large to import.").arg(FileName));
+    return file.readAll();
+}
+
+double DateSerial(const TLibDate &Date)
+{
+    static const QDate origin(1899, 12, 30);
+    const QDate day(Date.Year, Date.Month, Date.Day);
+    const double days = day.isValid() ? double(origin.daysTo(day)) : 0.0;
+    return days + (Date.Hour * 3600.0 + Date.Minute * 60.0 + Date.Second) / 86400.0;
+}
+
+TLibDate DateOfSerial(double Serial)
+{
+    static const QDate origin(1899, 12, 30);
+    TLibDate d;
+    double whole = std::floor(Serial);
+    qint64 seconds = std::llround((Serial - whole) * 86400.0);
+    if (seconds >= 86400) {
+        seconds -= 86400;
+        whole += 1;
+    }
+    if (std::abs(whole) < 4.0e6) {
+        const QDate day = origin.addDays(qint64(whole));
+        d.Year = day.year();
+        d.Month = day.month();
+        d.Day = day.day();
+    }
+    d.Hour = int(seconds / 3600);
+    d.Minute = int(seconds / 60 % 60);
+    d.Second = int(seconds % 60);
+    return d;
+}
+
+void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format)
+{
+    throw EDataLibError(QStringLiteral("Case %1 of variable \"%2\" does not fit its field of %3 characters in the %4 "
+                                       "file. Nothing was exported.")
+                            .arg(Record)
+                            .arg(Field.SourceName.isEmpty() ? Field.Name : Field.SourceName)
+                            .arg(Field.Width)
+                            .arg(Format));
+}
+
+} // namespace DataLibFormats

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "base/VexExceptions.h"
+#include "exchange/DataFileType.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The reader and writer of Lotus, Quattro, Symphony, dBase and Paradox files.
+// dBase goes through shapelib, Paradox through pxlib, the Lotus family is read
+// through libwps and written by our own worksheet writer. The libraries are
+// linked into the program, so there is nothing to load at run time.
+
+// Column and field types: number, text, date and time (the codes the import
+// and export use).
+enum class TLibVarType : int { Number = 1, Text = 2, Date = 4, Time = 8 };
+
+// A date or a time of day: year, month 1-12, day; hour, minute, second.
+struct TLibDate
+{
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+};
+
+// One value of a sheet cell or a record. Missing for an empty cell.
+struct TLibValue
+{
+    bool Missing = true;
+    TLibVarType Type = TLibVarType::Text;
+    double Number = 0;
+    QString Text;
+    TLibDate Date;
+
+    static TLibValue OfNumber(double Value);
+    static TLibValue OfText(const QString &Value);
+    static TLibValue OfDate(const TLibDate &Value, TLibVarType Type = TLibVarType::Date);
+    // The text the import stores: numbers "%g", dates "mm/dd/yyyy", times
+    // "hh:mm:ss", empty for missing.
+    QString DisplayText() const;
+};
+
+using TLibRow = std::vector<TLibValue>;
+
+// A field of a database file or a column to write.
+struct TLibField
+{
+    QString Name;
+    TLibVarType Type = TLibVarType::Number;
+    int Width = 0;
+    int Decimals = 0;
+    // The variable the field holds, named in messages (Name when empty).
+    QString SourceName;
+};
+
+// What a file holds. A spreadsheet: the sheet names and the rows of the
+// sheet read, row 0 first (a row is as long as its last non-empty cell; a
+// sheet with gaps has empty rows). A database: its fields and its records
+// (deleted records are left out), every record as long as the field list.
+struct TLibContent
+{
+    bool IsDatabase = false;
+    QStringList SheetNames;
+    int Sheet = 0;
+    std::vector<TLibField> Fields;
+    std::vector<TLibRow> Rows;
+    // Widest row.
+    int ColumnCount() const;
+};
+
+// The reader's or writer's failure, with its text.
+VEX_DECLARE_EXCEPTION(EDataLibError, EVexError);
+// A file the reader cannot open or does not recognise.
+VEX_DECLARE_EXCEPTION(EDataLibOpenError, EDataLibError);
+
+namespace DataLibText {
+// The reader's text when a file holds no columns or fields.
+inline const QString ErrorReadingDictionary = QStringLiteral("Error reading dictionary");
+} // namespace DataLibText
+
+// What reading may allocate: a file holding more is refused as corrupt.
+namespace DataLibBounds {
+inline constexpr qint64 MaxFileBytes = qint64(1) << 30;
+inline constexpr int MaxRows = 1048576;
+inline constexpr int MaxColumns = 16384;
+inline constexpr qint64 MaxCells = 4'000'000;
+} // namespace DataLibBounds
+
+// Brackets every import and export through the readers and writers. The
+// libraries are linked, so loading cannot fail; the pair is kept so that
+// library-wide set-up and tear-down (pxlib's) happen once per operation.
+void LoadDataLibrary();
+void FreeDataLibrary();
+class TDataLibraryScope
+{
+public:
+    TDataLibraryScope() { LoadDataLibrary(); }
+    ~TDataLibraryScope() { FreeDataLibrary(); }
+    TDataLibraryScope(const TDataLibraryScope &) = delete;
+    TDataLibraryScope &operator=(const TDataLibraryScope &) = delete;
+};
+
+// Spreadsheet and database types the readers and writers take.
+bool IsDataLibSpreadsheet(TDataFileType FileType);
+bool IsDataLibDatabase(TDataFileType FileType);
+
+// Reads FileName of FileType (Lotus 1-2 and 3-5, Quattro, Symphony, dBase
+// III/IV, Paradox). Sheet selects a spreadsheet's sheet (from 0; one beyond
+// the last gives sheet 0). EDataLibOpenError when the file cannot be opened
+// or read as that type, EDataLibError for a damaged file (with
+// DataLibText::ErrorReadingDictionary when it holds no field or cell).
+TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType, int Sheet = 0);
+
+// Gives record Index (from 0) as one value per field.
+using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)>;
+
+// Writes Fields and RecordCount records as FileType (dftLotus12 a Lotus 1-2-3
+// .wks, dftQuattro a Quattro .wq1, dftSymphony a Symphony .wks, dftDBase34,
+// dftParadox). Spreadsheets get the names in row 0 and record k in row k.
+// The format's limits (rows, columns, fields, label and field lengths) are
+// checked before anything is written, and every value is checked against its
+// field: a value that does not fit raises EDataLibError naming the field and
+// record (from 1). The file is written beside FileName and renamed over it,
+// so a failed write leaves any old file as it was and nothing else.
+void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
+                          std::int32_t RecordCount, const TLibRecordSource &Records);
+
+// Format limits.
+namespace DataLibLimits {
+inline constexpr int LotusRows = 2048;   // Lotus 1-2-3 and Symphony .wks
+inline constexpr int QuattroRows = 8192; // Quattro .wq1
+inline constexpr int SheetColumns = 256;
+inline constexpr int LabelLength = 240;
+inline constexpr int DBaseFields = 128;
+inline constexpr int ParadoxFields = 255;
+inline constexpr int DBaseNameLength = 10;
+inline constexpr int ParadoxNameLength = 25;
+inline constexpr int FieldWidth = 250;
+} // namespace DataLibLimits
+
+// Names cut to MaxLength characters and made unique by a number at the end
+// ("Direction", "Directio_2"); empty names become "F" and the field number.
+QStringList FieldNamesFor(const QStringList &Names, int MaxLength);

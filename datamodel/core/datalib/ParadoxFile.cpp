@@ -1,0 +1,390 @@
+#include "datalib/DataLibFormats.h"
+
+#include "text/Text8Codec.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+// pxlib's header declares no C linkage of its own.
+extern "C" {
+#include <paradox.h>
+}
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Paradox dates count days from 1 January of the year 1; pxlib converts
+// serial day numbers (Julian days) of the Gregorian calendar.
+constexpr long ParadoxDayOffset = 1721425;
+// The header's table name field holds 79 characters and a NUL.
+constexpr int MaxTableName = 79;
+
+// The header against the file, before pxlib reads by it. pxlib trusts every
+// count, length and link it finds there: it allocates by the counts, copies
+// the table name as a C string, and follows the chain of data blocks with a
+// second loop that ends only at a link of 0. So the header and the chain are
+// walked here first, as pxlib will read them (record size, header size,
+// block size, record and field counts, the layout of field list and names,
+// the encryption key and every block link).
+void CheckParadoxHeader(const QString &FileName)
+{
+    QFile file(FileName);
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    const qint64 size = file.size();
+    QByteArray head = file.read(0x58);
+    const QString notParadox = QStringLiteral("The file \"%1\" is not a Paradox table.").arg(FileName);
+    if (head.size() < 0x58)
+        throw EDataLibOpenError(notParadox);
+    const qint64 recordSize = DataLibFormats::LittleEndian(head, 0x00, 2);
+    const qint64 headerSize = DataLibFormats::LittleEndian(head, 0x02, 2);
+    const int fileType = quint8(head[0x04]);
+    const int blockKb = quint8(head[0x05]);
+    const qint64 records = DataLibFormats::LittleEndian(head, 0x06, 4);
+    const qint64 fields = DataLibFormats::LittleEndian(head, 0x21, 2);
+    const int version = quint8(head[0x39]);
+    // Version codes 3 to 12 run from Paradox 3 to 7; pxlib reads the codes
+    // above 12 with the layout of Paradox 3, which no such table has.
+    if ((fileType != pxfFileTypIndexDB && fileType != pxfFileTypNonIndexDB) || blockKb < 1 || blockKb > 32 ||
+        version < 3 || version > 12 || headerSize < 0x58 || headerSize > size || recordSize < 1)
+        throw EDataLibOpenError(notParadox);
+    if (fields < 1)
+        throw EDataLibError(DataLibText::ErrorReadingDictionary);
+    const QString damaged = QStringLiteral("The file \"%1\" is damaged: its header does not match its size.").arg(FileName);
+    if (fields > 255 || fields > recordSize || records * recordSize > size - headerSize)
+        throw EDataLibError(damaged);
+    head = file.read(headerSize - 0x58).prepend(head);
+    if (head.size() != headerSize)
+        throw EDataLibError(damaged);
+
+    // Tables from Paradox 4 on carry a data header of 32 bytes before the
+    // field list, and Paradox 7 a table name of 261 bytes instead of 79.
+    const bool dataHeader = version >= 5;
+    const int tableNameLength = version == 12 ? 261 : 79;
+    // 0xFF00FF00 in the first key defers to the data header's key; without a
+    // data header pxlib would take that key from memory it never filled.
+    qint64 key = DataLibFormats::LittleEndian(head, 0x25, 4);
+    if (key == 0xFF00FF00) {
+        if (!dataHeader)
+            throw EDataLibError(damaged);
+        key = DataLibFormats::LittleEndian(head, 0x5C, 4);
+    }
+    // pxlib decrypts the blocks of an encrypted table by that key, so their
+    // links cannot be checked here, and a damaged key turns them into noise.
+    if (key != 0)
+        throw EDataLibError(QStringLiteral("The Paradox table \"%1\" is encrypted and cannot be read.").arg(FileName));
+
+    // Field types and sizes, the table name's pointer, one pointer per field
+    // name, the table name, then the field names, each ending in a NUL.
+    qint64 at = (dataHeader ? 0x78 : 0x58) + 2 * fields + 4 + 4 * fields;
+    if (at + tableNameLength > headerSize || !head.mid(int(at), tableNameLength).contains('\0'))
+        throw EDataLibError(damaged);
+    at += tableNameLength;
+    for (qint64 j = 0; j < fields; ++j) {
+        const qint64 end = head.indexOf('\0', int(at));
+        if (end < 0)
+            throw EDataLibError(damaged);
+        at = end + 1;
+    }
+
+    // pxlib follows the chain of data blocks from the first: every link must
+    // name a block inside the file, once (a loop would never end), and every
+    // block hold no more bytes of records than it has.
+    const qint64 blockSize = qint64(blockKb) * 1024;
+    const qint64 blocks = (size - headerSize) / blockSize;
+    if (DataLibFormats::LittleEndian(head, 0x0C, 2) > blocks || DataLibFormats::LittleEndian(head, 0x10, 2) > blocks)
+        throw EDataLibError(damaged);
+    std::vector<bool> seen(size_t(blocks) + 1, false);
+    for (qint64 block = DataLibFormats::LittleEndian(head, 0x0E, 2); block != 0;) {
+        if (block > blocks || seen[size_t(block)])
+            throw EDataLibError(damaged);
+        seen[size_t(block)] = true;
+        if (!file.seek(headerSize + (block - 1) * blockSize))
+            throw EDataLibError(damaged);
+        const QByteArray link = file.read(6);
+        if (link.size() < 6)
+            throw EDataLibError(damaged);
+        const qint64 used = qint16(DataLibFormats::LittleEndian(link, 4, 2));
+        if (used + recordSize > blockSize - 6)
+            throw EDataLibError(damaged);
+        block = DataLibFormats::LittleEndian(link, 0, 2);
+    }
+}
+
+void CollectError(pxdoc_t *, int, const char *Msg, void *Data)
+{
+    QString &text = *static_cast<QString *>(Data);
+    if (text.isEmpty())
+        text = QString::fromLocal8Bit(Msg).trimmed();
+}
+
+struct TPxDoc
+{
+    pxdoc_t *Doc = nullptr;
+    QString Error;
+    bool Open = false;
+    TPxDoc()
+    {
+        Doc = PX_new3(CollectError, nullptr, nullptr, nullptr, &Error);
+        if (!Doc)
+            throw EDataLibError(QStringLiteral("Out of memory"));
+    }
+    ~TPxDoc()
+    {
+        if (Open)
+            PX_close(Doc);
+        PX_delete(Doc);
+    }
+    TPxDoc(const TPxDoc &) = delete;
+    TPxDoc &operator=(const TPxDoc &) = delete;
+    QString Reason(const QString &Fallback) const { return Error.isEmpty() ? Fallback : Error; }
+};
+
+TLibVarType TypeOf(char PxType)
+{
+    switch (PxType) {
+    case pxfShort:
+    case pxfLong:
+    case pxfCurrency:
+    case pxfNumber:
+    case pxfAutoInc:
+    case pxfBCD:
+        return TLibVarType::Number;
+    case pxfDate:
+    case pxfTimestamp:
+        return TLibVarType::Date;
+    case pxfTime:
+        return TLibVarType::Time;
+    default:
+        return TLibVarType::Text;
+    }
+}
+
+// False for a day number that is no date (some writers store 0 for none).
+bool DateOfDays(long Days, TLibDate &D)
+{
+    if (Days <= 0 || Days > 3652059) // 1 January 1 .. 31 December 9999
+        return false;
+    PX_SdnToGregorian(Days + ParadoxDayOffset, &D.Year, &D.Month, &D.Day);
+    return D.Year > 0 && D.Month >= 1 && D.Month <= 12 && D.Day >= 1;
+}
+
+TLibValue DateValue(long Days)
+{
+    TLibDate d;
+    return DateOfDays(Days, d) ? TLibValue::OfDate(d) : TLibValue();
+}
+
+TLibDate TimeOfMs(long Ms)
+{
+    TLibDate d;
+    const long s = Ms / 1000;
+    d.Hour = int(s / 3600 % 24);
+    d.Minute = int(s / 60 % 60);
+    d.Second = int(s % 60);
+    return d;
+}
+
+TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data)
+{
+    // A field of zero bytes is empty, whatever its type.
+    if (std::all_of(Data, Data + F.px_flen, [](char c) { return c == 0; }))
+        return TLibValue();
+    switch (F.px_ftype) {
+    case pxfAlpha: {
+        char *text = nullptr;
+        if (PX_get_data_alpha(Doc, Data, F.px_flen, &text) <= 0 || !text)
+            return TLibValue();
+        const QByteArray bytes(text);
+        Doc->free(Doc, text);
+        return bytes.trimmed().isEmpty() ? TLibValue() : TLibValue::OfText(Text8::Decode(bytes.trimmed()));
+    }
+    case pxfShort: {
+        short v = 0;
+        return PX_get_data_short(Doc, Data, F.px_flen, &v) > 0 ? TLibValue::OfNumber(v) : TLibValue();
+    }
+    case pxfLong:
+    case pxfAutoInc: {
+        long v = 0;
+        return PX_get_data_long(Doc, Data, F.px_flen, &v) > 0 ? TLibValue::OfNumber(double(v)) : TLibValue();
+    }
+    case pxfCurrency:
+    case pxfNumber: {
+        double v = 0;
+        return PX_get_data_double(Doc, Data, F.px_flen, &v) > 0 ? TLibValue::OfNumber(v) : TLibValue();
+    }
+    case pxfBCD: {
+        char *text = nullptr;
+        if (PX_get_data_bcd(Doc, reinterpret_cast<unsigned char *>(Data), F.px_fdc, &text) <= 0 || !text)
+            return TLibValue();
+        // pxlib writes the digits with the decimal point of the C library's
+        // locale, which is a comma in German.
+        QByteArray digits(text);
+        Doc->free(Doc, text);
+        if (const lconv *conventions = std::localeconv(); conventions && conventions->decimal_point[0])
+            digits.replace(conventions->decimal_point[0], '.');
+        bool ok = false;
+        const double v = digits.toDouble(&ok);
+        return ok ? TLibValue::OfNumber(v) : TLibValue();
+    }
+    case pxfDate: {
+        long v = 0;
+        return PX_get_data_long(Doc, Data, F.px_flen, &v) > 0 ? DateValue(v) : TLibValue();
+    }
+    case pxfTime: {
+        long v = 0;
+        return PX_get_data_long(Doc, Data, F.px_flen, &v) > 0 ? TLibValue::OfDate(TimeOfMs(v), TLibVarType::Time)
+                                                              : TLibValue();
+    }
+    case pxfTimestamp: {
+        // Milliseconds since 1 January of the year 1; the date part is kept.
+        double v = 0;
+        if (PX_get_data_double(Doc, Data, F.px_flen, &v) <= 0 || !std::isfinite(v) || v < 0 || v > 1e15)
+            return TLibValue();
+        return DateValue(long(v / 86400000.0));
+    }
+    case pxfLogical: {
+        char v = 0;
+        if (PX_get_data_byte(Doc, Data, F.px_flen, &v) <= 0)
+            return TLibValue();
+        return TLibValue::OfText(v ? QStringLiteral("T") : QStringLiteral("F"));
+    }
+    default:
+        return TLibValue();
+    }
+}
+
+} // namespace
+
+namespace DataLibFormats {
+
+TLibContent ReadParadox(const QString &FileName)
+{
+    CheckParadoxHeader(FileName);
+    TPxDoc px;
+    if (PX_open_file(px.Doc, QFile::encodeName(FileName).constData()) < 0)
+        throw EDataLibOpenError(px.Reason(QStringLiteral("The file \"%1\" cannot be read as a Paradox table.").arg(FileName)));
+    px.Open = true;
+    const int fields = PX_get_num_fields(px.Doc);
+    pxfield_t *pxf = PX_get_fields(px.Doc);
+    if (fields < 1 || !pxf)
+        throw EDataLibError(DataLibText::ErrorReadingDictionary);
+    TLibContent content;
+    content.IsDatabase = true;
+    std::vector<int> offsets;
+    int offset = 0;
+    for (int j = 0; j < fields; ++j) {
+        TLibField f;
+        f.Name = Text8::Decode(QByteArray(pxf[j].px_fname ? pxf[j].px_fname : ""));
+        f.Type = TypeOf(pxf[j].px_ftype);
+        f.Width = pxf[j].px_flen;
+        f.Decimals = pxf[j].px_fdc;
+        content.Fields.push_back(f);
+        offsets.push_back(offset);
+        offset += pxf[j].px_flen;
+    }
+    const int recordSize = px.Doc->px_head ? px.Doc->px_head->px_recordsize : 0;
+    if (offset > recordSize)
+        throw EDataLibError(QStringLiteral("The file \"%1\" is damaged: its fields do not fit its records.").arg(FileName));
+    std::vector<char> data(size_t(recordSize) + 1);
+    const int records = PX_get_num_records(px.Doc);
+    for (int i = 0; i < records; ++i) {
+        int deleted = 0;
+        pxdatablockinfo_t info;
+        if (!PX_get_record2(px.Doc, i, data.data(), &deleted, &info))
+            throw EDataLibError(px.Reason(QStringLiteral("Record %1 of the Paradox table cannot be read.").arg(i + 1)));
+        if (deleted)
+            continue;
+        TLibRow row(static_cast<size_t>(fields));
+        for (int j = 0; j < fields; ++j)
+            row[size_t(j)] = ReadValue(px.Doc, pxf[j], data.data() + offsets[size_t(j)]);
+        content.Rows.push_back(std::move(row));
+    }
+    return content;
+}
+
+void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
+                  std::int32_t RecordCount, const TLibRecordSource &Records)
+{
+    TPxDoc px;
+    const int n = int(Fields.size());
+    // pxlib keeps the field list and frees it with the document.
+    auto *pxf = static_cast<pxfield_t *>(px.Doc->malloc(px.Doc, sizeof(pxfield_t) * size_t(n), "field list"));
+    std::vector<int> offsets;
+    int offset = 0;
+    for (int j = 0; j < n; ++j) {
+        const TLibField &f = Fields[size_t(j)];
+        const QByteArray name = Text8::ToWindows1252(f.Name).left(DataLibLimits::ParadoxNameLength);
+        pxf[j].px_fname = static_cast<char *>(px.Doc->malloc(px.Doc, size_t(name.size()) + 1, "field name"));
+        std::memcpy(pxf[j].px_fname, name.constData(), size_t(name.size()) + 1);
+        pxf[j].px_fdc = 0;
+        switch (f.Type) {
+        case TLibVarType::Number:
+            pxf[j].px_ftype = pxfNumber;
+            pxf[j].px_flen = 8;
+            break;
+        case TLibVarType::Date:
+            pxf[j].px_ftype = pxfDate;
+            pxf[j].px_flen = 4;
+            break;
+        case TLibVarType::Time:
+            pxf[j].px_ftype = pxfTime;
+            pxf[j].px_flen = 4;
+            break;
+        case TLibVarType::Text:
+            pxf[j].px_ftype = pxfAlpha;
+            pxf[j].px_flen = f.Width;
+            break;
+        }
+        offsets.push_back(offset);
+        offset += pxf[j].px_flen;
+    }
+    if (PX_create_file(px.Doc, pxf, n, QFile::encodeName(Path).constData(), pxfFileTypNonIndexDB) < 0)
+        throw EDataLibError(px.Reason(QStringLiteral("Cannot create file \"%1\".").arg(Path)));
+    px.Open = true;
+    // pxlib names the table after the path it writes (here the new file beside
+    // the target); Gnumeric refuses a table whose name is not its file's.
+    QByteArray table = Text8::ToWindows1252(TableName).left(MaxTableName);
+    PX_set_tablename(px.Doc, table.data());
+    std::vector<char> data(size_t(offset) + 1);
+    TLibRow record;
+    for (std::int32_t i = 0; i < RecordCount; ++i) {
+        record.assign(Fields.size(), TLibValue());
+        Records(i, record);
+        std::fill(data.begin(), data.end(), 0);
+        for (int j = 0; j < n; ++j) {
+            const TLibValue &v = record[size_t(j)];
+            if (v.Missing)
+                continue; // a field of zero bytes is empty
+            char *at = data.data() + offsets[size_t(j)];
+            switch (Fields[size_t(j)].Type) {
+            case TLibVarType::Number:
+                PX_put_data_double(px.Doc, at, 8, v.Number);
+                break;
+            case TLibVarType::Date:
+                PX_put_data_long(px.Doc, at, 4, int(PX_GregorianToSdn(v.Date.Year, v.Date.Month, v.Date.Day) - ParadoxDayOffset));
+                break;
+            case TLibVarType::Time:
+                PX_put_data_long(px.Doc, at, 4, ((v.Date.Hour * 60 + v.Date.Minute) * 60 + v.Date.Second) * 1000);
+                break;
+            case TLibVarType::Text: {
+                QByteArray text = Text8::Encode(v.Text);
+                if (text.size() > pxf[j].px_flen)
+                    ThrowValueTooWide(Fields[size_t(j)], i + 1, QStringLiteral("Paradox"));
+                PX_put_data_alpha(px.Doc, at, pxf[j].px_flen, text.data());
+                break;
+            }
+            }
+        }
+        if (PX_put_record(px.Doc, data.data()) < 0)
+            throw EDataLibError(px.Reason(QStringLiteral("Record %1 cannot be written.").arg(i + 1)));
+    }
+}
+
+} // namespace DataLibFormats

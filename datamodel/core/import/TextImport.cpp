@@ -1,0 +1,695 @@
+#include "import/TextImport.h"
+
+#include "base/VexExceptions.h"
+#include "storage/FileStream.h"
+#include "text/Text8Codec.h"
+#include "values/DateTimeSerial.h"
+#include "values/NumberText.h"
+#include "values/TypedTimeDate.h"
+#include "workbook/CellSheet.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTime>
+
+#include <deque>
+#include <functional>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const QChar Quote = QLatin1Char('"');
+const QChar Blank = QLatin1Char(' ');
+const QChar Apostrophe = QLatin1Char('\'');
+
+// The first character of the field beginning at Pos that is not a blank (a
+// blank delimiter is no blank here: it ends the field).
+qsizetype SkipLeadingBlanks(const QString &Text, qsizetype Pos, QChar Delimiter)
+{
+    if (Delimiter == Blank)
+        return Pos;
+    while (Pos < Text.size() && Text.at(Pos) == Blank)
+        ++Pos;
+    return Pos;
+}
+
+// The position just after the quote that closes the quote opening at Open;
+// -1 when no closing quote follows. A doubled quote is no close.
+qsizetype FindClosingQuote(const QString &Text, qsizetype Open)
+{
+    const qsizetype n = Text.size();
+    for (qsizetype k = Open + 1; k < n; ++k) {
+        if (Text.at(k) != Quote)
+            continue;
+        if (k + 1 < n && Text.at(k + 1) == Quote) {
+            ++k;
+            continue;
+        }
+        return k + 1;
+    }
+    return -1;
+}
+
+// The end (position of the delimiter, or the text's size) of the field that
+// begins at Pos.
+qsizetype FieldEnd(const QString &Text, qsizetype Pos, QChar Delimiter)
+{
+    const qsizetype start = SkipLeadingBlanks(Text, Pos, Delimiter);
+    qsizetype from = Pos;
+    if (start < Text.size() && Text.at(start) == Quote) {
+        const qsizetype close = FindClosingQuote(Text, start);
+        if (close >= 0)
+            from = close;
+    }
+    const qsizetype d = Text.indexOf(Delimiter, from);
+    return d < 0 ? Text.size() : d;
+}
+
+// The field Text[Pos, End) with its quotes resolved.
+// Borrowed: an unquoted field refers to Text's characters instead of copying
+// them (Text must outlive it).
+TTextField ResolveField(const QString &Text, qsizetype Pos, qsizetype End, QChar Delimiter, bool Borrowed = false)
+{
+    const qsizetype start = SkipLeadingBlanks(Text, Pos, Delimiter);
+    if (start < End && Text.at(start) == Quote) {
+        const qsizetype close = FindClosingQuote(Text, start);
+        if (close >= 0 && close <= End) {
+            TTextField field;
+            field.Quoted = true;
+            field.Text.reserve(close - start);
+            for (qsizetype k = start + 1; k < close - 1; ++k) {
+                field.Text += Text.at(k);
+                if (Text.at(k) == Quote)
+                    ++k; // the second of a doubled quote
+            }
+            field.Text += QStringView(Text).mid(close, End - close);
+            return field;
+        }
+    }
+    if (Borrowed)
+        return TTextField{QString::fromRawData(Text.constData() + Pos, End - Pos), false};
+    return TTextField{Text.mid(Pos, End - Pos), false};
+}
+
+bool IsTrimmed(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+// The trimmed text refers to Text's characters (Text must outlive it).
+QString TrimControls(const QString &Text)
+{
+    qsizetype b = 0, e = Text.size();
+    while (b < e && IsTrimmed(Text.at(b)))
+        ++b;
+    while (e > b && IsTrimmed(Text.at(e - 1)))
+        --e;
+    return b == 0 && e == Text.size() ? Text : QString::fromRawData(Text.constData() + b, e - b);
+}
+
+// Reads up to MaxDigits decimal digits at Pos; false when there is none.
+bool ReadDigits(QStringView Text, qsizetype &Pos, int MaxDigits, int &Value, int &Digits)
+{
+    Value = 0;
+    Digits = 0;
+    while (Pos < Text.size() && Digits < MaxDigits && Text.at(Pos).isDigit() && Text.at(Pos).unicode() < 128) {
+        Value = Value * 10 + (Text.at(Pos).unicode() - '0');
+        ++Pos;
+        ++Digits;
+    }
+    return Digits > 0;
+}
+
+bool IsTimeSeparator(QChar c, const FormatSettings &Fs)
+{
+    return c == Fs.TimeSeparator || c == QLatin1Char(':');
+}
+
+// A time of day (hours and minutes at least) from Pos to the end of Text.
+bool ReadTime(QStringView Text, qsizetype Pos, const FormatSettings &Fs, double &Fraction)
+{
+    int h = 0, m = 0, s = 0, ms = 0, digits = 0;
+    if (!ReadDigits(Text, Pos, 2, h, digits))
+        return false;
+    if (Pos >= Text.size() || !IsTimeSeparator(Text.at(Pos), Fs))
+        return false;
+    ++Pos;
+    if (!ReadDigits(Text, Pos, 2, m, digits) || digits != 2)
+        return false;
+    if (Pos < Text.size() && IsTimeSeparator(Text.at(Pos), Fs)) {
+        ++Pos;
+        if (!ReadDigits(Text, Pos, 2, s, digits) || digits != 2)
+            return false;
+        if (Pos < Text.size() && (Text.at(Pos) == QLatin1Char('.') || Text.at(Pos) == QLatin1Char(','))) {
+            ++Pos;
+            if (!ReadDigits(Text, Pos, 3, ms, digits))
+                return false;
+            for (; digits < 3; ++digits)
+                ms *= 10;
+        }
+    }
+    const QStringView rest = Text.mid(Pos).trimmed();
+    if (!rest.isEmpty()) {
+        const auto is = [&](const QString &word, const char *fallback) {
+            return (!word.isEmpty() && rest.compare(word, Qt::CaseInsensitive) == 0)
+                   || rest.compare(QLatin1String(fallback), Qt::CaseInsensitive) == 0;
+        };
+        const bool pm = is(Fs.TimePMString, "PM");
+        if (!pm && !is(Fs.TimeAMString, "AM"))
+            return false;
+        if (h < 1 || h > 12)
+            return false;
+        h = h % 12 + (pm ? 12 : 0);
+    }
+    if (h > 23 || m > 59 || s > 59)
+        return false;
+    Fraction = DateTimeSerial::FromTime(QTime(h, m, s, ms));
+    return true;
+}
+
+bool MakeDate(int Year, int Month, int Day, double &Serial)
+{
+    const QDate date(Year, Month, Day);
+    if (!date.isValid() || Year < 1 || Year > 9999)
+        return false;
+    Serial = DateTimeSerial::FromDate(date);
+    return true;
+}
+
+// An optional time after a date: "T" (ISO) or blanks, then the time.
+bool ReadTimeAfterDate(QStringView Text, qsizetype Pos, bool Iso, const FormatSettings &Fs, double &Fraction)
+{
+    Fraction = 0;
+    if (Pos >= Text.size())
+        return true;
+    if (Iso && Text.at(Pos) == QLatin1Char('T'))
+        return ReadTime(Text, Pos + 1, Fs, Fraction);
+    if (Text.at(Pos) != Blank)
+        return false;
+    while (Pos < Text.size() && Text.at(Pos) == Blank)
+        ++Pos;
+    return ReadTime(Text, Pos, Fs, Fraction);
+}
+
+bool ReadIsoDateTime(QStringView Text, double &Serial, const FormatSettings &Fs)
+{
+    qsizetype pos = 0;
+    int y = 0, m = 0, d = 0, digits = 0;
+    if (!ReadDigits(Text, pos, 4, y, digits) || digits != 4 || pos >= Text.size() || Text.at(pos) != QLatin1Char('-'))
+        return false;
+    ++pos;
+    if (!ReadDigits(Text, pos, 2, m, digits) || pos >= Text.size() || Text.at(pos) != QLatin1Char('-'))
+        return false;
+    ++pos;
+    if (!ReadDigits(Text, pos, 2, d, digits))
+        return false;
+    double date = 0, time = 0;
+    if (!MakeDate(y, m, d, date) || !ReadTimeAfterDate(Text, pos, true, Fs, time))
+        return false;
+    Serial = date + time;
+    return true;
+}
+
+bool ReadLocaleDateTime(QStringView Text, double &Serial, const FormatSettings &Fs)
+{
+    qsizetype pos = 0;
+    int parts[3] = {0, 0, 0};
+    int yearDigits = 0;
+    const int yearPart = Fs.DateOrder == TDateOrder::YMD ? 0 : 2;
+    for (int i = 0; i < 3; ++i) {
+        int digits = 0;
+        if (!ReadDigits(Text, pos, i == yearPart ? 4 : 2, parts[i], digits))
+            return false;
+        if (i == yearPart)
+            yearDigits = digits;
+        if (i < 2) {
+            if (pos >= Text.size() || Text.at(pos) != Fs.DateSeparator)
+                return false;
+            ++pos;
+        }
+    }
+    int y = 0, m = 0, d = 0;
+    switch (Fs.DateOrder) {
+    case TDateOrder::MDY: m = parts[0], d = parts[1], y = parts[2]; break;
+    case TDateOrder::DMY: d = parts[0], m = parts[1], y = parts[2]; break;
+    case TDateOrder::YMD: y = parts[0], m = parts[1], d = parts[2]; break;
+    }
+    if (yearDigits <= 2)
+        y = PlaceTwoDigitYear(y, QDate::currentDate().year());
+    double date = 0, time = 0;
+    if (!MakeDate(y, m, d, date) || !ReadTimeAfterDate(Text, pos, false, Fs, time))
+        return false;
+    Serial = date + time;
+    return true;
+}
+
+} // namespace
+
+int FindUnquotedDelimiter(QChar Delimiter, const QString &Text)
+{
+    if (Text.isEmpty())
+        return -1;
+    const qsizetype end = FieldEnd(Text, 0, Delimiter);
+    return end < Text.size() ? int(end) + 1 : -1;
+}
+
+void TakeQuotedField(QString &Text, QChar Delimiter, bool MergeRepeated, QString &Field)
+{
+    const int p = FindUnquotedDelimiter(Delimiter, Text);
+    if (p < 1) {
+        Field = Text;
+        Text.clear();
+        return;
+    }
+    Field = Text.left(p - 1);
+    qsizetype next = p;
+    if (MergeRepeated && next < Text.size() && Text.at(next) == Delimiter) {
+        qsizetype run = next;
+        while (run < Text.size() && Text.at(run) == Delimiter)
+            ++run;
+        if (run < Text.size())
+            next = run;
+    }
+    Text.remove(0, next);
+}
+
+TTextField UnquoteField(const QString &Raw)
+{
+    // No delimiter can end the field: the whole text is one field.
+    return ResolveField(Raw, 0, Raw.size(), QChar(0xFFFF));
+}
+
+namespace {
+
+// The fields of Record into Fields (emptied first, its room kept).
+void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated, bool Borrowed,
+                     QList<TTextField> &Fields)
+{
+    Fields.clear();
+    if (Record.isEmpty())
+        return;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype end = FieldEnd(Record, pos, Delimiter);
+        Fields.append(ResolveField(Record, pos, end, Delimiter, Borrowed));
+        if (end >= Record.size())
+            break;
+        pos = end + 1;
+        if (MergeRepeated)
+            while (pos < Record.size() && Record.at(pos) == Delimiter)
+                ++pos;
+        if (pos >= Record.size()) {
+            Fields.append(TTextField{}); // a record ending in a delimiter has an empty last field
+            break;
+        }
+    }
+}
+
+} // namespace
+
+QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool MergeRepeated)
+{
+    QList<TTextField> fields;
+    SplitRecordInto(Record, Delimiter, MergeRepeated, false, fields);
+    return fields;
+}
+
+bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings &Formats)
+{
+    const QStringView t = QStringView(Text).trimmed();
+    if (t.isEmpty() || !t.at(0).isDigit())
+        return false;
+    if (ReadIsoDateTime(t, Serial, Formats) || ReadLocaleDateTime(t, Serial, Formats))
+        return true;
+    double fraction = 0;
+    if (ReadTime(t, 0, Formats, fraction)) {
+        Serial = fraction;
+        return true;
+    }
+    return false;
+}
+
+TTextCellReader::TTextCellReader(const FormatSettings &Formats)
+    : m_formats(Formats), m_other(Formats)
+{
+    m_other.DecimalSeparator = Formats.DecimalSeparator == QLatin1Char('.') ? QLatin1Char(',') : QLatin1Char('.');
+    m_other.ThousandSeparator = Formats.DecimalSeparator;
+}
+
+bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
+{
+    if (TryStrToFloat(Text, Value, Current()))
+        return true;
+    // The other decimal separator stays in force until a field needs this one again.
+    if (!TryStrToFloat(Text, Value, m_switched ? m_formats : m_other))
+        return false;
+    m_switched = !m_switched;
+    return true;
+}
+
+bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field)
+{
+    if (Field.Quoted) {
+        if (Field.Text.isEmpty())
+            return false;
+        Sheet.SetText(Row, Col, Field.Text);
+        return true;
+    }
+    const QString t = TrimControls(Field.Text);
+    if (t.isEmpty())
+        return false;
+    if (t.size() >= 2 && t.front() == Apostrophe && t.back() == Apostrophe) {
+        Sheet.SetText(Row, Col, t.mid(1, t.size() - 2));
+        return true;
+    }
+    if (t.size() == 4 && t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
+        Sheet.SetBoolean(Row, Col, true);
+        return true;
+    }
+    if (t.size() == 5 && t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+        Sheet.SetBoolean(Row, Col, false);
+        return true;
+    }
+    double value = 0;
+    if (ReadNumber(t, value)) {
+        Sheet.SetNumber(Row, Col, value);
+        return true;
+    }
+    if (TryTextToDateTime(t, value, m_formats)) {
+        Sheet.SetNumber(Row, Col, value, TCellValueKind::DateTime);
+        return true;
+    }
+    Sheet.SetText(Row, Col, t);
+    return true;
+}
+
+// ---- Records -------------------------------------------------------------------
+
+namespace TextRecords {
+
+// One physical line and the line end that closed it (empty at the end of the file).
+struct TPhysicalLine
+{
+    QString Text;
+    QString End;
+};
+
+// Where a line leaves the quote state of a record: inside a quoted field or not.
+bool EndsInsideQuotes(const QString &Line, QChar Delimiter, bool InsideAtStart)
+{
+    qsizetype pos = 0;
+    const qsizetype n = Line.size();
+    if (InsideAtStart) {
+        // Continue the open field: find its close.
+        for (; pos < n; ++pos) {
+            if (Line.at(pos) != Quote)
+                continue;
+            if (pos + 1 < n && Line.at(pos + 1) == Quote) {
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        if (pos >= n)
+            return true;
+        const qsizetype d = Line.indexOf(Delimiter, pos + 1);
+        if (d < 0)
+            return false;
+        pos = d + 1;
+    }
+    while (pos <= n) {
+        const qsizetype start = SkipLeadingBlanks(Line, pos, Delimiter);
+        if (start < n && Line.at(start) == Quote) {
+            const qsizetype close = FindClosingQuote(Line, start);
+            if (close < 0)
+                return true;
+            pos = close;
+        }
+        const qsizetype d = Line.indexOf(Delimiter, pos);
+        if (d < 0)
+            return false;
+        pos = d + 1;
+    }
+    return false;
+}
+
+// Joins physical lines into records; lines that were read ahead for a quoted
+// field that never closed are handed out again.
+class TRecordAssembler
+{
+public:
+    explicit TRecordAssembler(QChar Delimiter)
+        : m_delimiter(Delimiter)
+    {
+    }
+    virtual ~TRecordAssembler() = default;
+
+    bool Next(QString &Record)
+    {
+        TPhysicalLine first;
+        if (!Take(first))
+            return false;
+        if (!EndsInsideQuotes(first.Text, m_delimiter, false)) {
+            Record = std::move(first.Text);
+            return true;
+        }
+        std::vector<TPhysicalLine> joined;
+        qint64 chars = first.Text.size();
+        joined.push_back(std::move(first));
+        for (;;) {
+            TPhysicalLine line;
+            if (!Take(line) || chars + line.Text.size() > TTextRecordReader::MaxQuotedChars) {
+                // The quote never closes: it was an ordinary character.
+                if (!line.Text.isEmpty() || !line.End.isEmpty())
+                    m_back.push_front(std::move(line));
+                for (auto it = joined.rbegin(); it != joined.rend() - 1; ++it)
+                    m_back.push_front(std::move(*it));
+                Record = std::move(joined.front().Text);
+                return true;
+            }
+            chars += line.Text.size() + 2;
+            const bool open = EndsInsideQuotes(line.Text, m_delimiter, true);
+            joined.push_back(std::move(line));
+            if (!open)
+                break;
+        }
+        Record.clear();
+        for (size_t i = 0; i < joined.size(); ++i) {
+            Record += joined[i].Text;
+            if (i + 1 < joined.size())
+                Record += joined[i].End;
+        }
+        return true;
+    }
+
+protected:
+    virtual bool ReadLine(TPhysicalLine &Line) = 0;
+
+private:
+    bool Take(TPhysicalLine &Line)
+    {
+        if (!m_back.empty()) {
+            Line = std::move(m_back.front());
+            m_back.pop_front();
+            return true;
+        }
+        return ReadLine(Line);
+    }
+
+    QChar m_delimiter;
+    std::deque<TPhysicalLine> m_back;
+};
+
+class TListAssembler : public TRecordAssembler
+{
+public:
+    TListAssembler(const QStringList &Lines, QChar Delimiter)
+        : TRecordAssembler(Delimiter), m_lines(Lines)
+    {
+    }
+
+protected:
+    bool ReadLine(TPhysicalLine &Line) override
+    {
+        if (m_next >= m_lines.size())
+            return false;
+        Line.Text = m_lines.at(m_next++);
+        Line.End = QStringLiteral("\r\n");
+        return true;
+    }
+
+private:
+    const QStringList &m_lines;
+    qsizetype m_next = 0;
+};
+
+} // namespace TextRecords
+
+struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
+{
+    TImpl(const QString &FileName, QChar Delimiter)
+        : TextRecords::TRecordAssembler(Delimiter), Name(FileName), File(OpenForReading(FileName))
+    {
+        FileSize = File->size();
+    }
+
+    // Fills the buffer; false at the end of the file.
+    bool Fill()
+    {
+        if (Eof)
+            return false;
+        if (Start > 0) {
+            Buffer.remove(0, Start);
+            Start = 0;
+        }
+        const QByteArray chunk = ReadChunk(*File, ChunkSize, Name);
+        if (chunk.isEmpty()) {
+            Eof = true;
+            return false;
+        }
+        Read += chunk.size();
+        Buffer += chunk;
+        return true;
+    }
+
+    bool ReadLine(TextRecords::TPhysicalLine &Line) override
+    {
+        qsizetype scan = Start;
+        for (;;) {
+            const char *data = Buffer.constData();
+            const qsizetype n = Buffer.size();
+            qsizetype k = scan;
+            while (k < n && data[k] != '\n' && data[k] != '\r')
+                ++k;
+            // A CR at the end of the buffer may be the first half of CR LF.
+            if (k < n && (data[k] == '\n' || k + 1 < n || Eof)) {
+                const qsizetype endLength = data[k] == '\r' && k + 1 < n && data[k + 1] == '\n' ? 2 : 1;
+                Emit(Line, k, endLength);
+                return true;
+            }
+            if (k >= n && Eof) {
+                if (Start >= n)
+                    return false;
+                Emit(Line, n, 0);
+                return true;
+            }
+            if (k - Start > MaxLineBytes)
+                throw EVexDataCorrupt(
+                    QStringLiteral("Error reading file\r\n\r\nA line of the file %1 is longer than %2 bytes.")
+                        .arg(Name)
+                        .arg(MaxLineBytes));
+            scan = k - Start; // relative: Fill moves the buffer
+            Fill();
+            scan += Start;
+        }
+    }
+
+    void Emit(TextRecords::TPhysicalLine &Line, qsizetype End, qsizetype EndLength)
+    {
+        QByteArray bytes = QByteArray::fromRawData(Buffer.constData() + Start, End - Start);
+        if (FirstLine && bytes.startsWith("\xEF\xBB\xBF"))
+            bytes = bytes.mid(3);
+        FirstLine = false;
+        Line.Text = Text8::Decode(bytes);
+        Line.End = QString::fromLatin1(Buffer.constData() + End, EndLength);
+        Start = End + EndLength;
+    }
+
+    static constexpr qint64 ChunkSize = 1 << 20;
+    QString Name;
+    std::unique_ptr<QFile> File;
+    QByteArray Buffer;
+    qsizetype Start = 0;
+    qint64 FileSize = 0;
+    qint64 Read = 0;
+    bool Eof = false;
+    bool FirstLine = true;
+};
+
+TTextRecordReader::TTextRecordReader(const QString &FileName, QChar Delimiter)
+    : m_impl(new TImpl(FileName, Delimiter))
+{
+}
+
+TTextRecordReader::~TTextRecordReader()
+{
+    delete m_impl;
+}
+
+bool TTextRecordReader::Next(QString &Record)
+{
+    return m_impl->Next(Record);
+}
+
+qint64 TTextRecordReader::Size() const
+{
+    return m_impl->FileSize;
+}
+
+qint64 TTextRecordReader::Position() const
+{
+    return m_impl->Read - (m_impl->Buffer.size() - m_impl->Start);
+}
+
+// ---- Sheets --------------------------------------------------------------------
+
+namespace {
+
+// Progress: the bytes read so far and the total, for a first estimate of the
+// cells to come; empty for a list of lines.
+using TReadProgress = std::function<std::pair<qint64, qint64>()>;
+
+template<typename TNext>
+int WriteRecords(TNext &&NextRecord, TCellSheet &Sheet, bool MergeRepeated, QChar Delimiter,
+                 std::uint32_t StartRow, std::uint32_t StartColumn, const FormatSettings &Formats,
+                 const TReadProgress &Progress = {})
+{
+    // After this many records the store is given room for the whole file.
+    constexpr std::uint32_t EstimateAfter = 1000;
+    constexpr std::uint32_t MaxIndex = std::numeric_limits<std::int32_t>::max();
+    TTextCellReader cells(Formats);
+    int written = 0;
+    std::uint32_t row = StartRow;
+    QString record;
+    QList<TTextField> fields;
+    while (NextRecord(record)) {
+        if (row > MaxIndex)
+            throw ERangeError(QStringLiteral("Error reading file\r\n\r\nThe file has more than %1 lines.").arg(MaxIndex));
+        // The fields borrow the record's characters until the next record.
+        SplitRecordInto(record, Delimiter, MergeRepeated, true, fields);
+        if (StartColumn + std::uint64_t(fields.size()) > MaxIndex)
+            throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
+        std::uint32_t col = StartColumn;
+        for (const TTextField &field : fields)
+            written += cells.PutField(Sheet, row, col++, field) ? 1 : 0;
+        ++row;
+        if (Progress && row - StartRow == EstimateAfter) {
+            const auto [read, total] = Progress();
+            if (read > 0 && total > read)
+                Sheet.Reserve(std::int64_t(double(Sheet.CellCount()) * double(total) / double(read) * 1.05));
+        }
+    }
+    return written;
+}
+
+} // namespace
+
+int ImportTextLines(const QStringList &Lines, TCellSheet &Sheet, bool MergeRepeated, QChar Delimiter,
+                    std::uint32_t StartRow, std::uint32_t StartColumn, const FormatSettings &Formats)
+{
+    TextRecords::TListAssembler records(Lines, Delimiter);
+    return WriteRecords([&](QString &Record) { return records.Next(Record); }, Sheet, MergeRepeated, Delimiter,
+                        StartRow, StartColumn, Formats);
+}
+
+bool ImportTextFile(TCellSheet &Sheet, std::uint32_t StartColumn, bool MergeRepeated, QChar Delimiter,
+                    const QString &FileName, std::uint32_t StartRow, const FormatSettings &Formats)
+{
+    Sheet.Clear();
+    TTextRecordReader reader(FileName, Delimiter);
+    return WriteRecords([&](QString &Record) { return reader.Next(Record); }, Sheet, MergeRepeated, Delimiter,
+                        StartRow, StartColumn, Formats,
+                        [&] { return std::make_pair(reader.Position(), reader.Size()); })
+           > 0;
+}

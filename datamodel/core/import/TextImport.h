@@ -1,0 +1,122 @@
+#pragma once
+
+#include "values/FormatSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+class TCellSheet;
+
+// Delimited text read into a sheet of typed cells.
+//
+// Fields: a double quote opens a quoted field only as the field's first
+// non-blank character; inside it delimiters and line breaks are ordinary
+// (records may span lines, as RFC 4180 and spreadsheets write them), a
+// doubled quote stands for one quote, and text after the closing quote up to
+// the delimiter is kept. A quote anywhere else is an ordinary character
+// (O'Brien,5,6 is three fields), and so is an opening quote that no closing
+// quote follows: a stray quote must not swallow the rest of the file.
+//
+// Cells: a quoted field is a string; otherwise the trimmed field is a string
+// without its quotes when it begins and ends with an apostrophe, a boolean for
+// the words TRUE and FALSE (any case), a number with the decimal separator in
+// force (switched between "." and "," when a field reads only with the other
+// one; the switch stays for the next fields), a date-time in the settings'
+// numeric date and time formats or in ISO 8601 (2024-03-15, 2024-03-15T08:30),
+// else a string. Empty fields write nothing but count a column.
+
+// One field of a record, quotes resolved.
+struct TTextField
+{
+    QString Text;
+    // The field was enclosed in double quotes (its text is never trimmed or typed).
+    bool Quoted = false;
+};
+
+// The 1-based position in Text of the first Delimiter outside quotes; -1 when
+// there is none or Text is empty.
+int FindUnquotedDelimiter(QChar Delimiter, const QString &Text);
+// Cuts the first field off Text, as it stands (quotes kept); with
+// MergeRepeated a run of delimiters after it goes too (only the first when the
+// run reaches the end of the text). Without a delimiter the whole of Text is
+// the field and Text becomes empty.
+void TakeQuotedField(QString &Text, QChar Delimiter, bool MergeRepeated, QString &Field);
+// A field as TakeQuotedField cuts it, quotes resolved.
+TTextField UnquoteField(const QString &Raw);
+// The fields of one record (which may hold line breaks inside quotes).
+QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool MergeRepeated);
+
+// Turns fields into typed cells; keeps the decimal separator in force from one
+// field to the next (a private copy of the settings: nothing process-wide
+// changes).
+class TTextCellReader
+{
+public:
+    explicit TTextCellReader(const FormatSettings &Formats);
+    // Writes Field at (Row, Col); false when it wrote nothing (empty field).
+    bool PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field);
+    QChar DecimalSeparator() const { return Current().DecimalSeparator; }
+
+private:
+    bool ReadNumber(const QString &Text, double &Value);
+    const FormatSettings &Current() const { return m_switched ? m_other : m_formats; }
+
+    FormatSettings m_formats;
+    // m_formats with "." and "," exchanged as decimal and thousands separators.
+    FormatSettings m_other;
+    bool m_switched = false;
+};
+
+// A date-time in the numeric date and time formats of Formats (date in its
+// order and separator with a two- or four-digit year, optionally followed by
+// a time; or a time alone: hours and minutes, optional seconds and
+// milliseconds, optional AM/PM designator) or in ISO 8601 (yyyy-mm-dd,
+// optionally followed by "T" or a blank and a time). Serial: days since
+// 1899-12-30 with the time of day as fraction.
+bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings &Formats);
+
+// Reads a file's records one at a time: physical lines end at CR LF, LF or
+// CR and are decoded one by one (UTF-8 when valid with a multi-byte sequence,
+// else Windows-1252; a UTF-8 byte-order mark is dropped); a line that ends
+// inside an open quote continues with the next. Never holds more than one
+// record in memory.
+class TTextRecordReader
+{
+public:
+    // The longest physical line taken; a longer one is a corrupt file.
+    static constexpr qint64 MaxLineBytes = 64 * 1024 * 1024;
+    // The longest run of lines one quoted field may join; beyond it (and at
+    // the end of the file) the opening quote is taken as an ordinary character.
+    static constexpr qint64 MaxQuotedChars = 1024 * 1024;
+
+    // Opens FileName; a file that cannot be opened raises EFOpenError.
+    TTextRecordReader(const QString &FileName, QChar Delimiter);
+    ~TTextRecordReader();
+    TTextRecordReader(const TTextRecordReader &) = delete;
+    TTextRecordReader &operator=(const TTextRecordReader &) = delete;
+
+    // The next record (line breaks inside quotes kept as they stand in the
+    // file); false at the end of the file.
+    bool Next(QString &Record);
+    // The file's size and the bytes read so far (for progress).
+    qint64 Size() const;
+    qint64 Position() const;
+
+private:
+    struct TImpl;
+    TImpl *m_impl;
+};
+
+// Writes Lines into Sheet from (StartRow, StartColumn), each line one record
+// (a record is not continued across items); returns the number of non-empty
+// fields written.
+int ImportTextLines(const QStringList &Lines, TCellSheet &Sheet, bool MergeRepeated, QChar Delimiter,
+                    std::uint32_t StartRow, std::uint32_t StartColumn, const FormatSettings &Formats);
+// Reads FileName into Sheet (cleared first) from (StartRow, StartColumn);
+// true when at least one non-empty field was written. A file that cannot be
+// opened raises EFOpenError; one beyond the sheet's bounds ERangeError.
+bool ImportTextFile(TCellSheet &Sheet, std::uint32_t StartColumn, bool MergeRepeated, QChar Delimiter,
+                    const QString &FileName, std::uint32_t StartRow, const FormatSettings &Formats);

@@ -1,0 +1,176 @@
+#include "transfer/LibraryImport.h"
+
+#include "dataset/VexDataSet.h"
+#include "variables/VarTypes.h"
+
+#include "datalib/DataLibFormats.h"
+#include "interaction/MessageDialogs.h"
+#include "interaction/StatusCtrls.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace {
+
+void Refuse(const QString &Message)
+{
+    ShowErrorMessage(Message);
+    Abort();
+}
+
+bool IsDBase2(const QString &FileName)
+{
+    QFile file(FileName);
+    char first = 0;
+    return file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 2;
+}
+
+TLibContent ReadContent(const QString &FileName, const TLibraryImportOptions &Options)
+{
+    if (Options.FileType == dftDBase2 || (Options.FileType == dftDBase34 && IsDBase2(FileName)))
+        Refuse(LibraryImportText::DBase2.arg(FileName));
+    try {
+        return ReadDataLibraryFile(FileName, Options.FileType, Options.Sheet);
+    } catch (const EDataLibOpenError &e) {
+        ShowErrorMessage(e.message());
+        Refuse(LibraryImportText::CannotOpen.arg(FileName));
+    } catch (const EDataLibError &e) {
+        if (e.message() == DataLibText::ErrorReadingDictionary)
+            Refuse(LibraryImportText::NoData);
+        throw;
+    }
+    return {};
+}
+
+int VarTypeOf(TLibVarType Type)
+{
+    switch (Type) {
+    case TLibVarType::Number:
+        return vtLinear;
+    case TLibVarType::Date:
+        return vtDate;
+    case TLibVarType::Time:
+        return vtTime;
+    case TLibVarType::Text:
+        break;
+    }
+    return vtLabel;
+}
+
+// Stores V as case Case of variable Var: numbers and dates as values, so no
+// locale's separators or date order come between the file and the data.
+void StoreValue(TVexVariable &Var, std::int32_t Case, const TLibValue &V)
+{
+    if (V.Missing) {
+        Var.SetMissing(Case);
+        return;
+    }
+    const TVexVarType type = Var.GetVarType();
+    const bool dated = type == vtDate || type == vtTime || type == vtLunar;
+    switch (V.Type) {
+    case TLibVarType::Number:
+        if (type == vtLabel)
+            Var.SetAsString(Case, V.DisplayText());
+        else if (dated)
+            Var.SetAsDateTime(Case, V.Number);
+        else
+            Var.SetAsFloat(Case, V.Number);
+        return;
+    case TLibVarType::Date:
+    case TLibVarType::Time:
+        if (dated) {
+            double serial = DataLibFormats::DateSerial(V.Date);
+            if (V.Type == TLibVarType::Time)
+                serial = (V.Date.Hour * 3600.0 + V.Date.Minute * 60.0 + V.Date.Second) / 86400.0;
+            Var.SetAsDateTime(Case, serial);
+        } else {
+            Var.SetAsString(Case, V.DisplayText());
+        }
+        return;
+    case TLibVarType::Text:
+        Var.SetAsString(Case, V.Text.trimmed());
+        return;
+    }
+}
+
+const TLibValue &CellAt(const TLibRow &Row, int Column)
+{
+    static const TLibValue missing;
+    return Column < int(Row.size()) ? Row[size_t(Column)] : missing;
+}
+
+} // namespace
+
+TLibraryImportResult ReadWithDataLibraryInto(const QString &FileName, const TLibraryImportOptions &Options,
+                                             TVex2Dat *Dest)
+{
+    TStatusBusyScope status(StatusCtrls, QStringLiteral("Preparing to import data, please wait..."));
+    const TLibContent content = ReadContent(FileName, Options);
+    TLibraryImportResult result;
+    result.SheetNames = content.SheetNames;
+    result.Sheet = content.Sheet;
+
+    // The rows that are cases, and the names.
+    int first = 0;
+    const int columns = content.ColumnCount();
+    if (content.IsDatabase) {
+        for (const TLibField &f : content.Fields) {
+            result.ColumnNames << f.Name;
+            result.ColumnTypes.push_back(f.Type);
+        }
+    } else {
+        const int namesRow = Options.Names == TNamesChoice::Guess   ? 0
+                             : Options.Names == TNamesChoice::AtRow ? std::max(0, Options.NamesRow - 1)
+                                                                    : -1;
+        first = namesRow + 1;
+        for (int c = 0; c < columns; ++c) {
+            QString name = QStringLiteral("C%1").arg(c + 1);
+            if (namesRow >= 0 && namesRow < int(content.Rows.size())) {
+                const QString text = CellAt(content.Rows[size_t(namesRow)], c).DisplayText().trimmed();
+                name = text;
+            }
+            result.ColumnNames << name;
+            // A column's type is that of its first value.
+            TLibVarType type = TLibVarType::Text;
+            for (size_t r = size_t(first); r < content.Rows.size(); ++r)
+                if (const TLibValue &v = CellAt(content.Rows[r], c); !v.Missing) {
+                    type = v.Type;
+                    break;
+                }
+            result.ColumnTypes.push_back(type);
+        }
+    }
+    const int rows = std::max(0, int(content.Rows.size()) - first);
+    if (columns == 0 || rows == 0)
+        Refuse(LibraryImportText::NoData);
+
+    if (!Dest) {
+        const int shown = std::min(rows, std::max(1, Options.MaxPreview));
+        result.PreviewCut = rows > shown;
+        for (int r = 0; r < shown; ++r) {
+            const TLibRow &row = content.Rows[size_t(first + r)];
+            QStringList texts;
+            for (int c = 0; c < columns; ++c)
+                texts << CellAt(row, c).DisplayText().trimmed();
+            result.PreviewRows.push_back(texts);
+        }
+        result.RowCount = rows;
+        return result;
+    }
+
+    if (!Dest->CanHoldSize(rows, columns))
+        Abort();
+    Dest->Clear();
+    for (int c = 0; c < columns; ++c)
+        Dest->AddVariable(VarTypeOf(result.ColumnTypes[size_t(c)]), result.ColumnNames[c], -1, rows);
+    for (int r = 0; r < rows; ++r) {
+        const TLibRow &row = content.Rows[size_t(first + r)];
+        for (int c = 0; c < columns; ++c)
+            StoreValue(*Dest->GetVariable(c + 1), r + 1, CellAt(row, c));
+        if (StatusCtrls && (r + 1) % 100 == 0)
+            StatusCtrls->SetPosition(r + 1);
+    }
+    result.RowCount = rows;
+    return result;
+}

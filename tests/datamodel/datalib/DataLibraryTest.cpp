@@ -1,0 +1,371 @@
+#include "datalib/DataLibrary.h"
+
+#include "TempFolder.h"
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+QString Fixture(const char *Name)
+{
+    return QStringLiteral(VEX_TEST_DATA_DIR "/datalib/") + QLatin1String(Name);
+}
+
+// A row as texts, "" for an empty cell.
+QStringList Texts(const TLibRow &Row)
+{
+    QStringList texts;
+    for (const TLibValue &v : Row)
+        texts << v.DisplayText();
+    return texts;
+}
+
+QStringList FilesIn(const TTempFolder &Folder)
+{
+    return QDir(Folder.path()).entryList(QDir::Files | QDir::Hidden);
+}
+
+TLibRecordSource Constant(const TLibRow &Row)
+{
+    return [Row](std::int32_t, TLibRow &Record) { Record = Row; };
+}
+
+} // namespace
+
+// tests/oracle/datalib_fixtures.py wrote people.dbf with python3-dbf;
+// dbfread lists its fields and records in datalib_fixtures.txt.
+TEST(DataLibraryTest, DBaseFixtureReadsAsDbfreadListsItWithoutTheDeletedRecord)
+{
+    const TLibContent c = ReadDataLibraryFile(Fixture("people.dbf"), dftDBase34);
+    ASSERT_TRUE(c.IsDatabase);
+    ASSERT_EQ(c.Fields.size(), 4u);
+    const struct
+    {
+        const char *Name;
+        TLibVarType Type;
+        int Width, Decimals;
+    } fields[] = {{"NAME", TLibVarType::Text, 8, 0},
+                  {"DIR", TLibVarType::Number, 7, 2},
+                  {"WHEN", TLibVarType::Date, 8, 0},
+                  {"OK", TLibVarType::Text, 1, 0}};
+    for (size_t j = 0; j < 4; ++j) {
+        SCOPED_TRACE(fields[j].Name);
+        EXPECT_EQ(c.Fields[j].Name, QLatin1String(fields[j].Name));
+        EXPECT_EQ(c.Fields[j].Type, fields[j].Type);
+        EXPECT_EQ(c.Fields[j].Width, fields[j].Width);
+        EXPECT_EQ(c.Fields[j].Decimals, fields[j].Decimals);
+    }
+    // dbfread: ['Nord', 0.0, 2024-01-31, True], ['Süd', 180.5, 2024-12-31, False],
+    // ['Ost', 90.25, None, True], ['West', 270.0, 2023-02-28, None]; 'Deleted' apart.
+    const std::vector<QStringList> expected = {
+        {"Nord", "0.00", "01/31/2024", "T"},
+        {QStringLiteral("Süd"), "180.50", "12/31/2024", "F"},
+        {"Ost", "90.25", "", "T"},
+        {"West", "270.00", "02/28/2023", ""},
+    };
+    ASSERT_EQ(c.Rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Texts(c.Rows[i]), expected[i]) << "record " << i;
+    EXPECT_DOUBLE_EQ(c.Rows[1][1].Number, 180.5);
+}
+
+// people.db by ssconvert from the same table; ssconvert reads it back as
+// listed in datalib_fixtures.txt.
+TEST(DataLibraryTest, ParadoxFixtureReadsAsGnumericWroteIt)
+{
+    const TLibContent c = ReadDataLibraryFile(Fixture("people.db"), dftParadox);
+    ASSERT_EQ(c.Fields.size(), 3u);
+    EXPECT_EQ(c.Fields[0].Name, QStringLiteral("NAME"));
+    EXPECT_EQ(c.Fields[0].Type, TLibVarType::Text);
+    EXPECT_EQ(c.Fields[1].Type, TLibVarType::Number);
+    EXPECT_EQ(c.Fields[2].Type, TLibVarType::Date);
+    const std::vector<QStringList> expected = {
+        {"Nord", "0", "01/31/2024"},
+        {QStringLiteral("Süd"), "180.5", "12/31/2024"},
+        {"Ost", "90.25", ""},
+        {"West", "270", "02/28/2023"},
+    };
+    ASSERT_EQ(c.Rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Texts(c.Rows[i]), expected[i]) << "record " << i;
+}
+
+// The worksheets of datalib_fixtures.py; wks2csv shows each as these rows.
+TEST(DataLibraryTest, LotusFamilyFixturesReadAsWks2csvShowsThem)
+{
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+    } cases[] = {{"sheet.wks", dftLotus12}, {"sheet.wk1", dftLotus12}, {"sheet.wq1", dftQuattro},
+                 {"sheet.wrk", dftSymphony}};
+    const std::vector<QStringList> expected = {
+        {"Name", "Direction", "When"},
+        {"Nord", "0", "01/31/2024"},
+        {QStringLiteral("Süd"), "180.5", "12/31/2024"},
+        {"Ost", "90.25"},
+        {"West", "270", "02/28/2023"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const TLibContent c = ReadDataLibraryFile(Fixture(test.File), test.Type);
+        EXPECT_FALSE(c.IsDatabase);
+        ASSERT_EQ(c.SheetNames.size(), 1);
+        ASSERT_EQ(c.Rows.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(Texts(c.Rows[i]), expected[i]) << "row " << i;
+        EXPECT_EQ(c.Rows[1][2].Type, TLibVarType::Date);
+    }
+}
+
+// people.db turned into a table of one record with an alpha field of 1 byte,
+// a BCD field of 2 decimals and a short, its bytes set by the published
+// layout: BCD is a sign-and-precision byte (0x80 | decimals for positive)
+// followed by 32 digit nibbles, the last 2 being decimals; a short is big
+// endian with its top bit set for positive values.
+TEST(DataLibraryTest, ParadoxBcdAndShortFieldsRead)
+{
+    TTempFolder folder;
+    QByteArray px = TTempFolder::readFile(Fixture("people.db"));
+    px.replace(0x06, 4, QByteArray::fromHex("01000000")); // one record
+    px.replace(0x78, 6, QByteArray::fromHex("010117020302")); // A1, BCD .2, short
+    px.replace(0x804, 2, QByteArray::fromHex("0000")); // one record in block 1
+    QByteArray record = QByteArray("A") + char(0x82) + QByteArray(14, 0) + QByteArray::fromHex("1250") +
+                        QByteArray::fromHex("8007");
+    px.replace(0x806, record.size(), record);
+    const TLibContent c = ReadDataLibraryFile(folder.writeFile(QStringLiteral("bcd.db"), px), dftParadox);
+    ASSERT_EQ(c.Fields.size(), 3u);
+    EXPECT_EQ(c.Fields[1].Type, TLibVarType::Number);
+    EXPECT_EQ(c.Fields[1].Decimals, 2);
+    ASSERT_EQ(c.Rows.size(), 1u);
+    EXPECT_EQ(Texts(c.Rows[0]), QStringList({"A", "12.5", "7"}));
+}
+
+TEST(DataLibraryTest, DatesPrintMonthsFromOne)
+{
+    TLibDate january;
+    january.Year = 2024;
+    january.Month = 1;
+    january.Day = 31;
+    EXPECT_EQ(TLibValue::OfDate(january).DisplayText(), QStringLiteral("01/31/2024"));
+    TLibDate morning;
+    morning.Hour = 6;
+    morning.Minute = 30;
+    EXPECT_EQ(TLibValue::OfDate(morning, TLibVarType::Time).DisplayText(), QStringLiteral("06:30:00"));
+}
+
+TEST(DataLibraryTest, DamagedOrForeignFilesAreRefusedBeforeAllocating)
+{
+    TTempFolder folder;
+    QByteArray dbf = TTempFolder::readFile(Fixture("people.dbf"));
+    QByteArray huge = dbf;
+    // Record count 0x7FFFFFFF: far more records than the file holds.
+    huge[4] = char(0xFF);
+    huge[5] = char(0xFF);
+    huge[6] = char(0xFF);
+    huge[7] = char(0x7F);
+    QByteArray noFields = dbf.left(32);
+    noFields[8] = 33; // header of 33 bytes: no field descriptor
+    noFields[9] = 0;
+    noFields[4] = noFields[5] = noFields[6] = noFields[7] = 0;
+    noFields.append('\r');
+    QByteArray px = TTempFolder::readFile(Fixture("people.db"));
+    QByteArray pxRecords = px;
+    pxRecords[6] = char(0xFF);
+    pxRecords[7] = char(0xFF);
+    pxRecords[8] = char(0xFF);
+    // The first data block beyond the file, and a block that links to itself:
+    // pxlib would seek or loop without end.
+    QByteArray pxBlock = px;
+    pxBlock[0x0E] = 0x50;
+    QByteArray pxLoop = px;
+    pxLoop[0x800] = 1;
+    QByteArray pxFields = px;
+    pxFields[0x21] = char(0xFF);
+    pxFields[0x22] = char(0x7F);
+    // A key of noise in the data header (as a byte shifted into it by damage
+    // leaves): pxlib "decrypts" the block links into noise and follows them
+    // for minutes.
+    QByteArray pxKey = px;
+    pxKey.replace(0x5C, 4, QByteArray::fromHex("010c0100"));
+    // The same file as Paradox 3, which has no data header to defer the key to.
+    QByteArray pxOldKey = px;
+    pxOldKey[0x39] = 3;
+    // Table name (261 bytes from 0x8E) and field names without their NUL:
+    // pxlib copies the one as a C string and reads the others past the header.
+    QByteArray pxTableName = px;
+    pxTableName.replace(0x8E, 261, QByteArray(261, 'T'));
+    QByteArray pxFieldNames = px;
+    pxFieldNames.replace(0x8E + 261, 0x800 - 0x8E - 261, QByteArray(0x800 - 0x8E - 261, 'F'));
+    QByteArray pxVersion = px;
+    pxVersion[0x39] = 13;
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+        TDataFileType Type;
+        bool OpenError;
+        const char *Message; // part of the message, or empty
+    } cases[] = {
+        {"huge.dbf", huge, dftDBase34, false, ""},
+        {"nofields.dbf", noFields, dftDBase34, false, "Error reading dictionary"},
+        {"short.dbf", dbf.left(20), dftDBase34, true, ""},
+        {"records.db", pxRecords, dftParadox, false, "is damaged"},
+        {"fields.db", pxFields, dftParadox, false, "is damaged"},
+        {"block.db", pxBlock, dftParadox, false, "is damaged"},
+        {"loop.db", pxLoop, dftParadox, false, "is damaged"},
+        {"key.db", pxKey, dftParadox, false, "is encrypted"},
+        {"oldkey.db", pxOldKey, dftParadox, false, "is damaged"},
+        {"tablename.db", pxTableName, dftParadox, false, "is damaged"},
+        {"fieldnames.db", pxFieldNames, dftParadox, false, "is damaged"},
+        {"version.db", pxVersion, dftParadox, true, ""},
+        {"text.db", QByteArray(200, 'x'), dftParadox, true, ""},
+        {"text.wks", QByteArray("Name,Direction\n1,2\n"), dftLotus12, true, ""},
+        {"cut.wks", TTempFolder::readFile(Fixture("sheet.wks")).left(9), dftLotus12, true, ""},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        const QString path = folder.writeFile(QLatin1String(test.Name), test.Bytes);
+        try {
+            ReadDataLibraryFile(path, test.Type);
+            ADD_FAILURE() << "no error";
+        } catch (const EDataLibOpenError &) {
+            EXPECT_TRUE(test.OpenError);
+        } catch (const EDataLibError &e) {
+            EXPECT_FALSE(test.OpenError) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(test.Message))) << e.message().toStdString();
+        }
+    }
+}
+
+TEST(DataLibraryTest, FieldNamesAreCutAndMadeUnique)
+{
+    const struct
+    {
+        QStringList Names;
+        int Length;
+        QStringList Expected;
+    } cases[] = {
+        {{"Wind direction at dawn", "Wind direction at dusk"}, 10, {"Wind direc", "Wind dir_2"}},
+        {{"A", "a", ""}, 10, {"A", "a_2", "F3"}},
+        {{"Wind direction at dawn"}, 25, {"Wind direction at dawn"}},
+    };
+    for (const auto &test : cases)
+        EXPECT_EQ(FieldNamesFor(test.Names, test.Length), test.Expected);
+}
+
+// Every limit refused before anything is written: no file is left, and an
+// old file of that name stays as it was.
+TEST(DataLibraryTest, FormatLimitsAreRefusedLeavingTheOldFile)
+{
+    TTempFolder folder;
+    const TLibField number{QStringLiteral("Dir"), TLibVarType::Number, 7, 3, {}};
+    const TLibField text{QStringLiteral("Site"), TLibVarType::Text, 250, 0, {}};
+    const TLibRow one = {TLibValue::OfNumber(1)};
+    const struct
+    {
+        const char *Name;
+        TDataFileType Type;
+        std::vector<TLibField> Fields;
+        std::int32_t Records;
+        TLibRow Row;
+    } cases[] = {
+        {"2049 rows in a .wks", dftLotus12, {number}, 2048, one},
+        {"2049 rows in a Symphony .wks", dftSymphony, {number}, 2048, one},
+        {"8193 rows in a .wq1", dftQuattro, {number}, 8192, one},
+        {"257 columns", dftLotus12, std::vector<TLibField>(257, number), 1, TLibRow(257, TLibValue::OfNumber(1))},
+        {"129 dBase fields", dftDBase34, std::vector<TLibField>(129, number), 1, TLibRow(129, TLibValue())},
+        {"256 Paradox fields", dftParadox, std::vector<TLibField>(256, number), 1, TLibRow(256, TLibValue())},
+        {"241-character label", dftLotus12, {text}, 1, {TLibValue::OfText(QString(241, QLatin1Char('x')))}},
+        {"value wider than its dBase field", dftDBase34, {number}, 1, {TLibValue::OfNumber(123456.5)}},
+        {"text wider than its Paradox field", dftParadox, {{QStringLiteral("S"), TLibVarType::Text, 2, 0, {}}}, 1,
+         {TLibValue::OfText(QStringLiteral("abc"))}},
+    };
+    const QString target = folder.writeFile(QStringLiteral("old.dat"), "old content");
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        try {
+            WriteDataLibraryFile(target, test.Type, test.Fields, test.Records, Constant(test.Row));
+            ADD_FAILURE() << "written";
+        } catch (const EDataLibError &e) {
+            EXPECT_TRUE(e.message().endsWith(QLatin1String("Nothing was exported."))) << e.message().toStdString();
+        }
+        EXPECT_EQ(TTempFolder::readFile(target), QByteArray("old content"));
+        EXPECT_EQ(FilesIn(folder), QStringList{QStringLiteral("old.dat")});
+    }
+}
+
+TEST(DataLibraryTest, ValueTooWideNamesVariableAndCase)
+{
+    TTempFolder folder;
+    const TLibField f{QStringLiteral("DIR"), TLibVarType::Number, 7, 3, QStringLiteral("Direction")};
+    try {
+        WriteDataLibraryFile(folder.filePath(QStringLiteral("x.dbf")), dftDBase34, {f}, 3,
+                             [](std::int32_t i, TLibRow &r) { r[0] = TLibValue::OfNumber(i == 2 ? 1000.5 : 1); });
+        ADD_FAILURE() << "written";
+    } catch (const EDataLibError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Case 3 of variable \"Direction\" does not fit its field of 7 "
+                                              "characters in the dBase file. Nothing was exported."));
+    }
+    EXPECT_TRUE(FilesIn(folder).isEmpty());
+}
+
+// Each writer's file read back by our reader: names, types and values.
+TEST(DataLibraryTest, WrittenFilesReadBack)
+{
+    TTempFolder folder;
+    TLibDate day;
+    day.Year = 2024;
+    day.Month = 12;
+    day.Day = 31;
+    TLibDate time;
+    time.Hour = 6;
+    time.Minute = 30;
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 7, 3, {}},
+                                           {QStringLiteral("Day"), TLibVarType::Date, 8, 0, {}},
+                                           {QStringLiteral("Clock"), TLibVarType::Time, 8, 0, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 4, 0, {}}};
+    const TLibRow row = {TLibValue::OfNumber(360), TLibValue::OfDate(day),
+                         TLibValue::OfDate(time, TLibVarType::Time), TLibValue::OfText(QStringLiteral("Süd"))};
+    const TLibRow missing(4, TLibValue());
+    const auto source = [&](std::int32_t i, TLibRow &r) { r = i == 0 ? row : missing; };
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        const char *Time; // dBase keeps a time as text
+    } cases[] = {{"a.wks", dftLotus12, "06:30:00"},  {"a.wq1", dftQuattro, "06:30:00"},
+                 {"s.wks", dftSymphony, "06:30:00"}, {"a.dbf", dftDBase34, "06:30:00"},
+                 {"a.db", dftParadox, "06:30:00"}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const QString path = folder.filePath(QLatin1String(test.File));
+        WriteDataLibraryFile(path, test.Type, fields, 2, source);
+        const TLibContent c = ReadDataLibraryFile(path, test.Type);
+        std::vector<TLibRow> rows = c.Rows;
+        if (!c.IsDatabase) {
+            ASSERT_FALSE(rows.empty());
+            EXPECT_EQ(Texts(rows[0]), (QStringList{"Dir", "Day", "Clock", "Site"}));
+            rows.erase(rows.begin());
+        } else {
+            ASSERT_EQ(c.Fields.size(), 4u);
+            EXPECT_EQ(c.Fields[1].Name, QStringLiteral("Day"));
+        }
+        ASSERT_GE(rows.size(), 1u);
+        const QStringList texts = Texts(rows[0]);
+        ASSERT_EQ(texts.size(), 4);
+        EXPECT_EQ(rows[0][0].Number, 360.0);
+        EXPECT_EQ(texts[1], QStringLiteral("12/31/2024"));
+        EXPECT_EQ(texts[2], QLatin1String(test.Time));
+        EXPECT_EQ(texts[3], QStringLiteral("Süd"));
+        // The second record is all missing: a database keeps it, a sheet has no row.
+        if (c.IsDatabase) {
+            ASSERT_EQ(rows.size(), 2u);
+            EXPECT_EQ(Texts(rows[1]), (QStringList{"", "", "", ""}));
+        }
+    }
+}

@@ -1,0 +1,339 @@
+#include "import/ImportPreviewDialog.h"
+#include "import/ImportPreviewGrid.h"
+
+#include "ScopedAppSettings.h"
+#include "ScriptedUserInterface.h"
+#include "TempFolder.h"
+#include "base/VexExceptions.h"
+#include "dataset/VexDataSet.h"
+#include "storage/FileRoutines.h"
+#include "variables/VarTypes.h"
+#include "variables/VexVariable.h"
+#include "workbook/WorkbookReader.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Saves what the dialog shows, for a look by eye.
+void SavePicture(TImportPreview &Dialog, const QString &Name)
+{
+    QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/import"));
+    Dialog.grab().save(QStringLiteral(VEX_TEST_OUTPUT_DIR "/import/") + Name + QStringLiteral(".png"));
+}
+
+QString Cell(TImportPreview &Dialog, int Col, int Row)
+{
+    return ImportPreviewGrid::Text(Dialog.DataGrid2, Col, Row);
+}
+
+class ImportPreviewTest : public ::testing::Test
+{
+protected:
+    TScopedAppSettings settings;
+    TScriptedHost host;
+    TTempFolder folder;
+};
+
+// The first line holds commas and semicolons: semicolons win.
+const QByteArray SemicolonFile("angle;length, m;when;label\r\n"
+                               "10;1,5;08:30;a\r\n"
+                               "20;2,5;09:45;b\r\n"
+                               "30;3,5;10:00;\"c;d\"\r\n");
+
+TEST_F(ImportPreviewTest, TextFileAsANewUserTriesIt)
+{
+    const QString path = folder.writeFile(QStringLiteral("trial.csv"), SemicolonFile);
+    TImportPreview dialog(nullptr, path, dftCommaText);
+    dialog.show();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import preview - ") + path);
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::SemicolonItem);
+    EXPECT_TRUE(dialog.TextColumnNamesChoice->isVisible());
+    EXPECT_FALSE(dialog.ColumnNamesChoice->isVisible());
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 4");
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 4");
+    EXPECT_EQ(dialog.FileTypeLabel->text(), "File type: Text");
+    EXPECT_EQ(Cell(dialog, 2, 0), "length, m");
+    EXPECT_EQ(Cell(dialog, 2, 1), "1.5");
+    EXPECT_EQ(Cell(dialog, 4, 3), "c;d");
+    EXPECT_EQ(ImportPreviewGrid::Rows(dialog.DataGrid2), 3);
+    SavePicture(dialog, QStringLiteral("text-semicolon"));
+
+    // Commas instead: "10;1" and "5;08:30;a" on each line.
+    dialog.FieldDelim->SetItemIndex(TImportPreview::CommaItem);
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    EXPECT_EQ(Cell(dialog, 1, 1), "10;1");
+    SavePicture(dialog, QStringLiteral("text-comma"));
+
+    dialog.FieldDelim->SetItemIndex(TImportPreview::SemicolonItem);
+    dialog.TextColumnNamesChoice->SetItemIndex(TImportPreview::TextMakeUpNamesItem);
+    dialog.UpdatePrevBtn->click();
+    EXPECT_EQ(Cell(dialog, 1, 0), "C1");
+    EXPECT_EQ(Cell(dialog, 1, 1), "angle");
+    EXPECT_EQ(ImportPreviewGrid::Rows(dialog.DataGrid2), 4);
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 4");
+
+    dialog.TextColumnNamesChoice->SetItemIndex(TImportPreview::TextNamesAtRow1Item);
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    ASSERT_EQ(data.GetVariableCount(), 4);
+    EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(data.GetVarName(1), "angle");
+    EXPECT_EQ(data.GetVarName(4), "label");
+    // Whole numbers 10..30 ask about weeks; the scripted answer is No: Angles.
+    EXPECT_EQ(data.GetVariable(1)->GetVarType(), vtAngles);
+    EXPECT_EQ(data.GetVariable(3)->GetVarType(), vtTime);
+    EXPECT_EQ(data.GetVariable(4)->GetVarType(), vtLabel);
+    EXPECT_EQ(data.GetVariable(4)->GetAsString(3), "c;d");
+    EXPECT_TRUE(host.ui().messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("range of 1-53")));
+}
+
+TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)
+{
+    const QString path = folder.writeFile(QStringLiteral("s.csv"), SemicolonFile);
+    {
+        TImportPreview dialog(nullptr, path, dftCommaText);
+        dialog.show();
+        dialog.MaxPreview->setValue(7);
+        dialog.reject();
+    }
+    {
+        TImportPreview dialog(nullptr, path, dftCommaText);
+        dialog.show();
+        EXPECT_EQ(dialog.MaxPreview->value(), TImportPreview::DefaultMaxPreview);
+        dialog.MaxPreview->setValue(7);
+        dialog.OtherDelim->setText(QStringLiteral("|"));
+        dialog.accept();
+    }
+    TImportPreview dialog(nullptr, path, dftCommaText);
+    dialog.show();
+    EXPECT_EQ(dialog.MaxPreview->value(), 7);
+    EXPECT_EQ(dialog.OtherDelim->text(), "|");
+    // A restored box does not choose "Other": the file's own delimiter stays.
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::SemicolonItem);
+}
+
+TEST_F(ImportPreviewTest, OtherDelimiter)
+{
+    const QString path = folder.writeFile(QStringLiteral("bar.txt"), "a|b,c\r\n1|2,3\r\n");
+    TImportPreview dialog(nullptr, path, dftTabText);
+    dialog.show();
+    dialog.FieldDelim->SetItemIndex(TImportPreview::OtherItem);
+    EXPECT_EQ(dialog.GetDelimiterChar(), QLatin1Char(','));
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    dialog.FieldDelim->SetItemIndex(TImportPreview::TabItem);
+    QTest::keyClicks(dialog.OtherDelim, QStringLiteral("|"));
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::OtherItem);
+    dialog.Button1->click();
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    EXPECT_EQ(Cell(dialog, 2, 0), "b,c");
+    // 2,3 reads as a number with the decimal comma.
+    EXPECT_EQ(Cell(dialog, 2, 1), "2.3");
+}
+
+TEST_F(ImportPreviewTest, DelimiterDetectionAndFileTypeNames)
+{
+    const struct
+    {
+        const char *line;
+        char delimiter;
+    } cases[] = {{"a\tb;c", '\t'}, {"a,b;c", ';'}, {"a,b c", ','}, {"a b", ' '}, {"abc", ','}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(TImportPreview::DetectTextDelimiter(folder.writeFile(QStringLiteral("d.txt"), c.line)),
+                  QLatin1Char(c.delimiter));
+    }
+    const std::pair<TDataFileType, const char *> names[] = {
+        {dftLotus12, "Lotus v. 1-2"}, {dftLotus35, "Lotus v. 3-5"}, {dftDBase2, "dBase II"},
+        {dftDBase34, "dBase III/IV"}, {dftExcel97, "Excel"},         {dftParadox, "Paradox"},
+        {dftQuattro, "Quattro"},       {dftSymphony, "Symphony"},     {dftCommaText, "Text"},
+        {dftTabText, "Text"},          {dftExcel2007, "Unknown"}};
+    for (const auto &[type, name] : names) {
+        TImportPreview dialog(nullptr, QStringLiteral("x"), type);
+        EXPECT_EQ(dialog.GetFileTypeName(), name);
+    }
+}
+
+TEST_F(ImportPreviewTest, LongFileIsPreviewedUpToTheMaximumWithAWarning)
+{
+    QByteArray text("n,x\n");
+    for (int i = 1; i <= 600; ++i)
+        text += QByteArray::number(i) + ',' + QByteArray::number(i % 360) + '\n';
+    const QString path = folder.writeFile(QStringLiteral("long.csv"), text);
+    TImportPreview dialog(nullptr, path, dftCommaText);
+    dialog.show();
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 500 (max.preview)");
+    EXPECT_EQ(ImportPreviewGrid::Rows(dialog.DataGrid2), 500);
+    EXPECT_EQ(Cell(dialog, 1, 500), "500");
+    ASSERT_FALSE(host.ui().messages().isEmpty());
+    EXPECT_EQ(host.ui().messages().back().iniKey, "MaxPreview");
+    EXPECT_TRUE(host.ui().messages().back().text.startsWith("Only 500 rows of imported data will be previewed."));
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    EXPECT_EQ(data.GetCaseCount(), 600);
+}
+
+TEST_F(ImportPreviewTest, NamesRowBeyondTheSheetReportsNoData)
+{
+    const QString path = QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/xlwt_values.xls");
+    TImportPreview dialog(nullptr, path, dftExcel97);
+    dialog.ColumnNamesChoice->SetItemIndex(TImportPreview::NamesAtRowItem);
+    dialog.NamesRow->setValue(1000);
+    dialog.show();
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 0");
+    TVex2Dat data;
+    EXPECT_THROW(dialog.ReadData(&data, -1), SilentAbort);
+    EXPECT_EQ(host.ui().messages().back().text, "Error reading file\r\n\r\nNo data found in selected file or page.");
+}
+
+struct WorkbookCase
+{
+    const char *file;
+    const char *picture;
+};
+
+class WorkbookPreviewTest : public ImportPreviewTest, public ::testing::WithParamInterface<WorkbookCase>
+{
+};
+
+TEST_P(WorkbookPreviewTest, EverySheetPreviewsAndImports)
+{
+    const WorkbookCase &c = GetParam();
+    TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/") + QLatin1String(c.file), dftExcel97);
+    dialog.show();
+    EXPECT_EQ(dialog.FileTypeLabel->text(), "File type: Excel");
+    EXPECT_TRUE(dialog.ColumnNamesChoice->isVisible());
+    ASSERT_GE(dialog.TabSet1->count(), 1);
+    for (int tab = 0; tab < dialog.TabSet1->count(); ++tab) {
+        SCOPED_TRACE(tab);
+        dialog.TabSet1->setCurrentIndex(tab);
+        EXPECT_TRUE(dialog.RowsLabel->text().startsWith("Rows: "));
+        SavePicture(dialog, QStringLiteral("%1-sheet%2").arg(QLatin1String(c.picture)).arg(tab + 1));
+    }
+    dialog.TabSet1->setCurrentIndex(0);
+    ASSERT_GT(dialog.ColCount, 0);
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    EXPECT_EQ(data.GetVariableCount(), dialog.ColCount);
+    EXPECT_GT(data.GetCaseCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(, WorkbookPreviewTest,
+                         ::testing::Values(WorkbookCase{"xlwt_values.xls", "xlwt-values"},
+                                           WorkbookCase{"xlwt_strings.xls", "xlwt-strings"},
+                                           WorkbookCase{"openpyxl_cells.xlsx", "openpyxl-cells"},
+                                           WorkbookCase{"lo_saved.xlsx", "lo-saved-xlsx"},
+                                           WorkbookCase{"lo_saved.xls", "lo-saved-xls"},
+                                           WorkbookCase{"gnumeric_saved.xls", "gnumeric-saved"}),
+                         [](const auto &row) {
+                             std::string name = row.param.picture;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
+
+TEST_F(ImportPreviewTest, XlwtValuesImportWithTheirTypes)
+{
+    // Sheet "Values" (tests/data/workbooks/xlwt_values.expected.txt): Angle
+    // numbers with -2.5 among them, Name texts, Day dates, Time times of
+    // day, Stamp date-times, Flag booleans.
+    TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/xlwt_values.xls"), dftExcel97);
+    dialog.show();
+    EXPECT_EQ(dialog.TabSet1->tabText(0), "Values");
+    EXPECT_EQ(Cell(dialog, 1, 0), "Angle");
+    EXPECT_EQ(Cell(dialog, 1, 1), "45");
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    const std::pair<const char *, int> want[] = {{"Angle", vtLinear}, {"Name", vtLabel},  {"Day", vtDate},
+                                                 {"Time", vtTime},    {"Stamp", vtDate}, {"Flag", vtLabel}};
+    ASSERT_EQ(data.GetVariableCount(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(data.GetVarName(i + 1), want[i].first);
+        EXPECT_EQ(data.GetVariable(i + 1)->GetVarType(), want[i].second) << want[i].first;
+    }
+    EXPECT_EQ(data.GetVariable(6)->GetAsString(1), "TRUE");
+    // 2024-03-15 (Python 3: date(2024, 3, 15).toordinal() - 693594).
+    EXPECT_DOUBLE_EQ(data.GetVariable(3)->GetAsDateTime(1), 45366);
+}
+
+TEST_F(ImportPreviewTest, HeldWorkbookIsReadFromATemporaryCopyThatIsDeleted)
+{
+    const QString path = QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/xlwt_values.xls");
+    QStringList opened;
+    WorkbookReaderTest::SetOpenHook([&](const QString &FileName) {
+        opened.append(FileName);
+        if (FileName == path)
+            throw EWorkbookOpenError(QStringLiteral("held"), 11);
+    });
+    const QStringList before = QDir(UserTempFolder()).entryList(QDir::Files);
+    {
+        TImportPreview dialog(nullptr, path, dftExcel97);
+        dialog.show();
+        EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 6");
+        EXPECT_EQ(dialog.WorkFileName, path);
+    }
+    WorkbookReaderTest::SetOpenHook({});
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_NE(opened[1], path);
+    EXPECT_FALSE(QFile::exists(opened[1]));
+    EXPECT_EQ(QDir(UserTempFolder()).entryList(QDir::Files), before);
+}
+
+TEST_F(ImportPreviewTest, RefusedWorkbooksShowAMessageAndPreviewNothing)
+{
+    // Fixtures of tests/data/workbooks the reader refuses: encrypted, a zip
+    // bomb whose headers lie about the sizes, a cell beyond the last row or
+    // column.
+    for (const char *file : {"encrypted_ooxml.xlsx", "filepass.xls", "zip_bomb_lying.xlsx", "cell_beyond_rows.xlsx",
+                             "cell_beyond_cols.xlsx"}) {
+        SCOPED_TRACE(file);
+        host.ui().clearMessages();
+        TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/") + QLatin1String(file),
+                              dftExcel97);
+        dialog.show();
+        ASSERT_EQ(host.ui().messages().size(), 1) << dialog.ColsLabel->text().toStdString();
+        EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
+        EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 0");
+    }
+}
+
+TEST_F(ImportPreviewTest, ZipBombWithinTheCapIsAnEmptySheet)
+{
+    // Its sheet part inflates to 64 MiB of nothing: no cells, so no data.
+    TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/zip_bomb.xlsx"), dftExcel97);
+    dialog.show();
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
+    dialog.accept();
+    TVex2Dat data;
+    EXPECT_THROW(dialog.ReadData(&data, -1), SilentAbort);
+    EXPECT_EQ(host.ui().messages().back().text, "Error reading file\r\n\r\nNo data found in selected file or page.");
+}
+
+TEST_F(ImportPreviewTest, DamagedWorkbookShowsItsMessage)
+{
+    const QString path = folder.writeFile(QStringLiteral("bad.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(100, 'x'));
+    TImportPreview dialog(nullptr, path, dftExcel97);
+    dialog.show();
+    ASSERT_FALSE(host.ui().messages().isEmpty());
+    // The reader's own message names the file and the fault.
+    EXPECT_TRUE(host.ui().messages().back().text.contains("bad.xls")) << host.ui().messages().back().text.toStdString();
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
+}
+
+} // namespace

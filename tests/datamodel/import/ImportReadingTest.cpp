@@ -1,0 +1,249 @@
+#include "import/ImportReading.h"
+#include "import/TextImport.h"
+
+#include "PinnedFormats.h"
+#include "ScriptedUserInterface.h"
+#include "base/VexExceptions.h"
+#include "dataset/VexDataSet.h"
+#include "variables/VarTypes.h"
+#include "variables/VexVariable.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A sheet from lines of comma-separated text (the text reader types the cells).
+TCellSheet SheetOf(const QStringList &Lines)
+{
+    TCellSheet sheet;
+    ImportTextLines(Lines, sheet, false, QLatin1Char(','), 0, 0, PinnedFormats::English());
+    return sheet;
+}
+
+TImportOptions Guess()
+{
+    return {};
+}
+
+TImportOptions NamesAt(int Row)
+{
+    TImportOptions o;
+    o.GuessNames = false;
+    o.NamesRow = Row;
+    return o;
+}
+
+TImportOptions MadeUp()
+{
+    TImportOptions o;
+    o.MakeUpNames = true;
+    o.GuessNames = false;
+    return o;
+}
+
+struct RangeCase
+{
+    const char *name;
+    QStringList lines;
+    TImportOptions options;
+    int cols;
+    std::int64_t firstRow, rowCount, caseCount;
+};
+
+const RangeCase RangeCases[] = {
+    {"TitleRowsAreSkippedWhenGuessing", {"Title", "by me", "a,b,c,d", "1,2,3,4", "5,6,7,8"}, Guess(), 4, 2, 3, 2},
+    {"NamesAtAGivenRow", {"Title", "a,b", "1,2"}, NamesAt(2), 2, 1, 2, 1},
+    {"NamesRowBeyondTheSheetFindsNothing", {"a,b", "1,2"}, NamesAt(9), 2, 8, 0, -1},
+    {"TitleRowAboveTheNames", {"x", "a,b", "1,2"}, Guess(), 2, 1, 2, 1},
+    {"SingleColumnTakesItsFirstRowAsNames", {"a", "1"}, Guess(), 1, 0, 2, 1},
+    {"OnlyRowZeroWithNamesHasNoCases", {"a,b"}, Guess(), 2, 0, 1, 0},
+    {"OnlyRowZeroWithMadeUpNamesIsOneCase", {"1,2"}, MadeUp(), 2, 0, 1, 1},
+    {"MadeUpNamesStartAtRowZero", {"1,2", "3,4", "5,6"}, MadeUp(), 2, 0, 3, 3},
+};
+
+class FindDataRangeTest : public ::testing::TestWithParam<RangeCase>
+{
+};
+
+TEST_P(FindDataRangeTest, RangeAsTheCaseSays)
+{
+    const RangeCase &c = GetParam();
+    const TImportRange r = FindDataRange(SheetOf(c.lines), c.options);
+    EXPECT_EQ(r.ColCount, c.cols);
+    EXPECT_EQ(r.FirstRow, c.firstRow);
+    EXPECT_EQ(r.RowCount, c.rowCount);
+    if (c.rowCount > 0) {
+        EXPECT_EQ(r.CaseCount(), c.caseCount);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, FindDataRangeTest, ::testing::ValuesIn(RangeCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(DataRangeTest, TitleRowsToTheEndFindNothing)
+{
+    // Rows of single cells only, with two columns in the used area.
+    TCellSheet sheet;
+    sheet.SetText(0, 0, QStringLiteral("a"));
+    sheet.SetText(1, 1, QStringLiteral("b"));
+    const TImportRange r = FindDataRange(sheet, Guess());
+    EXPECT_EQ(r.RowCount, 0);
+}
+
+// Records what the preview grid receives.
+class TRecordingGrid : public TImportGrid
+{
+public:
+    void PrepareGrid(int Cols, int Rows, bool MadeUpNames) override
+    {
+        cols = Cols;
+        rows = Rows;
+        madeUp = MadeUpNames;
+        cells.clear();
+    }
+    void SetCellText(int Col, int Row, const QString &Text) override { cells[{Col, Row}] = Text; }
+
+    int cols = 0, rows = 0;
+    bool madeUp = false;
+    std::map<std::pair<int, int>, QString> cells;
+};
+
+// Runs the whole read of Lines into a grid or a data set.
+void Read(const QStringList &Lines, const TImportOptions &Options, TVex2Dat *Dest, TImportGrid *Grid)
+{
+    const TCellSheet sheet = SheetOf(Lines);
+    TImportRange range = FindDataRange(sheet, Options);
+    TImportTarget target(Dest, Grid, PinnedFormats::English());
+    target.Prepare(range, Options);
+    ImportSheetRows(sheet, range, Options, target);
+}
+
+TEST(ImportPreviewRowsTest, MadeUpNamesPreviewEveryRow)
+{
+    TRecordingGrid grid;
+    Read({"1,2", "3,4", "5,6"}, MadeUp(), nullptr, &grid);
+    EXPECT_EQ(grid.rows, 3);
+    EXPECT_TRUE(grid.madeUp);
+    EXPECT_EQ(grid.cells[std::make_pair(2, 3)], "6");
+}
+
+TEST(ImportPreviewRowsTest, PreviewStopsAtItsMaximum)
+{
+    QStringList lines{QStringLiteral("a,b")};
+    for (int i = 1; i <= 10; ++i)
+        lines.append(QStringLiteral("%1,%2").arg(i).arg(i * 10));
+    TImportOptions options = Guess();
+    options.MaxPreview = 4;
+    const TCellSheet sheet = SheetOf(lines);
+    TImportRange range = FindDataRange(sheet, options);
+    TRecordingGrid grid;
+    TImportTarget target(nullptr, &grid, PinnedFormats::English());
+    target.Prepare(range, options);
+    ImportSheetRows(sheet, range, options, target);
+    EXPECT_EQ(grid.rows, 4);
+    EXPECT_EQ(range.LastRow, 4);
+    EXPECT_EQ(grid.cells[std::make_pair(1, 0)], "a");
+    EXPECT_EQ(grid.cells[std::make_pair(2, 4)], "40");
+    EXPECT_EQ(grid.cells.count(std::make_pair(1, 5)), 0u);
+}
+
+TEST(ImportDataSetTest, NoDataShowsTheMessageAndAborts)
+{
+    TScriptedHost host;
+    TVex2Dat data;
+    EXPECT_THROW(Read({"a,b"}, Guess(), &data, nullptr), SilentAbort);
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages()[0].text, ImportTexts::NoDataFound);
+    EXPECT_THROW(Read({"a,b", "1,2"}, NamesAt(5), &data, nullptr), SilentAbort);
+    EXPECT_EQ(host.ui().messages().size(), 2);
+}
+
+TEST(ImportDataSetTest, OneCellFarOutDoesNotSizeTheDataSet)
+{
+    TScriptedHost host;
+    TCellSheet sheet;
+    sheet.SetNumber(0, 0, 1);
+    sheet.SetNumber(1048575, 16383, 2);
+    TImportOptions options = MadeUp();
+    TImportRange range = FindDataRange(sheet, options);
+    TVex2Dat data;
+    TImportTarget target(&data, nullptr, PinnedFormats::English());
+    EXPECT_THROW(target.Prepare(range, options), SilentAbort);
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_TRUE(host.ui().messages()[0].text.contains(QStringLiteral("too large")));
+    EXPECT_EQ(data.GetVariableCount(), 0);
+}
+
+TEST(ImportDataSetTest, NamesTypesAndValues)
+{
+    TVex2Dat data;
+    Read({"angle,when,clock,what", "10,2024-03-15,08:30,a", "20.5,2024-03-16,09:00,b", ",2024-03-17,,c"}, Guess(),
+         &data, nullptr);
+    ASSERT_EQ(data.GetVariableCount(), 4);
+    EXPECT_EQ(data.GetCaseCount(), 3);
+    EXPECT_EQ(data.GetVarName(1), "angle");
+    EXPECT_EQ(data.GetVariable(1)->GetVarType(), vtLinear);
+    EXPECT_EQ(data.GetVariable(2)->GetVarType(), vtDate);
+    EXPECT_EQ(data.GetVariable(3)->GetVarType(), vtTime);
+    EXPECT_EQ(data.GetVariable(4)->GetVarType(), vtLabel);
+    EXPECT_DOUBLE_EQ(data.GetVariable(1)->GetAsFloat(2), 20.5);
+    EXPECT_TRUE(data.GetVariable(1)->IsMissingOrBlank(3));
+    // 2024-03-16: serial 45367 (Python 3: date(2024, 3, 16).toordinal() - 693594).
+    EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsDateTime(2), 45367);
+    EXPECT_EQ(data.GetVariable(4)->GetAsString(3), "c");
+}
+
+TEST(ImportDataSetTest, EveryCellKeepsItsOwnTextWhenItsColumnTurnsLabel)
+{
+    TVex2Dat data;
+    Read({"v", "1", "2.50", "10", "x5", "7"}, Guess(), &data, nullptr);
+    ASSERT_EQ(data.GetVariable(1)->GetVarType(), vtLabel);
+    const QStringList want{"1", "2.5", "10", "x5", "7"};
+    for (int i = 0; i < want.size(); ++i)
+        EXPECT_EQ(data.GetVariable(1)->GetAsString(i + 1), want[i]) << "case " << i + 1;
+}
+
+TEST(ImportDataSetTest, TypesChangeOnlyInTheFirstTenCases)
+{
+    QStringList lines{QStringLiteral("d")};
+    for (int i = 1; i <= 10; ++i)
+        lines.append(QStringLiteral("2024-01-%1").arg(i, 2, 10, QLatin1Char('0')));
+    lines.append(QStringLiteral("later text"));
+    TVex2Dat data;
+    Read(lines, Guess(), &data, nullptr);
+    EXPECT_EQ(data.GetVariable(1)->GetVarType(), vtDate);
+    EXPECT_EQ(data.GetCaseCount(), 11);
+    // The Date variable could not read the text.
+    EXPECT_TRUE(data.GetVariable(1)->IsMissingOrBlank(11));
+}
+
+TEST(ImportDataSetTest, DateColumnBecomesTimeButTimeNeverDate)
+{
+    TVex2Dat data;
+    Read({"a,b", "2024-01-02,08:00", "09:30,2024-01-03"}, Guess(), &data, nullptr);
+    EXPECT_EQ(data.GetVariable(1)->GetVarType(), vtTime);
+    EXPECT_EQ(data.GetVariable(2)->GetVarType(), vtTime);
+}
+
+TEST(ImportDataSetTest, MadeUpNamesNameTheColumnsAndReadEveryRow)
+{
+    TVex2Dat data;
+    Read({"1,2"}, MadeUp(), &data, nullptr);
+    ASSERT_EQ(data.GetVariableCount(), 2);
+    EXPECT_EQ(data.GetVarName(2), "C2");
+    EXPECT_EQ(data.GetCaseCount(), 1);
+    EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(1), 2);
+}
+
+TEST(ImportProgressTest, StepsByRowCount)
+{
+    EXPECT_EQ(ImportProgressStep(100), 1);
+    EXPECT_EQ(ImportProgressStep(101), 10);
+    EXPECT_EQ(ImportProgressStep(1000), 10);
+    EXPECT_EQ(ImportProgressStep(10000), 100);
+    EXPECT_EQ(ImportProgressStep(10001), 1000);
+}
+
+} // namespace

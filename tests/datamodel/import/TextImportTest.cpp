@@ -1,0 +1,198 @@
+#include "import/TextImport.h"
+
+#include "PinnedFormats.h"
+#include "TempFolder.h"
+#include "storage/FileStream.h"
+#include "workbook/CellSheet.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+// What a cell holds, written the way the cases below read.
+QString Describe(const TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col)
+{
+    switch (Sheet.Kind(Row, Col)) {
+    case TCellValueKind::Blank: return QStringLiteral("-");
+    case TCellValueKind::String: return QStringLiteral("s:") + Sheet.Text(Row, Col);
+    case TCellValueKind::Boolean: return Sheet.Number(Row, Col) != 0 ? QStringLiteral("b:TRUE") : QStringLiteral("b:FALSE");
+    case TCellValueKind::Number: return QStringLiteral("n:") + QString::number(Sheet.Number(Row, Col), 'g', 15);
+    case TCellValueKind::DateTime: return QStringLiteral("d:") + QString::number(Sheet.Number(Row, Col), 'g', 15);
+    default: return QStringLiteral("?");
+    }
+}
+
+// Every cell of the used area, rows joined by " / " and cells by " | ".
+QString DescribeSheet(const TCellSheet &Sheet)
+{
+    if (Sheet.IsEmpty())
+        return {};
+    QStringList rows;
+    for (std::uint32_t r = 0; r <= Sheet.LastRow(); ++r) {
+        QStringList cells;
+        for (std::uint32_t c = 0; c <= Sheet.LastCol(); ++c)
+            cells.append(Describe(Sheet, r, c));
+        rows.append(cells.join(QStringLiteral(" | ")));
+    }
+    return rows.join(QStringLiteral(" / "));
+}
+
+struct LinesCase
+{
+    const char *name;
+    QStringList lines;
+    char delimiter;
+    bool merge;
+    bool commaDecimal;
+    const char *cells;
+};
+
+// Dates: serial = date.toordinal() - 693594 (Python 3 datetime): 2024-03-15 is 45366.
+const LinesCase LineCases[] = {
+    {"QuotedFieldKeepsItsDelimiter", {"a,\"b,c\",d"}, ',', false, false, "s:a | s:b,c | s:d"},
+    {"BlankRunMergesIntoOneDelimiter", {"1   2"}, ' ', true, false, "n:1 | n:2"},
+    {"BlankRunWithoutMergingKeepsEmptyFields", {"1   2"}, ' ', false, false, "n:1 | - | - | n:2"},
+    {"CommaDecimalSwitchesAndSwitchesBack", {"1,5;2.5"}, ';', false, false, "n:1.5 | n:2.5"},
+    {"TrueWordIsBooleanUnlessQuoted", {"TRUE,\"TRUE\",false"}, ',', false, false, "b:TRUE | s:TRUE | b:FALSE"},
+    {"LineOfDelimitersWritesNothingButNextLineStartsAtColumn0", {",,,", "x,1"}, ',', false, false, "- | - / s:x | n:1"},
+    {"ApostropheInsideFieldIsOrdinary", {"O'Brien,5,6"}, ',', false, false, "s:O'Brien | n:5 | n:6"},
+    {"QuoteAfterFieldStartIsOrdinary", {"ab\"c,d"}, ',', false, false, "s:ab\"c | s:d"},
+    {"DoubledQuotesAreUnescaped", {"\"He said \"\"hi\"\"\""}, ',', false, false, "s:He said \"hi\""},
+    {"QuotedFieldSpansLines", {"1,\"a", "b\",2", "3,4"}, ',', false, false, "n:1 | s:a\r\nb | n:2 / n:3 | n:4 | -"},
+    {"QuotedFieldSpansLinesWithTabs", {"\"x", "y\"\t5"}, '\t', false, false, "s:x\r\ny | n:5"},
+    {"UnclosedQuoteIsOrdinary", {"\"abc,5", "6,7"}, ',', false, false, "s:\"abc | n:5 / n:6 | n:7"},
+    {"BlanksBeforeOpeningQuoteAreSkipped", {"  \"a,b\",c"}, ',', false, false, "s:a,b | s:c"},
+    {"ApostrophePairIsRemoved", {"'abc',x"}, ',', false, false, "s:abc | s:x"},
+    {"FieldsAreTrimmed", {" 7 ,\t x \t"}, ',', false, false, "n:7 | s:x"},
+    {"IsoDate", {"2024-03-15"}, ',', false, false, "d:45366"},
+    {"IsoDateTime", {"2024-03-15T06:00"}, ',', false, false, "d:45366.25"},
+    {"IsoDateTimeWithBlankAndSeconds", {"2024-03-15 18:00:00"}, ',', false, false, "d:45366.75"},
+    {"LocaleDate", {"3/15/2024"}, ',', false, false, "d:45366"},
+    {"TimeOfDay", {"12:00"}, ',', false, false, "d:0.5"},
+    {"TimeWithDesignator", {"6:00 PM"}, ',', false, false, "d:0.75"},
+    {"NotADate", {"2024-13-01,1/2,12:60"}, ',', false, false, "s:2024-13-01 | s:1/2 | s:12:60"},
+    {"CommaLocaleDate", {"15.03.2024;1,5"}, ';', false, true, "d:45366 | n:1.5"},
+};
+
+class TextLinesTest : public ::testing::TestWithParam<LinesCase>
+{
+};
+
+TEST_P(TextLinesTest, CellsAsTheCaseSays)
+{
+    const LinesCase &c = GetParam();
+    TCellSheet sheet;
+    const FormatSettings fs = c.commaDecimal ? PinnedFormats::CommaDecimal() : PinnedFormats::English();
+    ImportTextLines(c.lines, sheet, c.merge, QLatin1Char(c.delimiter), 0, 0, fs);
+    EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8(c.cells));
+}
+
+INSTANTIATE_TEST_SUITE_P(, TextLinesTest, ::testing::ValuesIn(LineCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
+TEST(TextFieldTest, FindUnquotedDelimiterAndTakeQuotedField)
+{
+    EXPECT_EQ(FindUnquotedDelimiter(QLatin1Char(','), QString()), -1);
+    EXPECT_EQ(FindUnquotedDelimiter(QLatin1Char(','), QStringLiteral("abc")), -1);
+    EXPECT_EQ(FindUnquotedDelimiter(QLatin1Char(','), QStringLiteral("a,b")), 2);
+    EXPECT_EQ(FindUnquotedDelimiter(QLatin1Char(','), QStringLiteral("\"a,b\",c")), 6);
+    // The apostrophe of O'Brien opens nothing.
+    EXPECT_EQ(FindUnquotedDelimiter(QLatin1Char(','), QStringLiteral("O'Brien,5,6")), 8);
+
+    QString text = QStringLiteral("1   2   ");
+    QString field;
+    TakeQuotedField(text, QLatin1Char(' '), true, field);
+    EXPECT_EQ(field, "1");
+    EXPECT_EQ(text, "2   ");
+    TakeQuotedField(text, QLatin1Char(' '), true, field);
+    // The run reaches the end of the text: only its first blank goes.
+    EXPECT_EQ(field, "2");
+    EXPECT_EQ(text, "  ");
+    text = QStringLiteral("\"x,y\"");
+    TakeQuotedField(text, QLatin1Char(','), false, field);
+    EXPECT_EQ(field, "\"x,y\"");
+    EXPECT_TRUE(text.isEmpty());
+    EXPECT_EQ(UnquoteField(field).Text, "x,y");
+    EXPECT_TRUE(UnquoteField(field).Quoted);
+}
+
+// The records csv.reader (Python 3, default dialect) reads from the corpus
+// written by tests/oracle/text_import_corpus.py.
+TEST(TextCorpusTest, PythonCsvReadsTheSameFields)
+{
+    const QString dir = QStringLiteral(VEX_TEST_ORACLE_DIR "/text_import/");
+    QFile json(dir + QStringLiteral("corpus.expected.json"));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QJsonArray files = QJsonDocument::fromJson(json.readAll()).array();
+    ASSERT_GE(files.size(), 14);
+    for (const QJsonValue &entry : files) {
+        const QJsonObject file = entry.toObject();
+        const QString name = file.value(QStringLiteral("file")).toString();
+        const QChar delimiter = file.value(QStringLiteral("delimiter")).toString().at(0);
+        SCOPED_TRACE(name.toStdString());
+        TTextRecordReader reader(dir + name, delimiter);
+        QString record;
+        int index = 0;
+        for (const QJsonValue &expectedRecord : file.value(QStringLiteral("records")).toArray()) {
+            SCOPED_TRACE(index);
+            ASSERT_TRUE(reader.Next(record));
+            const QList<TTextField> fields = SplitTextRecord(record, delimiter, delimiter == QLatin1Char(' '));
+            QStringList got;
+            for (const TTextField &f : fields)
+                got.append(f.Text);
+            QStringList want;
+            for (const QJsonValue &f : expectedRecord.toArray())
+                want.append(f.toString());
+            EXPECT_EQ(got, want);
+            ++index;
+        }
+        EXPECT_FALSE(reader.Next(record));
+    }
+}
+
+TEST(TextFileTest, LineEndsByteOrderMarkAndWindows1252)
+{
+    TTempFolder folder;
+    // CR alone, LF alone and CR LF end lines; the UTF-8 mark is dropped; a
+    // line without multi-byte UTF-8 is Windows-1252 (0x80 is the euro sign).
+    const QString path = folder.writeFile(QStringLiteral("ends.csv"),
+                                          QByteArray("\xEF\xBB\xBFname,x\r1,\xC3\xA9\n2,\x80\r\n3,4"));
+    TCellSheet sheet;
+    EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(','), path, 0, PinnedFormats::English()));
+    EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:name | s:x / n:1 | s:é / n:2 | s:€ / n:3 | n:4"));
+}
+
+TEST(TextFileTest, UnclosedQuoteAtTheEndOfTheFileReadsTheLinesAfterItAgain)
+{
+    TTempFolder folder;
+    const QString path = folder.writeFile(QStringLiteral("stray.csv"), QByteArray("a,\"b\n1,2\n3,4\n"));
+    TCellSheet sheet;
+    ImportTextFile(sheet, 0, false, QLatin1Char(','), path, 0, PinnedFormats::English());
+    EXPECT_EQ(DescribeSheet(sheet), "s:a | s:\"b / n:1 | n:2 / n:3 | n:4");
+}
+
+TEST(TextFileTest, MissingFileRaisesTheOpenError)
+{
+    TCellSheet sheet;
+    EXPECT_THROW(ImportTextFile(sheet, 0, false, QLatin1Char(','), QStringLiteral("/nonexistent/x.csv"), 0,
+                                PinnedFormats::English()),
+                 EFOpenError);
+}
+
+TEST(TextFileTest, EmptyFileWritesNothing)
+{
+    TTempFolder folder;
+    TCellSheet sheet;
+    EXPECT_FALSE(ImportTextFile(sheet, 0, false, QLatin1Char(','), folder.writeFile(QStringLiteral("e.csv"), {}), 0,
+                                PinnedFormats::English()));
+    EXPECT_TRUE(sheet.IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,363 @@
+#include "transfer/DataExport.h"
+#include "transfer/LibraryImport.h"
+
+#include "DataSetTestSupport.h"
+#include "ExternalTool.h"
+#include "QStringPrinter.h"
+#include "TempFolder.h"
+
+#include "base/VexExceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+namespace {
+
+QString Fixture(const char *Name)
+{
+    return QStringLiteral(VEX_TEST_DATA_DIR "/datalib/") + QLatin1String(Name);
+}
+
+bool HasTool(const char *Name)
+{
+    return !QStandardPaths::findExecutable(QLatin1String(Name)).isEmpty();
+}
+
+QStringList Lines(const QByteArray &Out)
+{
+    QStringList lines = QString::fromUtf8(Out).split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// sheet 0 as CSV by Gnumeric's own reader of the file's format. Gnumeric's
+// Paradox reader now and then fails to read any table's header ("Unable to
+// get header"), its own tables included: it is asked again then.
+QStringList Ssconvert(const QString &File)
+{
+    TToolResult r;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        r = RunExternalTool(QStringLiteral("ssconvert"), {File, QStringLiteral("fd://1"), QStringLiteral("-T"),
+                                                          QStringLiteral("Gnumeric_stf:stf_csv")});
+        if (r.ExitCode == 0 || !r.Err.contains("Unable to get header"))
+            break;
+    }
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    return Lines(r.Out);
+}
+
+// libwps's reading, dates as ISO dates.
+QStringList Wks2csv(const QString &File)
+{
+    const TToolResult r =
+        RunExternalTool(QStringLiteral("wks2csv"), {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), File});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    return Lines(r.Out);
+}
+
+class DataTransferTest : public DataSetTest
+{
+protected:
+    // The fixed data set: angles with 360 and a missing one, a linear value
+    // with decimals, a time 06:30, the dates 2024-01-31 and 2024-12-31, a
+    // label with a non-ASCII letter, a proportion 0.25.
+    void FillFixedDataSet()
+    {
+        AddAngles(QStringLiteral("Dir"), {45, 360, std::nullopt});
+        AddLinear(QStringLiteral("Depth"), {12.5, -3.25, 7});
+        TVexVariable *times = ds.AddVariable(vtTime, QStringLiteral("Clock"), -1, 3);
+        times->SetAsString(1, QStringLiteral("06:30"));
+        times->SetAsString(3, QStringLiteral("18:00"));
+        TVexVariable *day = ds.AddVariable(vtDate, QStringLiteral("Day"), -1, 3);
+        // Date serials (days since 1899-12-30) of 2024-01-31 and 2024-12-31 (Python's datetime).
+        day->SetAsDateTime(1, 45322);
+        day->SetAsDateTime(2, 45657);
+        TVexVariable *site = ds.AddVariable(vtLabel, QStringLiteral("Site"), -1, 3);
+        site->SetAsString(1, QStringLiteral("Süd"));
+        site->SetAsString(2, QStringLiteral("Nord"));
+        TVexVariable *prop = ds.AddVariable(vtCircProport, QStringLiteral("Prop"), -1, 3);
+        prop->SetAsString(1, QStringLiteral("0.25"));
+        prop->SetAsString(2, QStringLiteral("0.5"));
+    }
+    QStringList FilesInFolder() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    TTempFolder folder;
+};
+
+} // namespace
+
+TEST_F(DataTransferTest, FieldWidthsAndDecimalsFollowTheVariables)
+{
+    AddLinear(QStringLiteral("Depth"), {1});
+    AddAngles(QStringLiteral("Wind direction at dawn"), {1});
+    TVexVariable *longText = ds.AddVariable(vtLabel, QStringLiteral("Note"), -1, 1);
+    longText->SetAsString(1, QString(300, QLatin1Char('x')));
+    ds.AddVariable(vtLabel, QStringLiteral("Empty"), -1, 1);
+
+    // Decimals 20 are cut to 14: width 10 + 14 + 1.
+    std::vector<TLibField> f = ExportFieldsFor(ds, dftDBase34, 20);
+    EXPECT_EQ(f[0].Width, 25);
+    EXPECT_EQ(f[0].Decimals, 14);
+
+    f = ExportFieldsFor(ds, dftDBase34, 3);
+    EXPECT_EQ(f[1].Width, 7); // 3 + 3 + 1
+    EXPECT_EQ(f[1].Name, QStringLiteral("Wind direc"));
+    EXPECT_EQ(f[2].Width, 250); // 300 characters, at most 250
+    EXPECT_EQ(f[3].Width, 1);   // an empty text still needs a valid field
+    f = ExportFieldsFor(ds, dftParadox, 3);
+    EXPECT_EQ(f[1].Name, QStringLiteral("Wind direction at dawn"));
+    EXPECT_EQ(f[1].Width, 7);
+
+    f = ExportFieldsFor(ds, dftLotus12, 3);
+    EXPECT_EQ(f[1].Width, 22); // raised to the longest name
+    EXPECT_EQ(f[0].Width, 22);
+    EXPECT_EQ(f[1].Name, QStringLiteral("Wind direction at dawn"));
+}
+
+// The fixed data set in each format, read back by outside programs.
+TEST_F(DataTransferTest, OutsideReadersAgreeWithEveryExport)
+{
+    FillFixedDataSet();
+    // Gnumeric's dBase reader shows an empty numeric field as 0 and an empty
+    // date as nothing; python3-dbfread gives None for both (checked below).
+    const QStringList ssconvertDbf = {
+        "Dir,Depth,Clock,Day,Site,Prop",
+        QStringLiteral("45,12.5,06:30:00,2024/01/31,Süd,0.25"),
+        "360,-3.25,,2024/12/31,Nord,0.5",
+        "0,7,18:00:00,,,0",
+    };
+    const QStringList lotus = {
+        "Col1,Col2,Col3,Col4,Col5,Col6",
+        "\"Dir\",\"Depth\",\"Clock\",\"Day\",\"Site\",\"Prop\"",
+        QStringLiteral("\"45\",\"12.5\",\"06:30:00\",\"2024-01-31\",\"Süd\",\"0.25\""),
+        "\"360\",\"-3.25\",\"\",\"2024-12-31\",\"Nord\",\"0.5\"",
+        "\"\",\"7\",\"18:00:00\",\"\",\"\",\"\"",
+    };
+    const QStringList ssconvertLotus = {
+        "Dir,Depth,Clock,Day,Site,Prop",
+        QStringLiteral("45,12.5,06:30:00,2024/01/31,Süd,0.25"),
+        "360,-3.25,,2024/12/31,Nord,0.5",
+        ",7,18:00:00,,,",
+    };
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        const char *Tool;
+        std::function<QStringList(const QString &)> Read;
+        QStringList Expected;
+    } cases[] = {
+        {"out.dbf", dftDBase34, "ssconvert", Ssconvert, ssconvertDbf},
+        {"out.wks", dftLotus12, "wks2csv", Wks2csv, lotus},
+        {"out.wks", dftLotus12, "ssconvert", Ssconvert, ssconvertLotus},
+        {"sym.wks", dftSymphony, "wks2csv", Wks2csv, lotus},
+        {"sym.wks", dftSymphony, "ssconvert", Ssconvert, ssconvertLotus},
+        {"out.wq1", dftQuattro, "wks2csv", Wks2csv, lotus},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(std::string(test.File) + " by " + test.Tool);
+        if (!HasTool(test.Tool)) {
+            GTEST_SKIP() << test.Tool << " is not installed (packages gnumeric, libwps-tools)";
+        }
+        const QString file = folder.filePath(QLatin1String(test.File));
+        ExportDataFile(ds, file, test.Type);
+        EXPECT_EQ(test.Read(file), test.Expected);
+    }
+}
+
+// python3-dbfread: names, types, widths, decimals and values.
+TEST_F(DataTransferTest, DbfreadReadsTheDBaseExport)
+{
+    FillFixedDataSet();
+    const QString file = folder.filePath(QStringLiteral("out.dbf"));
+    ExportDataFile(ds, file, dftDBase34);
+    const TToolResult r = RunPython(QStringLiteral(R"(
+import sys, dbfread
+t = dbfread.DBF(sys.argv[1])
+print([(f.name, f.type, f.length, f.decimal_count) for f in t.fields])
+for r in t: print(list(r.values()))
+print(t.encoding)
+)"),
+                                    {file});
+    if (r.ExitCode != 0 && r.Err.contains("No module named"))
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(Lines(r.Out), (QStringList{
+                                "[('Dir', 'N', 7, 3), ('Depth', 'N', 14, 3), ('Clock', 'C', 8, 0), ('Day', 'D', 8, 0), "
+                                "('Site', 'C', 4, 0), ('Prop', 'N', 7, 3)]",
+                                QStringLiteral("[45.0, 12.5, '06:30:00', datetime.date(2024, 1, 31), 'Süd', 0.25]"),
+                                "[360.0, -3.25, '', datetime.date(2024, 12, 31), 'Nord', 0.5]",
+                                "[None, 7.0, '18:00:00', None, '', None]",
+                                "cp1252",
+                            }));
+}
+
+// Gnumeric reads Paradox through pxlib too; the header layout it checks is
+// the published one, and the fixture people.db came from Gnumeric's writer.
+TEST_F(DataTransferTest, GnumericReadsTheParadoxExport)
+{
+    if (!HasTool("ssconvert"))
+        GTEST_SKIP() << "ssconvert is not installed (package gnumeric)";
+    FillFixedDataSet();
+    const QString file = folder.filePath(QStringLiteral("out.db"));
+    ExportDataFile(ds, file, dftParadox);
+    const QStringList rows = Ssconvert(file);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], QStringLiteral("\"Dir,N,8\",\"Depth,N,8\",\"Clock,T,4\",\"Day,D,4\",\"Site,A,4\",\"Prop,N,8\""));
+    EXPECT_TRUE(rows[1].startsWith(QStringLiteral("45,12.5,06:30:00,2024/01/31,Süd,0.25"))) << rows[1].toStdString();
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("360,-3.25,"))) << rows[2].toStdString();
+}
+
+// Every export read back by our own readers gives the data set's values.
+TEST_F(DataTransferTest, ExportsImportBackIntoADataSet)
+{
+    FillFixedDataSet();
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+    } cases[] = {{"a.dbf", dftDBase34}, {"a.db", dftParadox}, {"a.wks", dftLotus12},
+                 {"s.wks", dftSymphony}, {"a.wq1", dftQuattro}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const QString file = folder.filePath(QLatin1String(test.File));
+        ExportDataFile(ds, file, test.Type);
+        TVex2Dat back;
+        back.SetVariableServices(&services);
+        TLibraryImportOptions options;
+        options.FileType = test.Type;
+        const TLibraryImportResult r = ReadWithDataLibraryInto(file, options, &back);
+        EXPECT_EQ(r.RowCount, 3);
+        ASSERT_EQ(back.GetVariableCount(), 6);
+        EXPECT_EQ(back.GetVariable(1)->GetVarType(), vtLinear);
+        EXPECT_EQ(back.GetVariable(4)->GetVarType(), vtDate);
+        EXPECT_EQ(back.GetVariable(5)->GetVarType(), vtLabel);
+        TVex2Dat &d = back;
+        EXPECT_EQ(d.GetVariable(1)->GetAsString(2), QStringLiteral("360.000"));
+        EXPECT_TRUE(d.GetVariable(1)->IsMissingOrBlank(3));
+        EXPECT_EQ(d.GetVariable(2)->GetAsFloat(2), -3.25);
+        EXPECT_EQ(d.GetVariable(4)->GetAsDateTime(1), 45322.0);
+        EXPECT_EQ(d.GetVariable(4)->GetAsDateTime(2), 45657.0);
+        EXPECT_EQ(d.GetVariable(5)->GetAsString(1), QStringLiteral("Süd"));
+        EXPECT_EQ(d.GetVariable(6)->GetAsFloat(1), 0.25);
+        // dBase keeps times as text; the others as times of day.
+        if (test.Type == dftDBase34)
+            EXPECT_EQ(d.GetVariable(3)->GetAsString(1), QStringLiteral("06:30:00"));
+        else
+            EXPECT_NEAR(d.GetVariable(3)->GetAsDateTime(1), 6.5 / 24, 1e-9);
+    }
+}
+
+TEST_F(DataTransferTest, Version1ExportReadsBack)
+{
+    AddAngles(QStringLiteral("Dir"), {45, 360, 90.5});
+    const QString file = folder.filePath(QStringLiteral("v1.dat"));
+    ExportDataFile(ds, file, dftVersion1);
+    TVex2Dat back;
+    back.SetVariableServices(&services);
+    back.LoadFromFile(file);
+    ASSERT_EQ(back.GetVariableCount(), 1);
+    EXPECT_EQ(back.GetVariable(1)->GetAsFloat(1), 45.0);
+    EXPECT_EQ(back.GetVariable(1)->GetAsFloat(2), 360.0);
+    EXPECT_EQ(back.GetVariable(1)->GetAsFloat(3), 90.5);
+}
+
+// The export makes no schema file and deletes none: a file of the user's
+// named like one stays.
+TEST_F(DataTransferTest, ExportDeletesNoSchemaFile)
+{
+    AddAngles(QStringLiteral("Dir"), {45});
+    folder.writeFile(QStringLiteral("out.SCH"), "the user's own");
+    ExportDataFile(ds, folder.filePath(QStringLiteral("out.dbf")), dftDBase34);
+    EXPECT_EQ(TTempFolder::readFile(folder.filePath(QStringLiteral("out.SCH"))), QByteArray("the user's own"));
+    EXPECT_EQ(FilesInFolder(), (QStringList{"out.dbf", "out.SCH"}));
+}
+
+TEST_F(DataTransferTest, TooManyCasesForAWorksheetLeaveNoFile)
+{
+    TVexVariable *v = ds.AddVariable(vtAngles, QStringLiteral("Dir"), -1, 2049);
+    for (std::int32_t i = 1; i <= 2049; ++i)
+        v->SetAsFloat(i, 1);
+    int updates = 0;
+    EXPECT_THROW(ExportDataFile(ds, folder.filePath(QStringLiteral("big.wks")), dftLotus12, [&] { ++updates; }),
+                 EDataLibError);
+    EXPECT_EQ(updates, 1);
+    EXPECT_TRUE(FilesInFolder().isEmpty());
+}
+
+TEST_F(DataTransferTest, DBase2FileIsRefusedBeforeItIsOpened)
+{
+    QByteArray bytes = TTempFolder::readFile(Fixture("people.dbf"));
+    bytes[0] = 2;
+    const QString file = folder.writeFile(QStringLiteral("old.dbf"), bytes);
+    TLibraryImportOptions options;
+    EXPECT_THROW(ReadWithDataLibraryInto(file, options, &ds), SilentAbort);
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages()[0].text, LibraryImportText::DBase2.arg(file));
+}
+
+TEST_F(DataTransferTest, UnreadableFilesShowTheCannotOpenMessage)
+{
+    const QString file = folder.writeFile(QStringLiteral("x.wq1"), "not a worksheet at all");
+    TLibraryImportOptions options;
+    options.FileType = dftQuattro;
+    EXPECT_THROW(ReadWithDataLibraryInto(file, options, nullptr), SilentAbort);
+    ASSERT_EQ(host.ui().messages().size(), 2);
+    EXPECT_EQ(host.ui().messages()[1].text, LibraryImportText::CannotOpen.arg(file));
+}
+
+TEST_F(DataTransferTest, DBaseFixtureImportsWithoutTheDeletedRecord)
+{
+    TLibraryImportOptions options;
+    const TLibraryImportResult r = ReadWithDataLibraryInto(Fixture("people.dbf"), options, &ds);
+    EXPECT_EQ(r.RowCount, 4);
+    EXPECT_EQ(Names(), (QStringList{"NAME", "DIR", "WHEN", "OK"}));
+    EXPECT_EQ(ds.GetVariable(1)->GetVarType(), vtLabel);
+    EXPECT_EQ(ds.GetVariable(2)->GetVarType(), vtLinear);
+    EXPECT_EQ(ds.GetVariable(3)->GetVarType(), vtDate);
+    EXPECT_EQ(ds.GetVariable(4)->GetVarType(), vtLabel);
+    EXPECT_EQ(ds.GetVariable(1)->GetAsString(4), QStringLiteral("West"));
+    EXPECT_EQ(ds.GetVariable(2)->GetAsFloat(2), 180.5);
+    EXPECT_TRUE(ds.GetVariable(3)->IsMissingOrBlank(3));
+}
+
+// Names from the first row, from a chosen row, or made up; the preview
+// shows every row that will be imported, at most the preview maximum.
+TEST_F(DataTransferTest, WorksheetNamesRowChoices)
+{
+    const struct
+    {
+        const char *Name;
+        TNamesChoice Names;
+        int NamesRow;
+        int MaxPreview;
+        QStringList Columns;
+        int Rows;
+        QStringList FirstRow;
+        bool Cut;
+    } cases[] = {
+        {"guess", TNamesChoice::Guess, 1, 500, {"Name", "Direction", "When"}, 4, {"Nord", "0", "01/31/2024"}, false},
+        {"row 2", TNamesChoice::AtRow, 2, 500, {"Nord", "0", "01/31/2024"}, 3,
+         {QStringLiteral("Süd"), "180.5", "12/31/2024"}, false},
+        {"made up", TNamesChoice::MakeUp, 1, 2, {"C1", "C2", "C3"}, 5, {"Name", "Direction", "When"}, true},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        TLibraryImportOptions options;
+        options.FileType = dftLotus12;
+        options.Names = test.Names;
+        options.NamesRow = test.NamesRow;
+        options.MaxPreview = test.MaxPreview;
+        const TLibraryImportResult r = ReadWithDataLibraryInto(Fixture("sheet.wk1"), options, nullptr);
+        EXPECT_EQ(r.ColumnNames, test.Columns);
+        EXPECT_EQ(r.RowCount, test.Rows);
+        ASSERT_FALSE(r.PreviewRows.empty());
+        EXPECT_EQ(r.PreviewRows[0], test.FirstRow);
+        EXPECT_EQ(r.PreviewCut, test.Cut);
+        EXPECT_EQ(int(r.PreviewRows.size()), std::min(test.Rows, test.MaxPreview));
+    }
+}

@@ -1,0 +1,496 @@
+#include "frame/VexFrame.h"
+
+#include "DataSetTestSupport.h"
+#include "ModalAnswer.h"
+#include "basic/VexBasicStats.h"
+#include "dialogs/CorrDialog.h"
+#include "dialogs/DistGrDialog.h"
+#include "dialogs/Hist2Dialog.h"
+#include "dialogs/HistDialog.h"
+#include "dialogs/PairTestDialog.h"
+#include "dialogs/RawDialog.h"
+#include "dialogs/Scatter2Dialog.h"
+#include "dialogs/SecondStatsDialog.h"
+#include "dialogs/StatDialog.h"
+#include "dialogs/TwoVarVectDialog.h"
+#include "dispatch/DispatchScope.h"
+#include "dispatch/DispatchSupport.h"
+#include "graphs/GraphicsWin.h"
+#include "view/ChartView.h"
+#include "dialogs/RadioGroup.h"
+#include "grid/DRVSpreadDLL.h"
+#include "interaction/StatusCtrls.h"
+#include "results/ResultsWin.h"
+#include "variables/VexCircular.h"
+#include "variables/VexGroup.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
+#include <QTextStream>
+
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace {
+
+// The fixture: twelve cases of two angle variables, a linear one, a site
+// with three cases missing, and a frequency. tests/oracle/dispatch_subgroups.R
+// holds the same values.
+const double Dir[] = {10, 20, 30, 350, 40, 5, 15, 60, 25, 45, 355, 35};
+const double Dir2[] = {200, 210, 190, 170, 220, 185, 195, 240, 230, 205, 175, 215};
+const double Speed[] = {1.0, 2.0, 3.0, 4.0, 2.5, 1.5, 3.5, 5.0, 2.2, 4.4, 1.1, 3.3};
+const char *const Site[] = {"x", "x", "y", "y", "x", "", "", "y", "x", "y", "", "y"};
+const double Count[] = {1, 2, 1, 3, 1, 2.5, 1, 0, 1, 2, 0.5, 1};
+constexpr int N = 12;
+// Variable positions.
+constexpr int DirIndex = 1, Dir2Index = 2, SpeedIndex = 3, SiteIndex = 4, CountIndex = 5;
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString OutputDir()
+{
+    const QString dir = QStringLiteral(VEX_TEST_OUTPUT_DIR "/dispatch");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+// Every cell text of the results window's active page.
+QString PageText()
+{
+    if (!ResultsWin || !ResultsWin->GetActiveSheet())
+        return {};
+    TDRVSpreadDLL *sheet = ResultsWin->GetActiveSheet();
+    QString text;
+    for (int r = 1; r <= sheet->GetMaxRows(); ++r) {
+        for (int c = 1; c <= sheet->GetMaxCols(); ++c)
+            text += sheet->GetValue(c, r) + QLatin1Char('\t');
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+// The dialog's choices on the "Select" page: the named variables checked,
+// subgrouping by Site, and optionally frequency mode with Count.
+struct TSelect
+{
+    std::vector<int> Variables;
+    bool Subgroups = true;
+    bool Frequency = false;
+};
+
+void Choose(TBaseNewSelDialog &Dialog, const TSelect &Select)
+{
+    TVarSelectionModel &m = Dialog.Model();
+    if (Select.Frequency) {
+        m.SetSelType(TVarSelectionModel::FrequencyIndex);
+        const int f = m.FreqSelect().IndexOfVariable(CountIndex);
+        ASSERT_GE(f, 0);
+        m.SetFreqChecked(f, true);
+    }
+    for (int i = 0; i < m.VarSelect().Count(); ++i)
+        m.SetVarChecked(i, false);
+    for (const int v : Select.Variables) {
+        const int i = m.VarSelect().IndexOfVariable(v);
+        ASSERT_GE(i, 0) << "variable " << v;
+        m.SetVarChecked(i, true);
+    }
+    m.SetGrouping(Select.Subgroups);
+    if (Select.Subgroups) {
+        const auto &groups = m.GroupVarItems();
+        for (int g = 0; g < int(groups.size()); ++g)
+            if (groups[std::size_t(g)].VarIndex == SiteIndex)
+                m.SetGroupVarIndex(g);
+    }
+}
+
+// Answers the command's dialog with Select and Extra, then OK.
+template <typename TDialog>
+void Answer(const TSelect &Select, std::function<void(TDialog &)> Extra = {})
+{
+    AnswerModalDialog<TDialog>(TDialog::staticMetaObject.className(), [Select, Extra](TDialog &Dialog) {
+        // The dialog's own choices first: some of them refill the variable list.
+        if (Extra)
+            Extra(Dialog);
+        Choose(Dialog, Select);
+        Dialog.done(QDialog::Accepted);
+    });
+}
+
+class DispatchCommandsTest : public ::testing::Test
+{
+protected:
+    DispatchCommandsTest()
+    {
+        services.Formats = &formats;
+        services.Clock = &clock;
+        frame.FormShowOnFirstShow = false;
+        frame.resize(1200, 900);
+        auto *ds = new TVex2Dat();
+        ds->SetVariableServices(&services);
+        ds->SetFileName(QStringLiteral("/tmp/fixture.vex"));
+        TVexVariable *dir = ds->AddVariable(vtAngles, QStringLiteral("Dir"), -1, N);
+        TVexVariable *dir2 = ds->AddVariable(vtAngles, QStringLiteral("Dir2"), -1, N);
+        TVexVariable *speed = ds->AddVariable(vtLinear, QStringLiteral("Speed"), -1, N);
+        TVexVariable *site = ds->AddVariable(vtSubgroup, QStringLiteral("Site"), -1, N);
+        TVexVariable *count = ds->AddVariable(vtLinear, QStringLiteral("Count"), -1, N);
+        for (int i = 0; i < N; ++i) {
+            dir->SetAsFloat(i + 1, Dir[i]);
+            dir2->SetAsFloat(i + 1, Dir2[i]);
+            speed->SetAsFloat(i + 1, Speed[i]);
+            count->SetAsFloat(i + 1, Count[i]);
+            if (*Site[i])
+                site->SetAsString(i + 1, QString::fromLatin1(Site[i]));
+            else
+                site->SetMissing(i + 1);
+        }
+        CurrentDataSet = ds;
+    }
+
+    ~DispatchCommandsTest() override
+    {
+        settle();
+    }
+
+    TVex2Dat &Data() { return *CurrentDataSet; }
+
+    void SaveWindow(QWidget *Window, const QString &Name)
+    {
+        ASSERT_NE(Window, nullptr);
+        Window->resize(1000, 760);
+        settle();
+        EXPECT_TRUE(Window->grab().save(OutputDir() + QLatin1Char('/') + Name + QStringLiteral(".png")));
+    }
+
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    FormatSettings formats = PinnedFormats::English();
+    TFixedClock clock{45728.5};
+    TVariableServices services;
+    TVexFrame frame;
+    TNotificationLog log;
+};
+
+int ResultPages()
+{
+    return ResultsWin ? ResultsWin->PageCount() : 0;
+}
+
+int GraphPages()
+{
+    return GraphicsWin ? GraphicsWin->PageCount() : 0;
+}
+
+} // namespace
+
+// Each command from its own dialog to its page, on the fixture with
+// subgroups (the missing site included); the pages are written as pictures.
+TEST_F(DispatchCommandsTest, EveryCommandReachesItsPageFromItsDialog)
+{
+    struct TCommand
+    {
+        const char *Name;
+        std::function<void()> Run;
+        bool Graph;
+        int Pages; // pages added
+    };
+    const TSelect both{{DirIndex, Dir2Index}};
+    const TCommand commands[] = {
+        {"stats",
+         [&] {
+             Answer<TStatDialog>(both);
+             frame.AnalysesStatsExecute();
+         },
+         false, 1},
+        {"stats-frequency",
+         [&] {
+             Answer<TStatDialog>({{DirIndex}, true, true});
+             frame.AnalysesStatsExecute();
+         },
+         false, 1},
+        {"pairwise-f",
+         [&] {
+             Answer<TPairTestDialog>(both);
+             frame.AnalysesPairtestsExecute();
+         },
+         false, 1},
+        {"multisample-mww",
+         [&] {
+             Answer<TPairTestDialog>(both, [](TPairTestDialog &d) {
+                 d.MWWTest->click();
+                 d.TestType->SetItemIndex(1);
+             });
+             frame.AnalysesPairtestsExecute();
+         },
+         false, 1},
+        {"correlation-circcirc",
+         [&] {
+             Answer<TCorrDialog>(both);
+             frame.AnalyCorrExecute();
+         },
+         false, 1},
+        {"correlation-circlin",
+         [&] {
+             Answer<TCorrDialog>({{DirIndex, Dir2Index, SpeedIndex}},
+                                 [](TCorrDialog &d) { d.CircLinCorrel->click(); });
+             frame.AnalyCorrExecute();
+         },
+         false, 1},
+        {"second-order",
+         [&] {
+             Answer<TSecondStatsDialog>({{DirIndex, Dir2Index}, false});
+             frame.ActAnaly2ndExecute();
+         },
+         false, 1},
+        {"histograms",
+         [&] {
+             Answer<THistDialog>(both);
+             frame.GraphHistogramsExecute();
+         },
+         true, 2 * 3},
+        {"histograms-stacked",
+         [&] {
+             Answer<THistDialog>(both, [](THistDialog &d) { d.StackCirc->click(); });
+             frame.GraphHistogramsExecute();
+         },
+         true, 2},
+        {"two-var-histograms",
+         [&] {
+             Answer<THist2Dialog>({{DirIndex}});
+             frame.GraphHisto2Execute();
+         },
+         true, 3},
+        {"circ-lin",
+         [&] {
+             Answer<TTwoVarVectDialog>({{DirIndex}});
+             frame.Graph2VectExecute();
+         },
+         true, 3},
+        {"raw-data",
+         [&] {
+             Answer<TRawDialog>({{DirIndex}});
+             frame.GraphRawExecute();
+         },
+         true, 3},
+        {"distribution",
+         [&] {
+             Answer<TDistGrDialog>({{DirIndex}, false});
+             frame.GraphDistributionExecute();
+         },
+         true, 1},
+        {"two-sample-scatter",
+         [&] {
+             Answer<TScatter2Dialog>(both);
+             frame.Graph2SampExecute();
+         },
+         true, 3},
+        {"two-sample-qq",
+         [&] {
+             Answer<TScatter2Dialog>({{DirIndex, Dir2Index}, false},
+                                     [](TScatter2Dialog &d) { d.GraphType->SetItemIndex(1); });
+             frame.Graph2SampExecute();
+         },
+         true, 1},
+    };
+    for (const TCommand &command : commands) {
+        SCOPED_TRACE(command.Name);
+        const int before = command.Graph ? GraphPages() : ResultPages();
+        log.Entries.clear();
+        command.Run();
+        settle();
+        const int after = command.Graph ? GraphPages() : ResultPages();
+        EXPECT_EQ(after - before, command.Pages);
+        EXPECT_EQ(CurrentDataSet->GetVariableCount(), 5);
+        EXPECT_FALSE(StatusCtrls->Busy());
+        EXPECT_TRUE(log.Entries.contains(QStringLiteral("DATACHANGED(0)"))) << log.Entries.join(u' ').toStdString();
+        SaveWindow(command.Graph ? static_cast<QWidget *>(GraphicsWin) : static_cast<QWidget *>(ResultsWin),
+                   QString::fromLatin1(command.Name));
+    }
+    EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(u'|').toStdString();
+}
+
+// The numbers the engine makes of the fixture's subgroups (as the commands
+// make the samples) and the page's text, against R.
+TEST_F(DispatchCommandsTest, SubgroupSamplesAgreeWithR)
+{
+    // Rscript dispatch_subgroups.R (R 4.2.2, circular 0.4.95): tests/oracle/dispatch_subgroups.txt
+    struct TExpected { const char *Label; int N; double Mean; double Rho; double RayleighP; };
+    const TExpected expected[] = {
+        {"x", 4, 23.7289261530795, 0.982253285070381, 0.00934659388367902},
+        {"y", 5, 32.5323691841619, 0.919736270829216, 0.00645995879934136},
+        {"missing", 3, 5, 0.989871835341472, 0.0368734033338097},
+    };
+    Data().SetSubgroupVariable(Data().GetVariable(SiteIndex), dsNone);
+    const TVexTempGroup *group = Data().GetSubgrouping();
+    ASSERT_NE(group, nullptr);
+    const auto items = ResolveItems(Data(), {DirIndex});
+    const auto plan = PlanBasicStats(items, ShapeOf(Data()), true);
+    ASSERT_EQ(plan.size(), 3u);
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        SCOPED_TRACE(expected[i].Label);
+        const TStatOptions options;
+        const TItemSource source{Data().GetVariable(DirIndex), group};
+        const auto sample = MakeSample(source, group, plan[i], &options);
+        EXPECT_EQ(sample->GetCount(), expected[i].N);
+        EXPECT_NEAR(sample->MeanAngle(), expected[i].Mean, 1e-9);
+        EXPECT_NEAR(sample->R(), expected[i].Rho, 1e-12);
+        // The engine's Rayleigh p follows Zar's eq. 27.4 as circular does.
+        EXPECT_NEAR(sample->RayleighP(), expected[i].RayleighP, 1e-6);
+    }
+    // The page written by the command shows the same means (3 decimals).
+    Answer<TStatDialog>({{DirIndex}});
+    frame.AnalysesStatsExecute();
+    const QString page = PageText();
+    // The page rounds to 3 decimals and drops trailing zeros.
+    for (const QString &row : {QStringLiteral("Subgroup\tx\ty\tNo group\t"),
+                              QStringLiteral("Mean Vector (\u00B5)\t23.729\u00B0\t32.532\u00B0\t5\u00B0\t"),
+                              QStringLiteral("Length of Mean Vector (r)\t0.982\t0.92\t0.99\t"),
+                              QStringLiteral("Rayleigh Test (p)\t0.009\t0.006\t0.037\t")})
+        EXPECT_TRUE(page.contains(row)) << row.toStdString() << "\n" << page.toStdString();
+}
+
+// Frequency mode: the same statistics as R's hand-expanded sample (rounding half to even).
+TEST_F(DispatchCommandsTest, FrequencyModePageMatchesTheExpandedSample)
+{
+    // Rscript dispatch_subgroups.R: freq_x n=5 mean=22.9726532693534; freq_missing n=3 mean=8.32956305530232
+    Answer<TStatDialog>({{DirIndex}, true, true});
+    frame.AnalysesStatsExecute();
+    const QString page = PageText();
+    EXPECT_TRUE(page.contains(QStringLiteral("Number of Observations\t5\t7\t3\t"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("\t22.973\u00B0\t"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("\t8.33\u00B0\t"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("Count")));
+}
+
+TEST_F(DispatchCommandsTest, FilteredCopyIsRebuiltOnlyAfterAChange)
+{
+    TVexVariable *keep = Data().AddVariable(vtLinear, QStringLiteral("Keep"), -1, N);
+    for (int i = 1; i <= N; ++i)
+        keep->SetAsFloat(i, i <= 8 ? 1 : 0);
+    keep->SetFilterOp(foGreater); // keeps the cases above 0
+    Data().SetFilterVarIndex(6);
+    Data().SetFilterActive(true);
+    Data().SetFilterCopyDirty(true);
+    TVex2Dat *unfiltered = CurrentDataSet;
+
+    Answer<TStatDialog>({{DirIndex}, false});
+    frame.AnalysesStatsExecute();
+    EXPECT_EQ(CurrentDataSet, unfiltered);
+    EXPECT_FALSE(unfiltered->GetFilterCopyDirty());
+    EXPECT_EQ(FilteredDataSet()->GetCaseCount(), 8);
+    // A mark on the copy survives the next command: nothing changed, no rebuild.
+    FilteredDataSet()->SetTitle(QStringLiteral("kept"));
+    Answer<TStatDialog>({{DirIndex}, false});
+    frame.AnalysesStatsExecute();
+    EXPECT_EQ(FilteredDataSet()->GetTitle(), QStringLiteral("kept"));
+    // After a change the copy is made again.
+    unfiltered->SetFilterCopyDirty(true);
+    Answer<TStatDialog>({{DirIndex}, false});
+    frame.AnalysesStatsExecute();
+    EXPECT_NE(FilteredDataSet()->GetTitle(), QStringLiteral("kept"));
+    EXPECT_EQ(CurrentDataSet, unfiltered);
+}
+
+TEST_F(DispatchCommandsTest, AnAbortMidCommandPutsTheUnfilteredDataSetBack)
+{
+    TVexVariable *keep = Data().AddVariable(vtLinear, QStringLiteral("Keep"), -1, N);
+    for (int i = 1; i <= N; ++i)
+        keep->SetAsFloat(i, 1);
+    Data().SetFilterVarIndex(6);
+    Data().SetFilterActive(true);
+    TVex2Dat *unfiltered = CurrentDataSet;
+    keep->SetFilterOp(foGreater);
+    // The user aborts as soon as the command is busy on the filtered copy; the
+    // next progress step meets it.
+    bool sawFilteredCopy = false;
+    const auto connection = QObject::connect(StatusCtrls, &TStatusCtrls::stateChanged, [&](bool busy) {
+        if (busy && CurrentDataSet == FilteredDataSet()) {
+            sawFilteredCopy = true;
+            StatusCtrls->SetAbortRequested(true);
+        }
+    });
+    const int pages = GraphPages();
+    log.Entries.clear();
+    Answer<THistDialog>({{DirIndex, Dir2Index}});
+    frame.GraphHistogramsExecute();
+    QObject::disconnect(connection);
+    EXPECT_TRUE(sawFilteredCopy);
+    EXPECT_EQ(CurrentDataSet, unfiltered);
+    EXPECT_EQ(GraphPages(), pages);
+    EXPECT_FALSE(StatusCtrls->Busy());
+    EXPECT_TRUE(StatusCtrls->MessageStack().isEmpty());
+    EXPECT_TRUE(log.Entries.contains(QStringLiteral("DATACHANGED(0)")));
+}
+
+TEST_F(DispatchCommandsTest, AxialQuestionComesFirstAndCancelLeavesTheDataSetUntouched)
+{
+    // All angles within 0-180 and one blank row that the preparation would remove.
+    TVex2Dat &ds = Data();
+    ds.GetVariable(DirIndex)->SetAsFloat(4, 170);
+    ds.GetVariable(DirIndex)->SetAsFloat(11, 175);
+    ds.InsertRows(13, 1);
+    const QByteArray before = Saved(ds);
+    const auto ellipse = [](TTwoVarVectDialog &d) {
+        d.SDEllipse->setChecked(true);
+        d.Scale180->setChecked(true);
+    };
+    host.ui().queueAnswer(mrCancel);
+    Answer<TTwoVarVectDialog>({{DirIndex}}, ellipse);
+    const int pages = GraphPages();
+    log.Entries.clear();
+    frame.Graph2VectExecute();
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_TRUE(host.ui().messageTexts().first().contains(QStringLiteral("Data may be axial")));
+    EXPECT_EQ(Saved(ds), before);
+    EXPECT_EQ(ds.GetCaseCount(), 13);
+    EXPECT_EQ(GraphPages(), pages);
+    EXPECT_TRUE(log.Entries.isEmpty());
+
+    host.ui().queueAnswer(mrYes);
+    Answer<TTwoVarVectDialog>({{DirIndex}}, ellipse);
+    frame.Graph2VectExecute();
+    EXPECT_EQ(CurrentDataSet->GetVariable(DirIndex)->GetVarType(), vtAxial);
+    EXPECT_GT(GraphPages(), pages);
+}
+
+TEST_F(DispatchCommandsTest, VonMisesPlotNamesTheSampleWithoutConcentrationAndDrawsTheOthers)
+{
+    // Site x becomes four opposite directions: R = 0, so its concentration is 0.
+    TVexVariable *dir = Data().GetVariable(DirIndex);
+    const double opposite[] = {0, 90, 180, 270};
+    int k = 0;
+    for (int i = 0; i < N; ++i)
+        if (QLatin1String(Site[i]) == QLatin1String("x"))
+            dir->SetAsFloat(i + 1, opposite[k++]);
+    const int pages = GraphPages();
+    Answer<TDistGrDialog>({{DirIndex}}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(1); });
+    frame.GraphDistributionExecute();
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    const QString text = host.ui().messageTexts().first();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cannot create von Mises distribution plot for"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("plot for Dir"))) << text.toStdString();
+    EXPECT_EQ(GraphPages() - pages, 2); // y and the missing site
+    SaveWindow(GraphicsWin, QStringLiteral("distribution-vonmises"));
+}
+
+TEST_F(DispatchCommandsTest, SecondOrderResultsThatCannotBeComputedPrintStars)
+{
+    // Mean directions with their lengths; site y's two-sample results against
+    // the missing site are filed although they cannot all be computed.
+    Answer<TSecondStatsDialog>({{DirIndex, Dir2Index}}, [](TSecondStatsDialog &d) {
+        TVarSelectionModel &m = d.Model();
+        for (int i = 0; i < m.FreqSelect().Count(); ++i)
+            m.SetFreqChecked(i, m.FreqSelect().Item(i).VarIndex == SpeedIndex ||
+                                    m.FreqSelect().Item(i).VarIndex == CountIndex);
+    });
+    frame.ActAnaly2ndExecute();
+    const QString page = PageText();
+    EXPECT_TRUE(page.contains(QStringLiteral("*****"))) << page.toStdString();
+    SaveWindow(ResultsWin, QStringLiteral("second-order-subgroups"));
+}

@@ -1,0 +1,424 @@
+#include "frame/VexFrame.h"
+
+#include "ModalAnswer.h"
+#include "ScopedAppSettings.h"
+#include "ScriptedUserInterface.h"
+#include "TempFolder.h"
+#include "commands/FrameActions.h"
+#include "dataset/VexDataSet.h"
+#include "dataset/DataSetNotifier.h"
+#include "desktop/Desktop.h"
+#include "documents/DocumentSettings.h"
+#include "editor/DataEditor.h"
+#include "editor/FindReplaceDialog.h"
+#include "filechoice/DRVFileDialog.h"
+#include "filechoice/RecentFileList.h"
+#include "interaction/HelpService.h"
+#include "interaction/StatusCtrls.h"
+#include "notepad/NotepadWindow.h"
+#include "notes/NotesLines.h"
+#include "prefs/GlobalPrefs.h"
+#include "reporting/ErrorQueue.h"
+#include "status/StatusWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QPrinter>
+#include <QTest>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A shown frame with a private settings store, a scripted user interface and
+// a help service that records the pages it is asked to open.
+class FrameCommandsTest : public ::testing::Test
+{
+protected:
+    FrameCommandsTest()
+    {
+        m_prefs = GlobalPrefs() ? nullptr : CreateGlobalPrefs();
+        m_helpFolder = HelpService().HelpFolder();
+        HelpService().SetHelpFolder(folder.path());
+        HelpService().SetOpener([this](const QUrl &Url) {
+            helpPages << QFileInfo(Url.toLocalFile()).fileName();
+            return true;
+        });
+        for (const char *page : {"index.html", "65004.html"})
+            folder.writeFile(QLatin1String(page), "<html></html>");
+        frame = std::make_unique<TVexFrame>();
+        frame->FormShowOnFirstShow = false;
+        frame->show();
+    }
+    ~FrameCommandsTest() override
+    {
+        frame.reset();
+        settle();
+        NotesLines.clear();
+        HelpService().SetOpener({});
+        HelpService().SetHelpFolder(m_helpFolder);
+        if (m_prefs)
+            FreeGlobalPrefs();
+    }
+
+    // A saved data file: an angle and a linear variable of three cases.
+    QString makeDataFile(const QString &Name)
+    {
+        TVex2Dat data;
+        TVexVariable *angles = data.AddVariable(vtAngles, QStringLiteral("Heading"), -1, 3);
+        TVexVariable *lengths = data.AddVariable(vtLinear, QStringLiteral("Distance"), -1, 3);
+        for (int i = 1; i <= 3; ++i) {
+            angles->SetAsFloat(i, 40.0 * i);
+            lengths->SetAsFloat(i, 2.5 * i);
+        }
+        const QString path = folder.filePath(Name);
+        EXPECT_TRUE(data.WriteFile(path, 2));
+        return path;
+    }
+
+    void openData(const QString &Path)
+    {
+        frame->desktop()->OpenDataFile(CurrentDataSet, Path, true, false, true);
+        settle();
+    }
+
+    void trigger(const char *Name)
+    {
+        QAction *action = frame->Action(QLatin1String(Name));
+        ASSERT_NE(action, nullptr) << Name;
+        action->trigger();
+        settle();
+    }
+
+    void activate(QMdiSubWindow *Window)
+    {
+        frame->mdiArea()->setActiveSubWindow(Window);
+        settle();
+        frame->UpdateActions();
+    }
+
+    bool enabled(const char *Name) const { return frame->Action(QLatin1String(Name))->isEnabled(); }
+
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TTempFolder folder;
+    std::unique_ptr<TVexFrame> frame;
+    QStringList helpPages;
+
+private:
+    TGlobalPrefs *m_prefs = nullptr;
+    QString m_helpFolder;
+};
+
+} // namespace
+
+TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
+{
+    QStringList titles;
+    for (QAction *menu : frame->menuBar()->actions())
+        titles << menu->text();
+    EXPECT_EQ(titles, (QStringList{"&File", "&Edit", "&Data", "&Analyses", "&Graphs", "&Options", "&Window", "&Help"}));
+    QStringList file;
+    for (QAction *item : frame->FileMenu->actions())
+        file << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    EXPECT_EQ(file, (QStringList{"&New", "&Open...", "&Reopen", "&Close", "&Save Data", "Save Data &As...",
+                                 "Open Des&ktop...", "Save &Desktop", "Save Des&ktop &As...", "-", "&Import...",
+                                 "&Export...", "Merge Files...", "-", "&Print...", "Printe&r Setup...",
+                                 "Pa&ge Setup...", "-", "E&xit"}));
+    for (const TActionSpec &spec : FrameActions()) {
+        QAction *action = frame->Action(QLatin1String(spec.Name));
+        ASSERT_NE(action, nullptr) << spec.Name;
+        EXPECT_EQ(frame->findChild<QAction *>(QLatin1String(spec.Name)), action);
+        EXPECT_EQ(action->statusTip(), LongHint(QString::fromLatin1(spec.Hint))) << spec.Name;
+    }
+    EXPECT_EQ(frame->Action(u"ActEditRedo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+    EXPECT_TRUE(frame->FileToolBar->actions().contains(frame->Action(u"ActFileOpen")));
+    EXPECT_TRUE(frame->StatsToolBar->actions().contains(frame->Action(u"ActAnalyStats")));
+    QStringList popup;
+    for (QAction *item : frame->FramePopupMenu->actions())
+        popup << item->text();
+    EXPECT_EQ(popup, (QStringList{"&Open...", "Save &Desktop", "Open Des&ktop..."}));
+}
+
+// Each command triggered by name reaches the window or service it names.
+TEST_F(FrameCommandsTest, ActionsReachTheirTargets)
+{
+    const QString data = makeDataFile(QStringLiteral("gulls.vex"));
+    openData(data);
+    ASSERT_NE(StatusWin, nullptr);
+
+    trigger("ActDataEdit");
+    ASSERT_NE(DataEditor, nullptr);
+    EXPECT_TRUE(frame->Action(u"ActDataEdit")->isChecked());
+    activate(DataEditor);
+    EXPECT_EQ(frame->ActiveWindowKind(), TActiveKind::Editor);
+    EXPECT_TRUE(frame->IsDataWindowActive());
+
+    trigger("ActEditSelectAll");
+    trigger("ActEditCopy");
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Heading")));
+
+    trigger("ActWinNotepad");
+    ASSERT_NE(Notepad, nullptr);
+    // The notes take the data file as their subject, never as their own file.
+    EXPECT_EQ(Notepad->SubjectName, data);
+    EXPECT_TRUE(Notepad->FileName.isEmpty());
+    activate(Notepad);
+    EXPECT_EQ(frame->ActiveWindowKind(), TActiveKind::Notepad);
+    trigger("ActWinNotepad");
+    EXPECT_EQ(Notepad, nullptr);
+
+    trigger("ActWinMinimizeAll");
+    for (QMdiSubWindow *child : frame->mdiArea()->subWindowList())
+        EXPECT_TRUE(child->isMinimized());
+    // Arrange Icons lines the minimised windows up along the bottom.
+    trigger("ActWinArrange");
+    const int bottom = frame->mdiArea()->viewport()->height();
+    for (QMdiSubWindow *child : frame->mdiArea()->subWindowList())
+        EXPECT_EQ(child->geometry().bottom() + 1, bottom);
+    for (QMdiSubWindow *child : frame->mdiArea()->subWindowList())
+        child->showNormal();
+    trigger("ActWinCascade");
+    EXPECT_LT(StatusWin->pos().y(), DataEditor->pos().y());
+
+    // Printer Setup goes through the print chooser with the window's printer.
+    activate(DataEditor);
+    trigger("ActFilePrintSetup");
+    EXPECT_EQ(host.ui().printRequests(), 1);
+    EXPECT_EQ(host.ui().lastPrintRequest().Printer, static_cast<QPagedPaintDevice *>(DataEditor->WindowPrinter()));
+
+    trigger("ActHelpIndex");
+    QTest::keyClick(frame.get(), Qt::Key_F1);
+    EXPECT_EQ(helpPages, (QStringList{"index.html", "65004.html"}));
+
+    // Convert X/Y needs four linear variables; the data set has one.
+    trigger("ActDataConvertXY");
+    EXPECT_EQ(host.ui().messageTexts().value(0),
+              QStringLiteral("You need four numeric variables (of type Linear) to use this function"));
+
+    bool ran = false;
+    frame->PendingHandlers.insert(QStringLiteral("ActFileNew"), [&] { ran = true; });
+    trigger("ActFileNew");
+    EXPECT_TRUE(ran);
+
+    trigger("ActDataEdit");
+    EXPECT_EQ(DataEditor, nullptr);
+    EXPECT_FALSE(frame->Action(u"ActDataEdit")->isChecked());
+
+    trigger("ActFileClose");
+    EXPECT_EQ(CurrentDataSet, nullptr);
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(FrameCommandsTest, PasteFollowsTheClipboard)
+{
+    openData(makeDataFile(QStringLiteral("terns.vex")));
+    trigger("ActDataEdit");
+    activate(DataEditor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12"));
+    settle();
+    frame->UpdateActions();
+    EXPECT_TRUE(enabled("ActEditPaste"));
+    QGuiApplication::clipboard()->clear();
+    settle();
+    frame->UpdateActions();
+    EXPECT_FALSE(enabled("ActEditPaste"));
+}
+
+// Merge Files, Exit and Help stay usable while an operation runs; Exit asks
+// to cancel it first and the frame stays when the answer is No.
+TEST_F(FrameCommandsTest, BusyKeepsMergeExitAndHelpOnly)
+{
+    openData(makeDataFile(QStringLiteral("skuas.vex")));
+    activate(StatusWin);
+    EXPECT_TRUE(enabled("ActFileClose"));
+    {
+        TStatusBusyScope busy(StatusCtrls);
+        frame->UpdateActions();
+        for (const char *name : {"ActFileMerge", "ActFileExit", "ActHelpIndex", "ActHelpAbout", "ActHelpUpdates"})
+            EXPECT_TRUE(enabled(name)) << name;
+        for (const char *name : {"ActFileOpen", "ActFileClose", "ActFileNew", "ActAnalyStats", "ActWinCloseAll"})
+            EXPECT_FALSE(enabled(name)) << name;
+        host.ui().queueAnswer(mrNo);
+        trigger("ActFileExit");
+        EXPECT_EQ(host.ui().messageTexts().value(0), QStringLiteral("Cancel current operation?"));
+        EXPECT_TRUE(frame->isVisible());
+        EXPECT_NE(CurrentDataSet, nullptr);
+        trigger("ActHelpIndex");
+        EXPECT_EQ(helpPages, QStringList{"index.html"});
+        EXPECT_TRUE(StatusCtrls->Busy());
+    }
+    frame->UpdateActions();
+    EXPECT_TRUE(enabled("ActFileClose"));
+}
+
+TEST_F(FrameCommandsTest, DroppedDesktopOpensAsDesktop)
+{
+    openData(makeDataFile(QStringLiteral("petrels.vex")));
+    const QString desk = folder.filePath(QStringLiteral("petrels.vdk"));
+    frame->desktop()->SaveToFile(desk);
+    frame->desktop()->CloseAll();
+    frame->desktop()->FileName.clear();
+    settle();
+    ASSERT_EQ(CurrentDataSet, nullptr);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(desk), QUrl::fromLocalFile(folder.filePath(QStringLiteral("other.vex")))});
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    // Straight to the frame: offscreen there is no drag manager to route it.
+    static_cast<QObject *>(frame.get())->event(&drop);
+    settle();
+    EXPECT_EQ(host.ui().messageTexts(), QStringList());
+    EXPECT_EQ(frame->desktop()->FileName, desk);
+    ASSERT_NE(CurrentDataSet, nullptr);
+    EXPECT_TRUE(CurrentDataSet->GetFileName().endsWith(QStringLiteral("petrels.vex")));
+}
+
+TEST_F(FrameCommandsTest, QueuedErrorsShowNewestFirst)
+{
+    EXPECT_EQ(frame->WMShowQueuedError(ShowQueuedErrorPing), ShowQueuedErrorPing);
+    EXPECT_TRUE(ErrorQueue().FrameAnswers());
+    ErrorQueue().QueueErrorReport(QStringLiteral("first"), QString(), 1);
+    ErrorQueue().QueueErrorReport(QStringLiteral("second"), QString(), 1);
+    settle();
+    EXPECT_EQ(host.ui().messageTexts(), (QStringList{"second", "first"}));
+    EXPECT_EQ(ErrorQueue().Count(), 0);
+}
+
+// A save inside a desktop save leaves the recent list alone; a save of its own adds the data file.
+TEST_F(FrameCommandsTest, DataChangedAddsSavedFilesOutsideDesktopSaves)
+{
+    settings.store().WriteBool(QStringLiteral("Vexlor"), FrameKeys::FirstRun, false);
+    frame->FormShow();
+    const QString data = makeDataFile(QStringLiteral("auks.vex"));
+    openData(data);
+    const QStringList before = frame->recentFiles()->Files();
+    DesktopSaving = true;
+    emit DataSetNotifier().WM_DATACHANGED(data, true);
+    DesktopSaving = false;
+    EXPECT_EQ(frame->recentFiles()->Files(), before);
+    emit DataSetNotifier().WM_DATACHANGED(data, true);
+    EXPECT_EQ(frame->recentFiles()->Files().value(0), data);
+}
+
+TEST_F(FrameCommandsTest, ImportWithoutColumnsKeepsTheDataSet)
+{
+    openData(makeDataFile(QStringLiteral("shags.vex")));
+    TVex2Dat *before = CurrentDataSet;
+    const QString source = folder.writeFile(QStringLiteral("empty.csv"), "\n\n");
+    int typeCode = -1;
+    frame->ImportPreview = [&](const QString &, int TypeCode) {
+        typeCode = TypeCode;
+        TVexFrame::TImportOutcome outcome;
+        outcome.Accepted = true;
+        return outcome;
+    };
+    AnswerModalDialog<TOpenDRVFileDialog>("import dialog", [&](TOpenDRVFileDialog &Dialog) {
+        EXPECT_EQ(Dialog.windowTitle(), QStringLiteral("Import data"));
+        Dialog.SetFilterIndex(8);
+        Dialog.selectFile(source);
+        QMetaObject::invokeMethod(&Dialog, "accept");
+    });
+    trigger("ActFileImport");
+    EXPECT_EQ(typeCode, 18);
+    EXPECT_EQ(host.ui().messageTexts().value(0),
+              QStringLiteral("Cannot import this file\r\n\r\nNot enough data found. Try importing with different options."));
+    EXPECT_EQ(CurrentDataSet, before);
+    EXPECT_EQ(settings.store().ReadInteger(QStringLiteral("ImportExport"), QStringLiteral("InFileType"), 0), 8);
+}
+
+TEST_F(FrameCommandsTest, ExportWithTheNotepadActiveExportsNotes)
+{
+    openData(makeDataFile(QStringLiteral("eiders.vex")));
+    trigger("ActWinNotepad");
+    activate(Notepad);
+    QString title;
+    AnswerModalDialog<TSaveDRVFileDialog>("notes export dialog", [&](TSaveDRVFileDialog &Dialog) {
+        title = Dialog.windowTitle();
+        Dialog.reject();
+    });
+    trigger("ActFileExport");
+    EXPECT_EQ(title, QStringLiteral("Export notes"));
+}
+
+TEST_F(FrameCommandsTest, CtrlCInTheFindDialogCopiesItsText)
+{
+    openData(makeDataFile(QStringLiteral("loons.vex")));
+    trigger("ActDataEdit");
+    activate(DataEditor);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    trigger("ActDataFind");
+    ASSERT_NE(DataEditor->FindDialog1, nullptr);
+    auto *edit = DataEditor->FindDialog1->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    DataEditor->FindDialog1->activateWindow();
+    edit->setFocus();
+    edit->setText(QStringLiteral("Heading"));
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Heading"));
+    DataEditor->FindDialog1->close();
+}
+
+// Hidden from the toolbar menu, then reset: the layout saved at the first start.
+TEST_F(FrameCommandsTest, ResetToolbarsBringsBackTheDefaultLayout)
+{
+    frame->ToolbarsPopupMenuPopup();
+    QAction *options = nullptr;
+    for (QAction *item : frame->ToolbarsPopupMenu->actions())
+        if (item->text() == QStringLiteral("Options"))
+            options = item;
+    ASSERT_NE(options, nullptr);
+    EXPECT_FALSE(options->isChecked());
+    options->trigger();
+    EXPECT_TRUE(frame->OptToolBar->isVisibleTo(frame.get()));
+    frame->FileToolBar->hide();
+    frame->findChild<QAction *>(QStringLiteral("Resettoolbars1"))->trigger();
+    settle();
+    EXPECT_TRUE(frame->FileToolBar->isVisibleTo(frame.get()));
+    EXPECT_FALSE(frame->OptToolBar->isVisibleTo(frame.get()));
+    EXPECT_FALSE(frame->HelpToolBar->isVisibleTo(frame.get()));
+    EXPECT_FALSE(frame->WindowToolBar->isVisibleTo(frame.get()));
+}
+
+// Pictures of the frame with each menu open over the data editor, to look at.
+TEST_F(FrameCommandsTest, FrameWithMenusOpenIsDrawn)
+{
+    openData(makeDataFile(QStringLiteral("gannets.vex")));
+    trigger("ActDataEdit");
+    activate(DataEditor);
+    const QString dir = QStringLiteral(VEX_TEST_OUTPUT_DIR "/frame-menus");
+    QDir().mkpath(dir);
+    int n = 0;
+    for (QAction *entry : frame->menuBar()->actions()) {
+        QMenu *menu = entry->menu();
+        frame->menuBar()->setActiveAction(entry);
+        settle();
+        ASSERT_TRUE(menu->isVisible()) << entry->text().toStdString();
+        QImage picture = frame->grab().toImage();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap(frame->mapFromGlobal(menu->pos()), menu->grab());
+        }
+        const QString name = QStringLiteral("%1/%2-%3.png").arg(dir).arg(++n).arg(entry->text().remove(QLatin1Char('&')));
+        EXPECT_TRUE(picture.save(name));
+        menu->hide();
+        settle();
+    }
+}

@@ -34,7 +34,9 @@ std::uint32_t TCellSheet::AddText(const QString &Text)
     if (m_texts.size() >= NoText || std::int64_t(m_pool.size()) + Text.size() > std::int64_t(UINT32_MAX) / 2)
         throw ERangeError(QStringLiteral("Too many texts in sheet %1").arg(m_name));
     m_texts.emplace_back(std::uint32_t(m_pool.size()), std::uint32_t(Text.size()));
-    m_pool += Text;
+    // Copies the characters: a text made with QString::fromRawData would
+    // otherwise be shared by reference when the pool is still empty.
+    m_pool.append(Text.constData(), Text.size());
     return std::uint32_t(m_texts.size() - 1);
 }
 

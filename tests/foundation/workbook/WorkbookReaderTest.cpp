@@ -474,3 +474,18 @@ TEST(NumberFormatCodes, DateAndTimeCodes)
 }
 
 } // namespace
+
+// The text reader hands the store texts that borrow the characters of the
+// line being read; the store must copy them, also as its very first text.
+TEST(CellSheetStore, TextsThatBorrowTheirCharactersAreCopied)
+{
+    TCellSheet sheet;
+    QString line(5, QLatin1Char('a'));
+    sheet.SetText(0, 0, QString::fromRawData(line.constData(), line.size()));
+    line.fill(QLatin1Char('x')); // the next line read into the same buffer
+    EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("aaaaa"));
+    sheet.SetText(0, 1, QString::fromRawData(line.constData() + 1, 2));
+    line.fill(QLatin1Char('y'));
+    EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("aaaaa"));
+    EXPECT_EQ(sheet.Text(0, 1), QStringLiteral("xx"));
+}

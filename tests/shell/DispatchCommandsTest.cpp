@@ -15,11 +15,13 @@
 #include "dialogs/TwoVarVectDialog.h"
 #include "dispatch/DispatchScope.h"
 #include "dispatch/DispatchSupport.h"
+#include "editing/GraphEditor.h"
 #include "graphs/GraphicsWin.h"
 #include "view/ChartView.h"
 #include "dialogs/RadioGroup.h"
 #include "grid/DRVSpreadDLL.h"
 #include "interaction/StatusCtrls.h"
+#include "interaction/UndoStack.h"
 #include "results/ResultsWin.h"
 #include "variables/VexCircular.h"
 #include "variables/VexGroup.h"
@@ -313,6 +315,29 @@ TEST_F(DispatchCommandsTest, EveryCommandReachesItsPageFromItsDialog)
                    QString::fromLatin1(command.Name));
     }
     EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(u'|').toStdString();
+}
+
+// Edit Graph opens the current graph's own dialog, and its OK becomes one
+// undo item of the graphs window.
+TEST_F(DispatchCommandsTest, EditGraphOpensTheCurrentGraphsDialog)
+{
+    Answer<THistDialog>(TSelect{{DirIndex}});
+    frame.GraphHistogramsExecute();
+    settle();
+    ASSERT_NE(GraphicsWin, nullptr);
+    ASSERT_NE(GraphicsWin->CurrentChart(), nullptr);
+    const int pages = GraphPages();
+    const std::type_info *shown = nullptr;
+    SetGraphDialogExec([&](TBaseNewGrDialog &Dialog) {
+        shown = &typeid(Dialog);
+        return int(QDialog::Accepted);
+    });
+    frame.GraphEditExecute();
+    SetGraphDialogExec({});
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(*shown, typeid(THistDialog));
+    EXPECT_EQ(GraphicsWin->UndoStack()->Count(), 1);
+    EXPECT_EQ(GraphPages(), pages);
 }
 
 // The numbers the engine makes of the fixture's subgroups (as the commands

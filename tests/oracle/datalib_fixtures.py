@@ -4,7 +4,7 @@
 Writes into tests/data/datalib/:
   people.dbf   python3-dbf: N, C, D and L fields, one deleted record
   people.db    Gnumeric's ssconvert: a Paradox table from a CSV whose first
-               row holds the field specifications "Name,Type,Size"
+               row holds the field definitions "Name,Type,Size"
   sheet.wks    Lotus 1-2-3 release 1 (BOF version 0x0404)
   sheet.wk1    Lotus 1-2-3 release 2 (0x0406)
   sheet.wq1    Quattro (0x5120)

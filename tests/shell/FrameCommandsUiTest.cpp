@@ -141,11 +141,11 @@ TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
                                  "Open Des&ktop...", "Save &Desktop", "Save Des&ktop &As...", "-", "&Import...",
                                  "&Export...", "Merge Files...", "-", "&Print...", "Printe&r Setup...",
                                  "Pa&ge Setup...", "-", "E&xit"}));
-    for (const TActionSpec &spec : FrameActions()) {
-        QAction *action = frame->Action(QLatin1String(spec.Name));
-        ASSERT_NE(action, nullptr) << spec.Name;
-        EXPECT_EQ(frame->findChild<QAction *>(QLatin1String(spec.Name)), action);
-        EXPECT_EQ(action->statusTip(), LongHint(QString::fromLatin1(spec.Hint))) << spec.Name;
+    for (const TActionEntry &entry : FrameActions()) {
+        QAction *action = frame->Action(QLatin1String(entry.Name));
+        ASSERT_NE(action, nullptr) << entry.Name;
+        EXPECT_EQ(frame->findChild<QAction *>(QLatin1String(entry.Name)), action);
+        EXPECT_EQ(action->statusTip(), LongHint(QString::fromLatin1(entry.Hint))) << entry.Name;
     }
     EXPECT_EQ(frame->Action(u"ActEditRedo")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     EXPECT_TRUE(frame->FileToolBar->actions().contains(frame->Action(u"ActFileOpen")));

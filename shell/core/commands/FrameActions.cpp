@@ -27,7 +27,7 @@ constexpr const char *WindowBar = "WindowToolBar";
 constexpr const char *HelpBar = "HelpToolBar";
 
 // clang-format off
-constexpr TActionSpec Actions[] = {
+constexpr TActionEntry Actions[] = {
     {"ActFileNew", C::File, "&New", nullptr, "", "New|Create a new data file", "FileNewExecute", false, FileBar},
     {"ActFileOpen", C::File, "&Open...", nullptr, "Ctrl+O", "Open|Open an existing data or desktop file", "FileOpenExecute", false, FileBar},
     {"ActFileReopen", C::File, "&Reopen", nullptr, "", "Reopen|Open a recently used file", "", false, nullptr},
@@ -113,7 +113,7 @@ constexpr int ImportTypeCodes[] = {7, 0, 1, 11, 15, 6, 10, 18};
 
 } // namespace
 
-std::span<const TActionSpec> FrameActions()
+std::span<const TActionEntry> FrameActions()
 {
     return Actions;
 }
@@ -126,7 +126,7 @@ int FrameActionIndex(QAnyStringView Name)
     return -1;
 }
 
-const TActionSpec *FindFrameAction(QAnyStringView Name)
+const TActionEntry *FindFrameAction(QAnyStringView Name)
 {
     const int index = FrameActionIndex(Name);
     return index < 0 ? nullptr : &Actions[index];

@@ -11,7 +11,7 @@
 
 enum class TCommandCategory { File, Edit, Data, Analyses, Graphs, Options, Window, Help };
 
-struct TActionSpec
+struct TActionEntry
 {
     const char *Name;       // the action's object name
     TCommandCategory Category;
@@ -32,9 +32,9 @@ extern const std::array<const char *, 8> ToolbarMenuBars; // their toolbars' obj
 } // namespace FrameMenuTexts
 
 // Every action of the frame, in menu order.
-std::span<const TActionSpec> FrameActions();
+std::span<const TActionEntry> FrameActions();
 // The action named Name; nullptr when there is none.
-const TActionSpec *FindFrameAction(QAnyStringView Name);
+const TActionEntry *FindFrameAction(QAnyStringView Name);
 // Index of the action named Name in FrameActions(); -1 when there is none.
 int FrameActionIndex(QAnyStringView Name);
 // The two halves of a hint: the tool tip before the bar, the status text after it.

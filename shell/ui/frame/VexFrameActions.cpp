@@ -55,18 +55,18 @@ constexpr int FrameHelpContext = 65004;
 
 void TVexFrame::buildActions()
 {
-    const auto specs = FrameActions();
-    m_actions.reserve(int(specs.size()));
-    for (int i = 0; i < int(specs.size()); ++i) {
-        const TActionSpec &spec = specs[std::size_t(i)];
-        auto *action = new QAction(QString::fromLatin1(spec.Caption), this);
-        action->setObjectName(QLatin1String(spec.Name));
-        if (*spec.Shortcut)
-            action->setShortcut(QKeySequence(QString::fromLatin1(spec.Shortcut)));
-        const QString hint = QString::fromLatin1(spec.Hint);
+    const auto entries = FrameActions();
+    m_actions.reserve(int(entries.size()));
+    for (int i = 0; i < int(entries.size()); ++i) {
+        const TActionEntry &entry = entries[std::size_t(i)];
+        auto *action = new QAction(QString::fromLatin1(entry.Caption), this);
+        action->setObjectName(QLatin1String(entry.Name));
+        if (*entry.Shortcut)
+            action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+        const QString hint = QString::fromLatin1(entry.Hint);
         action->setToolTip(ShortHint(hint));
         action->setStatusTip(LongHint(hint));
-        const QString name = QLatin1String(spec.Name);
+        const QString name = QLatin1String(entry.Name);
         if (name == u"ActDataEdit" || name == u"ActWinNotepad" || name == u"ActDataGroup" ||
             name == u"ActDataFilter")
             action->setCheckable(true);
@@ -87,8 +87,8 @@ QAction *TVexFrame::Action(QAnyStringView Name) const
 // they are invokable members of the frame; the rest are here.
 void TVexFrame::runAction(int Index)
 {
-    const TActionSpec &spec = FrameActions()[std::size_t(Index)];
-    const QString name = QLatin1String(spec.Name);
+    const TActionEntry &entry = FrameActions()[std::size_t(Index)];
+    const QString name = QLatin1String(entry.Name);
     if (const auto pending = PendingHandlers.constFind(name); pending != PendingHandlers.constEnd()) {
         if (*pending)
             (*pending)();
@@ -164,9 +164,9 @@ void TVexFrame::runAction(int Index)
         (*handler)(*this);
         return;
     }
-    const QByteArray signature = QByteArray(spec.Handler) + "()";
-    if (*spec.Handler && metaObject()->indexOfMethod(signature.constData()) >= 0)
-        QMetaObject::invokeMethod(this, spec.Handler, Qt::DirectConnection);
+    const QByteArray signature = QByteArray(entry.Handler) + "()";
+    if (*entry.Handler && metaObject()->indexOfMethod(signature.constData()) >= 0)
+        QMetaObject::invokeMethod(this, entry.Handler, Qt::DirectConnection);
 }
 
 void TVexFrame::buildMenus()
@@ -177,18 +177,18 @@ void TVexFrame::buildMenus()
     menus[0] = FileMenu;
     for (std::size_t i = 1; i < menus.size(); ++i)
         menus[i] = menuBar()->addMenu(FrameMenuTexts::MenuCaptions[i]);
-    const auto specs = FrameActions();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        const TActionSpec &spec = specs[i];
-        QMenu *menu = menus[std::size_t(spec.Category)];
+    const auto entries = FrameActions();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const TActionEntry &entry = entries[i];
+        QMenu *menu = menus[std::size_t(entry.Category)];
         QAction *action = m_actions[int(i)];
         if (action->objectName() == u"ActFileReopen") {
             Reopen3->menuAction()->setObjectName(QStringLiteral("ActFileReopenItem"));
             menu->addMenu(Reopen3);
             Reopen3->setTitle(action->text());
-        } else if (spec.MenuCaption) {
+        } else if (entry.MenuCaption) {
             // The menu item shows its own caption and runs the action.
-            auto *item = menu->addAction(QString::fromLatin1(spec.MenuCaption));
+            auto *item = menu->addAction(QString::fromLatin1(entry.MenuCaption));
             item->setObjectName(action->objectName() + QStringLiteral("Item"));
             item->setStatusTip(action->statusTip());
             item->setCheckable(action->isCheckable());
@@ -200,10 +200,10 @@ void TVexFrame::buildMenus()
         } else {
             menu->addAction(action);
         }
-        if (spec.SeparatorAfter)
+        if (entry.SeparatorAfter)
             menu->addSeparator();
-        if (spec.ToolBar)
-            if (auto *bar = findChild<QToolBar *>(QLatin1String(spec.ToolBar)))
+        if (entry.ToolBar)
+            if (auto *bar = findChild<QToolBar *>(QLatin1String(entry.ToolBar)))
                 bar->addAction(action);
     }
     WindowMenu = menus[std::size_t(TCommandCategory::Window)];
@@ -348,12 +348,12 @@ TFrameSnapshot TVexFrame::Snapshot() const
 void TVexFrame::applyState(int Index, const TCommandState &State)
 {
     QAction *action = m_actions[Index];
-    const TActionSpec &spec = FrameActions()[std::size_t(Index)];
+    const TActionEntry &entry = FrameActions()[std::size_t(Index)];
     action->setEnabled(State.Enabled);
     if (action->isCheckable())
         action->setChecked(State.Checked);
-    action->setText(State.Caption.isEmpty() ? QString::fromLatin1(spec.Caption) : State.Caption);
-    const QString hint = State.Hint.isEmpty() ? QString::fromLatin1(spec.Hint) : State.Hint;
+    action->setText(State.Caption.isEmpty() ? QString::fromLatin1(entry.Caption) : State.Caption);
+    const QString hint = State.Hint.isEmpty() ? QString::fromLatin1(entry.Hint) : State.Hint;
     action->setToolTip(ShortHint(hint));
     action->setStatusTip(LongHint(hint));
 }

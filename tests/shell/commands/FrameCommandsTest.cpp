@@ -118,17 +118,17 @@ TEST(FrameActions, SeparatorsFollowTheListedItemsOnly)
     for (const char *caption : TypedSeparatorsAfter)
         expected << QString::fromLatin1(caption);
     QStringList actual;
-    for (const TActionSpec &spec : FrameActions())
-        if (spec.SeparatorAfter)
-            actual << QString::fromLatin1(spec.Caption);
+    for (const TActionEntry &entry : FrameActions())
+        if (entry.SeparatorAfter)
+            actual << QString::fromLatin1(entry.Caption);
     EXPECT_EQ(actual, expected);
 }
 
 TEST(FrameActions, EveryHintHasAToolTipAndAStatusText)
 {
-    for (const TActionSpec &spec : FrameActions()) {
-        SCOPED_TRACE(spec.Name);
-        const QString hint = QString::fromLatin1(spec.Hint);
+    for (const TActionEntry &entry : FrameActions()) {
+        SCOPED_TRACE(entry.Name);
+        const QString hint = QString::fromLatin1(entry.Hint);
         EXPECT_EQ(hint.count(QLatin1Char('|')), 1);
         EXPECT_FALSE(ShortHint(hint).isEmpty());
         EXPECT_FALSE(LongHint(hint).isEmpty());
@@ -307,9 +307,9 @@ TEST(CommandEnabling, OneRowPerRule)
     };
     const TCommandStates all = FrameCommands::compute(everythingOn());
     // Delete Page and Edit Graph need a results or graphs window: rows below.
-    for (const TActionSpec &spec : FrameActions())
-        if (QLatin1String(spec.Name) != "ActEditDeletePage" && QLatin1String(spec.Name) != "ActGraEdit")
-            EXPECT_TRUE(all[QLatin1String(spec.Name)].Enabled) << spec.Name;
+    for (const TActionEntry &entry : FrameActions())
+        if (QLatin1String(entry.Name) != "ActEditDeletePage" && QLatin1String(entry.Name) != "ActGraEdit")
+            EXPECT_TRUE(all[QLatin1String(entry.Name)].Enabled) << entry.Name;
     for (const TRuleRow &row : rows) {
         SCOPED_TRACE(row.Case);
         TFrameSnapshot s = everythingOn();

@@ -323,7 +323,8 @@ void TCheckUpdDlg::DownloadFile()
     DownloadButton->setEnabled(false);
     Signature.clear();
     QString tempPath;
-    QString notVerified;
+    // What the user is told besides the problem text, if anything.
+    QString problem;
     TUpdateTransfer::TResult result = IdHTTP->GetFile(DownloadAddress, tempPath);
     if (result == TUpdateTransfer::TResult::Ok) {
         QByteArray signature;
@@ -335,13 +336,13 @@ void TCheckUpdDlg::DownloadFile()
             check.Error = IdHTTP->ErrorText();
         else if (result == TUpdateTransfer::TResult::Ok)
             check = VerifyReleaseDigest(IdHTTP->FileSha256(), NewVersion, CurrentVersion, signature, PublicKey);
-        QString error;
-        if (result == TUpdateTransfer::TResult::Ok && check.Valid && PlaceDownload(tempPath, DownloadPath, error)) {
+        QString placeError;
+        if (check.Valid && PlaceDownload(tempPath, DownloadPath, placeError)) {
             Signature = signature;
         } else {
             QFile::remove(tempPath);
             if (result != TUpdateTransfer::TResult::Aborted)
-                notVerified = check.Valid ? error : check.Error;
+                problem = check.Valid ? placeError : CheckUpdTexts::NotVerified.arg(check.Error);
             result = TUpdateTransfer::TResult::Failed;
         }
     }
@@ -354,8 +355,8 @@ void TCheckUpdDlg::DownloadFile()
     Busy = false;
     DownLocLabel->setText(DownloadPath);
     DownlCompleteLabel->setVisible(true);
-    if (!notVerified.isEmpty())
-        ShowErrorMessage(CheckUpdTexts::NotVerified.arg(notVerified));
+    if (!problem.isEmpty())
+        ShowErrorMessage(problem);
 }
 
 void TCheckUpdDlg::IdHTTPWork(qint64 Done, qint64 Total)

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,7 +24,8 @@ constexpr qint64 InstallerSize = 50 * 1024 * 1024;
 struct TSetup
 {
     QTemporaryDir dir;
-    TLoopbackHttpServer server;
+    TTestCertificate certificate{dir.path()};
+    TLoopbackHttpServer server{certificate.Certificate, certificate.Key};
     TOpensslSigner signer{dir.path()};
     QByteArray signature;
     QString url;
@@ -37,9 +39,10 @@ struct TSetup
         file.open(QIODevice::WriteOnly);
         file.write(installer);
         file.close();
-        signature = signer.Sign(file.fileName());
+        signature = signer.Sign(file.fileName(), QStringLiteral("4.10"));
         server.SetBody("/setup.bin", installer);
         url = server.Url("/setup.bin");
+        TUpdateTransfer::ExtraCaCertificates = {certificate.Certificate};
     }
 };
 
@@ -53,15 +56,17 @@ void BM_DownloadAndVerify(benchmark::State &state)
 {
     TSetup &setup = Setup();
     TUpdateTransfer transfer;
-    const QString target = setup.dir.filePath(QStringLiteral("setup.bin"));
     for (auto _ : state) {
-        QFile::remove(target);
-        if (transfer.GetFile(setup.url, target) != TUpdateTransfer::TResult::Ok)
+        QString temp;
+        if (transfer.GetFile(setup.url, temp) != TUpdateTransfer::TResult::Ok)
             state.SkipWithError("download failed");
         // The digest was computed as the bytes arrived.
-        const TSignatureCheck check = VerifyDigestSignature(transfer.FileSha256(), setup.signature, setup.signer.PublicKey());
+        const TSignatureCheck check = VerifyReleaseDigest(transfer.FileSha256(), QStringLiteral("4.10"),
+                                                          QStringLiteral("4.02"), setup.signature,
+                                                          setup.signer.PublicKey());
         if (!check.Valid)
             state.SkipWithError("not verified");
+        QFile::remove(temp);
     }
 }
 BENCHMARK(BM_DownloadAndVerify)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -75,7 +80,11 @@ void BM_BareDownload(benchmark::State &state)
     for (auto _ : state) {
         QFile file(target);
         file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(setup.url)));
+        QNetworkRequest request{QUrl(setup.url)};
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates({setup.certificate.Certificate});
+        request.setSslConfiguration(ssl);
+        QNetworkReply *reply = manager.get(request);
         QObject::connect(reply, &QNetworkReply::readyRead, [&file, reply] { file.write(reply->readAll()); });
         QEventLoop loop;
         QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);

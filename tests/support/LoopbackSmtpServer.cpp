@@ -22,14 +22,34 @@ TLoopbackSmtpServer::~TLoopbackSmtpServer()
     stop();
 }
 
-bool TLoopbackSmtpServer::start()
+bool TLoopbackSmtpServer::start(TStartTls StartTls)
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("no temporary folder");
         return false;
     }
+    QStringList arguments{Script(), QStringLiteral("serve"), m_dir.path()};
+    if (StartTls == TStartTls::Offer) {
+        m_certificate = m_dir.filePath(QStringLiteral("server.crt"));
+        const QString key = m_dir.filePath(QStringLiteral("server.key"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"),
+                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), m_certificate,
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=IP:127.0.0.1")});
+        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0) {
+            m_error = QStringLiteral("openssl made no certificate: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
+            return false;
+        }
+        arguments << QStringLiteral("starttls") << m_certificate << key;
+    } else if (StartTls == TStartTls::OfferAndRefuse) {
+        arguments << QStringLiteral("refuse-starttls");
+    }
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(Python, {Script(), QStringLiteral("serve"), m_dir.path()});
+    m_process.start(Python, arguments);
     if (!m_process.waitForStarted(10000)) {
         m_error = m_process.errorString();
         return false;

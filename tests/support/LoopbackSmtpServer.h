@@ -22,14 +22,21 @@ public:
     TLoopbackSmtpServer(const TLoopbackSmtpServer &) = delete;
     TLoopbackSmtpServer &operator=(const TLoopbackSmtpServer &) = delete;
 
-    bool start();
+    // What the server says of STARTTLS: nothing; offers it with a certificate
+    // for 127.0.0.1 that it makes (certificateFile(), for the client to
+    // trust); or offers it and refuses the command with 454.
+    enum class TStartTls { None, Offer, OfferAndRefuse };
+
+    bool start(TStartTls StartTls = TStartTls::None);
+    QString certificateFile() const { return m_certificate; }
     void stop();
     int port() const { return m_port; }
     QString errorText() const { return m_error; }
 
     int connectionCount() const;
     int messageCount() const;
-    // Envelope of message n (1-based): "mail_from", "rcpt_tos".
+    // Envelope of message n (1-based): "mail_from", "rcpt_tos", and "tls"
+    // (whether it came over an encrypted connection).
     QJsonObject envelope(int n) const;
     // Message n as Python's email package reads it: "from", "to", "subject",
     // "body_lines", "attachments" (each "name", "size", "type").
@@ -40,4 +47,5 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_error;
+    QString m_certificate;
 };

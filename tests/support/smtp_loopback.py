@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """A mail server for tests, on the loopback interface only.
 
-    smtp_loopback.py serve OUTDIR
+    smtp_loopback.py serve OUTDIR [starttls CERT KEY | refuse-starttls]
         Listens on 127.0.0.1 on a free port, prints "PORT <n>" and serves until
         standard input closes. Each connection appends a line to
         OUTDIR/connections.log; each message is stored as OUTDIR/messageN.eml
-        with its envelope in OUTDIR/messageN.json. Recipients whose local part
-        is "gone" are refused with 550.
+        with its envelope, and whether it came over TLS, in
+        OUTDIR/messageN.json. Recipients whose local part is "gone" are refused
+        with 550. "starttls" offers STARTTLS with the certificate CERT and its
+        key KEY; "refuse-starttls" offers it but answers the command with 454,
+        as a man in the middle that strips the upgrade would.
 
     smtp_loopback.py parse FILE.eml
         Prints, as JSON, what Python's email package reads from the message:
@@ -20,6 +23,7 @@ import email.policy
 import json
 import os
 import socket
+import ssl
 import sys
 
 from aiosmtpd.smtp import SMTP
@@ -42,13 +46,20 @@ class Handler:
         with open(base + '.eml', 'wb') as f:
             f.write(envelope.original_content)
         with open(base + '.json', 'w') as f:
-            json.dump({'mail_from': envelope.mail_from, 'rcpt_tos': envelope.rcpt_tos}, f)
+            json.dump({'mail_from': envelope.mail_from, 'rcpt_tos': envelope.rcpt_tos,
+                       'tls': session.ssl is not None}, f)
         return '250 Message accepted'
 
 
-def serve(out):
+def serve(out, tls):
     handler = Handler(out)
     log = os.path.join(out, 'connections.log')
+    context = None
+    if tls:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        if tls[0] == 'starttls':
+            context.load_cert_chain(tls[1], tls[2])
+    refuse = bool(tls) and tls[0] == 'refuse-starttls'
 
     class CountingSMTP(SMTP):
         def connection_made(self, transport):
@@ -56,13 +67,19 @@ def serve(out):
                 f.write('connect\n')
             super().connection_made(transport)
 
+        async def smtp_STARTTLS(self, arg):
+            if refuse:
+                await self.push('454 4.7.0 TLS not available due to temporary reason')
+                return
+            await super().smtp_STARTTLS(arg)
+
     async def main():
         sock = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         sock.bind(('127.0.0.1', 0))
         loop = asyncio.get_running_loop()
         # A fixed host name: the default asks the resolver, which may wait.
         server = await loop.create_server(
-            lambda: CountingSMTP(handler, hostname='loopback.test'), sock=sock)
+            lambda: CountingSMTP(handler, hostname='loopback.test', tls_context=context), sock=sock)
         print('PORT %d' % sock.getsockname()[1], flush=True)
         await loop.run_in_executor(None, sys.stdin.read)
         server.close()
@@ -92,8 +109,8 @@ def parse(path):
 
 
 if __name__ == '__main__':
-    if len(sys.argv) == 3 and sys.argv[1] == 'serve':
-        serve(sys.argv[2])
+    if len(sys.argv) >= 3 and sys.argv[1] == 'serve':
+        serve(sys.argv[2], sys.argv[3:])
     elif len(sys.argv) == 3 and sys.argv[1] == 'parse':
         parse(sys.argv[2])
     else:

@@ -30,6 +30,15 @@ QString MailSendingFailureText(const QString &error)
         .arg(error);
 }
 
+QString MailNotEncryptedText(const QString &error)
+{
+    return QStringLiteral("The report was not sent: the mail server offers an encrypted connection, but it "
+                          "could not be set up. Someone may be interfering with your connection to the Internet.\n\n"
+                          "Please try again later, or press the Back button to go back and choose another method "
+                          "of sending the information.")
+        + QStringLiteral("\n\n(Error: ") + error + u')';
+}
+
 QString MailAddressOutOfDateText(const QString &programFolder)
 {
     return QStringLiteral("The mailing address of the program's authors is out of date. "
@@ -83,7 +92,7 @@ TReportSendOutcome TErrorReportMailer::Send(const TReportSendRequest &request)
     if (outcome.Mail.Failure == TMailFailure::None) {
         if (host.isEmpty())
             host = m_config.Host;
-        outcome.Mail = SendReportMail(host, m_port, message, m_progress);
+        outcome.Mail = SendReportMail(host, m_port, message, m_progress, m_caFile);
     }
 
     switch (outcome.Mail.Failure) {
@@ -93,6 +102,10 @@ TReportSendOutcome TErrorReportMailer::Send(const TReportSendRequest &request)
         break;
     case TMailFailure::RecipientRefused:
         outcome.Message = MailAddressOutOfDateText(m_programFolder);
+        outcome.MessageIsError = true;
+        break;
+    case TMailFailure::NotEncrypted:
+        outcome.Message = MailNotEncryptedText(outcome.Mail.ErrorText);
         outcome.MessageIsError = true;
         break;
     case TMailFailure::Sending:

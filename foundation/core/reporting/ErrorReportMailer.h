@@ -46,6 +46,9 @@ public:
     void SetPort(int port) { m_port = port; }
     int Port() const { return m_port; }
     void SetProgress(TMailProgress progress) { m_progress = std::move(progress); }
+    // Certificate authorities trusted instead of the system's; empty (the
+    // system's) unless a test points the mailer at its own server.
+    void SetCaFile(const QString &caFile) { m_caFile = caFile; }
     const TINetNameConfig &Config() const { return m_config; }
 
     TReportSendOutcome Send(const TReportSendRequest &request);
@@ -56,9 +59,11 @@ private:
     TINetNameConfig m_config;
     int m_port = 25;
     TMailProgress m_progress;
+    QString m_caFile;
 };
 
 // The texts shown after a failure, by kind.
 QString MailBeforeSendingFailureText(const QString &error);
 QString MailSendingFailureText(const QString &error);
+QString MailNotEncryptedText(const QString &error);
 QString MailAddressOutOfDateText(const QString &programFolder);

@@ -109,6 +109,40 @@ TMailResult Failed(TMailFailure failure, QString text, long code = 0)
     return r;
 }
 
+// Watches the server's replies for STARTTLS among the extensions its EHLO
+// answer lists (curl passes each reply line on its own).
+int OnDebug(CURL *, curl_infotype type, char *data, size_t size, void *userp)
+{
+    if (type == CURLINFO_HEADER_IN) {
+        const QByteArray line = QByteArray(data, qsizetype(size)).trimmed().toUpper();
+        if (line == "250-STARTTLS" || line == "250 STARTTLS")
+            *static_cast<bool *>(userp) = true;
+    }
+    return 0;
+}
+
+bool IsTlsFailure(CURLcode code)
+{
+    switch (code) {
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ENGINE_INITFAILED:
+    case CURLE_SSL_ENGINE_NOTFOUND:
+    case CURLE_SSL_ENGINE_SETFAILED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 bool IsConnectionFailure(CURLcode code)
 {
     return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_RESOLVE_PROXY
@@ -170,7 +204,7 @@ TINetNameConfig ReadINetNameConfig(const QString &programFolder)
 }
 
 TMailResult SendReportMail(const QString &host, int port, const TReportMailMessage &message,
-                           const TMailProgress &progress)
+                           const TMailProgress &progress, const QString &caFile)
 {
     if (!IsValidEmailAddress(message.From))
         return Failed(TMailFailure::BadAddress, QStringLiteral("Invalid sender address"));
@@ -234,7 +268,6 @@ TMailResult SendReportMail(const QString &host, int port, const TReportMailMessa
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.list);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
@@ -249,7 +282,25 @@ TMailResult SendReportMail(const QString &host, int port, const TReportMailMessa
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &target);
 
-    const CURLcode code = curl_easy_perform(h);
+    const QByteArray caPath = QFile::encodeName(caFile);
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caPath.constData());
+    bool startTlsOffered = false;
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &OnDebug);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &startTlsOffered);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+
+    // Encryption is required: curl's "try" mode would go on in clear when the
+    // STARTTLS command is refused, which a man in the middle can arrange.
+    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_USE_SSL_FAILED && !startTlsOffered) {
+        // The server offers no STARTTLS at all: it takes mail in clear only.
+        errorBuffer[0] = '\0';
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+        curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+        code = curl_easy_perform(h);
+    }
     long smtpCode = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &smtpCode);
     if (code == CURLE_OK)
@@ -258,6 +309,8 @@ TMailResult SendReportMail(const QString &host, int port, const TReportMailMessa
     QString text = QString::fromUtf8(errorBuffer);
     if (text.isEmpty())
         text = QString::fromUtf8(curl_easy_strerror(code));
+    if (startTlsOffered && IsTlsFailure(code))
+        return Failed(TMailFailure::NotEncrypted, text, smtpCode);
     if (IsConnectionFailure(code) || smtpCode == 0)
         return Failed(TMailFailure::BeforeSending, text, smtpCode);
     if (smtpCode == 550)

@@ -78,6 +78,7 @@ enum class TMailFailure {
     BadAddress,       // refused before any connection
     BeforeSending,    // lookup or connection failed
     RecipientRefused, // the server answered 550 to the recipient
+    NotEncrypted,     // the server offers STARTTLS, but the upgrade failed or was refused
     Sending,          // any later failure
 };
 
@@ -97,9 +98,15 @@ bool MailTransferAvailable();
 // Called during the transfer with the number of bytes sent so far.
 using TMailProgress = std::function<void(qint64 bytesSent)>;
 
-// Sends one message over SMTP to host:port through libcurl: STARTTLS when the
-// server offers it, the addresses only in the envelope options and the header
-// list (which are checked with IsValidEmailAddress first), the body as
-// UTF-8 text and every existing attachment as a file part.
+// Sends one message over SMTP to host:port through libcurl: the addresses
+// only in the envelope options and the header list (which are checked with
+// IsValidEmailAddress first), the body as UTF-8 text and every existing
+// attachment as a file part. A server that offers STARTTLS gets the message
+// only over the upgraded, verified connection: when the upgrade is refused
+// or fails (as when a man in the middle strips it) nothing is sent and the
+// result is NotEncrypted. Only a server that offers no STARTTLS at all is
+// sent the message in clear, over a second connection. caFile, when given,
+// names the certificate authorities trusted instead of the system's (tests
+// trust their own server's certificate through it).
 TMailResult SendReportMail(const QString &host, int port, const TReportMailMessage &message,
-                           const TMailProgress &progress = {});
+                           const TMailProgress &progress = {}, const QString &caFile = {});

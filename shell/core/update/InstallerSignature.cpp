@@ -1,5 +1,7 @@
 #include "update/InstallerSignature.h"
 
+#include "update/UpdateInfo.h"
+
 #include <QFile>
 
 #include <openssl/evp.h>
@@ -67,8 +69,13 @@ QByteArray TSha256::Result()
     return digest;
 }
 
-TSignatureCheck VerifyDigestSignature(const QByteArray &Sha256, const QByteArray &Signature,
-                                      const QString &PublicKey)
+QByteArray SignedReleaseText(const QString &Version, const QByteArray &Sha256)
+{
+    return "NewVer:" + Version.toUtf8() + "\nSHA256:" + Sha256.toHex() + "\n";
+}
+
+TSignatureCheck VerifyReleaseDigest(const QByteArray &Sha256, const QString &Version, const QString &RunningVersion,
+                                    const QByteArray &Signature, const QString &PublicKey)
 {
     TSignatureCheck check;
     const TPKey key = ReadPublicKey(PublicKey);
@@ -85,14 +92,21 @@ TSignatureCheck VerifyDigestSignature(const QByteArray &Sha256, const QByteArray
         check.Error = QStringLiteral("The update file cannot be read.");
         return check;
     }
+    const QByteArray release = SignedReleaseText(Version, Sha256);
     std::unique_ptr<EVP_MD_CTX, TMdCtxFree> ctx(EVP_MD_CTX_new());
     const bool valid = ctx
         && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1
         && EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char *>(signature.constData()),
-                            size_t(signature.size()), reinterpret_cast<const unsigned char *>(Sha256.constData()),
-                            size_t(Sha256.size())) == 1;
+                            size_t(signature.size()), reinterpret_cast<const unsigned char *>(release.constData()),
+                            size_t(release.size())) == 1;
     if (!valid) {
-        check.Error = QStringLiteral("The update file does not carry a valid signature of its maker.");
+        check.Error = QStringLiteral("The update file does not carry a valid signature of its maker for version %1.")
+                          .arg(Version);
+        return check;
+    }
+    if (!VersionIsLower(RunningVersion, Version)) {
+        check.Error = QStringLiteral("The update (version %1) is not newer than the installed version %2.")
+                          .arg(Version, RunningVersion);
         return check;
     }
     check.Sha256 = Sha256;
@@ -100,10 +114,10 @@ TSignatureCheck VerifyDigestSignature(const QByteArray &Sha256, const QByteArray
     return check;
 }
 
-TSignatureCheck VerifyInstallerSignature(const QString &Path, const QByteArray &Signature,
-                                         const QString &PublicKey)
+TSignatureCheck VerifyReleaseFile(const QString &Path, const QString &Version, const QString &RunningVersion,
+                                  const QByteArray &Signature, const QString &PublicKey)
 {
-    return VerifyDigestSignature(FileSha256(Path), Signature, PublicKey);
+    return VerifyReleaseDigest(FileSha256(Path), Version, RunningVersion, Signature, PublicKey);
 }
 
 QByteArray FileSha256(const QString &Path)

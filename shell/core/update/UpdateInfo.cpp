@@ -2,9 +2,15 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 QStringList SplitInfoLines(const QString &Text)
 {
@@ -93,4 +99,100 @@ QString UniqueDownloadPath(const QString &Folder, const QString &Name)
     for (int n = 1; taken(path); ++n)
         path = folder.filePath(NumberedDownloadName(Name, n));
     return path;
+}
+
+QString MadeDownloadName(const QString &Name)
+{
+    constexpr int maxLength = 100;
+    QString made;
+    bool gap = false;
+    for (const QChar c : Name) {
+        const char16_t u = c.unicode();
+        const bool kept = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9')
+            || u == u'.' || u == u'-';
+        if (!kept) {
+            gap = true;
+            continue;
+        }
+        if (gap && !made.isEmpty())
+            made += QLatin1Char('-');
+        gap = false;
+        made += c;
+    }
+    while (made.startsWith(QLatin1Char('.')) || made.startsWith(QLatin1Char('-')))
+        made.remove(0, 1);
+    made.truncate(maxLength);
+    return made.isEmpty() ? QStringLiteral("update") : made;
+}
+
+namespace {
+
+bool CopyToNewFile(int From, const QByteArray &Target, QString &Error)
+{
+    // O_EXCL: an existing file or link at Target is neither written nor followed.
+    const int to = ::open(Target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (to < 0) {
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const ssize_t got = ::read(From, block.data(), size_t(block.size()));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ok = got == 0;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < got;) {
+            const ssize_t put = ::write(to, block.constData() + done, size_t(got - done));
+            if (put < 0 && errno == EINTR)
+                continue;
+            ok = put > 0;
+            done += put;
+        }
+        if (!ok)
+            break;
+    }
+    if (!ok)
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+    if (ok && ::fsync(to) != 0) {
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    if (::close(to) != 0 && ok) {
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+        ok = false;
+    }
+    if (!ok)
+        ::unlink(Target.constData());
+    return ok;
+}
+
+} // namespace
+
+bool PlaceDownload(const QString &TempPath, const QString &Target, QString &Error)
+{
+    const QByteArray from = QFile::encodeName(TempPath);
+    const QByteArray to = QFile::encodeName(Target);
+    bool placed = false;
+    // link(2) never replaces Target and never follows a link there.
+    if (::link(from.constData(), to.constData()) == 0) {
+        placed = true;
+    } else if (errno == EXDEV || errno == EPERM || errno == EMLINK) {
+        const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (in < 0) {
+            Error = QString::fromLocal8Bit(std::strerror(errno));
+        } else {
+            placed = CopyToNewFile(in, to, Error);
+            ::close(in);
+        }
+    } else {
+        Error = QString::fromLocal8Bit(std::strerror(errno));
+    }
+    ::unlink(from.constData());
+    if (!placed)
+        Error = QStringLiteral("Cannot save the update as %1: %2").arg(Target, Error);
+    return placed;
 }

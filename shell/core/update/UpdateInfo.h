@@ -40,6 +40,17 @@ QString DownloadFileNameOf(const QString &Address);
 // False for a name that cannot be a plain file of the chosen folder: empty,
 // "." or "..", or holding a control character, "/" or "\".
 bool IsSafeDownloadName(const QString &Name);
+// The name the installer is saved under, made from the name the server
+// gives (already IsSafeDownloadName): only ASCII letters, digits, "." and
+// "-" stay, every run of other characters becomes one "-", leading dots and
+// dashes go (no hidden file, nothing read as an option), at most 100
+// characters; "update" when nothing is left.
+QString MadeDownloadName(const QString &Name);
+// Moves the verified download at TempPath to Target, which must not exist
+// (nothing is replaced and no link at Target is followed); a hard link when
+// both lie on one file system, else a copy. TempPath is deleted in every
+// case, and so is a partial copy; false with Error when Target was not made.
+bool PlaceDownload(const QString &TempPath, const QString &Target, QString &Error);
 // Name with "(N)" before its last suffix: setup.exe gives setup(1).exe,
 // vexlor-4.1.tar.gz gives vexlor-4.1.tar(1).gz, a name without a suffix
 // gets "(N)" at its end.

@@ -2,18 +2,26 @@
 
 #include "update/InstallerSignature.h"
 
+#include "base/VexExceptions.h"
+#include "storage/FileRoutines.h"
+
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QTemporaryFile>
+#include <QTimer>
 #include <QUrl>
 
 const QString TUpdateTransfer::VersionCheckAgent = QStringLiteral("Mozilla/3.0 (compatible; DRV version check)");
 const QString TUpdateTransfer::SoftwareUpdateAgent = QStringLiteral("Mozilla/3.0 (compatible; DRV software update)");
 
+QList<QSslCertificate> TUpdateTransfer::ExtraCaCertificates;
+
 TUpdateTransfer::TUpdateTransfer(QObject *parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this))
+    : QObject(parent), CaCertificates(ExtraCaCertificates), m_manager(new QNetworkAccessManager(this))
 {
 }
 
@@ -29,6 +37,18 @@ bool TUpdateTransfer::IsAllowedAddress(const QUrl &Url)
         && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
+bool TUpdateTransfer::IsFetchableAddress(const QUrl &Url)
+{
+    return Url.isValid() && !Url.host().isEmpty() && Url.scheme().toLower() == QLatin1String("https");
+}
+
+bool TUpdateTransfer::IsAllowedRedirect(const QUrl &From, const QUrl &To)
+{
+    constexpr int httpsPort = 443;
+    return IsFetchableAddress(To) && To.host().compare(From.host(), Qt::CaseInsensitive) == 0
+        && To.port(httpsPort) == From.port(httpsPort);
+}
+
 void TUpdateTransfer::Abort()
 {
     // The reply is aborted once its loop has returned: an abort from inside
@@ -42,14 +62,16 @@ void TUpdateTransfer::Abort()
     }
 }
 
-TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
+TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int DeadlineMs,
                                               const std::function<bool(const QByteArray &, QString &)> &Sink)
 {
     m_error.clear();
     m_aborted = false;
     const QUrl url(Address);
-    if (!IsAllowedAddress(url)) {
-        m_error = QStringLiteral("Only http and https addresses are fetched: %1").arg(Address);
+    // Plain http would let anyone on the way swap the information or the
+    // installer, or hold an old one back.
+    if (!IsFetchableAddress(url)) {
+        m_error = QStringLiteral("Only https addresses are fetched: %1").arg(Address);
         return TResult::Failed;
     }
     m_manager->setProxy(Proxy);
@@ -57,7 +79,13 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
     request.setRawHeader("Accept", "text/html, */*");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
     request.setTransferTimeout(TimeoutMs);
+    if (!CaCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(CaCertificates);
+        request.setSslConfiguration(ssl);
+    }
 
     QNetworkReply *reply = m_manager->get(request);
     m_reply = reply;
@@ -69,13 +97,20 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
         else
             reply->abort();
     };
-    connect(reply, &QNetworkReply::redirected, reply, [reply, &refused, &stop](const QUrl &target) {
-        if (IsAllowedAddress(target)) {
-            emit reply->redirectAllowed();
-        } else {
-            refused = QStringLiteral("The server sent the download to an address that is not "
-                                     "http or https: %1").arg(target.toString());
+    int redirects = 0;
+    QUrl current = url;
+    connect(reply, &QNetworkReply::redirected, reply,
+            [reply, &refused, &stop, &redirects, &current](const QUrl &target) {
+        if (++redirects > MaxRedirects) {
+            refused = QStringLiteral("The server redirected the transfer more than %1 times.").arg(MaxRedirects);
             stop();
+        } else if (!IsAllowedRedirect(current, target)) {
+            refused = QStringLiteral("The server sent the transfer to an address that is not https on the "
+                                     "same host: %1").arg(target.toString());
+            stop();
+        } else {
+            current = target;
+            emit reply->redirectAllowed();
         }
     });
     connect(reply, &QNetworkReply::readyRead, reply, [reply, &Sink, &refused, &stop] {
@@ -92,6 +127,16 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
         if (OnWork)
             OnWork(done, total);
     });
+    // The idle timeout alone lets a server that sends a byte now and then
+    // hold the transfer open for ever.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, reply, [&refused, &stop, DeadlineMs] {
+        if (refused.isEmpty())
+            refused = QStringLiteral("The transfer did not finish within %1 seconds.").arg(DeadlineMs / 1000.0);
+        stop();
+    });
+    deadline.start(DeadlineMs);
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -101,7 +146,9 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
     }
     if (!reply->isFinished())
         reply->abort();
-    if (refused.isEmpty() && reply->error() == QNetworkReply::NoError && reply->bytesAvailable() > 0)
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool success = status.toInt() >= 200 && status.toInt() < 300;
+    if (refused.isEmpty() && reply->error() == QNetworkReply::NoError && success && reply->bytesAvailable() > 0)
         Sink(reply->readAll(), refused);
 
     TResult result = TResult::Ok;
@@ -116,6 +163,11 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
         m_error = reply->error() == QNetworkReply::OperationCanceledError
             ? QStringLiteral("The server did not answer in time.")
             : reply->errorString();
+    } else if (!success) {
+        // A redirect that was not followed, or an answer without a status,
+        // has no body to give: it is no successful transfer.
+        result = TResult::Failed;
+        m_error = QStringLiteral("The server gave no file (status %1).").arg(status.toString());
     }
     m_reply = nullptr;
     reply->disconnect();
@@ -128,7 +180,7 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address,
 TUpdateTransfer::TResult TUpdateTransfer::GetText(const QString &Address, qint64 MaxBytes, QByteArray &Body)
 {
     Body.clear();
-    return Run(Address, [&Body, MaxBytes](const QByteArray &block, QString &reason) {
+    return Run(Address, TextDeadlineMs, [&Body, MaxBytes](const QByteArray &block, QString &reason) {
         if (Body.size() + block.size() > MaxBytes) {
             reason = QStringLiteral("The update information is longer than %1 bytes.").arg(MaxBytes);
             return false;
@@ -138,18 +190,34 @@ TUpdateTransfer::TResult TUpdateTransfer::GetText(const QString &Address, qint64
     });
 }
 
-TUpdateTransfer::TResult TUpdateTransfer::GetFile(const QString &Address, const QString &Path)
+TUpdateTransfer::TResult TUpdateTransfer::GetFile(const QString &Address, QString &TempPath)
 {
-    const QString partPath = Path + QStringLiteral(".part");
-    QFile file(partPath);
-    // New only: an existing file (or a link planted under the name) is never written.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        m_error = QStringLiteral("Cannot create the file %1.").arg(partPath);
+    TempPath.clear();
+    m_sha256.clear();
+    // Nothing the server sends reaches the user's folders before it is
+    // verified: it goes into a private file of the per-user temporary folder.
+    QString folder;
+    try {
+        folder = UserTempFolder();
+    } catch (const EVexError &e) {
+        m_error = e.message();
         return TResult::Failed;
     }
-    m_sha256.clear();
+    QTemporaryFile file(folder + QStringLiteral("/~DRVXXXXXX.tmp"));
+    file.setAutoRemove(true);
+    if (!file.open()) {
+        m_error = QStringLiteral("Cannot create a temporary file. %1").arg(file.errorString());
+        return TResult::Failed;
+    }
     TSha256 hash;
-    TResult result = Run(Address, [&file, &hash](const QByteArray &block, QString &reason) {
+    qint64 size = 0;
+    const qint64 limit = FileSizeLimit;
+    TResult result = Run(Address, FileDeadlineMs, [&file, &hash, &size, limit](const QByteArray &block, QString &reason) {
+        size += block.size();
+        if (size > limit) {
+            reason = QStringLiteral("The update file is larger than %1 bytes.").arg(limit);
+            return false;
+        }
         hash.Add(block.constData(), block.size());
         if (file.write(block) != block.size()) {
             reason = QStringLiteral("Cannot write the file %1.").arg(file.fileName());
@@ -158,17 +226,14 @@ TUpdateTransfer::TResult TUpdateTransfer::GetFile(const QString &Address, const 
         return true;
     });
     if (result == TResult::Ok && !file.flush()) {
-        m_error = QStringLiteral("Cannot write the file %1.").arg(partPath);
+        m_error = QStringLiteral("Cannot write the file %1.").arg(file.fileName());
         result = TResult::Failed;
     }
     file.close();
-    if (result == TResult::Aborted) {
-        QFile::remove(partPath);
-    } else if (result == TResult::Ok && !QFile::rename(partPath, Path)) {
-        m_error = QStringLiteral("Cannot rename the file %1 to %2.").arg(partPath, Path);
-        result = TResult::Failed;
-    }
-    if (result == TResult::Ok)
-        m_sha256 = hash.Result();
+    if (result != TResult::Ok)
+        return result; // the temporary file removes itself
+    file.setAutoRemove(false);
+    TempPath = file.fileName();
+    m_sha256 = hash.Result();
     return result;
 }

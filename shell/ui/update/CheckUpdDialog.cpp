@@ -23,6 +23,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -313,7 +314,7 @@ void TCheckUpdDlg::DownloadFile()
         return;
     }
     const QString folder = FolderDialog1->Directory;
-    DownloadPath = UniqueDownloadPath(folder, DownloadFileName);
+    DownloadPath = UniqueDownloadPath(folder, MadeDownloadName(DownloadFileName));
     if (!CanCreateFileIn(DownloadPath)) {
         ShowInfoMessage(CheckUpdTexts::CannotWrite.arg(folder));
         return;
@@ -321,15 +322,29 @@ void TCheckUpdDlg::DownloadFile()
     Busy = true;
     DownloadButton->setEnabled(false);
     Signature.clear();
-    TUpdateTransfer::TResult result = IdHTTP->GetFile(DownloadAddress, DownloadPath);
+    QString tempPath;
+    // What the user is told besides the problem text, if anything.
+    QString problem;
+    TUpdateTransfer::TResult result = IdHTTP->GetFile(DownloadAddress, tempPath);
     if (result == TUpdateTransfer::TResult::Ok) {
-        // The signature is checked before installing; a missing one stops it then.
         QByteArray signature;
         result = IdHTTP->GetText(DownloadAddress + QStringLiteral(".sig"), TUpdateTransfer::InfoSizeLimit, signature);
-        if (result == TUpdateTransfer::TResult::Ok)
+        // The file reaches the chosen folder only once it carries the maker's
+        // signature for the announced version, and that version is newer.
+        TSignatureCheck check;
+        if (result == TUpdateTransfer::TResult::Failed)
+            check.Error = IdHTTP->ErrorText();
+        else if (result == TUpdateTransfer::TResult::Ok)
+            check = VerifyReleaseDigest(IdHTTP->FileSha256(), NewVersion, CurrentVersion, signature, PublicKey);
+        QString placeError;
+        if (check.Valid && PlaceDownload(tempPath, DownloadPath, placeError)) {
             Signature = signature;
-        else if (result == TUpdateTransfer::TResult::Failed)
-            result = TUpdateTransfer::TResult::Ok;
+        } else {
+            QFile::remove(tempPath);
+            if (result != TUpdateTransfer::TResult::Aborted)
+                problem = check.Valid ? placeError : CheckUpdTexts::NotVerified.arg(check.Error);
+            result = TUpdateTransfer::TResult::Failed;
+        }
     }
     if (result == TUpdateTransfer::TResult::Ok) {
         Wizard->SetButtonEnabled(DownloadPageIndex, wbNext, true);
@@ -340,6 +355,8 @@ void TCheckUpdDlg::DownloadFile()
     Busy = false;
     DownLocLabel->setText(DownloadPath);
     DownlCompleteLabel->setVisible(true);
+    if (!problem.isEmpty())
+        ShowErrorMessage(problem);
 }
 
 void TCheckUpdDlg::IdHTTPWork(qint64 Done, qint64 Total)
@@ -411,7 +428,8 @@ void TCheckUpdDlg::InstallButtonClick()
 bool TCheckUpdDlg::HandOver()
 {
     // Everything that can fail is checked before any window closes.
-    const TSignatureCheck check = VerifyInstallerSignature(DownloadPath, Signature, PublicKey);
+    // Checked again: the file has lain in the user's folder since the download.
+    const TSignatureCheck check = VerifyReleaseFile(DownloadPath, NewVersion, CurrentVersion, Signature, PublicKey);
     if (!check.Valid) {
         ShowErrorMessage(CheckUpdTexts::NotVerified.arg(check.Error));
         return false;

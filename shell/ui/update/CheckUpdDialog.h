@@ -37,10 +37,13 @@ extern const QString FolderCaption;    // "Choose folder for saving download"
 } // namespace CheckUpdTexts
 
 // The update wizard: welcome, check, download and install pages. The check
-// fetches the update information; the download saves the installer and its
-// detached signature ("<address>.sig"); the install checks the signature
-// with the maker's public key, closes every window and hands the installer to
-// the updater beside the program, then ends the program.
+// fetches the update information; the download fetches the installer into a
+// private temporary file and its detached signature ("<address>.sig"),
+// checks that the maker signed this installer for the announced version and
+// that the version is newer, and only then moves the file into the chosen
+// folder under a name of its own; the install checks the file again, closes
+// every window and hands the installer to the updater beside the program,
+// then ends the program.
 class TCheckUpdDlg : public TWizardDialog
 {
     Q_OBJECT

@@ -293,3 +293,43 @@ TEST_F(ReportMailServer, AttachmentNamesCannotAddHeadersOrRecipients)
               QStringLiteral("a_b__Bcc: x@evil.example_c.vex"));
     EXPECT_EQ(attachments[0].toObject()[QStringLiteral("size")].toInt(), 5);
 }
+
+TEST_F(ReportMailServer, AnOfferedEncryptionIsNeverDroppedSilently)
+{
+    using TStartTls = TLoopbackSmtpServer::TStartTls;
+    WriteINetName(programFolder, QStringLiteral("127.0.0.1"), QStringLiteral("bugs@maker.example"));
+    const struct {
+        const char *name;
+        TStartTls startTls;
+        bool trustServer;
+        bool sent;
+        bool encrypted;
+    } cases[] = {
+        {"upgrade offered and made", TStartTls::Offer, true, true, true},
+        // A man in the middle answers STARTTLS with 454 so that the client goes on in clear.
+        {"upgrade offered and refused", TStartTls::OfferAndRefuse, true, false, false},
+        {"upgrade to an untrusted certificate", TStartTls::Offer, false, false, false},
+        {"no upgrade offered", TStartTls::None, true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TLoopbackSmtpServer mailServer;
+        ASSERT_TRUE(mailServer.start(c.startTls)) << mailServer.errorText().toStdString();
+        TErrorReportMailer mailer(exchanger, programFolder.path());
+        mailer.SetPort(mailServer.port());
+        if (c.trustServer)
+            mailer.SetCaFile(mailServer.certificateFile());
+        const TReportSendOutcome outcome = mailer.Send(Request(QStringLiteral("ann@example.org")));
+        EXPECT_EQ(outcome.Sent, c.sent) << outcome.Message.toStdString();
+        ASSERT_EQ(mailServer.messageCount(), c.sent ? 1 : 0);
+        if (c.sent) {
+            EXPECT_EQ(mailServer.envelope(1)[QStringLiteral("tls")].toBool(), c.encrypted);
+        } else {
+            // The user is told why, and that nothing went out.
+            EXPECT_EQ(outcome.Mail.Failure, TMailFailure::NotEncrypted);
+            EXPECT_TRUE(outcome.MessageIsError);
+            EXPECT_TRUE(outcome.Message.startsWith(QStringLiteral("The report was not sent: the mail server offers "
+                                                                  "an encrypted connection")));
+        }
+    }
+}

@@ -45,13 +45,17 @@ protected:
             savedProxies << qgetenv(name);
             qunsetenv(name);
         }
+        // The loopback server's own certificate is trusted; downloads wait in a private TMPDIR.
+        TUpdateTransfer::ExtraCaCertificates = {certificate.Certificate};
+        savedTmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
         const QByteArray setupPath = "/files/vexlor-setup.sh";
         installerAddress = server.Url(setupPath);
         server.SetBody("/update.txt", "NewVer: 4.1 0\r\nunused\r\nDownload:" + installerAddress.toLatin1()
                                           + "\r\nFixed <b>things</b>.\r\n");
         server.SetBody(setupPath, installer);
         const QString signed_ = folder.writeFile(QStringLiteral("signed.sh"), installer);
-        server.SetBody(setupPath + ".sig", maker.Sign(signed_));
+        server.SetBody(setupPath + ".sig", maker.Sign(signed_, QStringLiteral("4.10")));
         settings.store().WriteString(UpdateKeys::Section, UpdateKeys::UpdatePublicKey, maker.PublicKey());
         settings.store().WriteString(UpdateKeys::Section, UpdateKeys::DownloadPageAddress,
                                      QStringLiteral("https://example.org/download"));
@@ -72,6 +76,11 @@ protected:
     ~UpdateWizard() override
     {
         TFolderDialog::SetFolderChooser(previousChooser);
+        TUpdateTransfer::ExtraCaCertificates.clear();
+        if (savedTmpdir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmpdir);
         int i = 0;
         for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"}) {
             if (!savedProxies.value(i).isEmpty())
@@ -104,6 +113,10 @@ protected:
         ASSERT_EQ(dialog.Wizard->ActivePageIndex(), int(TCheckUpdDlg::InstallPageIndex));
     }
 
+    // The files of the per-user temporary folder.
+    QStringList TempFiles() const { return QDir(UserTempFolder()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList Downloaded() const { return QDir(downloads).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
     QString RecordedArguments()
     {
         const QDeadlineTimer deadline(10000);
@@ -113,11 +126,14 @@ protected:
     }
 
     QList<QByteArray> savedProxies;
+    QByteArray savedTmpdir;
     TScriptedHost host;
     TScopedAppSettings settings;
     TTempFolder folder;
+    TTempFolder tmp;
     TOpensslSigner maker{folder.path()};
-    TLoopbackHttpServer server;
+    TTestCertificate certificate{folder.path()};
+    TLoopbackHttpServer server{certificate.Certificate, certificate.Key};
     const QByteArray installer = QByteArray("#!/bin/sh\necho installing\n") + QByteArray(100000, '#');
     QString installerAddress;
     QString downloads = folder.filePath(QStringLiteral("downloads"));
@@ -149,7 +165,9 @@ TEST_F(UpdateWizard, ChecksDownloadsVerifiesAndHandsOver)
     EXPECT_EQ(TTempFolder::readFile(downloaded), installer);
     EXPECT_FALSE(QFileInfo(downloaded).isExecutable());
     EXPECT_TRUE(dialog.DownlCompleteLabel->isVisible());
+    EXPECT_EQ(dialog.DownlCompleteLabel->text(), CheckUpdTexts::DownloadDone);
     EXPECT_FALSE(dialog.DownloadButton->isEnabled());
+    EXPECT_TRUE(TempFiles().isEmpty());
     dialog.Wizard->Next();
     ASSERT_EQ(dialog.Wizard->ActivePageIndex(), int(TCheckUpdDlg::InstallPageIndex));
     dialog.InstallButton->click();
@@ -169,24 +187,86 @@ TEST_F(UpdateWizard, ChecksDownloadsVerifiesAndHandsOver)
     EXPECT_EQ(again.DownloadPath, QDir(downloads).filePath(QStringLiteral("vexlor-setup(1).sh")));
 }
 
-TEST_F(UpdateWizard, AnInstallerThatFailsItsCheckStartsNothing)
+TEST_F(UpdateWizard, UnverifiedDownloadsNeverReachTheChosenFolder)
 {
     TOpensslSigner other(folder.path(), QStringLiteral("other"));
+    // A genuine older release, signed by the maker for its own version.
+    const QByteArray oldInstaller = QByteArray("#!/bin/sh\necho old\n") + QByteArray(5000, '#');
+    const QString oldFile = folder.writeFile(QStringLiteral("old.sh"), oldInstaller);
+    const QByteArray oldSignature = maker.Sign(oldFile, QStringLiteral("4.05"));
+    const QByteArray setupPath = "/files/vexlor-setup.sh";
+    const TLoopbackHttpServer::TRoute goodInstaller{200, installer, {}, -1, 0};
+    const TLoopbackHttpServer::TRoute goodSignature{
+        200, maker.Sign(folder.filePath(QStringLiteral("signed.sh")), QStringLiteral("4.10")), {}, -1, 0};
+    const struct {
+        const char *name;
+        TLoopbackHttpServer::TRoute installer;
+        TLoopbackHttpServer::TRoute signature;
+        bool otherKey;
+        bool toldNotVerified;
+    } cases[] = {
+        {"another key", goodInstaller, goodSignature, true, true},
+        {"no signature", goodInstaller, {404, "", {}, -1, 0}, false, true},
+        {"old release announced as new", {200, oldInstaller, {}, -1, 0}, {200, oldSignature, {}, -1, 0}, false, true},
+        {"redirect loop", {302, "", {{"Location", server.Url(setupPath).toLatin1()}}, -1, 0}, goodSignature, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ui().clearMessages();
+        server.SetRoute(setupPath, c.installer);
+        server.SetRoute(setupPath + ".sig", c.signature);
+        TCheckUpdDlg dialog;
+        SetUp(dialog);
+        if (c.otherKey)
+            dialog.PublicKey = other.PublicKey();
+        dialog.show();
+        dialog.Wizard->Next();
+        dialog.Wizard->Next();
+        ASSERT_EQ(dialog.Wizard->ActivePageIndex(), int(TCheckUpdDlg::DownloadPageIndex));
+        dialog.DownloadButton->click();
+        // Nothing in the chosen folder nor left behind; no way on to the install page.
+        EXPECT_TRUE(Downloaded().isEmpty()) << Downloaded().join(' ').toStdString();
+        EXPECT_TRUE(TempFiles().isEmpty());
+        EXPECT_FALSE(dialog.DownloadPage->EnabledButtons & wbNext);
+        EXPECT_EQ(dialog.DownlCompleteLabel->text(), CheckUpdTexts::DownloadProblem);
+        EXPECT_TRUE(dialog.URLLabel2->isVisibleTo(&dialog));
+        if (c.toldNotVerified) {
+            ASSERT_EQ(host.ui().messages().size(), 1);
+            EXPECT_TRUE(host.ui().messages()[0].text.startsWith(QStringLiteral("The downloaded update could not be verified")));
+        } else {
+            EXPECT_TRUE(host.ui().messages().isEmpty());
+        }
+    }
+}
+
+TEST_F(UpdateWizard, TheSavedNameIsTheProgramsOwn)
+{
+    // The server names the installer ".profile": it must not land as a hidden
+    // file that the shell reads.
+    const QString hidden = folder.writeFile(QStringLiteral(".profile"), installer);
+    server.SetBody("/files/.profile", installer);
+    server.SetBody("/files/.profile.sig", maker.Sign(hidden, QStringLiteral("4.10")));
+    server.SetBody("/update.txt", "NewVer:4.10\nunused\nDownload:" + server.Url("/files/.profile").toLatin1() + "\n");
+    TCheckUpdDlg dialog;
+    SetUp(dialog);
+    Download(dialog);
+    EXPECT_EQ(dialog.DownloadPath, QDir(downloads).filePath(QStringLiteral("profile")));
+    EXPECT_EQ(Downloaded(), QStringList{QStringLiteral("profile")});
+    EXPECT_EQ(TTempFolder::readFile(dialog.DownloadPath), installer);
+}
+
+TEST_F(UpdateWizard, AnInstallerThatFailsItsCheckStartsNothing)
+{
     const struct { const char *name; int change; } cases[] = {
-        // The missing signature last: its route stays changed.
-        {"a changed byte", 0}, {"another key", 2}, {"no updater", 3}, {"no signature", 1},
+        {"a changed byte", 0}, {"no updater", 3},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         host.ui().clearMessages();
         closeAllCalls = terminateCalls = 0;
         QFile::remove(record);
-        if (c.change == 1)
-            server.SetRoute("/files/vexlor-setup.sh.sig", {404, "", {}, -1, 0});
         TCheckUpdDlg dialog;
         SetUp(dialog);
-        if (c.change == 2)
-            dialog.PublicKey = other.PublicKey();
         if (c.change == 3)
             dialog.ProgramFolder = folder.path();
         Download(dialog);
@@ -241,7 +321,7 @@ TEST_F(UpdateWizard, FailedChecksShowTheLinkAndFinish)
         {"404", {404, "no", {}, -1, 0}},
         {"malformed", {200, "newver: 4.1\nx\nDownload:a\n", {}, -1, 0}},
         {"oversize", {200, QByteArray(TUpdateTransfer::InfoSizeLimit + 10, 'x'), {}, -1, 0}},
-        {"unsafe name", {200, "NewVer:4.1\nx\nDownload:http://127.0.0.1/files/..\n", {}, -1, 0}},
+        {"unsafe name", {200, "NewVer:4.1\nx\nDownload:https://127.0.0.1/files/..\n", {}, -1, 0}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -279,7 +359,8 @@ TEST_F(UpdateWizard, CancelMidDownloadDeletesThePartialFile)
     dialog.DownloadButton->click();
     EXPECT_TRUE(dialog.Aborted);
     EXPECT_EQ(host.ui().messageTexts(), QStringList{QStringLiteral("Cancel current operation?")});
-    EXPECT_TRUE(QDir(downloads).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(Downloaded().isEmpty());
+    EXPECT_TRUE(TempFiles().isEmpty());
     EXPECT_FALSE(dialog.isVisible());
 }
 

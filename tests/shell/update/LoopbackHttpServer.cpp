@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -16,14 +17,41 @@ TLoopbackHttpServer::TLoopbackHttpServer()
     });
 }
 
+TLoopbackHttpServer::TLoopbackHttpServer(const QSslCertificate &Certificate, const QSslKey &Key)
+    : TLoopbackHttpServer()
+{
+    m_certificate = Certificate;
+    m_key = Key;
+}
+
+void TLoopbackHttpServer::incomingConnection(qintptr Handle)
+{
+    if (m_certificate.isNull()) {
+        QTcpServer::incomingConnection(Handle);
+        return;
+    }
+    auto *socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(Handle)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(m_certificate);
+    socket->setPrivateKey(m_key);
+    socket->startServerEncryption();
+    addPendingConnection(socket);
+}
+
 void TLoopbackHttpServer::SetRedirect(const QByteArray &Path, const QByteArray &Location)
 {
     SetRoute(Path, TRoute{302, QByteArray(), {{"Location", Location}}, -1, 0});
 }
 
-QString TLoopbackHttpServer::Url(const QByteArray &Path) const
+QString TLoopbackHttpServer::Url(const QByteArray &Path, const QString &Host) const
 {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(QString::fromLatin1(Path));
+    return QStringLiteral("%1://%2:%3%4")
+        .arg(m_certificate.isNull() ? QStringLiteral("http") : QStringLiteral("https"), Host)
+        .arg(serverPort())
+        .arg(QString::fromLatin1(Path));
 }
 
 void TLoopbackHttpServer::Serve(QTcpSocket *Socket)

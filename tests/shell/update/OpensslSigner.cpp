@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFile>
 #include <QProcess>
 
 namespace {
@@ -17,6 +16,12 @@ QByteArray RunOpenssl(const QStringList &Arguments)
     return process.readAllStandardOutput();
 }
 
+QByteArray ReadAll(const QString &Path)
+{
+    QFile file(Path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 TOpensslSigner::TOpensslSigner(const QString &Folder, const QString &Name)
@@ -29,14 +34,37 @@ TOpensslSigner::TOpensslSigner(const QString &Folder, const QString &Name)
     m_publicKey = QString::fromLatin1(der.toBase64());
 }
 
-QByteArray TOpensslSigner::Sign(const QString &File) const
+QByteArray TOpensslSigner::Sign(const QString &File, const QString &Version) const
 {
-    // As the maker signs: the SHA-256 digest, then the digest with the key.
-    const QString digest = File + QStringLiteral(".sha256");
-    RunOpenssl({QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-binary"), QStringLiteral("-out"),
-                digest, File});
+    // "openssl dgst -sha256 -r" prints "<hex> *<file>".
+    const QByteArray digest = RunOpenssl({QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-r"), File})
+                                  .split(' ')
+                                  .value(0);
+    if (digest.size() != 64)
+        return {};
+    const QString release = File + QStringLiteral(".release");
+    {
+        QFile text(release);
+        if (!text.open(QIODevice::WriteOnly))
+            return {};
+        text.write("NewVer:" + Version.toUtf8() + "\nSHA256:" + digest + "\n");
+    }
     const QByteArray signature = RunOpenssl({QStringLiteral("pkeyutl"), QStringLiteral("-sign"), QStringLiteral("-rawin"),
-                                             QStringLiteral("-inkey"), m_keyFile, QStringLiteral("-in"), digest});
-    QFile::remove(digest);
+                                             QStringLiteral("-inkey"), m_keyFile, QStringLiteral("-in"), release});
+    QFile::remove(release);
     return signature;
+}
+
+TTestCertificate::TTestCertificate(const QString &Folder)
+    : CertificateFile(QDir(Folder).filePath(QStringLiteral("server.crt")))
+    , KeyFile(QDir(Folder).filePath(QStringLiteral("server.key")))
+{
+    RunOpenssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                QStringLiteral("-keyout"), KeyFile, QStringLiteral("-out"), CertificateFile, QStringLiteral("-days"),
+                QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost"), QStringLiteral("-addext"),
+                QStringLiteral("basicConstraints=critical,CA:TRUE")});
+    Certificate = QSslCertificate(ReadAll(CertificateFile), QSsl::Pem);
+    Key = QSslKey(ReadAll(KeyFile), QSsl::Ec, QSsl::Pem);
 }

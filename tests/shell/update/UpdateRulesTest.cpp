@@ -8,6 +8,11 @@
 #include "TempFolder.h"
 #include "values/FormatSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -69,6 +74,66 @@ TEST(UpdateInfo, DownloadNamesAreTheLastComponentAndRefusedWhenUnsafe)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsSafeDownloadName(QString::fromLatin1(c.name)), c.safe);
+    }
+}
+
+TEST(UpdateInfo, SavedNamesKeepLettersDigitsDotsAndDashesAndNeverHide)
+{
+    const struct { const char *name; const char *made; } cases[] = {
+        {"vexlor-setup.sh", "vexlor-setup.sh"},
+        {".profile", "profile"},
+        {"..bashrc", "bashrc"},
+        {"-rf", "rf"},
+        {".-.x", "x"},
+        {"set up (new).exe", "set-up-new-.exe"},
+        {"\xdc" "n" "\xef" "code.exe", "n-code.exe"},
+        {"...", "update"},
+        {"$(id)", "id"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MadeDownloadName(QString::fromLatin1(c.name)), QString::fromLatin1(c.made));
+    }
+    EXPECT_EQ(MadeDownloadName(QString(300, QLatin1Char('a'))), QString(100, QLatin1Char('a')));
+}
+
+TEST(UpdateInfo, PlacingADownloadNeverReplacesOrFollowsALink)
+{
+    TTempFolder source;
+    TTempFolder target;
+    // Another file system where there is one (a copy instead of a link).
+    QTemporaryDir shm(QStringLiteral("/dev/shm/vexlor-test-XXXXXX"));
+    QStringList folders{target.path()};
+    if (shm.isValid())
+        folders << shm.path();
+    for (const QString &folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        const QString temp = source.writeFile(QStringLiteral("~DRV1.tmp"), "installer");
+        const QString placed = QDir(folder).filePath(QStringLiteral("setup.sh"));
+        QString error;
+        ASSERT_TRUE(PlaceDownload(temp, placed, error)) << error.toStdString();
+        EXPECT_EQ(TTempFolder::readFile(placed), QByteArray("installer"));
+        EXPECT_FALSE(QFileInfo::exists(temp));
+
+        // An existing file stays; a planted link is not followed.
+        const QString victim = source.writeFile(QStringLiteral("victim"), "mine");
+        const QString link = QDir(folder).filePath(QStringLiteral("link.sh"));
+        ASSERT_TRUE(QFile::link(victim, link));
+        const QString dangling = QDir(folder).filePath(QStringLiteral("dangling.sh"));
+        ASSERT_TRUE(QFile::link(source.filePath(QStringLiteral("made-by-link")), dangling));
+        for (const QString &taken : {placed, link, dangling}) {
+            SCOPED_TRACE(taken.toStdString());
+            const QString again = source.writeFile(QStringLiteral("~DRV2.tmp"), "other");
+            EXPECT_FALSE(PlaceDownload(again, taken, error));
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(again));
+        }
+        EXPECT_EQ(TTempFolder::readFile(placed), QByteArray("installer"));
+        EXPECT_EQ(TTempFolder::readFile(victim), QByteArray("mine"));
+        EXPECT_FALSE(QFileInfo::exists(source.filePath(QStringLiteral("made-by-link"))));
+        QFile::remove(placed);
+        QFile::remove(link);
+        QFile::remove(dangling);
     }
 }
 

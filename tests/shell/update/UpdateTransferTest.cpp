@@ -4,6 +4,8 @@
 #include "update/UpdateTransfer.h"
 #include "update/UpdaterStart.h"
 
+#include "storage/FileRoutines.h"
+
 #include "LoopbackHttpServer.h"
 #include "OpensslSigner.h"
 #include "TempFolder.h"
@@ -21,27 +23,73 @@ namespace {
 
 using TResult = TUpdateTransfer::TResult;
 
-TEST(UpdateTransfer, TextAnswersAndTheirFailures)
+// An HTTPS server on 127.0.0.1 whose self-signed certificate the transfers
+// trust, and a private temporary folder (TMPDIR) for the downloads.
+class SecureTransfer : public ::testing::Test
 {
-    TLoopbackHttpServer server;
-    server.SetBody("/ok", "NewVer:4.1\nx\nDownload:http://h/setup.exe\n");
+protected:
+    SecureTransfer()
+    {
+        savedTmpdir = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toLocal8Bit());
+        TUpdateTransfer::ExtraCaCertificates = {certificate.Certificate};
+    }
+    ~SecureTransfer() override
+    {
+        TUpdateTransfer::ExtraCaCertificates.clear();
+        if (savedTmpdir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmpdir);
+    }
+    // The files of the per-user temporary folder.
+    QStringList TempFiles() const { return QDir(UserTempFolder()).entryList(QDir::Files | QDir::Hidden); }
+
+    TTempFolder folder;
+    TTempFolder tmp;
+    QByteArray savedTmpdir;
+    TTestCertificate certificate{folder.path()};
+    TLoopbackHttpServer server{certificate.Certificate, certificate.Key};
+    TLoopbackHttpServer plainServer;
+};
+
+TEST_F(SecureTransfer, TextAnswersAndTheirFailures)
+{
+    ASSERT_TRUE(certificate.Ok());
+    const QByteArray info = "NewVer:4.1\nx\nDownload:https://h/setup.exe\n";
+    server.SetBody("/ok", info);
+    plainServer.SetBody("/ok", info);
     server.SetRoute("/missing", {404, "gone", {}, -1, 0});
     server.SetBody("/big", QByteArray(TUpdateTransfer::InfoSizeLimit + 1, 'x'));
     server.SetBody("/limit", QByteArray(TUpdateTransfer::InfoSizeLimit, 'x'));
     server.SetRedirect("/moved", server.Url("/ok").toLatin1());
     server.SetRedirect("/tofile", "file:///etc/passwd");
+    // A downgrade to plain http, and a move to another host name.
+    server.SetRedirect("/tohttp", plainServer.Url("/ok").toLatin1());
+    server.SetRedirect("/tolocalhost", server.Url("/ok", QStringLiteral("localhost")).toLatin1());
+    server.SetRedirect("/loop", server.Url("/loop").toLatin1());
+    server.SetRedirect("/pingpong", server.Url("/pong").toLatin1());
+    server.SetRedirect("/pong", server.Url("/pingpong").toLatin1());
     server.SetRoute("/stall", {200, QByteArray(100, 'x'), {}, 10, 0});
+    // One byte every 20 ms: never idle for the timeout, but slower than the deadline.
+    server.SetRoute("/trickle", {200, QByteArray(200, 'x'), {}, -1, 1});
 
     TUpdateTransfer transfer;
     transfer.TimeoutMs = 500;
+    transfer.TextDeadlineMs = 1000;
     const struct { const char *path; TResult result; qsizetype size; } cases[] = {
-        {"/ok", TResult::Ok, 41},
+        {"/ok", TResult::Ok, info.size()},
         {"/missing", TResult::Failed, 0},
         {"/big", TResult::Failed, -1},
         {"/limit", TResult::Ok, TUpdateTransfer::InfoSizeLimit},
-        {"/moved", TResult::Ok, 41},
+        {"/moved", TResult::Ok, info.size()},
         {"/tofile", TResult::Failed, 0},
+        {"/tohttp", TResult::Failed, 0},
+        {"/tolocalhost", TResult::Failed, 0},
+        {"/loop", TResult::Failed, 0},
+        {"/pingpong", TResult::Failed, 0},
         {"/stall", TResult::Failed, -1},
+        {"/trickle", TResult::Failed, -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
@@ -56,86 +104,88 @@ TEST(UpdateTransfer, TextAnswersAndTheirFailures)
         }
     }
     EXPECT_EQ(server.UserAgents.value(0), TUpdateTransfer::VersionCheckAgent.toLatin1());
+    // Neither the downgrade nor the loop went further than they were refused.
+    EXPECT_TRUE(plainServer.Requests.isEmpty());
+    EXPECT_LE(server.Requests.count("/loop"), TUpdateTransfer::MaxRedirects + 1);
+    EXPECT_TRUE(server.Requests.contains("/tolocalhost"));
 }
 
-TEST(UpdateTransfer, OnlyHttpAddressesAreFetched)
+TEST_F(SecureTransfer, OnlyHttpsAddressesAreFetched)
 {
-    TTempFolder folder;
     const QString local = folder.writeFile(QStringLiteral("info.txt"), "NewVer:9\nx\nDownload:a\n");
+    plainServer.SetBody("/info.txt", "NewVer:9\nx\nDownload:a\n");
     TUpdateTransfer transfer;
     for (const QString &address : {QUrl::fromLocalFile(local).toString(), QStringLiteral("ftp://127.0.0.1/x"),
-                                   QStringLiteral("setup.exe")}) {
+                                   QStringLiteral("setup.exe"), plainServer.Url("/info.txt")}) {
         SCOPED_TRACE(address.toStdString());
         QByteArray body;
         EXPECT_EQ(transfer.GetText(address, TUpdateTransfer::InfoSizeLimit, body), TResult::Failed);
         EXPECT_TRUE(body.isEmpty());
     }
+    EXPECT_TRUE(plainServer.Requests.isEmpty());
 }
 
-TEST(UpdateTransfer, FileIsWrittenAsPartThenRenamed)
+TEST_F(SecureTransfer, FileGoesToAPrivateTemporaryFileOnly)
 {
-    TLoopbackHttpServer server;
     const QByteArray installer(300000, 'i');
-    server.SetBody("/setup.exe", installer);
-    TTempFolder folder;
-    const QString target = folder.filePath(QStringLiteral("setup.exe"));
+    server.SetBody("/.profile", installer);
     TUpdateTransfer transfer;
     transfer.UserAgent = TUpdateTransfer::SoftwareUpdateAgent;
     qint64 lastDone = 0;
     transfer.OnWork = [&](qint64 done, qint64) { lastDone = done; };
-    ASSERT_EQ(transfer.GetFile(server.Url("/setup.exe"), target), TResult::Ok);
-    EXPECT_EQ(TTempFolder::readFile(target), installer);
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
+    QString temp;
+    ASSERT_EQ(transfer.GetFile(server.Url("/.profile"), temp), TResult::Ok) << transfer.ErrorText().toStdString();
+    EXPECT_EQ(QFileInfo(temp).absolutePath(), QFileInfo(UserTempFolder()).absoluteFilePath());
+    EXPECT_TRUE(QFileInfo(temp).fileName().startsWith(QStringLiteral("~DRV")));
+    EXPECT_EQ(TTempFolder::readFile(temp), installer);
     EXPECT_EQ(lastDone, installer.size());
     // The digest of what arrived, computed on the way.
-    EXPECT_EQ(transfer.FileSha256(), FileSha256(target));
+    EXPECT_EQ(transfer.FileSha256(), FileSha256(temp));
     // sha256sum of 300000 bytes 'i' (Python: hashlib.sha256(b"i" * 300000).hexdigest()).
     EXPECT_EQ(transfer.FileSha256().toHex(), QByteArray("e327a74e9a14ae13e010f3614e258c50b6150b6845e691691f54768f8bb3b5ee"));
-    // Never made executable.
-    EXPECT_FALSE(QFileInfo(target).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+    // Private to the user, never executable.
+    EXPECT_EQ(QFileInfo(temp).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+              QFile::ReadOwner | QFile::WriteOwner);
     EXPECT_EQ(server.UserAgents.value(0), TUpdateTransfer::SoftwareUpdateAgent.toLatin1());
+    EXPECT_EQ(TempFiles(), QStringList{QFileInfo(temp).fileName()});
+    QFile::remove(temp);
 
-    // An existing partial file is never written over.
-    folder.writeFile(QStringLiteral("other.exe.part"), "keep");
-    EXPECT_EQ(transfer.GetFile(server.Url("/setup.exe"), folder.filePath(QStringLiteral("other.exe"))), TResult::Failed);
-    EXPECT_EQ(TTempFolder::readFile(folder.filePath(QStringLiteral("other.exe.part"))), QByteArray("keep"));
+    // A file larger than the bound fails and leaves nothing.
+    transfer.FileSizeLimit = installer.size() - 1;
+    EXPECT_EQ(transfer.GetFile(server.Url("/.profile"), temp), TResult::Failed);
+    EXPECT_TRUE(temp.isEmpty());
+    EXPECT_TRUE(TempFiles().isEmpty());
 }
 
-TEST(UpdateTransfer, CancelMidBodyDeletesThePartialFile)
+TEST_F(SecureTransfer, CancelledStalledAndEndlessDownloadsLeaveNothing)
 {
-    TLoopbackHttpServer server;
-    server.SetRoute("/setup.exe", {200, QByteArray(1000000, 'i'), {}, -1, 16384});
-    TTempFolder folder;
-    const QString target = folder.filePath(QStringLiteral("setup.exe"));
-    TUpdateTransfer transfer;
-    transfer.OnWork = [&](qint64 done, qint64) {
-        if (done > 0)
-            transfer.Abort();
+    server.SetRoute("/cancel", {200, QByteArray(1000000, 'i'), {}, -1, 16384});
+    server.SetRoute("/stall", {200, QByteArray(1000, 'i'), {}, 100, 0});
+    // 100 bytes every 20 ms: the idle timeout never fires, the deadline does.
+    server.SetRoute("/slow", {200, QByteArray(100000, 'i'), {}, -1, 100});
+    server.SetRedirect("/loop", server.Url("/loop").toLatin1());
+    const struct { const char *path; TResult result; } cases[] = {
+        {"/cancel", TResult::Aborted},
+        {"/stall", TResult::Failed},
+        {"/slow", TResult::Failed},
+        {"/loop", TResult::Failed},
     };
-    bool partSeen = false;
-    transfer.OnWork = [&](qint64 done, qint64) {
-        if (done > 0) {
-            partSeen = QFileInfo::exists(target + QStringLiteral(".part"));
-            transfer.Abort();
-        }
-    };
-    EXPECT_EQ(transfer.GetFile(server.Url("/setup.exe"), target), TResult::Aborted);
-    EXPECT_TRUE(partSeen);
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral(".part")));
-}
-
-TEST(UpdateTransfer, AStalledDownloadTimesOutAndKeepsItsPart)
-{
-    TLoopbackHttpServer server;
-    server.SetRoute("/setup.exe", {200, QByteArray(1000, 'i'), {}, 100, 0});
-    TTempFolder folder;
-    const QString target = folder.filePath(QStringLiteral("setup.exe"));
-    TUpdateTransfer transfer;
-    transfer.TimeoutMs = 300;
-    EXPECT_EQ(transfer.GetFile(server.Url("/setup.exe"), target), TResult::Failed);
-    EXPECT_FALSE(QFileInfo::exists(target));
-    EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral(".part")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        TUpdateTransfer transfer;
+        transfer.TimeoutMs = 300;
+        transfer.FileDeadlineMs = 600;
+        // Cancelled once part of the body has arrived.
+        transfer.OnWork = [&](qint64 done, qint64) {
+            if (done > 0 && QByteArray(c.path) == "/cancel")
+                transfer.Abort();
+        };
+        QString temp = QStringLiteral("unchanged");
+        EXPECT_EQ(transfer.GetFile(server.Url(c.path), temp), c.result) << transfer.ErrorText().toStdString();
+        EXPECT_TRUE(temp.isEmpty());
+        EXPECT_TRUE(transfer.FileSha256().isEmpty());
+        EXPECT_TRUE(TempFiles().isEmpty());
+    }
 }
 
 class InstallerCheck : public ::testing::Test
@@ -146,29 +196,36 @@ protected:
     QString installer = folder.writeFile(QStringLiteral("setup.exe"), QByteArray(5000, 's') + "end");
 };
 
-TEST_F(InstallerCheck, SignatureOfTheMakerPassesAndAnythingElseFails)
+TEST_F(InstallerCheck, SignatureOfTheMakerForANewerVersionPassesAndAnythingElseFails)
 {
     ASSERT_TRUE(maker.Ok());
-    const QByteArray signature = maker.Sign(installer);
+    const QString running = QStringLiteral("4.02");
+    const QByteArray signature = maker.Sign(installer, QStringLiteral("4.10"));
     ASSERT_EQ(signature.size(), 64);
-    const TSignatureCheck good = VerifyInstallerSignature(installer, signature, maker.PublicKey());
+    const TSignatureCheck good = VerifyReleaseFile(installer, QStringLiteral("4.10"), running, signature, maker.PublicKey());
     EXPECT_TRUE(good.Valid) << good.Error.toStdString();
     EXPECT_EQ(good.Sha256, FileSha256(installer));
-    EXPECT_TRUE(VerifyInstallerSignature(installer, signature.toBase64(), maker.PublicKey()).Valid);
+    EXPECT_TRUE(VerifyReleaseFile(installer, QStringLiteral("4.10"), running, signature.toBase64(), maker.PublicKey()).Valid);
 
     TOpensslSigner other(folder.path(), QStringLiteral("other"));
     QByteArray tamperedSignature = signature;
     tamperedSignature[10] = char(tamperedSignature[10] ^ 1);
-    const struct { const char *name; QByteArray signature; QString key; } cases[] = {
-        {"no signature", QByteArray(), maker.PublicKey()},
-        {"another key", signature, other.PublicKey()},
-        {"signature of another key", other.Sign(installer), maker.PublicKey()},
-        {"damaged signature", tamperedSignature, maker.PublicKey()},
-        {"no key", signature, QString()},
+    const struct { const char *name; QByteArray signature; const char *version; QString key; } cases[] = {
+        {"no signature", QByteArray(), "4.10", maker.PublicKey()},
+        {"another key", signature, "4.10", other.PublicKey()},
+        {"signature of another key", other.Sign(installer, QStringLiteral("4.10")), "4.10", maker.PublicKey()},
+        {"damaged signature", tamperedSignature, "4.10", maker.PublicKey()},
+        {"no key", signature, "4.10", QString()},
+        // An old installer, signed for its own version, announced as a new one.
+        {"old release announced as new", maker.Sign(installer, QStringLiteral("4.01")), "4.10", maker.PublicKey()},
+        {"signed for another version", signature, "4.11", maker.PublicKey()},
+        // Signed for the version announced, but no newer than the running one.
+        {"older release", maker.Sign(installer, QStringLiteral("4.01")), "4.01", maker.PublicKey()},
+        {"same release", maker.Sign(installer, QStringLiteral("4.02")), "4.02", maker.PublicKey()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const TSignatureCheck check = VerifyInstallerSignature(installer, c.signature, c.key);
+        const TSignatureCheck check = VerifyReleaseFile(installer, QString::fromLatin1(c.version), running, c.signature, c.key);
         EXPECT_FALSE(check.Valid);
         EXPECT_FALSE(check.Error.isEmpty());
     }
@@ -176,7 +233,7 @@ TEST_F(InstallerCheck, SignatureOfTheMakerPassesAndAnythingElseFails)
     QByteArray bytes = TTempFolder::readFile(installer);
     bytes[100] = 'S';
     folder.writeFile(QStringLiteral("setup.exe"), bytes);
-    EXPECT_FALSE(VerifyInstallerSignature(installer, signature, maker.PublicKey()).Valid);
+    EXPECT_FALSE(VerifyReleaseFile(installer, QStringLiteral("4.10"), running, signature, maker.PublicKey()).Valid);
 }
 
 TEST_F(InstallerCheck, UpdaterCopyStartsWithExactlyTwoArguments)
@@ -197,7 +254,8 @@ TEST_F(InstallerCheck, UpdaterCopyStartsWithExactlyTwoArguments)
     ASSERT_FALSE(copy.isEmpty());
     EXPECT_TRUE(QFileInfo(copy).isExecutable());
 
-    const TSignatureCheck check = VerifyInstallerSignature(installer, maker.Sign(installer), maker.PublicKey());
+    const TSignatureCheck check = VerifyReleaseFile(installer, QStringLiteral("4.10"), QStringLiteral("4.02"),
+                                                    maker.Sign(installer, QStringLiteral("4.10")), maker.PublicKey());
     ASSERT_TRUE(check.Valid);
     // Tampered after the check: nothing starts.
     const QByteArray original = TTempFolder::readFile(installer);

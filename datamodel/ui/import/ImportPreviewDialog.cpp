@@ -487,8 +487,10 @@ void TImportPreview::ShowPreviewCutWarning()
 
 void TImportPreview::LoadWorkbook()
 {
+    if (StatusCtrls)
+        StatusCtrls->SetTotal(100);
     const auto load = [this] {
-        m_book = ReadWorkbookFile(WorkFileName);
+        m_book = ReadWorkbookFile(WorkFileName, [this](int Percent) { ShowWorkbookProgress(Percent); });
         m_bookLoaded = true;
     };
     try {
@@ -552,6 +554,16 @@ void TImportPreview::ReadWithWorkbook(TVex2Dat *Dest, int SheetIndex)
         GuessVariableTypes(*Dest);
     if (StatusCtrls)
         StatusCtrls->ResetProgress();
+}
+
+void TImportPreview::ShowWorkbookProgress(int Percent)
+{
+    if (!StatusCtrls)
+        return;
+    StatusCtrls->PushMessage(ImportTexts::Preparing);
+    StatusCtrls->PopMessage();
+    StatusCtrls->SetPosition(Percent);
+    StatusCtrls->CheckAbort();
 }
 
 void TImportPreview::ShowImportProgress(std::int64_t Row)

@@ -363,7 +363,9 @@ void TImportPreview::SetDelimiterChar(QChar Delimiter)
 QChar TImportPreview::DetectTextDelimiter(const QString &FileName)
 {
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe would block the open until someone writes to it; the text
+    // reader refuses what is no regular file.
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
         return QLatin1Char(',');
     // A first line longer than this is not searched further.
     constexpr qint64 FirstLineBytes = 1 << 20;

@@ -4,6 +4,7 @@
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
+#include "UnwrittenPipe.h"
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "storage/FileRoutines.h"
@@ -23,11 +24,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -42,45 +38,6 @@ QString Cell(TImportPreview &Dialog, int Col, int Row)
 {
     return ImportPreviewGrid::Text(Dialog.DataGrid2, Col, Row);
 }
-
-// A named pipe with a writer that feeds it once someone opens it, so that a
-// reader that waits on it goes on instead of hanging the test.
-class TFedPipe
-{
-public:
-    explicit TFedPipe(const QString &Path) : m_path(QFile::encodeName(Path))
-    {
-        EXPECT_EQ(::mkfifo(m_path.constData(), 0600), 0);
-        m_writer = std::thread([this] {
-            const int fd = ::open(m_path.constData(), O_WRONLY);
-            if (fd >= 0) {
-                [[maybe_unused]] const ssize_t n = ::write(fd, "a;b\r\n1;2\r\n", 10);
-                ::close(fd);
-            }
-        });
-    }
-    ~TFedPipe()
-    {
-        if (m_writer.joinable())
-            OpenedByAnother();
-    }
-    // Whether a reader opened the pipe before: otherwise its bytes are still
-    // there once the writer is released.
-    bool OpenedByAnother()
-    {
-        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
-        m_writer.join();
-        char bytes[16];
-        const ssize_t n = fd >= 0 ? ::read(fd, bytes, sizeof bytes) : -1;
-        if (fd >= 0)
-            ::close(fd);
-        return n <= 0;
-    }
-
-private:
-    QByteArray m_path;
-    std::thread m_writer;
-};
 
 class ImportPreviewTest : public ::testing::Test
 {
@@ -189,21 +146,22 @@ TEST_F(ImportPreviewTest, OtherDelimiter)
     EXPECT_EQ(Cell(dialog, 2, 1), "2.3");
 }
 
-// A named pipe picked as a workbook, text or dBase file is never opened: the
-// preview shows why it reads nothing instead of waiting for a writer.
+// A named pipe picked as a workbook, text or dBase file: the preview shows
+// why it reads nothing instead of waiting for someone to write to it.
 TEST_F(ImportPreviewTest, NamedPipeIsRefusedWithoutWaiting)
 {
     for (const TDataFileType type : {dftExcel97, dftCommaText, dftDBase34}) {
         SCOPED_TRACE(int(type));
         host.ui().clearMessages();
-        TFedPipe pipe(folder.filePath(QStringLiteral("pipe%1").arg(int(type))));
+        TUnwrittenPipe pipe(folder.filePath(QStringLiteral("pipe%1").arg(int(type))));
+        ASSERT_TRUE(pipe.Made());
         {
-            TImportPreview dialog(nullptr, folder.filePath(QStringLiteral("pipe%1").arg(int(type))), type);
+            TImportPreview dialog(nullptr, pipe.Path(), type);
             dialog.show();
             EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
             EXPECT_FALSE(host.ui().messages().isEmpty());
         }
-        EXPECT_FALSE(pipe.OpenedByAnother());
+        EXPECT_FALSE(pipe.ReaderWasReleased());
     }
 }
 

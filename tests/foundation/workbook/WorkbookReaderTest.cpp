@@ -5,6 +5,7 @@
 #include "workbook/XlsxReader.h"
 #include "workbook/XlsxWorkbook.h"
 
+#include "UnwrittenPipe.h"
 #include "WorkbookReaders.h"
 
 #include <QFile>
@@ -17,13 +18,9 @@
 #include <algorithm>
 #include <cmath>
 #include <ostream>
-#include <thread>
 #include <tuple>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -435,25 +432,15 @@ TEST(WorkbookReader, ProgressRisesToTheEndAndMayCancel)
 TEST(WorkbookReader, OnlyRegularFilesAreRead)
 {
     QTemporaryDir dir;
-    const QString pipe = dir.filePath(QStringLiteral("pipe.xlsx"));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    // Feeds the pipe once a reader opens it, so that a reader that waits on it
-    // fails on its bytes instead of hanging the test.
-    std::thread writer([&] {
-        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY);
-        if (fd >= 0) {
-            const char bytes[] = "PK\x03\x04 and no package";
-            [[maybe_unused]] const ssize_t n = ::write(fd, bytes, sizeof bytes);
-            ::close(fd);
-        }
-    });
+    TUnwrittenPipe pipe(dir.filePath(QStringLiteral("pipe.xlsx")));
+    ASSERT_TRUE(pipe.Made());
     struct
     {
         const char *Name;
         QString Path;
         const char *MessagePart;
     } const cases[] = {
-        {"named pipe", pipe, "It is not a regular file."},
+        {"named pipe", pipe.Path(), "It is not a regular file."},
         {"device", QStringLiteral("/dev/null"), "It is not a regular file."},
         {"folder", dir.path(), "Cannot open file"},
     };
@@ -468,11 +455,7 @@ TEST(WorkbookReader, OnlyRegularFilesAreRead)
             ADD_FAILURE() << e.className() << ": " << e.message().toStdString();
         }
     }
-    // Releases the writer when nobody opened the pipe.
-    const int release = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
-    writer.join();
-    if (release >= 0)
-        ::close(release);
+    EXPECT_FALSE(pipe.ReaderWasReleased());
 }
 
 // Serial 60 is the workbooks' fictitious 1900-02-29, so serials 1 to 59 lie a

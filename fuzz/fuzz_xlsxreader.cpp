@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     // Caps well below the defaults keep each run small.
-    const TXlsxLimits limits{16 << 20, 32 << 20};
+    const TXlsxLimits limits{100, 32 << 20};
     try {
         const TCellBook book = ReadXlsxWorkbook(reinterpret_cast<const char *>(data), qint64(size), limits);
         for (const TCellSheet &sheet : book) {

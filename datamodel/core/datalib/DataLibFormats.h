@@ -30,6 +30,12 @@ QByteArray ReadWholeFile(const QString &FileName);
 // Days since 1899-12-30 and the parts of a date (proleptic Gregorian).
 double DateSerial(const TLibDate &Date);
 TLibDate DateOfSerial(double Serial);
+// The date serials of Lotus-family worksheets: serial 1 is 1900-01-01 and
+// serial 60 the 1900-02-29 that never was, so from 1900-03-01 (serial 61) on
+// a serial counts days since 1899-12-30 and before it days since 1899-12-31
+// (Gnumeric reads them so, negative serials included).
+double LotusSerial(const TLibDate &Date);
+TLibDate DateOfLotusSerial(double Serial);
 // "The value of record %2 in field "%1" ..." for a value wider than its field.
 [[noreturn]] void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format);
 

@@ -19,6 +19,7 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -195,19 +196,25 @@ bool IsDataLibDatabase(TDataFileType FileType)
 TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType, int Sheet)
 {
     TDataLibraryScope library;
-    switch (FileType) {
-    case dftDBase34:
-        return DataLibFormats::ReadDBase(FileName);
-    case dftParadox:
-        return DataLibFormats::ReadParadox(FileName);
-    case dftLotus12:
-    case dftLotus35:
-    case dftQuattro:
-    case dftSymphony:
-        return DataLibFormats::ReadLotusFamily(FileName, Sheet);
-    default:
-        throw EDataLibOpenError(QStringLiteral("File type %1 is not read by the data-transfer readers").arg(int(FileType)));
+    try {
+        switch (FileType) {
+        case dftDBase34:
+            return DataLibFormats::ReadDBase(FileName);
+        case dftParadox:
+            return DataLibFormats::ReadParadox(FileName);
+        case dftLotus12:
+        case dftLotus35:
+        case dftQuattro:
+        case dftSymphony:
+            return DataLibFormats::ReadLotusFamily(FileName, Sheet);
+        default:
+            break;
+        }
+    } catch (const std::bad_alloc &) {
+        // The libraries behind the readers allocate as the file asks.
+        throw EDataLibError(QStringLiteral("The file \"%1\" is too large for the memory available.").arg(FileName));
     }
+    throw EDataLibOpenError(QStringLiteral("File type %1 is not read by the data-transfer readers").arg(int(FileType)));
 }
 
 void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
@@ -302,6 +309,20 @@ TLibDate DateOfSerial(double Serial)
     d.Minute = int(seconds / 60 % 60);
     d.Second = int(seconds % 60);
     return d;
+}
+
+double LotusSerial(const TLibDate &Date)
+{
+    // 1900-03-01 in days since 1899-12-30.
+    constexpr double firstAfterLeapDay = 61;
+    const double days = std::floor(DateSerial(Date));
+    return days < firstAfterLeapDay ? days - 1 : days;
+}
+
+TLibDate DateOfLotusSerial(double Serial)
+{
+    // Serial 60, the fictitious 1900-02-29, reads as 1900-02-28.
+    return DateOfSerial(Serial < 60 ? Serial + 1 : Serial);
 }
 
 void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format)

@@ -4,6 +4,7 @@
 #include <librevenge/librevenge.h>
 #include <libwps/libwps.h>
 
+#include <QDate>
 #include <QString>
 
 #include <cmath>
@@ -20,6 +21,28 @@ int IntProperty(const librevenge::RVNGPropertyList &Props, const char *Name, int
 {
     const librevenge::RVNGProperty *p = Props[Name];
     return p ? p->getInt() : Fallback;
+}
+
+// libwps 0.4 gives a date cell as its year, month and day, counting serial s
+// as days since 1899-12-31 up to s = 1 and since 1899-12-30 from s = 2 on:
+// serials 2 to 60 come a day early (15, 1900-01-15, as 1900-01-14), and 1
+// and 2 both as 1900-01-01. The worksheets count serial 1 as 1900-01-01 and
+// 60 as the fictitious 1900-02-29 (DataLibFormats::DateOfLotusSerial); the
+// date libwps gives is moved back to that numbering.
+TLibDate WorksheetDate(const TLibDate &Libwps)
+{
+    static const QDate origin(1899, 12, 30);
+    const QDate day(Libwps.Year, Libwps.Month, Libwps.Day);
+    if (!day.isValid())
+        return Libwps;
+    const qint64 serial = origin.daysTo(day);
+    if (serial < 3 || serial > 60)
+        return Libwps;
+    TLibDate d = DataLibFormats::DateOfLotusSerial(double(serial));
+    d.Hour = Libwps.Hour;
+    d.Minute = Libwps.Minute;
+    d.Second = Libwps.Second;
+    return d;
 }
 
 // Collects the cells of every sheet libwps reports. Row and column indices
@@ -62,6 +85,7 @@ public:
         const librevenge::RVNGProperty *type = Props["librevenge:value-type"];
         const QString kind = type ? Utf8(type->getStr()) : QString();
         const librevenge::RVNGProperty *value = Props["librevenge:value"];
+        const bool formula = Props.child("librevenge:formula") != nullptr;
         if (kind == QLatin1String("date") || kind == QLatin1String("time")) {
             const bool isTime = kind == QLatin1String("time");
             TLibDate d = value ? DataLibFormats::DateOfSerial(value->getDouble()) : TLibDate();
@@ -71,12 +95,18 @@ public:
             d.Hour = IntProperty(Props, "librevenge:hours", d.Hour);
             d.Minute = IntProperty(Props, "librevenge:minutes", d.Minute);
             d.Second = IntProperty(Props, "librevenge:seconds", d.Second);
+            if (!isTime && !value)
+                d = WorksheetDate(d);
             m_value = TLibValue::OfDate(d, isTime ? TLibVarType::Time : TLibVarType::Date);
-        } else if (value && kind != QLatin1String("string") && kind != QLatin1String("text") && !kind.isEmpty()) {
+        } else if ((value || formula) && kind != QLatin1String("string") && kind != QLatin1String("text") &&
+                   !kind.isEmpty()) {
+            // libwps hands a formula's cached result without its value when
+            // that result is 0.
+            const double number = value ? value->getDouble() : 0.0;
             if (kind == QLatin1String("boolean") || kind == QLatin1String("bool"))
-                m_value = TLibValue::OfText(value->getDouble() != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
-            else if (std::isfinite(value->getDouble()))
-                m_value = TLibValue::OfNumber(value->getDouble());
+                m_value = TLibValue::OfText(number != 0 ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+            else if (std::isfinite(number))
+                m_value = TLibValue::OfNumber(number);
         }
     }
     void closeSheetCell() override

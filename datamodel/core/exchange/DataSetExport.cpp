@@ -3,12 +3,16 @@
 #include "dataset/VexDataSet.h"
 
 #include "gridio/SheetFile.h"
+#include "interaction/MessageDialogs.h"
 #include "text/Text8Codec.h"
 #include "values/NumberText.h"
 #include "workbook/BiffWorkbook.h"
 #include "workbook/DelimitedText.h"
+#include "workbook/NumberFormatCodes.h"
 #include "workbook/WorkbookLimits.h"
 #include "workbook/XlsxWorkbook.h"
+
+#include <QStringList>
 
 #include <algorithm>
 #include <vector>
@@ -105,9 +109,11 @@ void CheckText(const QString &Text, const TVexVariable &V, std::int32_t Case)
 }
 
 // Fills sheet 0 of Book row after row (the order the Excel 2007 writer's
-// constant-memory mode needs).
+// constant-memory mode needs). AsText gets the names of the variables whose
+// dates were written as texts.
 template <class TBook>
-void FillWorkbook(TBook &Book, const std::vector<const TVexVariable *> &Vars, std::int32_t Cases)
+void FillWorkbook(TBook &Book, const std::vector<const TVexVariable *> &Vars, std::int32_t Cases,
+                  QStringList &AsText)
 {
     const int sheet = Book.AddSheet(QStringLiteral("Sheet1"));
     std::vector<int> styles;
@@ -128,9 +134,21 @@ void FillWorkbook(TBook &Book, const std::vector<const TVexVariable *> &Vars, st
             case TCellKind::Number:
                 Book.SetNumber(sheet, int(j), k, v.GetAsFloat(k));
                 break;
-            case TCellKind::DateTime:
-                Book.SetNumber(sheet, int(j), k, v.GetAsDateTime(k), styles[j]);
+            case TCellKind::DateTime: {
+                const double days = v.GetAsDateTime(k);
+                if (v.GetVarType() != vtTime && days < NumberFormatCodes::FirstPlainSerial) {
+                    // Before 1900-03-01 the workbooks' serials are ambiguous
+                    // (xlrd refuses them) or none at all: the date's text.
+                    const QString text = v.GetAsString(k);
+                    CheckText(text, v, k);
+                    Book.SetText(sheet, int(j), k, text);
+                    if (!AsText.contains(v.GetName()))
+                        AsText.append(v.GetName());
+                } else {
+                    Book.SetNumber(sheet, int(j), k, days, styles[j]);
+                }
                 break;
+            }
             case TCellKind::Text: {
                 const QString text = v.GetAsString(k);
                 CheckText(text, v, k);
@@ -168,6 +186,17 @@ QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t 
     return text;
 }
 
+void WarnDatesAsText(const QStringList &AsText)
+{
+    if (AsText.isEmpty())
+        return;
+    const QString names = QStringLiteral("\"%1\"").arg(AsText.join(QStringLiteral("\", \"")));
+    TaskMessageDlg(QStringLiteral("Dates before 1900-03-01 of %1 %2 cannot be held by a workbook as dates and "
+                                  "were written as texts.")
+                       .arg(AsText.size() == 1 ? QStringLiteral("variable") : QStringLiteral("variables"), names),
+                   TMsgDlgType::mtWarning, mbOK);
+}
+
 } // namespace
 
 void ExportToSpreadsheet(const TVex2Dat &Data, const QString &FileName, TDataFileType FileType)
@@ -178,15 +207,19 @@ void ExportToSpreadsheet(const TVex2Dat &Data, const QString &FileName, TDataFil
     case dftExcel97: {
         CheckSheetSize(FileType, cases, int(vars.size()));
         TBiffWorkbook book;
-        FillWorkbook(book, vars, cases);
+        QStringList asText;
+        FillWorkbook(book, vars, cases, asText);
         book.SaveToFile(FileName);
+        WarnDatesAsText(asText);
         break;
     }
     case dftExcel2007: {
         CheckSheetSize(FileType, cases, int(vars.size()));
         TXlsxWorkbook book(true);
-        FillWorkbook(book, vars, cases);
+        QStringList asText;
+        FillWorkbook(book, vars, cases, asText);
         book.SaveToFile(FileName);
+        WarnDatesAsText(asText);
         break;
     }
     case dftCommaText:

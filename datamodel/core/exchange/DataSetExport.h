@@ -15,7 +15,9 @@ class TVex2Dat;
 // - angles, axial, week of year, day of year and linear values are numbers
 //   (in text files in the general form with "." as decimal separator);
 // - times, dates and lunar dates are date cells in workbooks (a day fraction,
-//   a date serial, a date-time serial) and GetAsString texts in text files;
+//   a date serial, a date-time serial) and GetAsString texts in text files; a
+//   date before 1900-03-01, which has no unambiguous workbook serial, is its
+//   GetAsString text, with one warning naming the variables;
 // - every other type is its GetAsString text.
 //
 // A data set that the chosen workbook format cannot hold whole (more cases or

@@ -48,6 +48,10 @@ TImportRange FindDataRange(const TCellSheet &Sheet, const TImportOptions &Option
     }
     // A names row beyond the data leaves nothing to read (never a negative count).
     range.RowCount = std::max<std::int64_t>(0, range.LastRow - range.FirstRow + 1);
+    // Names with no row of data below are nothing to read either (a sheet of
+    // one note, taken for its names row).
+    if (!Options.MakeUpNames && range.RowCount == 1)
+        range.RowCount = 0;
     return range;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -56,7 +57,7 @@ struct TImportRange
     bool MadeUpNames = false;
 
     // The cases these rows give: RowCount less the names row.
-    std::int64_t CaseCount() const { return MadeUpNames ? RowCount : RowCount - 1; }
+    std::int64_t CaseCount() const { return MadeUpNames ? RowCount : std::max<std::int64_t>(0, RowCount - 1); }
     // The case number of sheet row Row; 0 for the names row.
     std::int64_t CaseOfRow(std::int64_t Row) const { return Row - FirstRow + (MadeUpNames ? 1 : 0); }
 };
@@ -68,7 +69,7 @@ int CountCellsInRow(const TCellSheet &Sheet, std::int64_t Row);
 bool IsNamesRow(const TImportRange &Range, const TImportOptions &Options, std::int64_t Row);
 // The used area, the names row and the rows to read. Nothing to read (an
 // empty sheet, a names row at or beyond the last row, title rows to the end)
-// gives RowCount 0; a names row with no data below gives CaseCount 0.
+// gives RowCount 0 and CaseCount 0.
 TImportRange FindDataRange(const TCellSheet &Sheet, const TImportOptions &Options);
 
 // A cell as the import reads it.

@@ -8,6 +8,7 @@
 #include "interaction/StatusCtrls.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -23,7 +24,9 @@ bool IsDBase2(const QString &FileName)
 {
     QFile file(FileName);
     char first = 0;
-    return file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 2;
+    // Only a regular file is opened: a named pipe would block the open until
+    // someone writes to it. The reader then refuses anything else.
+    return QFileInfo(FileName).isFile() && file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 2;
 }
 
 TLibContent ReadContent(const QString &FileName, const TLibraryImportOptions &Options)

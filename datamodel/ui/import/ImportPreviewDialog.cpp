@@ -363,7 +363,9 @@ void TImportPreview::SetDelimiterChar(QChar Delimiter)
 QChar TImportPreview::DetectTextDelimiter(const QString &FileName)
 {
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // A named pipe would block the open until someone writes to it; the text
+    // reader refuses what is no regular file.
+    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
         return QLatin1Char(',');
     // A first line longer than this is not searched further.
     constexpr qint64 FirstLineBytes = 1 << 20;
@@ -487,8 +489,10 @@ void TImportPreview::ShowPreviewCutWarning()
 
 void TImportPreview::LoadWorkbook()
 {
+    if (StatusCtrls)
+        StatusCtrls->SetTotal(100);
     const auto load = [this] {
-        m_book = ReadWorkbookFile(WorkFileName);
+        m_book = ReadWorkbookFile(WorkFileName, [this](int Percent) { ShowWorkbookProgress(Percent); });
         m_bookLoaded = true;
     };
     try {
@@ -552,6 +556,16 @@ void TImportPreview::ReadWithWorkbook(TVex2Dat *Dest, int SheetIndex)
         GuessVariableTypes(*Dest);
     if (StatusCtrls)
         StatusCtrls->ResetProgress();
+}
+
+void TImportPreview::ShowWorkbookProgress(int Percent)
+{
+    if (!StatusCtrls)
+        return;
+    StatusCtrls->PushMessage(ImportTexts::Preparing);
+    StatusCtrls->PopMessage();
+    StatusCtrls->SetPosition(Percent);
+    StatusCtrls->CheckAbort();
 }
 
 void TImportPreview::ShowImportProgress(std::int64_t Row)

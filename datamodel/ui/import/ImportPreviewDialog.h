@@ -142,6 +142,9 @@ protected:
     void ShowPreviewCutWarning();
     // "Importing data, case %d of %d" and the progress position (may raise SilentAbort).
     void ShowImportProgress(std::int64_t Row);
+    // The workbook read's progress (0 to 100) under "Preparing to import data,
+    // please wait..." (may raise SilentAbort).
+    void ShowWorkbookProgress(int Percent);
     // Resets the grid to 20 x 20 empty cells.
     void ResetGrid();
 

@@ -243,7 +243,8 @@ struct TSheetEntry
 struct TGlobals
 {
     std::vector<QString> Strings;
-    std::vector<bool> DateXf; // per XF: its number format shows a date or time
+    std::vector<bool> DateXf;     // per XF: its number format shows a date or time
+    std::vector<bool> CalendarXf; // per XF: its number format shows a calendar date
     bool Date1904 = false;
     std::vector<TSheetEntry> Sheets;
 };
@@ -266,7 +267,12 @@ TGlobals ReadGlobals(const QByteArray &Stream)
     CheckBof(rec);
     if (Get16(rec, 2) != BofGlobals)
         Damaged("no workbook globals");
-    std::vector<std::pair<std::uint16_t, bool>> formats; // id, shows a date or time
+    struct TFormat
+    {
+        std::uint16_t Id;
+        bool DateTime, Calendar;
+    };
+    std::vector<TFormat> formats;
     std::vector<std::uint16_t> xfFormats;
     while (cursor.Next(rec) && rec.Type != rtEof) {
         switch (rec.Type) {
@@ -276,7 +282,9 @@ TGlobals ReadGlobals(const QByteArray &Stream)
             TPieces p;
             p.Add(rec);
             const std::uint16_t id = p.U16();
-            formats.push_back({id, NumberFormatCodes::IsDateTimeCode(p.String(2))});
+            const QString code = p.String(2);
+            formats.push_back(
+                {id, NumberFormatCodes::IsDateTimeCode(code), NumberFormatCodes::ShowsCalendarDate(code)});
             break;
         }
         case rtXf: xfFormats.push_back(Get16(rec, 2)); break;
@@ -307,10 +315,14 @@ TGlobals ReadGlobals(const QByteArray &Stream)
     }
     for (std::uint16_t f : xfFormats) {
         bool date = NumberFormatCodes::IsBuiltInDateTime(f);
-        for (const auto &[id, isDate] : formats)
-            if (id == f)
-                date = isDate;
+        bool calendar = NumberFormatCodes::IsBuiltInCalendarDate(f);
+        for (const TFormat &format : formats)
+            if (format.Id == f) {
+                date = format.DateTime;
+                calendar = format.Calendar;
+            }
         g.DateXf.push_back(date);
+        g.CalendarXf.push_back(calendar);
     }
     return g;
 }
@@ -344,6 +356,14 @@ public:
 
 private:
     bool IsDate(std::uint16_t Xf) const { return Xf < m_g.DateXf.size() && m_g.DateXf[Xf]; }
+    bool IsCalendarDate(std::uint16_t Xf) const { return Xf < m_g.CalendarXf.size() && m_g.CalendarXf[Xf]; }
+
+    double DaysOf(std::uint16_t Xf, double Serial) const
+    {
+        if (m_g.Date1904)
+            return NumberFormatCodes::DateFrom1904(Serial);
+        return IsCalendarDate(Xf) ? NumberFormatCodes::DateFrom1900(Serial) : Serial;
+    }
 
     void PutNumber(std::uint16_t Row, std::uint16_t Col, std::uint16_t Xf, double Value, bool Formula)
     {
@@ -351,7 +371,7 @@ private:
         if (!std::isfinite(Value)) {
             m_sheet.SetText(Row, Col, ErrorText(0x24), Formula ? TCellValueKind::FormulaError : TCellValueKind::Error);
         } else if (IsDate(Xf)) {
-            m_sheet.SetNumber(Row, Col, m_g.Date1904 ? NumberFormatCodes::DateFrom1904(Value) : Value,
+            m_sheet.SetNumber(Row, Col, DaysOf(Xf, Value),
                               Formula ? TCellValueKind::FormulaDateTime : TCellValueKind::DateTime);
         } else {
             m_sheet.SetNumber(Row, Col, Value, Formula ? TCellValueKind::FormulaNumber : TCellValueKind::Number);
@@ -456,7 +476,7 @@ private:
 
 } // namespace
 
-TCellBook ReadBiff8Workbook(const QByteArray &Stream)
+TCellBook ReadBiff8Workbook(const QByteArray &Stream, const TWorkbookProgress &Progress)
 {
     const TGlobals g = ReadGlobals(Stream);
     TCellBook book;
@@ -469,6 +489,10 @@ TCellBook ReadBiff8Workbook(const QByteArray &Stream)
         book.emplace_back(s.Name);
         TSheetReader(g, book.back(), cells).Read(Stream, s.Offset);
         cells += book.back().CellCount();
+        if (Progress)
+            Progress(int(book.size() * 100 / g.Sheets.size()));
     }
+    if (Progress && g.Sheets.empty())
+        Progress(100);
     return book;
 }

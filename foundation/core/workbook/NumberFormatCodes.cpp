@@ -50,11 +50,44 @@ bool IsDateTimeCode(QStringView Code)
     return false;
 }
 
+bool IsBuiltInCalendarDate(int FormatId)
+{
+    return IsBuiltInDateTime(FormatId) && !(FormatId >= 18 && FormatId <= 21) && !(FormatId >= 45 && FormatId <= 47);
+}
+
+bool ShowsCalendarDate(QStringView Code)
+{
+    for (qsizetype i = 0; i < Code.size(); ++i) {
+        switch (Code[i].toLower().unicode()) {
+        case u'"':
+        case u'[': {
+            const qsizetype close = Code.indexOf(Code[i] == u'"' ? u'"' : u']', i + 1);
+            if (close < 0)
+                return false;
+            i = close;
+            break;
+        }
+        case u'\\':
+        case u'_':
+        case u'*': ++i; break;
+        case u'd':
+        case u'y': return true;
+        default: break;
+        }
+    }
+    return false;
+}
+
 double DateFrom1904(double Serial)
 {
     // Days from 1899-12-30 to 1904-01-01.
     constexpr double days1904 = 1462;
     return Serial >= 1 ? Serial + days1904 : Serial;
+}
+
+double DateFrom1900(double Serial)
+{
+    return Serial >= 1 && Serial < 60 ? Serial + 1 : Serial;
 }
 
 } // namespace NumberFormatCodes

@@ -5,8 +5,14 @@
 #include "workbook/WorkbookRefusals.h"
 #include "workbook/XlsxReader.h"
 
+#include "storage/FileStream.h"
+
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <new>
@@ -19,7 +25,9 @@ std::function<void(const QString &)> &OpenHook()
     return hook;
 }
 
-TCellBook ReadCompoundFile(const char *Data, qint64 Size)
+const QString TooLargeForMemory = QStringLiteral("The workbook is too large for the memory available.");
+
+TCellBook ReadCompoundFile(const char *Data, qint64 Size, const TWorkbookProgress &Progress)
 {
     const TCompoundFileReader file(Data, Size);
     // Excel 2007 workbooks saved with a password are compound files holding
@@ -27,7 +35,7 @@ TCellBook ReadCompoundFile(const char *Data, qint64 Size)
     if (file.HasStream(QStringLiteral("EncryptionInfo")) || file.HasStream(QStringLiteral("EncryptedPackage")))
         WorkbookRefusals::PasswordProtected();
     if (file.HasStream(QStringLiteral("Workbook")))
-        return ReadBiff8Workbook(file.ReadStream(QStringLiteral("Workbook")));
+        return ReadBiff8Workbook(file.ReadStream(QStringLiteral("Workbook")), Progress);
     if (file.HasStream(QStringLiteral("Book")))
         WorkbookRefusals::BeforeExcel97();
     throw EWorkbookReadError(QStringLiteral("The file is not an Excel workbook."));
@@ -44,13 +52,13 @@ void SetOpenHook(std::function<void(const QString &FileName)> Hook)
 
 } // namespace WorkbookReaderTest
 
-TCellBook ReadWorkbookBytes(const char *Data, qint64 Size)
+TCellBook ReadWorkbookBytes(const char *Data, qint64 Size, const TWorkbookProgress &Progress)
 {
     try {
         if (Size >= 8 && std::memcmp(Data, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0)
-            return ReadCompoundFile(Data, Size);
+            return ReadCompoundFile(Data, Size, Progress);
         if (Size >= 4 && std::memcmp(Data, "PK\x03\x04", 4) == 0)
-            return ReadXlsxWorkbook(Data, Size);
+            return ReadXlsxWorkbook(Data, Size, {}, Progress);
     } catch (const EWorkbookReadError &) {
         throw;
     } catch (const EVexDataCorrupt &e) {
@@ -59,30 +67,45 @@ TCellBook ReadWorkbookBytes(const char *Data, qint64 Size)
         // The cell store's own bounds (texts, cells).
         throw EWorkbookReadError(e.message());
     } catch (const std::bad_alloc &) {
-        throw EWorkbookReadError(QStringLiteral("The workbook is too large for the memory available."));
+        throw EWorkbookReadError(TooLargeForMemory);
     }
     throw EWorkbookReadError(QStringLiteral("The file is not an Excel 97 or Excel 2007 workbook."));
 }
 
-TCellBook ReadWorkbookFile(const QString &FileName)
+TCellBook ReadWorkbookFile(const QString &FileName, const TWorkbookProgress &Progress)
 {
     if (OpenHook())
         OpenHook()(FileName);
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EWorkbookOpenError(
-            QStringLiteral("Cannot open file \"%1\". %2").arg(QFileInfo(FileName).fileName(), file.errorString()), 0);
+    const QString name = QFileInfo(FileName).fileName();
+    int fd = -1;
+    try {
+        fd = OpenRegularFile(FileName, O_RDONLY);
+    } catch (const EFOpenError &e) {
+        // A named pipe would block the read for ever and a device feed it
+        // without end: neither is retried from a copy.
+        if (e.code() == EINVAL || e.code() == EISDIR)
+            throw EWorkbookReadError(e.message());
+        throw EWorkbookOpenError(e.message(), e.code());
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EWorkbookOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(name, file.errorString()), 0);
+    }
     try {
         // Read whole rather than mapped: another program may rewrite the file
         // meanwhile, and a mapping would then fault instead of failing.
-        const QByteArray all = file.readAll();
+        QByteArray all;
+        try {
+            all = file.readAll();
+        } catch (const std::bad_alloc &) {
+            throw EWorkbookReadError(TooLargeForMemory);
+        }
         if (file.error() != QFileDevice::NoError)
-            throw EWorkbookOpenError(
-                QStringLiteral("Cannot read file \"%1\". %2").arg(QFileInfo(FileName).fileName(), file.errorString()),
-                0);
-        return ReadWorkbookBytes(all.constData(), all.size());
+            throw EWorkbookOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(name, file.errorString()), 0);
+        return ReadWorkbookBytes(all.constData(), all.size(), Progress);
     } catch (const EWorkbookReadError &e) {
         throw EWorkbookReadError(
-            QStringLiteral("Cannot read the workbook \"%1\". %2").arg(QFileInfo(FileName).fileName(), e.message()));
+            QStringLiteral("Cannot read the workbook \"%1\". %2").arg(name, e.message()));
     }
 }

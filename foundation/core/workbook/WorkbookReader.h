@@ -2,6 +2,7 @@
 
 #include "base/VexExceptions.h"
 #include "workbook/CellSheet.h"
+#include "workbook/WorkbookProgress.h"
 
 #include <QString>
 
@@ -10,11 +11,13 @@
 // Reads every sheet of an Excel 97 (.xls) or Excel 2007 (.xlsx, .xlsm)
 // workbook; the content decides (D0 CF 11 E0 A1 B1 1A E1 or "PK\3\4"), not
 // the extension. Formula cells give their cached results; formulas and
-// macros never run.
-TCellBook ReadWorkbookFile(const QString &FileName);
+// macros never run. Only a regular file is read: a named pipe, a device or a
+// folder is refused with EWorkbookReadError without waiting on it. A workbook
+// too large for the memory available is refused with EWorkbookReadError too.
+TCellBook ReadWorkbookFile(const QString &FileName, const TWorkbookProgress &Progress = {});
 // The same for the bytes of a workbook held in memory (no file name in the
 // messages).
-TCellBook ReadWorkbookBytes(const char *Data, qint64 Size);
+TCellBook ReadWorkbookBytes(const char *Data, qint64 Size, const TWorkbookProgress &Progress = {});
 
 // Raised for a file that cannot be opened (another program holds it, no
 // access): the caller retries from a temporary copy.

@@ -12,6 +12,7 @@
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -39,6 +40,7 @@ struct TMemoryFile
     const char *Data;
     qint64 Size;
     qint64 Pos = 0;
+    qint64 Consumed = 0; // bytes handed out, for the progress
 };
 
 voidpf ZCALLBACK MemOpen(voidpf Opaque, const void *, int)
@@ -54,6 +56,7 @@ uLong ZCALLBACK MemRead(voidpf, voidpf Stream, void *Buf, uLong Size)
         return 0;
     std::memcpy(Buf, f->Data + f->Pos, size_t(n));
     f->Pos += n;
+    f->Consumed += n;
     return uLong(n);
 }
 
@@ -104,7 +107,8 @@ struct TZipCloser
 class TPackage
 {
 public:
-    TPackage(const char *Data, qint64 Size, const TXlsxLimits &Limits) : m_file{Data, Size}, m_limits(Limits)
+    TPackage(const char *Data, qint64 Size, const TXlsxLimits &Limits, const TWorkbookProgress &Progress)
+        : m_file{Data, Size}, m_limits(Limits), m_progress(Progress)
     {
         zlib_filefunc64_def io{MemOpen, MemRead, MemWrite, MemTell, MemSeek, MemClose, MemError, &m_file};
         m_zip.reset(unzOpen2_64("", &io));
@@ -112,15 +116,17 @@ public:
             Damaged(QStringLiteral("its zip directory cannot be read"));
         for (int at = unzGoToFirstFile(m_zip.get()); at != UNZ_END_OF_LIST_OF_FILE; at = unzGoToNextFile(m_zip.get())) {
             std::array<char, PartNameBytes> name{};
-            unz64_file_pos pos{};
+            unz_file_info64 info{};
+            TPart part;
             if (at != UNZ_OK ||
-                unzGetCurrentFileInfo64(m_zip.get(), nullptr, name.data(), PartNameBytes - 1, nullptr, 0, nullptr, 0) !=
+                unzGetCurrentFileInfo64(m_zip.get(), &info, name.data(), PartNameBytes - 1, nullptr, 0, nullptr, 0) !=
                     UNZ_OK ||
-                unzGetFilePos64(m_zip.get(), &pos) != UNZ_OK)
+                unzGetFilePos64(m_zip.get(), &part.Pos) != UNZ_OK)
                 Damaged(QStringLiteral("its zip directory cannot be read"));
+            part.CompressedBytes = qint64(std::min<ZPOS64_T>(info.compressed_size, ZPOS64_T(Size)));
             const QString key = QString::fromUtf8(name.data()).toLower();
             if (!m_parts.contains(key))
-                m_parts.insert(key, pos);
+                m_parts.insert(key, part);
         }
     }
 
@@ -133,35 +139,63 @@ public:
         const auto it = m_parts.constFind(Name.toLower());
         if (it == m_parts.constEnd())
             Damaged(QStringLiteral("the part \"%1\" is missing").arg(Name));
-        unz64_file_pos pos = it.value();
+        unz64_file_pos pos = it->Pos;
         if (unzGoToFilePos64(m_zip.get(), &pos) != UNZ_OK || unzOpenCurrentFile(m_zip.get()) != UNZ_OK)
             Damaged(QStringLiteral("the part \"%1\" cannot be opened").arg(Name));
+        // A zip bomb packs a huge part into a few bytes.
+        const qint64 partCap = m_limits.PartRatio * it->CompressedBytes;
         std::vector<char> chunk(InflateChunkBytes);
         qint64 partBytes = 0;
         int n = 0;
         while ((n = unzReadCurrentFile(m_zip.get(), chunk.data(), unsigned(chunk.size()))) > 0) {
             partBytes += n;
             m_totalBytes += n;
-            if (partBytes > m_limits.PartBytes || m_totalBytes > m_limits.TotalBytes) {
-                unzCloseCurrentFile(m_zip.get());
-                throw EWorkbookReadError(
-                    QStringLiteral("The Excel 2007 workbook inflates to more than can be read (the part \"%1\" "
-                                   "passes %2 MB).")
-                        .arg(Name)
-                        .arg((partBytes > m_limits.PartBytes ? m_limits.PartBytes : m_limits.TotalBytes) >> 20));
-            }
+            if (partBytes > partCap)
+                TooLarge(QStringLiteral("its part \"%1\" inflates to more than %2 times its packed size of %L3 bytes")
+                             .arg(Name)
+                             .arg(m_limits.PartRatio)
+                             .arg(it->CompressedBytes));
+            if (m_totalBytes > m_limits.TotalBytes)
+                TooLarge(QStringLiteral("its parts inflate to more than %L1 MB").arg(m_limits.TotalBytes >> 20));
             Sink(chunk.data(), n);
+            ReportProgress();
         }
         // Closing checks the CRC of everything read.
         if (unzCloseCurrentFile(m_zip.get()) != UNZ_OK || n < 0)
             Damaged(QStringLiteral("the part \"%1\" cannot be inflated").arg(Name));
     }
 
+    // The share of the package read so far; parts are read once each.
+    void ReportProgress()
+    {
+        if (!m_progress || m_file.Size <= 0)
+            return;
+        const int percent = int(std::min<qint64>(100, m_file.Consumed * 100 / m_file.Size));
+        if (percent > m_percent) {
+            m_percent = percent;
+            m_progress(percent);
+        }
+    }
+
 private:
+    struct TPart
+    {
+        unz64_file_pos Pos{};
+        qint64 CompressedBytes = 0;
+    };
+
+    [[noreturn]] void TooLarge(const QString &Why)
+    {
+        unzCloseCurrentFile(m_zip.get());
+        throw EWorkbookReadError(QStringLiteral("The Excel 2007 workbook is refused: %1.").arg(Why));
+    }
+
     TMemoryFile m_file;
     TXlsxLimits m_limits;
+    const TWorkbookProgress &m_progress;
+    int m_percent = -1;
     std::unique_ptr<void, TZipCloser> m_zip;
-    QHash<QString, unz64_file_pos> m_parts;
+    QHash<QString, TPart> m_parts;
     qint64 m_totalBytes = 0;
 };
 
@@ -362,20 +396,28 @@ std::vector<QString> ReadSharedStrings(TPackage &Package, const QString &Part)
     return strings;
 }
 
-// Per cell format (cellXfs index): whether its number format shows a date or time.
-std::vector<bool> ReadDateStyles(TPackage &Package, const QString &Part)
+// Per cell format (cellXfs index): whether its number format shows a date or
+// time, and whether a calendar date.
+struct TDateStyles
 {
-    std::vector<bool> dates;
+    std::vector<bool> DateTime, Calendar;
+};
+
+TDateStyles ReadDateStyles(TPackage &Package, const QString &Part)
+{
+    TDateStyles dates;
     if (Part.isEmpty() || !Package.Has(Part))
         return dates;
-    QHash<int, bool> custom;
+    QHash<int, std::pair<bool, bool>> custom;
     std::vector<int> xfFormats;
     bool inCellXfs = false;
     ParseXml(Package, Part, [&](QXmlStreamReader &x) {
         if (x.isStartElement()) {
-            if (x.name() == u"numFmt")
+            if (x.name() == u"numFmt") {
+                const QStringView code = x.attributes().value(QLatin1String("formatCode"));
                 custom.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                              NumberFormatCodes::IsDateTimeCode(x.attributes().value(QLatin1String("formatCode"))));
+                              {NumberFormatCodes::IsDateTimeCode(code), NumberFormatCodes::ShowsCalendarDate(code)});
+            }
             else if (x.name() == u"cellXfs")
                 inCellXfs = true;
             else if (inCellXfs && x.name() == u"xf")
@@ -384,8 +426,11 @@ std::vector<bool> ReadDateStyles(TPackage &Package, const QString &Part)
             inCellXfs = false;
         }
     });
-    for (int f : xfFormats)
-        dates.push_back(custom.contains(f) ? custom.value(f) : NumberFormatCodes::IsBuiltInDateTime(f));
+    for (int f : xfFormats) {
+        const auto it = custom.constFind(f);
+        dates.DateTime.push_back(it != custom.constEnd() ? it->first : NumberFormatCodes::IsBuiltInDateTime(f));
+        dates.Calendar.push_back(it != custom.constEnd() ? it->second : NumberFormatCodes::IsBuiltInCalendarDate(f));
+    }
     return dates;
 }
 
@@ -456,7 +501,7 @@ bool ParseIsoDate(QStringView Text, double &Value)
 class TSheetParser
 {
 public:
-    TSheetParser(TCellSheet &Sheet, const std::vector<QString> &Strings, const std::vector<bool> &DateStyles,
+    TSheetParser(TCellSheet &Sheet, const std::vector<QString> &Strings, const TDateStyles &DateStyles,
                  bool Date1904, std::int64_t CellsBefore)
         : m_sheet(Sheet), m_strings(Strings), m_dates(DateStyles), m_date1904(Date1904), m_cellsBefore(CellsBefore),
           m_sheetText(Strings.size(), NoText)
@@ -593,9 +638,12 @@ private:
                                 m_hasFormula ? TCellValueKind::FormulaError : TCellValueKind::Error);
                 return;
             }
-            const bool date = m_style >= 0 && size_t(m_style) < m_dates.size() && m_dates[size_t(m_style)];
-            if (date)
-                m_sheet.SetNumber(m_row, m_col, m_date1904 ? NumberFormatCodes::DateFrom1904(v) : v,
+            const bool known = m_style >= 0 && size_t(m_style) < m_dates.DateTime.size();
+            if (known && m_dates.DateTime[size_t(m_style)])
+                m_sheet.SetNumber(m_row, m_col,
+                                  m_date1904                          ? NumberFormatCodes::DateFrom1904(v)
+                                  : m_dates.Calendar[size_t(m_style)] ? NumberFormatCodes::DateFrom1900(v)
+                                                                      : v,
                                   m_hasFormula ? TCellValueKind::FormulaDateTime : TCellValueKind::DateTime);
             else
                 m_sheet.SetNumber(m_row, m_col, v,
@@ -606,7 +654,7 @@ private:
 
     TCellSheet &m_sheet;
     const std::vector<QString> &m_strings;
-    const std::vector<bool> &m_dates;
+    const TDateStyles &m_dates;
     bool m_date1904;
     std::int64_t m_cellsBefore;
     std::vector<std::uint32_t> m_sheetText; // shared string index to the sheet's pool index
@@ -623,12 +671,12 @@ private:
 
 } // namespace
 
-TCellBook ReadXlsxWorkbook(const char *Data, qint64 Size, const TXlsxLimits &Limits)
+TCellBook ReadXlsxWorkbook(const char *Data, qint64 Size, const TXlsxLimits &Limits, const TWorkbookProgress &Progress)
 {
-    TPackage package(Data, Size, Limits);
+    TPackage package(Data, Size, Limits, Progress);
     const TWorkbookPart wb = ReadWorkbookPart(package);
     const std::vector<QString> strings = ReadSharedStrings(package, wb.SharedStrings);
-    const std::vector<bool> dates = ReadDateStyles(package, wb.Styles);
+    const TDateStyles dates = ReadDateStyles(package, wb.Styles);
     TCellBook book;
     book.reserve(wb.Sheets.size());
     QSet<QString> parts;
@@ -643,5 +691,7 @@ TCellBook ReadXlsxWorkbook(const char *Data, qint64 Size, const TXlsxLimits &Lim
         ParseXml(package, s.Part, [&](QXmlStreamReader &x) { parser.Token(x); });
         cells += book.back().CellCount();
     }
+    if (Progress)
+        Progress(100);
     return book;
 }

@@ -1,16 +1,20 @@
 #pragma once
 
 #include "workbook/CellSheet.h"
+#include "workbook/WorkbookProgress.h"
 
 #include <QtGlobal>
 
-// How much a workbook's zip package may inflate to. The sizes a zip's
-// headers give are not trusted: inflating stops as soon as a part or the
-// whole passes its cap, and the workbook is refused.
+// How much a workbook's zip package may inflate to, bounded by the file's
+// size: each part to PartRatio times its compressed size (that size taken
+// from the zip directory, at most the package's own size), the whole to
+// TotalBytes. The uncompressed sizes a zip's headers give are not trusted:
+// inflating stops as soon as a part or the whole passes its cap, and the
+// workbook is refused.
 struct TXlsxLimits
 {
-    qint64 PartBytes = qint64(1) << 30;
-    qint64 TotalBytes = qint64(2) << 30;
+    qint64 PartRatio = 100;
+    qint64 TotalBytes = qint64(512) << 20;
 };
 
 // Reads the worksheets of an Excel 2007 workbook (.xlsx, .xlsm) held in
@@ -18,11 +22,13 @@ struct TXlsxLimits
 // shared strings (rich runs joined, phonetic runs left out), inline strings,
 // numbers, booleans, errors, the cached results of formulas, and the number
 // formats that make a number a date-time (built-in ids and custom codes).
-// Macros are never touched. Dates of a workbook counted from 1904 are moved
-// to days since 1899-12-30.
+// Macros are never touched. Dates are moved to days since 1899-12-30, of a
+// workbook counted from 1904 and those before 1900-03-01 of one counted from
+// 1900 (NumberFormatCodes::DateFrom1900).
 //
 // EWorkbookReadError for a damaged package, an XML part that is not
 // well-formed, a cell reference beyond 1,048,576 rows by 16,384 columns, a
 // sheet beyond TCellSheet::MaxCells cells, a package past Limits, or a binary
-// (.xlsb) workbook.
-TCellBook ReadXlsxWorkbook(const char *Data, qint64 Size, const TXlsxLimits &Limits = {});
+// (.xlsb) workbook. Progress follows the package's bytes as they are read.
+TCellBook ReadXlsxWorkbook(const char *Data, qint64 Size, const TXlsxLimits &Limits = {},
+                           const TWorkbookProgress &Progress = {});

@@ -122,6 +122,31 @@ TEST(DataLibraryTest, LotusFamilyFixturesReadAsWks2csvShowsThem)
     }
 }
 
+// lotus_cells.wks (tests/oracle/lotus_fixtures.py): formulas whose cached
+// result is 0, dates before 1900-03-01 as the worksheets number them, texts in
+// code page 850. The rows are Gnumeric's reading (ssconvert, in
+// lotus_fixtures.txt); libwps's wks2csv drops the zeros and reads the dates
+// 1900-01-15 and 1900-02-28 a day early.
+TEST(DataLibraryTest, LotusFormulaZerosEarlyDatesAndTextsReadAsGnumericReadsThem)
+{
+    const TLibContent c = ReadDataLibraryFile(Fixture("lotus_cells.wks"), dftLotus12);
+    const std::vector<QStringList> expected = {
+        {"Formula", "When", "Name"},
+        {"0", "07/04/1850", QStringLiteral("Süd")},
+        {"5", "12/31/1899", QStringLiteral("Ærø")},
+        {"0", "01/01/1900", QStringLiteral("façade")},
+        {"", "01/15/1900", QStringLiteral("Øst")},
+        {"", "02/28/1900", QStringLiteral("µ ± ²")},
+        {"", "03/01/1900", QStringLiteral("Ñandú")},
+        {"", "01/31/2024", "plain"},
+    };
+    ASSERT_EQ(c.Rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Texts(c.Rows[i]), expected[i]) << "row " << i;
+    EXPECT_EQ(c.Rows[1][0].Type, TLibVarType::Number);
+    EXPECT_EQ(c.Rows[1][0].Number, 0.0);
+}
+
 // people.db turned into a table of one record with an alpha field of 1 byte,
 // a BCD field of 2 decimals and a short, its bytes set by the published
 // layout: BCD is a sign-and-precision byte (0x80 | decimals for positive)

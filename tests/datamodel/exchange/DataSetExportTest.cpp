@@ -152,6 +152,38 @@ TEST_P(DataSetExportTest, EveryKindOfCellReadBackByOutsideReaders)
     }
 }
 
+// Serial 60 is the workbooks' fictitious 1900-02-29: a date before
+// 1900-03-01 has no serial every reader takes alike (xlrd refuses serials
+// below 61 as ambiguous), so it is written as its text.
+TEST_F(DataSetTest, WorkbookDatesBeforeMarch1900AreTextsWithOneWarning)
+{
+    // Days since 1899-12-30 (Python: (date(y, m, d) - date(1899, 12, 30)).days):
+    // 1850-07-04 -18076, 1899-12-31 1, 1900-01-15 16, 1900-02-28 60, 1900-03-01 61.
+    TVexVariable *day = ds.AddVariable(vtDate, QStringLiteral("Day"), -1, -1);
+    const double days[] = {-18076, 1, 16, 60, 61};
+    for (int k = 1; k <= 5; ++k)
+        day->SetAsDateTime(k, days[k - 1]);
+    ds.AddVariable(vtDate, QStringLiteral("Later"), -1, -1)->SetAsDateTime(1, 45730);
+    for (const TDataFileType type : {dftExcel97, dftExcel2007}) {
+        SCOPED_TRACE(int(type));
+        host.ui().clearMessages();
+        TTempFolder folder;
+        const QString file = folder.filePath(type == dftExcel97 ? QStringLiteral("d.xls") : QStringLiteral("d.xlsx"));
+        ExportToSpreadsheet(ds, file, type);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_TRUE(host.ui().messages()[0].text.contains(QLatin1String("variable \"Day\"")))
+            << host.ui().messages()[0].text.toStdString();
+        EXPECT_FALSE(host.ui().messages()[0].text.contains(QLatin1String("Later")));
+        const TTable rows = type == dftExcel97 ? ReadWithXlrd(file).at(0).Rows : ReadWithOpenpyxl(file).at(0).Rows;
+        ASSERT_EQ(rows.size(), 6u);
+        for (int k = 1; k <= 4; ++k)
+            EXPECT_EQ(rows[size_t(k)].value(0), QStringLiteral("T:") + day->GetAsString(k)) << k;
+        // 1900-03-01 is serial 61 (openpyxl 3.0.9: to_excel(date(1900, 3, 1)) == 61).
+        EXPECT_EQ(rows[5].value(0),
+                  type == dftExcel97 ? QStringLiteral("D:61.0") : QStringLiteral("D:1900-03-01T00:00:00"));
+    }
+}
+
 TEST_P(DataSetExportTest, NumbersKeepTheDecimalPointUnderACommaLocale)
 {
     formats = PinnedFormats::CommaDecimal();

@@ -4,6 +4,7 @@
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
+#include "UnwrittenPipe.h"
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "storage/FileRoutines.h"
@@ -143,6 +144,25 @@ TEST_F(ImportPreviewTest, OtherDelimiter)
     EXPECT_EQ(Cell(dialog, 2, 0), "b,c");
     // 2,3 reads as a number with the decimal comma.
     EXPECT_EQ(Cell(dialog, 2, 1), "2.3");
+}
+
+// A named pipe picked as a workbook, text or dBase file: the preview shows
+// why it reads nothing instead of waiting for someone to write to it.
+TEST_F(ImportPreviewTest, NamedPipeIsRefusedWithoutWaiting)
+{
+    for (const TDataFileType type : {dftExcel97, dftCommaText, dftDBase34}) {
+        SCOPED_TRACE(int(type));
+        host.ui().clearMessages();
+        TUnwrittenPipe pipe(folder.filePath(QStringLiteral("pipe%1").arg(int(type))));
+        ASSERT_TRUE(pipe.Made());
+        {
+            TImportPreview dialog(nullptr, pipe.Path(), type);
+            dialog.show();
+            EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
+            EXPECT_FALSE(host.ui().messages().isEmpty());
+        }
+        EXPECT_FALSE(pipe.ReaderWasReleased());
+    }
 }
 
 TEST_F(ImportPreviewTest, DelimiterDetectionAndFileTypeNames)
@@ -297,11 +317,11 @@ TEST_F(ImportPreviewTest, HeldWorkbookIsReadFromATemporaryCopyThatIsDeleted)
 
 TEST_F(ImportPreviewTest, RefusedWorkbooksShowAMessageAndPreviewNothing)
 {
-    // Fixtures of tests/data/workbooks the reader refuses: encrypted, a zip
-    // bomb whose headers lie about the sizes, a cell beyond the last row or
-    // column.
-    for (const char *file : {"encrypted_ooxml.xlsx", "filepass.xls", "zip_bomb_lying.xlsx", "cell_beyond_rows.xlsx",
-                             "cell_beyond_cols.xlsx"}) {
+    // Fixtures of tests/data/workbooks the reader refuses: encrypted, zip
+    // bombs (one inflating a thousandfold, one whose headers lie about the
+    // sizes), a cell beyond the last row or column.
+    for (const char *file : {"encrypted_ooxml.xlsx", "filepass.xls", "zip_bomb.xlsx", "zip_bomb_lying.xlsx",
+                             "cell_beyond_rows.xlsx", "cell_beyond_cols.xlsx"}) {
         SCOPED_TRACE(file);
         host.ui().clearMessages();
         TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/") + QLatin1String(file),
@@ -313,16 +333,65 @@ TEST_F(ImportPreviewTest, RefusedWorkbooksShowAMessageAndPreviewNothing)
     }
 }
 
-TEST_F(ImportPreviewTest, ZipBombWithinTheCapIsAnEmptySheet)
+// zip_bomb.xlsx packs a sheet part of 64 MiB into 64 kB: refused before it
+// is inflated further, with the reason, and the final read refuses it again.
+TEST_F(ImportPreviewTest, ZipBombIsRefusedWithItsReason)
 {
-    // Its sheet part inflates to 64 MiB of nothing: no cells, so no data.
     TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/zip_bomb.xlsx"), dftExcel97);
     dialog.show();
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_TRUE(host.ui().messages()[0].text.contains(QLatin1String("more than 100 times its packed size")))
+        << host.ui().messages()[0].text.toStdString();
     EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
-    dialog.accept();
     TVex2Dat data;
     EXPECT_THROW(dialog.ReadData(&data, -1), SilentAbort);
-    EXPECT_EQ(host.ui().messages().back().text, "Error reading file\r\n\r\nNo data found in selected file or page.");
+    EXPECT_EQ(host.ui().messages().size(), 2);
+}
+
+// The workbook read shows "Preparing to import data, please wait..." with its
+// progress, and Cancel (the abort request met at a progress step) stops it
+// before any sheet is read.
+TEST_F(ImportPreviewTest, WorkbookReadShowsProgressAndCancels)
+{
+    const QString path = QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/xlwt_strings.xls");
+    {
+        std::vector<int> percents;
+        host.ui().onProcessEvents = [&] { percents.push_back(host.status().ProgressPercent()); };
+        TImportPreview dialog(nullptr, path, dftExcel97);
+        dialog.show();
+        host.ui().onProcessEvents = {};
+        EXPECT_TRUE(host.ui().statusHistory().contains("Preparing to import data, please wait..."));
+        EXPECT_TRUE(std::find(percents.begin(), percents.end(), 100) != percents.end());
+        EXPECT_EQ(dialog.TabSet1->count(), 1);
+    }
+    // The user cancels while the workbook is read (its progress runs to 100).
+    host.ui().clearMessages();
+    host.ui().onProcessEvents = [&] {
+        if (host.status().Total() == 100)
+            host.status().SetAbortRequested(true);
+    };
+    TImportPreview dialog(nullptr, path, dftExcel97);
+    dialog.show();
+    host.ui().onProcessEvents = {};
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 0");
+    EXPECT_EQ(host.ui().messageTexts(), QStringList());
+}
+
+// A sheet of one long note, with names guessed: the note is taken for the
+// names row and nothing is left to import (notes_sheet.xlsx,
+// tests/oracle/notes_sheet_fixture.py).
+TEST_F(ImportPreviewTest, SheetOfOneNoteHasNoRows)
+{
+    TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/workbooks/notes_sheet.xlsx"), dftExcel97);
+    dialog.show();
+    ASSERT_EQ(dialog.TabSet1->count(), 2);
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 3");
+    dialog.TabSet1->setCurrentIndex(1);
+    EXPECT_EQ(dialog.TabSet1->tabText(1), "Notes");
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 0");
+    EXPECT_EQ(dialog.RowCount, 0);
+    EXPECT_TRUE(host.ui().messages().isEmpty());
 }
 
 TEST_F(ImportPreviewTest, DamagedWorkbookShowsItsMessage)

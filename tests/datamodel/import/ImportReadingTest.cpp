@@ -55,10 +55,15 @@ struct RangeCase
 const RangeCase RangeCases[] = {
     {"TitleRowsAreSkippedWhenGuessing", {"Title", "by me", "a,b,c,d", "1,2,3,4", "5,6,7,8"}, Guess(), 4, 2, 3, 2},
     {"NamesAtAGivenRow", {"Title", "a,b", "1,2"}, NamesAt(2), 2, 1, 2, 1},
-    {"NamesRowBeyondTheSheetFindsNothing", {"a,b", "1,2"}, NamesAt(9), 2, 8, 0, -1},
+    {"NamesRowBeyondTheSheetFindsNothing", {"a,b", "1,2"}, NamesAt(9), 2, 8, 0, 0},
     {"TitleRowAboveTheNames", {"x", "a,b", "1,2"}, Guess(), 2, 1, 2, 1},
     {"SingleColumnTakesItsFirstRowAsNames", {"a", "1"}, Guess(), 1, 0, 2, 1},
-    {"OnlyRowZeroWithNamesHasNoCases", {"a,b"}, Guess(), 2, 0, 1, 0},
+    {"OnlyRowZeroWithNamesHasNothingToRead", {"a,b"}, Guess(), 2, 0, 0, 0},
+    // A sheet of one note: its text is taken for the names, and no row is left.
+    {"OneNoteWithGuessedNamesHasNothingToRead",
+     {"\"A note of a few hundred characters, on its own sheet\""},
+     Guess(), 1, 0, 0, 0},
+    {"NamesAtTheLastRowHaveNothingToRead", {"Title", "a,b"}, NamesAt(2), 2, 1, 0, 0},
     {"OnlyRowZeroWithMadeUpNamesIsOneCase", {"1,2"}, MadeUp(), 2, 0, 1, 1},
     {"MadeUpNamesStartAtRowZero", {"1,2", "3,4", "5,6"}, MadeUp(), 2, 0, 3, 3},
 };
@@ -74,9 +79,7 @@ TEST_P(FindDataRangeTest, RangeAsTheCaseSays)
     EXPECT_EQ(r.ColCount, c.cols);
     EXPECT_EQ(r.FirstRow, c.firstRow);
     EXPECT_EQ(r.RowCount, c.rowCount);
-    if (c.rowCount > 0) {
-        EXPECT_EQ(r.CaseCount(), c.caseCount);
-    }
+    EXPECT_EQ(r.CaseCount(), c.caseCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FindDataRangeTest, ::testing::ValuesIn(RangeCases),

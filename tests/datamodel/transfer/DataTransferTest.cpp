@@ -252,6 +252,77 @@ TEST_F(DataTransferTest, ExportsImportBackIntoADataSet)
     }
 }
 
+// Dates before 1900-03-01 keep the worksheets' numbering (serial 1 is
+// 1900-01-01, 60 the fictitious 1900-02-29), and texts are written in the
+// characters every reader of the format reads alike; any other is written as
+// "?", with one warning naming the variable.
+TEST_F(DataTransferTest, WorksheetsKeepEarlyDatesAndTheirReadersCharacters)
+{
+    TVexVariable *day = ds.AddVariable(vtDate, QStringLiteral("Day"), -1, 5);
+    TVexVariable *site = ds.AddVariable(vtLabel, QStringLiteral("Site"), -1, 5);
+    // Days since 1899-12-30 (Python: (date(y, m, d) - date(1899, 12, 30)).days)
+    // of 1850-07-04, 1899-12-31, 1900-01-15, 1900-02-28, 1900-03-01.
+    const double days[] = {-18076, 1, 16, 60, 61};
+    const QString texts[] = {QStringLiteral("Ærø"), QStringLiteral("Ω"), QStringLiteral("façade"),
+                             QStringLiteral("plain"), QStringLiteral("Øst")};
+    for (int k = 1; k <= 5; ++k) {
+        day->SetAsDateTime(k, days[k - 1]);
+        site->SetAsString(k, texts[k - 1]);
+    }
+    // What each format's readers all read back (tests/oracle/lotus_fixtures.py):
+    // Lotus code page 850, Quattro 437 (libwps), Symphony what 437 and 850
+    // hold at the same byte (libwps reads 437, Gnumeric 850).
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        QStringList Texts;
+    } cases[] = {
+        {"a.wks", dftLotus12,
+         {QStringLiteral("Ærø"), "?", QStringLiteral("façade"), "plain", QStringLiteral("Øst")}},
+        {"a.wq1", dftQuattro,
+         {QStringLiteral("Ær?"), QStringLiteral("Ω"), QStringLiteral("façade"), "plain", "?st"}},
+        {"s.wks", dftSymphony, {QStringLiteral("Ær?"), "?", QStringLiteral("façade"), "plain", "?st"}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        host.ui().clearMessages();
+        const QString file = folder.filePath(QLatin1String(test.File));
+        ExportDataFile(ds, file, test.Type);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_TRUE(host.ui().messages()[0].text.contains(QLatin1String("variable \"Site\"")))
+            << host.ui().messages()[0].text.toStdString();
+        TVex2Dat back;
+        back.SetVariableServices(&services);
+        TLibraryImportOptions options;
+        options.FileType = test.Type;
+        ReadWithDataLibraryInto(file, options, &back);
+        ASSERT_EQ(back.GetVariableCount(), 2);
+        for (int k = 1; k <= 5; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(back.GetVariable(1)->GetAsDateTime(k), days[k - 1]);
+            EXPECT_EQ(back.GetVariable(2)->GetAsString(k), test.Texts[k - 1]);
+        }
+        // libwps reads the texts alike; its dates 1900-01-15 and 1900-02-28
+        // come a day early whoever writes them, so only the others are compared.
+        if (HasTool("wks2csv")) {
+            const QStringList rows = Wks2csv(file);
+            ASSERT_EQ(rows.size(), 7);
+            EXPECT_EQ(rows[2], QStringLiteral("\"1850-07-04\",\"%1\"").arg(test.Texts[0]));
+            EXPECT_EQ(rows[3], QStringLiteral("\"1899-12-31\",\"%1\"").arg(test.Texts[1]));
+            EXPECT_EQ(rows[6], QStringLiteral("\"1900-03-01\",\"%1\"").arg(test.Texts[4]));
+        }
+        // Gnumeric reads the worksheets' numbering whole (and no Quattro .wq1).
+        if (test.Type != dftQuattro && HasTool("ssconvert")) {
+            const QStringList rows = Ssconvert(file);
+            ASSERT_EQ(rows.size(), 6);
+            const char *dates[] = {"1850/07/04", "1899/12/31", "1900/01/15", "1900/02/28", "1900/03/01"};
+            for (int k = 1; k <= 5; ++k)
+                EXPECT_EQ(rows[k], QStringLiteral("%1,%2").arg(QLatin1String(dates[k - 1]), test.Texts[k - 1]));
+        }
+    }
+}
+
 TEST_F(DataTransferTest, Version1ExportReadsBack)
 {
     AddAngles(QStringLiteral("Dir"), {45, 360, 90.5});

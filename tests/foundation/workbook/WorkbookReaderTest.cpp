@@ -5,6 +5,7 @@
 #include "workbook/XlsxReader.h"
 #include "workbook/XlsxWorkbook.h"
 
+#include "UnwrittenPipe.h"
 #include "WorkbookReaders.h"
 
 #include <QFile>
@@ -14,9 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <tuple>
+#include <vector>
+
 
 namespace {
 
@@ -368,22 +372,30 @@ TEST(WorkbookReader, OlderExcelVersionsAreRefused)
     }
 }
 
-// zip_bomb.xlsx: a sheet part of 64 kB inflating to 64 MiB.
+// zip_bomb.xlsx: a sheet part of 64 kB inflating to 64 MiB, a thousandfold.
 TEST(WorkbookReader, ZipBombStopsAtTheCap)
 {
     const QByteArray bomb = Bytes(QStringLiteral("zip_bomb.xlsx"));
-    const TXlsxLimits perPart{16 << 20, qint64(1) << 30};
-    const TXlsxLimits total{qint64(1) << 30, 16 << 20};
-    for (const TXlsxLimits &limits : {perPart, total}) {
+    struct
+    {
+        const char *Name;
+        TXlsxLimits Limits;
+        const char *MessagePart;
+    } const cases[] = {
+        {"a part to 100 times its packed size", {}, "inflates to more than 100 times its packed size"},
+        {"the whole book", {100000, 16 << 20}, "inflate to more than 16 MB"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
         try {
-            ReadXlsxWorkbook(bomb.constData(), bomb.size(), limits);
+            ReadXlsxWorkbook(bomb.constData(), bomb.size(), c.Limits);
             ADD_FAILURE() << "read";
         } catch (const EWorkbookReadError &e) {
-            EXPECT_TRUE(e.message().contains(QLatin1String("passes 16 MB"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.MessagePart))) << e.message().toStdString();
         }
     }
-    // Under the default caps the part is read, and holds no cells.
-    const TCellBook book = ReadXlsxWorkbook(bomb.constData(), bomb.size());
+    // Allowed a higher ratio, the part is read, and holds no cells.
+    const TCellBook book = ReadXlsxWorkbook(bomb.constData(), bomb.size(), {2000, TXlsxLimits().TotalBytes});
     ASSERT_EQ(book.size(), 1u);
     EXPECT_TRUE(book[0].IsEmpty());
     // The same part whose zip headers claim 1,000 bytes: inflating stops there
@@ -394,6 +406,78 @@ TEST(WorkbookReader, ZipBombStopsAtTheCap)
         ADD_FAILURE() << "read";
     } catch (const EWorkbookReadError &e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("cannot be inflated"))) << e.message().toStdString();
+    }
+}
+
+// The import shows the read's progress and lets the user cancel it: the
+// percentages only rise and end at 100, and a SilentAbort raised by the
+// progress leaves the reader as it came.
+TEST(WorkbookReader, ProgressRisesToTheEndAndMayCancel)
+{
+    for (const char *name : {"xlwt_values.xls", "xlwt_strings.xls", "lo_saved.xlsx", "openpyxl_cells.xlsx"}) {
+        SCOPED_TRACE(name);
+        std::vector<int> seen;
+        ReadWorkbookFile(Fixture(QLatin1String(name)), [&](int Percent) { seen.push_back(Percent); });
+        ASSERT_FALSE(seen.empty());
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_GE(seen.front(), 0);
+        EXPECT_EQ(seen.back(), 100);
+        EXPECT_THROW(ReadWorkbookFile(Fixture(QLatin1String(name)), [](int) { throw SilentAbort(); }), SilentAbort);
+    }
+}
+
+// A named pipe would block the read until someone writes to it, and a device
+// would feed it without end: only regular files are read, and neither is
+// taken for a file another program holds (which the import reads from a copy).
+TEST(WorkbookReader, OnlyRegularFilesAreRead)
+{
+    QTemporaryDir dir;
+    TUnwrittenPipe pipe(dir.filePath(QStringLiteral("pipe.xlsx")));
+    ASSERT_TRUE(pipe.Made());
+    struct
+    {
+        const char *Name;
+        QString Path;
+        const char *MessagePart;
+    } const cases[] = {
+        {"named pipe", pipe.Path(), "It is not a regular file."},
+        {"device", QStringLiteral("/dev/null"), "It is not a regular file."},
+        {"folder", dir.path(), "Cannot open file"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            ReadWorkbookFile(c.Path);
+            ADD_FAILURE() << "read";
+        } catch (const EWorkbookReadError &e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.MessagePart))) << e.message().toStdString();
+        } catch (const EVexError &e) {
+            ADD_FAILURE() << e.className() << ": " << e.message().toStdString();
+        }
+    }
+    EXPECT_FALSE(pipe.ReaderWasReleased());
+}
+
+// Serial 60 is the workbooks' fictitious 1900-02-29, so serials 1 to 59 lie a
+// day after a plain count from 1899-12-30. early_dates.xlsx (openpyxl) and
+// early_dates.xls (ssconvert from it): tests/oracle/early_dates_fixtures.py.
+TEST(WorkbookReader, SerialsBeforeMarch1900CountTheFictitiousLeapDay)
+{
+    // 1900-01-01, 1900-01-15, 1900-02-28, 1900-03-01, 2024-01-31 as openpyxl
+    // and ssconvert read them, in days since 1899-12-30 (early_dates.txt).
+    const double days[] = {2, 16, 60, 61, 45322};
+    for (const char *name : {"early_dates.xlsx", "early_dates.xls"}) {
+        SCOPED_TRACE(name);
+        const TCellBook book = ReadWorkbookFile(Fixture(QLatin1String(name)));
+        const TCellSheet &s = book.at(0);
+        for (std::uint32_t r = 0; r < 5; ++r) {
+            SCOPED_TRACE(r);
+            EXPECT_EQ(s.Kind(r, 0), TCellValueKind::DateTime);
+            EXPECT_DOUBLE_EQ(s.Number(r, 0), days[r]);
+        }
+        // A time of day alone stays as it is: 12:00 is 0.5 (xlrd: B1 0.5).
+        EXPECT_EQ(s.Kind(0, 1), TCellValueKind::DateTime);
+        EXPECT_DOUBLE_EQ(s.Number(0, 1), 0.5);
     }
 }
 

@@ -36,15 +36,19 @@ TEST(ProgramStop, SettingsFileThatCannotBeWrittenIsToldOnce)
         modal->close();
     });
     closer.start();
-    const QString settingsFolder = QFileInfo(TDRVIniFile::RegistryKeyFile(SettingsNames::AppSettingsKey)).path();
+    const QString settingsFolder =
+        QFileInfo(TDRVIniFile::RegistryKeyFile(SettingsNames::AppSettingsKey)).path();
     {
         TProgramServices services;
         ASSERT_NE(AppSettings(), nullptr);
-        AppSettings()->WriteString(SettingsNames::ProductSection, QStringLiteral("LastDir"), folder.path());
+        AppSettings()->WriteString(SettingsNames::ProductSection, QStringLiteral("LastDir"),
+                                   folder.path());
         ASSERT_TRUE(QDir(settingsFolder).removeRecursively());
-        folder.writeFile(QFileInfo(settingsFolder).fileName(), "a file where the settings folder was");
+        folder.writeFile(QFileInfo(settingsFolder).fileName(),
+                         "a file where the settings folder was");
     }
     TDRVIniFile::SetRegistryFolder(QString());
     ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(shown[0].contains(QStringLiteral("Cannot write the settings file"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("Cannot write the settings file")))
+        << shown[0].toStdString();
 }

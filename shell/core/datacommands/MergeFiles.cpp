@@ -23,7 +23,8 @@ void MergeDataFilesInto(const QStringList &Paths, TVex2Dat &Merged)
         std::vector<int> position(size_t(source.GetVariableCount()) + 1, 0);
         for (int i = 1; i <= source.GetVariableCount(); ++i) {
             const TVexVariable *from = source.GetVariable(i);
-            if (TVexVariable *to = Merged.AddVariable(from->GetVarType(), from->GetName(), -1, -1)) {
+            if (TVexVariable *to =
+                    Merged.AddVariable(from->GetVarType(), from->GetName(), -1, -1)) {
                 to->Assign(*from);
                 position[size_t(i)] = Merged.GetVariableCount();
             }
@@ -37,7 +38,8 @@ void MergeDataFilesInto(const QStringList &Paths, TVex2Dat &Merged)
             if (!numeric)
                 continue;
             const std::int32_t pair = numeric->GetPairIndex();
-            numeric->SetPairIndex(pair > 0 && pair < std::int32_t(position.size()) ? position[size_t(pair)] : 0);
+            numeric->SetPairIndex(
+                pair > 0 && pair < std::int32_t(position.size()) ? position[size_t(pair)] : 0);
         }
     }
 }

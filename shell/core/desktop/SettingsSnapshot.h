@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+
 class TDRVIniFile;
 
 // The values of one section of a settings store as they stood at one moment,

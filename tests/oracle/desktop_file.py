@@ -11,12 +11,19 @@
   string list  notes (int32 count, then strings)
   notepad state when its flag is set (the block, then the font: name as
           string, int32 points, style byte)
+  results window state when its flag is set (the block, the font, the
+          seconds byte, int32 page count, per page its caption as string and
+          the int32 size of its sheet file followed by that many bytes, then
+          the int32 index of the active page)
   window order: one class name (string) per saved window, back to front
   double  the data file's modification time as a date serial (days since
           1899-12-30, local time), 0 when the file is missing
 
 Usage:
-  desktop_file.py write OUT DATA [--notepad]   writes a desktop for DATA
+  desktop_file.py write OUT DATA [--notepad] [--results N]
+                                                writes a desktop for DATA; with
+                                                N results pages whose sheet
+                                                files are empty (size 0)
   desktop_file.py parse FILE                    prints the fields as JSON
   desktop_file.py serial FILE                   the date serial of FILE's mtime
 """
@@ -50,9 +57,9 @@ def window_block(rect, decimals, show=1, printer=""):
     return data + pack_str(printer) + struct.pack("<h", decimals)
 
 
-def write(out, data, notepad):
-    count = 2 if notepad else 1
-    out_bytes = HEADER.pack(SIGNATURE, 1, 0, 0, 0, 0, 0, 1 if notepad else 0, count, 7)
+def write(out, data, notepad, results):
+    count = 1 + (1 if notepad else 0) + (1 if results else 0)
+    out_bytes = HEADER.pack(SIGNATURE, 1, 1 if results else 0, results, 0, 0, 0, 1 if notepad else 0, count, 7)
     out_bytes += pack_str(data)
     # The status window at 10,10-410,250 with 3 decimals.
     out_bytes += window_block((10, 10, 410, 250), 3)
@@ -66,6 +73,17 @@ def write(out, data, notepad):
         out_bytes += pack_str("Liberation Mono") + struct.pack("<iB", 11, 1)
         # Back to front: the status window behind, the notepad in front.
         order = ["TStatusWin", "TNotepad"]
+    if results:
+        # The results window at 20,60-620,460 with 4 decimals, cells in
+        # Liberation Sans 10 points, no seconds; pages "Page 1" ... with empty
+        # sheet files, the last one active; in front of the others.
+        out_bytes += window_block((20, 60, 620, 460), 4)
+        out_bytes += pack_str("Liberation Sans") + struct.pack("<iB", 10, 0) + struct.pack("<B", 0)
+        out_bytes += struct.pack("<i", results)
+        for page in range(1, results + 1):
+            out_bytes += pack_str("Page %d" % page) + struct.pack("<i", 0)
+        out_bytes += struct.pack("<i", results - 1)
+        order.append("TResultsWin")
     out_bytes += b"".join(pack_str(n) for n in order)
     out_bytes += struct.pack("<d", date_serial(data))
     with open(out, "wb") as f:
@@ -135,7 +153,9 @@ def parse(path):
 
 def main():
     if len(sys.argv) >= 4 and sys.argv[1] == "write":
-        write(sys.argv[2], sys.argv[3], "--notepad" in sys.argv[4:])
+        options = sys.argv[4:]
+        results = int(options[options.index("--results") + 1]) if "--results" in options else 0
+        write(sys.argv[2], sys.argv[3], "--notepad" in options, results)
     elif len(sys.argv) == 3 and sys.argv[1] == "parse":
         parse(sys.argv[2])
     elif len(sys.argv) == 3 and sys.argv[1] == "serial":

@@ -13,6 +13,8 @@
 #include "notepad/NotepadWindow.h"
 #include "notes/NotesLines.h"
 #include "prefs/GlobalPrefs.h"
+#include "results/ResultsWin.h"
+#include "resultsio/ResultsPageStream.h"
 #include "settings/AppSettings.h"
 #include "status/StatusWindow.h"
 #include "storage/FileRoutines.h"
@@ -23,12 +25,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <utime.h>
@@ -57,6 +63,18 @@ bool outsideExclusiveLockGranted(const QString &Path)
     return RunExternalTool(QStringLiteral("/usr/bin/flock"),
                            {QStringLiteral("-n"), QStringLiteral("-x"), Path, QStringLiteral("/bin/true")})
                .ExitCode == 0;
+}
+
+// Keys that type Text, one character a key as a keyboard layout gives them
+// (QTest's key clicks take ASCII characters only).
+void typeKeys(QWidget *Widget, const QString &Text)
+{
+    for (const QChar c : Text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(Widget, &press);
+        QCoreApplication::sendEvent(Widget, &release);
+    }
 }
 
 void settle()
@@ -206,6 +224,57 @@ TEST_F(DesktopTest, DesktopWrittenByAnOutsideProgramRestores)
     EXPECT_EQ(Notepad->Memo1->font().family(), QStringLiteral("Liberation Mono"));
 }
 
+// Notes typed, the notepad closed and opened again, a desktop saved with the
+// notepad open, another saved with it closed and restored, the notepad opened
+// once more: the notes, non-ASCII characters and all, are there each time.
+TEST_F(DesktopTest, NotesSurviveTheNotepadClosingAndTheDesktop)
+{
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    const QStringList notes{QStringLiteral("Caf\u00e9 roof, \u03b8 = 30\u00b0"), QStringLiteral("Stra\u00dfe \u00bd")};
+    const QJsonArray stored{notes[0], notes[1]};
+    const auto toggleNotepad = [this] {
+        frame->WindowShowNotepadExecute();
+        settle();
+    };
+    toggleNotepad();
+    ASSERT_NE(Notepad, nullptr);
+    typeKeys(Notepad->Memo1, notes[0]);
+    QTest::keyClick(Notepad->Memo1, Qt::Key_Return);
+    typeKeys(Notepad->Memo1, notes[1]);
+    ASSERT_EQ(Notepad->MemoLines(), notes);
+
+    Notepad->close();
+    settle();
+    ASSERT_EQ(Notepad, nullptr);
+    EXPECT_EQ(NotesLines, notes);
+    toggleNotepad();
+    ASSERT_NE(Notepad, nullptr);
+    EXPECT_EQ(Notepad->MemoLines(), notes);
+    EXPECT_EQ(NotesLines, notes);
+
+    // desktop_file.py parse: the notes as the file holds them.
+    const QString withNotepad = folder.filePath(QStringLiteral("open.vdk"));
+    desktop->SaveToFile(withNotepad);
+    EXPECT_EQ(parseWithOracle(withNotepad)[QStringLiteral("notes")].toArray(), stored);
+    toggleNotepad();
+    ASSERT_EQ(Notepad, nullptr);
+    const QString withoutNotepad = folder.filePath(QStringLiteral("closed.vdk"));
+    desktop->SaveToFile(withoutNotepad);
+    EXPECT_EQ(parseWithOracle(withoutNotepad)[QStringLiteral("notes")].toArray(), stored);
+
+    desktop->CloseAll();
+    settle();
+    ASSERT_TRUE(NotesLines.isEmpty());
+    desktop->LoadFromFile(withoutNotepad, false);
+    settle();
+    EXPECT_EQ(NotesLines, notes);
+    toggleNotepad();
+    ASSERT_NE(Notepad, nullptr);
+    EXPECT_EQ(Notepad->MemoLines(), notes);
+    EXPECT_EQ(NotesLines, notes);
+    EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(DesktopTest, BrokenDesktopsCloseEverythingWithTheirMessage)
 {
     const QString data = makeDataFile(QStringLiteral("birds.vex"));
@@ -238,6 +307,92 @@ TEST_F(DesktopTest, BrokenDesktopsCloseEverythingWithTheirMessage)
         // The busy state ends on every exit.
         EXPECT_FALSE(StatusCtrls->Busy());
         EXPECT_TRUE(desktop->FileName.isEmpty());
+    }
+}
+
+// A desktop refused while its windows come up (its results window's last page
+// is cut short): nothing of it reaches the settings, neither the placements,
+// decimals and fonts of its windows nor anything else, and the progress bar,
+// half full when the load failed, is empty again.
+TEST_F(DesktopTest, RefusedDesktopLeavesTheStoredDefaultsAndTheProgressBar)
+{
+    settings.store().WriteString(SettingsNames::WindowsInfoSection, QStringLiteral("TNotepad_Font"),
+                                 QStringLiteral("DejaVu Sans,9,0"));
+    settings.store().WriteInteger(SettingsNames::WindowsInfoSection, QStringLiteral("TStatusWin_Decimals"), 2);
+    QStringList before;
+    settings.store().ReadSectionValues(SettingsNames::WindowsInfoSection, before);
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const QString good = folder.filePath(QStringLiteral("good.vdk"));
+    ASSERT_EQ(runOracle({QStringLiteral("write"), good, data, QStringLiteral("--notepad"), QStringLiteral("--results"),
+                         QStringLiteral("2")})
+                  .ExitCode,
+              0);
+    // Without the date (8 bytes), the three window names (41), the active
+    // page's index (4) and the last 6 bytes of the second page.
+    const QString name = folder.writeFile(QStringLiteral("refused.vdk"), TTempFolder::readFile(good).chopped(59));
+
+    EXPECT_THROW(desktop->LoadFromFile(name, false), SilentAbort);
+    settle();
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages()[0].text, DesktopTexts::Corrupted.arg(name));
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    QStringList after;
+    settings.store().ReadSectionValues(SettingsNames::WindowsInfoSection, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(StatusCtrls->Position(), 0);
+    EXPECT_EQ(StatusCtrls->ProgressPercent(), 0);
+}
+
+// Results pages whose sheet files are empty (pages whose sheets could not be
+// written): the desktop restores, each such page with its caption and an
+// empty sheet, and one warning says so.
+TEST_F(DesktopTest, ResultsPagesWithEmptySheetsComeBackWithTheirCaptions)
+{
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const QString name = folder.filePath(QStringLiteral("results.vdk"));
+    ASSERT_EQ(runOracle({QStringLiteral("write"), name, data, QStringLiteral("--results"), QStringLiteral("3")}).ExitCode,
+              0);
+    desktop->LoadFromFile(name, false);
+    settle();
+    ASSERT_EQ(host.ui().messages().size(), 1) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(host.ui().messages()[0].text, UnreadablePagesWarning(3));
+    EXPECT_EQ(desktop->FileName, name);
+    ASSERT_NE(ResultsWin, nullptr);
+    ASSERT_EQ(ResultsWin->PageCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ResultsWin->GetPageCaption(i), QStringLiteral("Page %1").arg(i + 1));
+    EXPECT_EQ(ResultsWin->GetActivePage(), 2);
+    EXPECT_EQ(frontToBack().first(), QStringLiteral("TResultsWin"));
+}
+
+// A folder where a data or desktop file is expected: the message says it is a
+// folder, and the open work stays as it was.
+TEST_F(DesktopTest, FolderGivenAsAFileIsReportedAsAFolder)
+{
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    TVex2Dat *open = CurrentDataSet;
+    const QString dataFolder = folder.filePath(QStringLiteral("survey.vex"));
+    const QString desktopFolder = folder.filePath(QStringLiteral("survey.vdk"));
+    ASSERT_TRUE(QDir().mkpath(dataFolder));
+    ASSERT_TRUE(QDir().mkpath(desktopFolder));
+    const struct
+    {
+        const char *name;
+        QString path;
+        std::function<void()> open;
+    } cases[] = {
+        {"data file", dataFolder, [&] { desktop->OpenDataFile(CurrentDataSet, dataFolder, true, false, true); }},
+        {"desktop file", desktopFolder, [&] { desktop->LoadFromFile(desktopFolder, false); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ui().clearMessages();
+        EXPECT_THROW(c.open(), SilentAbort);
+        settle();
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_EQ(host.ui().messages()[0].text, DesktopTexts::IsFolder.arg(c.path));
+        EXPECT_EQ(CurrentDataSet, open);
+        EXPECT_NE(StatusWin, nullptr);
     }
 }
 

@@ -43,6 +43,23 @@ inline constexpr std::int32_t ProgressStep = 1000;
 inline constexpr std::int64_t MissingTailValues = std::int64_t(1) << 20;
 } // namespace VexDataFile
 
+// While one lives, the reader's messages about a file that cannot be read
+// name the file: a command that reads several files in one go (a merge) says
+// which of them failed.
+class TReadErrorsNameFile
+{
+public:
+    TReadErrorsNameFile();
+    ~TReadErrorsNameFile();
+    TReadErrorsNameFile(const TReadErrorsNameFile &) = delete;
+    TReadErrorsNameFile &operator=(const TReadErrorsNameFile &) = delete;
+};
+// Message as the reader shows it for FileName: while a TReadErrorsNameFile
+// lives, with the file's name in its title (a message without a title gets
+// "Error reading file" and the name); else, or when it names the file
+// already, as it stands.
+QString ReadErrorText(const QString &Message, const QString &FileName);
+
 // Reads the first line of FileName into Header; true when it is valid. A
 // problem is shown and ends with the silent abort, or, with Quiet, gives
 // false without a message (also for a file that cannot be opened).

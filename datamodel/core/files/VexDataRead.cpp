@@ -481,7 +481,31 @@ void ReadTrailer(TVex2Dat &Data, TBlockTokenReader &Tokens)
     }
 }
 
+// The TReadErrorsNameFile scopes alive.
+int g_readErrorsNameFile = 0;
+
 } // namespace
+
+TReadErrorsNameFile::TReadErrorsNameFile()
+{
+    ++g_readErrorsNameFile;
+}
+
+TReadErrorsNameFile::~TReadErrorsNameFile()
+{
+    --g_readErrorsNameFile;
+}
+
+QString ReadErrorText(const QString &Message, const QString &FileName)
+{
+    if (g_readErrorsNameFile == 0 || Message.contains(FileName))
+        return Message;
+    const QString separator = QStringLiteral("\r\n\r\n");
+    const qsizetype title = Message.indexOf(separator);
+    if (title > 0)
+        return Message.left(title) + QLatin1Char(' ') + FileName + Message.mid(title);
+    return QStringLiteral("Error reading file %1").arg(FileName) + separator + Message;
+}
 
 bool ReadVexFileHeader(const QString &FileName, TVexDataHeader &Header, bool Quiet)
 {
@@ -508,7 +532,7 @@ bool ReadVexFileHeader(const QString &FileName, TVexDataHeader &Header, bool Qui
     };
     auto report = [&](const QString &Message) {
         if (!Quiet)
-            ShowErrorMessage(Message, 0, true);
+            ShowErrorMessage(ReadErrorText(Message, FileName), 0, true);
         return false;
     };
     auto badCount = [&](const QByteArray &Token, const char *What) {

@@ -120,7 +120,7 @@ void TVex2Dat::ReadBody(const QString &FileName, const TVexDataHeader &Header)
         if (!m_readOnly)
             LockFile();
     } catch (const EErrorReadingVexFile &e) {
-        ShowErrorMessage(e.message(), ReadErrorHelpContext, true);
+        ShowErrorMessage(ReadErrorText(e.message(), FileName), ReadErrorHelpContext, true);
     }
 }
 

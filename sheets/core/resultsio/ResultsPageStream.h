@@ -18,10 +18,10 @@ class TSheetModel;
 //
 // Desktop files come from outside: the reader checks S against the bytes that
 // remain, and a page count against the pages the rest of the stream can hold,
-// before it allocates anything (EVexDataCorrupt otherwise). Every page needs a
-// sheet file, so a count is bounded by the bytes of the smallest one, not only
-// by the two lengths in front of it: a small block of empty pages must not
-// make thousands of pages.
+// before it allocates anything (EVexDataCorrupt otherwise). A page record needs
+// its two lengths and nothing more: a page whose sheet could not be written
+// has S = 0 and comes back with its caption and an empty sheet, so the count is
+// bounded by those eight bytes a page, not by the size of our own sheet file.
 
 struct TResultsPage
 {
@@ -29,13 +29,13 @@ struct TResultsPage
     QByteArray SheetFile;
 };
 
-// The smallest sheet file: the marker, the format version and flags, the
-// sheet's fixed fields and the counts of its five lists, every text empty
-// (SheetFile.h).
+// The smallest sheet file this program writes: the marker, the format version
+// and flags, the sheet's fixed fields and the counts of its five lists, every
+// text empty (SheetFile.h).
 inline constexpr qint64 kPageSheetMinBytes = 193;
-// The smallest page stream: the caption's length, S and the smallest sheet
-// file. A desktop's pages hold at least this many bytes each on average.
-inline constexpr qint64 kResultsPageMinBytes = 4 + 4 + kPageSheetMinBytes;
+// The smallest page stream: the caption's length and S, an empty caption and
+// an empty sheet file. A desktop's pages hold at least this many bytes each.
+inline constexpr qint64 kResultsPageMinBytes = 4 + 4;
 
 void WriteResultsPage(QIODevice &Stream, const QString &Caption, const QByteArray &SheetFile);
 // The sheet saved with its formats (SaveSheetToBytes).

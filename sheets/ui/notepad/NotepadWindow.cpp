@@ -245,7 +245,7 @@ void TNotepad::formDestroy()
 {
     // The items refer to the memo: cleared while it is whole.
     TDRVForm::formDestroy();
-    if (Memo1)
+    if (Memo1 && m_memoFilled)
         NotesLines = MemoLines();
     if (Notepad == this)
         Notepad = nullptr;
@@ -346,7 +346,12 @@ void TNotepad::Memo1InsertFromMime(const QString &Text)
 void TNotepad::FormShow()
 {
     TDRVForm::FormShow();
-    Memo1->setPlainText(NotesText(NotesLines));
+    // The first show fills the memo; a later one (after a hide) finds the
+    // notes in the memo already, with edits that the notes may not hold yet.
+    if (!m_memoFilled) {
+        Memo1->setPlainText(NotesText(NotesLines));
+        m_memoFilled = true;
+    }
     SetModified(false);
 }
 
@@ -519,7 +524,10 @@ void TNotepad::LoadFromDesktop(QIODevice &Stream, std::uint16_t Version)
 void TNotepad::UpdateStatus()
 {
     TDRVForm::UpdateStatus();
-    NotesLines = MemoLines();
+    // The window is activated before it is shown: until the show has filled
+    // the memo, the notes are not in it and must not be replaced by it.
+    if (m_memoFilled)
+        NotesLines = MemoLines();
 }
 
 void TNotepad::Undo()

@@ -101,6 +101,8 @@ private:
     std::unique_ptr<TMemo> m_memo;
     std::unique_ptr<TNotesRecorder> m_recorder;
     bool m_recording = true;
+    // The memo holds the notes: set when the first show has filled it.
+    bool m_memoFilled = false;
 };
 
 // The notes window; null while it is closed.

@@ -4,6 +4,7 @@
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "desktop/DesktopFile.h"
+#include "desktop/SettingsSnapshot.h"
 #include "documents/DRVForm.h"
 #include "documents/DocumentSettings.h"
 #include "editor/DataEditor.h"
@@ -44,6 +45,7 @@ const QString WriteError = QStringLiteral("Error writing file; the disk may be f
 const QString NotFound = QStringLiteral("File %1 not found");
 const QString InUse = QStringLiteral("File %1 is in use by another user; open read only?");
 const QString UnknownOpenError = QStringLiteral("Unknown error (%1) opening file %2.");
+const QString IsFolder = QStringLiteral("%1 is a folder, not a file.");
 const QString NotDesktopFile =
     QStringLiteral("Error reading file\r\n\r\nFile %1 is not a valid Vexlor desktop file.");
 const QString DataFileMissing = QStringLiteral(
@@ -442,6 +444,10 @@ void TDesktop::OpenDataFile(TVex2Dat *&DataSet, const QString &Name, bool AskIfI
 {
     if (!QFileInfo::exists(Name))
         ShowErrorMessage(DesktopTexts::NotFound.arg(Name), 0, true);
+    // Said before the open work closes; the open state of a folder is no
+    // error code worth showing.
+    if (QFileInfo(Name).isDir())
+        ShowErrorMessage(DesktopTexts::IsFolder.arg(Name), 0, true);
     CloseAll();
     TStatusBusyScope busy(StatusCtrls);
     QString copy;
@@ -581,17 +587,21 @@ void TDesktop::applyWindowOrder(const QStringList &Order)
         m_mdi.setActiveSubWindow(front);
 }
 
-void TDesktop::closeAfterFailure()
+void TDesktop::closeAfterFailure(const TSettingsSectionSnapshot &WindowDefaults)
 {
     // What was restored goes unasked: it is only part of the file.
-    if (StatusCtrls)
+    if (StatusCtrls) {
+        StatusCtrls->ResetProgress();
         StatusCtrls->ClosingAll = true;
+    }
     try {
         CloseAllWindows();
     } catch (...) {
     }
     if (StatusCtrls)
         StatusCtrls->ClosingAll = false;
+    // The closed windows saved their settings: nothing of the file may stay.
+    WindowDefaults.Restore();
     if (m_mdi.subWindowList().isEmpty()) {
         delete CurrentDataSet;
         CurrentDataSet = nullptr;
@@ -602,6 +612,8 @@ void TDesktop::closeAfterFailure()
 
 void TDesktop::LoadFromFile(const QString &Name, bool OpenReadOnly)
 {
+    if (QFileInfo(Name).isDir())
+        ShowErrorMessage(DesktopTexts::IsFolder.arg(Name), 0, true);
     TFlagScope loading(DesktopLoading);
     writeSetting(DesktopKeys::LastDesk, QString());
     const bool wasLocked = UnlockFile();
@@ -629,6 +641,9 @@ void TDesktop::LoadFromFile(const QString &Name, bool OpenReadOnly)
         ShowErrorMessage(DesktopTexts::UnknownOpenError.arg(state).arg(Name), 0, true);
     }
     CloseAll();
+    // What the restored windows store as the defaults of their classes
+    // (placements, decimals, fonts, printers) is taken back if the load fails.
+    const TSettingsSectionSnapshot windowDefaults(AppSettings(), SettingsNames::WindowsInfoSection);
 
     TVersionFileStream stream(Name, fmOpenRead);
     QIODevice &in = stream;
@@ -678,11 +693,11 @@ void TDesktop::LoadFromFile(const QString &Name, bool OpenReadOnly)
             ShowInfoMessage(DesktopTexts::DataFileChanged.arg(dataPath));
     } catch (const SilentAbort &) {
         busy.reset();
-        closeAfterFailure();
+        closeAfterFailure(windowDefaults);
         throw;
     } catch (const EVexError &) {
         busy.reset();
-        closeAfterFailure();
+        closeAfterFailure(windowDefaults);
         ShowErrorMessage(version < 8 ? DesktopTexts::Corrupted.arg(Name) : DesktopTexts::NewerVersion, 0, true);
     }
     busy.reset();

@@ -12,6 +12,7 @@ class QMdiArea;
 class QWidget;
 class TDRVForm;
 class TRecentFileList2;
+class TSettingsSectionSnapshot;
 class TVex2Dat;
 struct TDRVInfoStrings;
 
@@ -23,6 +24,7 @@ extern const QString WriteError;
 extern const QString NotFound;
 extern const QString InUse;
 extern const QString UnknownOpenError;
+extern const QString IsFolder;
 extern const QString NotDesktopFile;
 extern const QString DataFileMissing;
 extern const QString DataFileChanged;
@@ -104,8 +106,9 @@ private:
     void writeDesktop(const QString &Name);
     void restoreWindows(QIODevice &Stream, std::uint16_t Version, const struct TDesktopHeader &Header);
     void applyWindowOrder(const QStringList &Order);
-    // After a failed load: closes what was restored without questions.
-    void closeAfterFailure();
+    // After a failed load: closes what was restored without questions, empties
+    // the progress bar and puts back the window defaults as they were.
+    void closeAfterFailure(const TSettingsSectionSnapshot &WindowDefaults);
     void setCaption(const QString &Caption);
     QStringList savedWindowOrder() const;
     void addRecent(const QString &Name);

@@ -2,6 +2,7 @@
 
 #include "ProgramInfo.h"
 #include "Vex1ExpVarTypeDialog.h"
+#include "base/VexExceptions.h"
 #include "dataset/DataSetPrompts.h"
 #include "desktop/Desktop.h"
 #include "dialogs/DataGroupedPrompts.h"
@@ -85,6 +86,10 @@ TProgramServices::TProgramServices()
 
 TProgramServices::~TProgramServices()
 {
+    // A settings file that cannot be written is told while the user interface
+    // can still show it; the last save below only takes what the services
+    // write as they stop, and says nothing more of a failure already told.
+    const bool saved = SaveAppSettings();
     InstallVer1KindPrompt(nullptr);
     m_ver1Prompt.reset();
     m_groupedPrompts.reset();
@@ -96,7 +101,14 @@ TProgramServices::~TProgramServices()
     FreeGlobalPrefs();
     FreeAppStylerModule();
     FreeErrorDlg();
-    SaveAppSettings();
+    if (saved) {
+        SaveAppSettings();
+    } else if (TDRVIniFile *store = AppSettings()) {
+        try {
+            store->UpdateFile();
+        } catch (const EVexError &) {
+        }
+    }
     FreeAppSettings();
 }
 

@@ -282,11 +282,11 @@ TEST_F(ResultsWinTest, DesktopBlockRestoresPagesAndLeavesWindowUnmodified)
     EXPECT_TRUE(again->IsEmpty());
 }
 
-// A crafted desktop block of 128 KB whose pages are only their two length
-// fields (an empty caption, an empty sheet file) would make 16,000 pages;
-// every page needs a sheet file, so the block is corrupt and the window
-// stays as it was.
-TEST_F(ResultsWinTest, CraftedBlockOfEmptyPagesIsCorrupt)
+// A crafted desktop block of 128 KB that claims 16,000 pages but holds one
+// page record (an empty caption and an empty sheet file, 8 bytes) fewer: the
+// count is checked against the records before any page is made, so the block
+// is corrupt and the window stays as it was.
+TEST_F(ResultsWinTest, BlockClaimingMorePagesThanItsRecordsIsCorrupt)
 {
     TWindowPtr source = MakeWindow();
     QBuffer base;
@@ -300,7 +300,7 @@ TEST_F(ResultsWinTest, CraftedBlockOfEmptyPagesIsCorrupt)
     block.open(QIODevice::WriteOnly);
     block.write(base.data());
     WriteStreamInt32(block, pages);
-    for (std::int32_t i = 0; i < pages; ++i) {
+    for (std::int32_t i = 0; i < pages - 1; ++i) {
         WriteStreamInt32(block, 0);
         WriteStreamInt32(block, 0);
     }

@@ -96,9 +96,10 @@ TEST(ResultsPageStreamTest, SizesAndCountsBeyondTheStreamAreCorrupt)
     }
 }
 
-// Every page needs a sheet file: the count is bounded by the bytes of the
-// smallest page, so that a small crafted block cannot make thousands of pages.
-TEST(ResultsPageStreamTest, PageCountIsBoundedByTheBytesEachPageNeeds)
+// The count is bounded by the bytes each page record needs, its caption's
+// length and its sheet's size: a page whose sheet file is empty (a sheet that
+// could not be written) is a page, and comes back with its caption.
+TEST(ResultsPageStreamTest, PageCountIsBoundedByTheBytesOfThePageRecords)
 {
     const int smallest = int(kResultsPageMinBytes);
     const struct
@@ -112,8 +113,9 @@ TEST(ResultsPageStreamTest, PageCountIsBoundedByTheBytesEachPageNeeds)
         {"two smallest pages", 2, 2 * smallest, false},
         {"three pages in the room of two", 3, 3 * smallest - 1, true},
         // 16,000 pages of an empty caption and an empty sheet file in 128 KB.
-        {"16,000 pages without sheets", 16000, 16000 * 8, true},
-        {"one page of two length fields only", 1, 8, true},
+        {"16,000 pages without sheets", 16000, 16000 * 8, false},
+        {"16,000 pages in the room of 15,999", 16000, 16000 * 8 - 1, true},
+        {"one page of two length fields only", 1, 8, false},
         {"negative count", -1, 64, true},
         {"count of two thousand million", 0x7FFFFFFF, 64, true},
     };

@@ -36,6 +36,46 @@ protected:
     TTempFolder folder;
 };
 
+// A data file as an outside reader sees it (tests/oracle/vex_data_file.py):
+// each case's values, numbers as numbers, subgroup codes as their labels, "."
+// for missing; and the vector pairs as [i, j].
+struct TOutsideRead
+{
+    int Variables = 0;
+    QList<QStringList> Cases;
+    QJsonArray Pairs;
+};
+
+TOutsideRead ReadWithOracle(const QString &Path)
+{
+    const TToolResult oracle = RunExternalTool(QStringLiteral("/usr/bin/python3"),
+                                               {QStringLiteral(VEX_TEST_ORACLE_DIR "/vex_data_file.py"), Path});
+    EXPECT_EQ(oracle.ExitCode, 0) << oracle.Err.constData();
+    const QJsonObject file = QJsonDocument::fromJson(oracle.Out).object();
+    const QJsonObject labels = file["labels"].toObject();
+    TOutsideRead read;
+    read.Variables = file["variables"].toInt();
+    read.Pairs = file["pairs"].toArray();
+    for (const QJsonValue &row : file["rows"].toArray()) {
+        const QJsonArray fields = row.toArray();
+        QStringList values;
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            const QString field = fields[i].toString();
+            const QString column = QString::number(i + 1);
+            bool number = false;
+            const double value = field.toDouble(&number);
+            if (field == ".")
+                values << field;
+            else if (labels.contains(column))
+                values << labels[column].toArray()[field.toInt()].toString();
+            else
+                values << (number ? QString::number(value, 'g', 15) : field);
+        }
+        read.Cases << values;
+    }
+    return read;
+}
+
 // Files of 10 and 15 cases: one file whose variables all hold 15 cases,
 // under the name the user chose, with the current data set unchanged.
 TEST_F(MergeFilesTest, MergedFileHoldsEveryVariableAtEqualLength)
@@ -74,31 +114,96 @@ TEST_F(MergeFilesTest, MergedFileHoldsEveryVariableAtEqualLength)
     EXPECT_EQ(file["filled"].toArray(), (QJsonArray{10, 10, 15}));
 }
 
-// A damaged file in the list ends the merge with the reader's error; nothing
-// is written.
-TEST_F(MergeFilesTest, DamagedFileEndsTheMergeAndWritesNothing)
+// Two copies of a file with a vector pair, a subgroup variable, missing values
+// and a blank case, and a longer file with a pair of its own: every case of
+// every input is one row of the merged file with all its values, the files
+// side by side (padded with missing values below the shorter ones), and each
+// file's pair joins its own two columns.
+TEST_F(MergeFilesTest, EveryInputCaseIsOneRowAndPairsJoinTheirOwnColumns)
 {
-    const QString good = makeFile("good.vex", 10, {"Heading"});
-    const QString bad = makeFile("bad.vex", 5, {"Bearing"});
-    // The file ends after its names: its types and cases are missing.
-    QFile file(bad);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    QByteArray bytes = file.readAll();
-    file.close();
-    ASSERT_TRUE(bytes.contains("\"Bearing\"\r\n")) << bytes.constData();
-    bytes.truncate(bytes.indexOf("\"Bearing\"\r\n") + 11);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-    file.close();
+    const QByteArray kestrels = "*VEX2 3 5 Kestrels\r\n"
+                                "\"Dir\"\t\"Len\"\t\"Colony\"\r\n"
+                                "\"Angles\"\t\"Linear\"\t\"Subgroup\"\r\n"
+                                "SubgroupLabels\t3\t2\t\"North\"\t\"South\"\r\n"
+                                "12.5\t1.5\t0\r\n"
+                                ".\t2.5\t1\r\n"
+                                "301.25\t.\t0\r\n"
+                                ".\t.\t.\r\n"
+                                "47\t5.5\t1\r\n"
+                                "VectorPairs\t1:2\t-1\r\n";
+    const QByteArray gulls = "*VEX2 2 6 Gulls\r\n"
+                             "\"Heading\"\t\"Speed\"\r\n"
+                             "\"Angles\"\t\"Linear\"\r\n"
+                             "33.75\t4\r\n"
+                             "200.5\t.\r\n"
+                             ".\t7.25\r\n"
+                             "101\t3\r\n"
+                             "17.5\t.\r\n"
+                             "350.25\t9.5\r\n"
+                             "VectorPairs\t1:2\t-1\r\n";
+    const QStringList inputs{folder.writeFile("first.vex", kestrels), folder.writeFile("second.vex", kestrels),
+                             folder.writeFile("gulls.vex", gulls)};
     const QString target = folder.filePath("merged.vex");
     prompts.SaveFiles.push_back(target);
 
-    EXPECT_ANY_THROW(MergeDataFiles({good, bad}));
-    EXPECT_FALSE(QFile::exists(target));
-    EXPECT_TRUE(prompts.SaveRequests.empty());
-    ASSERT_EQ(host.ui().messages().size(), 1);
-    EXPECT_EQ(host.ui().messages()[0].text, "Unexpected end of file encountered");
-    EXPECT_FALSE(StatusCtrls->Busy());
+    MergeDataFiles(inputs);
+
+    const TOutsideRead merged = ReadWithOracle(target);
+    ASSERT_EQ(merged.Variables, 8);
+    EXPECT_EQ(merged.Pairs, (QJsonArray{QJsonArray{1, 2}, QJsonArray{4, 5}, QJsonArray{7, 8}}));
+    int column = 0;
+    for (const QString &input : inputs) {
+        SCOPED_TRACE(input.toStdString());
+        const TOutsideRead source = ReadWithOracle(input);
+        ASSERT_LE(source.Cases.size(), merged.Cases.size());
+        for (qsizetype c = 0; c < merged.Cases.size(); ++c) {
+            const QStringList expected =
+                c < source.Cases.size() ? source.Cases[c] : QStringList(source.Variables, QStringLiteral("."));
+            EXPECT_EQ(merged.Cases[c].mid(column, source.Variables), expected) << "case " << c + 1;
+        }
+        column += source.Variables;
+    }
+}
+
+// A damaged file in the list, or one that is no data file, ends the merge
+// with the reader's error naming that file; nothing is written.
+TEST_F(MergeFilesTest, UnreadableFileEndsTheMergeNamedAndWritesNothing)
+{
+    const QString good = makeFile("good.vex", 10, {"Heading"});
+    // The file ends after its names: its types and cases are missing.
+    QByteArray cut = TTempFolder::readFile(makeFile("cut.vex", 5, {"Bearing"}));
+    ASSERT_TRUE(cut.contains("\"Bearing\"\r\n")) << cut.constData();
+    cut.truncate(cut.indexOf("\"Bearing\"\r\n") + 11);
+    const QString bad = folder.writeFile("bad.vex", cut);
+    const QString notData = folder.writeFile("notes.vex", "Kestrel notes, spring\r\n");
+    const struct
+    {
+        const char *name;
+        QString file;
+        QString message;
+    } cases[] = {
+        {"cut after its names", bad,
+         QStringLiteral("Error reading file %1\r\n\r\nUnexpected end of file encountered").arg(bad)},
+        // A first line without "*" is read as the version-1 layout's.
+        {"no data file", notData,
+         QStringLiteral("Invalid File %1\r\n\r\nInvalid Vexlor data file; 'Kestrel' read instead of the number of "
+                        "samples.")
+             .arg(notData)},
+    };
+    const QString target = folder.filePath("merged.vex");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ui().clearMessages();
+        prompts.SaveFiles.assign({target});
+        prompts.SaveRequests.clear();
+
+        EXPECT_ANY_THROW(MergeDataFiles({good, c.file}));
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(prompts.SaveRequests.empty());
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_EQ(host.ui().messages()[0].text, c.message);
+        EXPECT_FALSE(StatusCtrls->Busy());
+    }
 }
 
 TEST_F(MergeFilesTest, CancelledSaveWritesNothing)

@@ -132,7 +132,6 @@ void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, con
 // for every record twice (first to choose the decimals of its numbers).
 using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)>;
 
-
 // Writes Fields and RecordCount records as FileType (dftLotus12 a Lotus 1-2-3
 // .wks, dftQuattro a Quattro .wq1, dftSymphony a Symphony .wks, dftDBase34,
 // dftParadox). Spreadsheets get the names in row 0 and record k in row k.

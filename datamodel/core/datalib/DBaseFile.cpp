@@ -217,11 +217,11 @@ SAHooks TrackedHooks()
         QStringLiteral("The dBase file could not be written. %1 Nothing was exported.").arg(reason));
 }
 
-// The decimals a number needs to be written whole, at most 15 significant
-// digits: the digits after the point of its shortest %.15g text.
+// The decimals a number needs to be written whole to 15 significant digits:
+// those of its %.14e text without trailing zeros, moved by the exponent.
 int NeededDecimals(double Value)
 {
-    if (!std::isfinite(Value) || Value == 0)
+    if (!std::isfinite(Value))
         return 0;
     char text[40];
     std::snprintf(text, sizeof text, "%.14e", Value);
@@ -236,7 +236,7 @@ int NeededDecimals(double Value)
     return std::max(0, fraction - std::atoi(e + 1));
 }
 
-// A numeric field's text: Decimals digits after the point, right-aligned.
+// A number's text with Decimals digits after the point ("." always).
 QByteArray NumberText(double Value, int Decimals)
 {
     return QByteArray::number(Value, 'f', Decimals);

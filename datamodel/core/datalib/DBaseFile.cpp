@@ -7,6 +7,9 @@
 
 #include <shapefil.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -43,35 +46,74 @@ void CheckDBaseHeader(const QString &FileName)
                                 .arg(recordSize));
 }
 
-TLibVarType TypeOfField(DBFHandle h, int Field, int &Width, int &Decimals, char *Name)
+// How a field's bytes are read.
+enum class TDbfKind { Number, Date, Logical, Text };
+
+TDbfKind KindOfField(DBFHandle h, int Field, TLibField &F)
 {
-    switch (DBFGetFieldInfo(h, Field, Name, &Width, &Decimals)) {
+    char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+    const DBFFieldType type = DBFGetFieldInfo(h, Field, name, &F.Width, &F.Decimals);
+    F.Name = Text8::Decode(QByteArray(name).trimmed());
+    switch (type) {
     case FTInteger:
     case FTDouble:
-        return TLibVarType::Number;
+        F.Type = TLibVarType::Number;
+        return TDbfKind::Number;
     case FTDate:
-        return TLibVarType::Date;
+        F.Type = TLibVarType::Date;
+        return TDbfKind::Date;
+    case FTLogical:
+        F.Type = TLibVarType::Text;
+        return TDbfKind::Logical;
     default:
-        return TLibVarType::Text;
+        F.Type = TLibVarType::Text;
+        return TDbfKind::Text;
     }
 }
 
-TLibValue ReadValue(DBFHandle h, int Record, int Field, TLibVarType Type)
+// Logical fields read as the words booleans from workbooks and text read as;
+// dBase's "?" and a blank are no value.
+TLibValue LogicalValue(const QByteArray &Bytes)
 {
-    if (DBFIsAttributeNULL(h, Record, Field))
+    static const QString yes = QStringLiteral("TRUE");
+    static const QString no = QStringLiteral("FALSE");
+    if (Bytes.size() != 1)
         return TLibValue();
+    switch (Bytes[0]) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        return TLibValue::OfText(yes);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        return TLibValue::OfText(no);
+    default:
+        return TLibValue();
+    }
+}
+
+void ReadValue(DBFHandle h, int Record, int Field, TDbfKind Kind, TLibValue &V)
+{
+    V = TLibValue();
     const char *raw = DBFReadStringAttribute(h, Record, Field);
     if (!raw)
-        return TLibValue();
-    const QByteArray bytes = QByteArray(raw).trimmed();
-    switch (Type) {
-    case TLibVarType::Number: {
+        return;
+    const QByteArray bytes = QByteArray::fromRawData(raw, qsizetype(std::strlen(raw))).trimmed();
+    switch (Kind) {
+    case TDbfKind::Number: {
+        // shapelib's null numbers are asterisks; a blank reads as no number.
         bool ok = false;
-        TLibValue v = TLibValue::OfNumber(bytes.toDouble(&ok));
-        v.Text = QString::fromLatin1(bytes);
-        return ok ? v : TLibValue();
+        const double number = bytes.toDouble(&ok);
+        if (ok) {
+            V = TLibValue::OfNumber(number);
+            V.Text = QString::fromLatin1(bytes);
+        }
+        return;
     }
-    case TLibVarType::Date: {
+    case TDbfKind::Date: {
         TLibDate d;
         bool okYear = false, okMonth = false, okDay = false;
         if (bytes.size() == 8) {
@@ -79,60 +121,216 @@ TLibValue ReadValue(DBFHandle h, int Record, int Field, TLibVarType Type)
             d.Month = bytes.mid(4, 2).toInt(&okMonth);
             d.Day = bytes.mid(6, 2).toInt(&okDay);
         }
-        if (!(okYear && okMonth && okDay) || d.Month < 1 || d.Month > 12 || d.Day < 1 || d.Day > 31)
-            return TLibValue();
-        return TLibValue::OfDate(d);
+        if (okYear && okMonth && okDay && d.Month >= 1 && d.Month <= 12 && d.Day >= 1 && d.Day <= 31)
+            V = TLibValue::OfDate(d);
+        return;
     }
-    default:
-        return bytes.isEmpty() ? TLibValue() : TLibValue::OfText(Text8::Decode(bytes));
+    case TDbfKind::Logical:
+        V = LogicalValue(bytes);
+        return;
+    case TDbfKind::Text:
+        if (!bytes.isEmpty())
+            V = TLibValue::OfText(Text8::Decode(bytes));
+        return;
     }
+}
+
+// The first failure of a write, close or flush shapelib makes, as errno
+// (shapelib reports a failed record write only as a false answer, and a
+// failed header write or close not at all). One writer runs at a time per
+// thread.
+thread_local int t_writeError = 0;
+
+void NoteWriteError()
+{
+    if (t_writeError == 0)
+        t_writeError = errno != 0 ? errno : EIO;
+}
+
+SAFile TrackedOpen(const char *FileName, const char *Access)
+{
+    return reinterpret_cast<SAFile>(std::fopen(FileName, Access));
+}
+
+SAOffset TrackedWrite(void *Data, SAOffset Size, SAOffset Count, SAFile File)
+{
+    errno = 0;
+    const SAOffset written = std::fwrite(Data, Size, Count, reinterpret_cast<std::FILE *>(File));
+    if (written != Count)
+        NoteWriteError();
+    return written;
+}
+
+// A seek writes out what the stream holds first, so it fails on a full disk too.
+SAOffset TrackedSeek(SAFile File, SAOffset Offset, int Whence)
+{
+    errno = 0;
+    const int result = std::fseek(reinterpret_cast<std::FILE *>(File), long(Offset), Whence);
+    if (result != 0)
+        NoteWriteError();
+    return SAOffset(result);
+}
+
+int TrackedFlush(SAFile File)
+{
+    errno = 0;
+    const int result = std::fflush(reinterpret_cast<std::FILE *>(File));
+    if (result != 0)
+        NoteWriteError();
+    return result;
+}
+
+int TrackedClose(SAFile File)
+{
+    auto *file = reinterpret_cast<std::FILE *>(File);
+    errno = 0;
+    if (std::ferror(file))
+        NoteWriteError();
+    const int result = std::fclose(file);
+    if (result != 0)
+        NoteWriteError();
+    return result;
+}
+
+void QuietError(const char *) {}
+
+SAHooks TrackedHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = TrackedOpen;
+    hooks.FWrite = TrackedWrite;
+    hooks.FSeek = TrackedSeek;
+    hooks.FFlush = TrackedFlush;
+    hooks.FClose = TrackedClose;
+    // Failures are reported by the writer, with their reason.
+    hooks.Error = QuietError;
+    return hooks;
+}
+
+[[noreturn]] void ThrowWriteError(int Error)
+{
+    const QString reason = Error == ENOSPC || Error == EDQUOT || Error == EFBIG
+                               ? QStringLiteral("The disk is full.")
+                               : QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
+    throw EDataLibError(
+        QStringLiteral("The dBase file could not be written. %1 Nothing was exported.").arg(reason));
+}
+
+// The decimals a number needs to be written whole to 15 significant digits:
+// those of its %.14e text without trailing zeros, moved by the exponent.
+int NeededDecimals(double Value)
+{
+    if (!std::isfinite(Value))
+        return 0;
+    char text[40];
+    std::snprintf(text, sizeof text, "%.14e", Value);
+    const char *e = std::strchr(text, 'e');
+    const char *point = std::strchr(text, '.');
+    if (!e || !point)
+        return 0;
+    const char *last = e - 1;
+    while (last > point && *last == '0')
+        --last;
+    const int fraction = int(last - point);
+    return std::max(0, fraction - std::atoi(e + 1));
+}
+
+// A number's text with Decimals digits after the point ("." always).
+QByteArray NumberText(double Value, int Decimals)
+{
+    return QByteArray::number(Value, 'f', Decimals);
+}
+
+// Per numeric field, the decimals its values are written with: the field's
+// own at least, more where a value needs them and every value still fits.
+struct TNumberPlan
+{
+    int Decimals = 0;
+    bool Cut = false; // a value has more decimals than the width allows
+};
+
+std::vector<TNumberPlan> PlanNumbers(const std::vector<TLibField> &Fields, std::int32_t RecordCount,
+                                     const TLibRecordSource &Records)
+{
+    const size_t n = Fields.size();
+    std::vector<int> needed(n, 0);
+    std::vector<int> room(n, 0);
+    for (size_t j = 0; j < n; ++j)
+        room[j] = Fields[j].Width - 2; // one digit and the point
+    TLibRow record;
+    for (std::int32_t i = 0; i < RecordCount; ++i) {
+        record.assign(n, TLibValue());
+        Records(i, record);
+        for (size_t j = 0; j < n; ++j) {
+            const TLibValue &v = record[j];
+            if (Fields[j].Type != TLibVarType::Number || v.Missing || !std::isfinite(v.Number))
+                continue;
+            needed[j] = std::max(needed[j], NeededDecimals(v.Number));
+            // The whole part rounded, so that no rounding can widen it.
+            room[j] = std::min(room[j], Fields[j].Width - 1 - int(NumberText(v.Number, 0).size()));
+        }
+    }
+    std::vector<TNumberPlan> plan(n);
+    for (size_t j = 0; j < n; ++j) {
+        if (Fields[j].Type != TLibVarType::Number)
+            continue;
+        const int wanted = std::max(needed[j], Fields[j].Decimals);
+        plan[j].Decimals = std::max(Fields[j].Decimals, std::min(wanted, room[j]));
+        plan[j].Cut = plan[j].Decimals < needed[j];
+    }
+    return plan;
+}
+
+QString NameOf(const TLibField &F)
+{
+    return F.SourceName.isEmpty() ? F.Name : F.SourceName;
 }
 
 } // namespace
 
 namespace DataLibFormats {
 
-TLibContent ReadDBase(const QString &FileName)
+void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord)
 {
     CheckDBaseHeader(FileName);
     TDbfHandle h(DBFOpen(QFile::encodeName(FileName).constData(), "rb"));
     if (!h)
         throw EDataLibOpenError(QStringLiteral("The file \"%1\" cannot be read as a dBase file.").arg(FileName));
-    TLibContent content;
-    content.IsDatabase = true;
     const int fields = DBFGetFieldCount(h.get());
     if (fields < 1)
         throw EDataLibError(DataLibText::ErrorReadingDictionary);
-    for (int j = 0; j < fields; ++j) {
-        char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-        TLibField f;
-        f.Type = TypeOfField(h.get(), j, f.Width, f.Decimals, name);
-        f.Name = Text8::Decode(QByteArray(name).trimmed());
-        content.Fields.push_back(f);
-    }
+    std::vector<TLibField> list(static_cast<size_t>(fields));
+    std::vector<TDbfKind> kinds(static_cast<size_t>(fields));
+    for (int j = 0; j < fields; ++j)
+        kinds[size_t(j)] = KindOfField(h.get(), j, list[size_t(j)]);
     const int records = DBFGetRecordCount(h.get());
-    content.Rows.reserve(size_t(records));
+    OnFields(list, records);
+    // One row, filled again for each record: the caller stores the values.
+    TLibRow row(static_cast<size_t>(fields));
     for (int i = 0; i < records; ++i) {
         // Deleted records stay in the file until it is packed; they are not data.
         if (DBFIsRecordDeleted(h.get(), i))
             continue;
-        TLibRow row(static_cast<size_t>(fields));
         for (int j = 0; j < fields; ++j)
-            row[size_t(j)] = ReadValue(h.get(), i, j, content.Fields[size_t(j)].Type);
-        content.Rows.push_back(std::move(row));
+            ReadValue(h.get(), i, j, kinds[size_t(j)], row[size_t(j)]);
+        OnRecord(row);
     }
-    return content;
 }
 
 void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
-                const TLibRecordSource &Records)
+                const TLibRecordSource &Records, QStringList &Warnings)
 {
-    // Code page mark 0x57: Windows ANSI (1252).
-    TDbfHandle h(DBFCreateEx(QFile::encodeName(Path).constData(), "LDID/87"));
+    const std::vector<TNumberPlan> plan = PlanNumbers(Fields, RecordCount, Records);
+    t_writeError = 0;
+    SAHooks hooks = TrackedHooks();
+    // Code page mark 0x57: Windows ANSI (1252); texts are written in it.
+    TDbfHandle h(DBFCreateLL(QFile::encodeName(Path).constData(), "LDID/87", &hooks));
     if (!h)
         throw EDataLibError(QStringLiteral("Cannot create file \"%1\".").arg(Path));
     int recordSize = 1;
-    for (const TLibField &f : Fields) {
+    for (size_t j = 0; j < Fields.size(); ++j) {
+        const TLibField &f = Fields[j];
         const QByteArray name = Text8::ToWindows1252(f.Name).left(DataLibLimits::DBaseNameLength);
         char type = 'C';
         int width = f.Width;
@@ -140,7 +338,7 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
         switch (f.Type) {
         case TLibVarType::Number:
             type = 'N';
-            decimals = f.Decimals;
+            decimals = plan[j].Decimals;
             break;
         case TLibVarType::Date:
             type = 'D';
@@ -161,6 +359,7 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
         throw EDataLibError(QStringLiteral("A dBase III record holds at most 4,000 characters; the variables need %1. "
                                            "Nothing was exported.")
                                 .arg(recordSize));
+    std::vector<bool> replaced(Fields.size(), false);
     TLibRow record;
     for (std::int32_t i = 0; i < RecordCount; ++i) {
         record.assign(Fields.size(), TLibValue());
@@ -168,34 +367,60 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
         for (size_t j = 0; j < Fields.size(); ++j) {
             const TLibField &f = Fields[j];
             const TLibValue &v = record[j];
-            int ok = 1;
-            const int field = int(j);
+            // A missing value is the field's blanks, dBase's empty value
+            // (asterisks mean a number too wide for its field there).
+            QByteArray text;
+            int width = f.Width;
             if (v.Missing) {
-                ok = DBFWriteNULLAttribute(h.get(), i, field);
+                // Gnumeric reads a date of blanks as text, and this as empty.
+                if (f.Type == TLibVarType::Date)
+                    text = "00000000";
             } else if (f.Type == TLibVarType::Number) {
-                ok = DBFWriteDoubleAttribute(h.get(), i, field, v.Number);
+                text = NumberText(v.Number, plan[j].Decimals);
+                if (!std::isfinite(v.Number) || text.size() > width)
+                    ThrowValueTooWide(f, i + 1, QStringLiteral("dBase"));
+                text = QByteArray(width - text.size(), ' ') + text;
             } else if (f.Type == TLibVarType::Date) {
-                QByteArray text = QStringLiteral("%1%2%3")
-                                            .arg(v.Date.Year, 4, 10, QLatin1Char('0'))
-                                            .arg(v.Date.Month, 2, 10, QLatin1Char('0'))
-                                            .arg(v.Date.Day, 2, 10, QLatin1Char('0'))
-                                            .toLatin1();
-                // shapelib writes strings into date fields as numbers: write the bytes.
-                ok = text.size() == 8 && DBFWriteAttributeDirectly(h.get(), i, field, text.data());
+                width = 8;
+                text = QStringLiteral("%1%2%3")
+                           .arg(v.Date.Year, 4, 10, QLatin1Char('0'))
+                           .arg(v.Date.Month, 2, 10, QLatin1Char('0'))
+                           .arg(v.Date.Day, 2, 10, QLatin1Char('0'))
+                           .toLatin1();
+            } else if (f.Type == TLibVarType::Time) {
+                width = 8;
+                text = v.DisplayText().toLatin1();
             } else {
-                const QByteArray text =
-                    f.Type == TLibVarType::Time ? v.DisplayText().toLatin1() : Text8::Encode(v.Text);
-                ok = text.size() <= f.Width && DBFWriteStringAttribute(h.get(), i, field, text.constData());
+                if (!replaced[j] && !Text8::FitsWindows1252(v.Text))
+                    replaced[j] = true;
+                text = Text8::ToWindows1252(v.Text);
             }
-            // shapelib cuts a value wider than its field and says so: refuse it.
-            if (!ok)
+            if (text.size() > width)
                 ThrowValueTooWide(f, i + 1, QStringLiteral("dBase"));
+            // shapelib pads the bytes with blanks and writes them as they are.
+            if (!DBFWriteAttributeDirectly(h.get(), i, int(j), text.data()) || t_writeError != 0)
+                ThrowWriteError(t_writeError != 0 ? t_writeError : EIO);
         }
     }
     h.reset();
+    if (t_writeError != 0)
+        ThrowWriteError(t_writeError);
     const qint64 expected = 32 + 32 * qint64(Fields.size()) + 1 + qint64(RecordCount) * recordSize;
     if (QFileInfo(Path).size() < expected)
-        throw EDataLibError(QStringLiteral("The dBase file could not be written whole. Nothing was exported."));
+        throw EDataLibError(QStringLiteral("The dBase file could not be written whole, probably because the disk is "
+                                           "full. Nothing was exported."));
+    for (size_t j = 0; j < Fields.size(); ++j) {
+        if (plan[j].Cut)
+            Warnings << QStringLiteral("Some values of variable \"%1\" have more decimals than its dBase field of %2 "
+                                       "characters can hold; they were rounded to %3 decimals.")
+                            .arg(NameOf(Fields[j]))
+                            .arg(Fields[j].Width)
+                            .arg(plan[j].Decimals);
+        if (replaced[j])
+            Warnings << QStringLiteral("Variable \"%1\" holds characters that a dBase file in code page Windows-1252 "
+                                       "cannot hold; they were written as \"?\".")
+                            .arg(NameOf(Fields[j]));
+    }
 }
 
 } // namespace DataLibFormats

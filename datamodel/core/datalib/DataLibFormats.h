@@ -8,14 +8,16 @@
 // to the path they are given (a new file beside the target).
 namespace DataLibFormats {
 
-TLibContent ReadDBase(const QString &FileName);
+// The database readers hand on the fields, then one record at a time.
+void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord);
+// Warnings: what the file could not hold as it was, one text per variable.
 void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
-                const TLibRecordSource &Records);
+                const TLibRecordSource &Records, QStringList &Warnings);
 
-TLibContent ReadParadox(const QString &FileName);
+void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord);
 // TableName: the name the table's header holds (the target's base name).
 void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
-                  std::int32_t RecordCount, const TLibRecordSource &Records);
+                  std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings);
 
 TLibContent ReadLotusFamily(const QString &FileName, int Sheet);
 // Fields.size() columns and RecordCount + 1 rows, checked by the caller.

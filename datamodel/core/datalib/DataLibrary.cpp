@@ -199,9 +199,15 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
     try {
         switch (FileType) {
         case dftDBase34:
-            return DataLibFormats::ReadDBase(FileName);
-        case dftParadox:
-            return DataLibFormats::ReadParadox(FileName);
+        case dftParadox: {
+            TLibContent content;
+            content.IsDatabase = true;
+            ReadDataLibraryRecords(
+                FileName, FileType,
+                [&](const std::vector<TLibField> &Fields, std::int32_t) { content.Fields = Fields; },
+                [&](const TLibRow &Record) { content.Rows.push_back(Record); });
+            return content;
+        }
         case dftLotus12:
         case dftLotus35:
         case dftQuattro:
@@ -217,18 +223,40 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
     throw EDataLibOpenError(QStringLiteral("File type %1 is not read by the data-transfer readers").arg(int(FileType)));
 }
 
+void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,
+                            const TLibRecordSink &OnRecord)
+{
+    TDataLibraryScope library;
+    try {
+        switch (FileType) {
+        case dftDBase34:
+            DataLibFormats::ReadDBase(FileName, OnFields, OnRecord);
+            break;
+        case dftParadox:
+            DataLibFormats::ReadParadox(FileName, OnFields, OnRecord);
+            break;
+        default:
+            throw EDataLibOpenError(QStringLiteral("File type %1 is not a database file type").arg(int(FileType)));
+        }
+    } catch (const std::bad_alloc &) {
+        throw EDataLibError(QStringLiteral("The file \"%1\" is too large for the memory available.").arg(FileName));
+    }
+}
+
 void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
-                          std::int32_t RecordCount, const TLibRecordSource &Records)
+                          std::int32_t RecordCount, const TLibRecordSource &Records, QStringList *Warnings)
 {
     CheckLimits(FileType, Fields, RecordCount);
     TDataLibraryScope library;
     TFileBeside out(FileName, FileType == dftDBase34 ? QStringLiteral(".dbf") : QStringLiteral(".tmp"));
+    QStringList warnings;
     switch (FileType) {
     case dftDBase34:
-        DataLibFormats::WriteDBase(out.Path(), Fields, RecordCount, Records);
+        DataLibFormats::WriteDBase(out.Path(), Fields, RecordCount, Records, warnings);
         break;
     case dftParadox:
-        DataLibFormats::WriteParadox(out.Path(), QFileInfo(FileName).completeBaseName(), Fields, RecordCount, Records);
+        DataLibFormats::WriteParadox(out.Path(), QFileInfo(FileName).completeBaseName(), Fields, RecordCount, Records,
+                                     warnings);
         break;
     default: {
         const QByteArray bytes = DataLibFormats::LotusFamilyBytes(FileType, Fields, RecordCount, Records);
@@ -240,6 +268,8 @@ void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const
     }
     }
     out.Commit();
+    if (Warnings)
+        *Warnings << warnings;
 }
 
 QStringList FieldNamesFor(const QStringList &Names, int MaxLength)

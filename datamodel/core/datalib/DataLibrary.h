@@ -118,7 +118,18 @@ bool IsDataLibDatabase(TDataFileType FileType);
 // DataLibText::ErrorReadingDictionary when it holds no field or cell).
 TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType, int Sheet = 0);
 
-// Gives record Index (from 0) as one value per field.
+// A database file (dftDBase34, dftParadox) read record by record, so that no
+// copy of the whole file's values is ever held: OnFields gets the fields and
+// the number of records the header lists (deleted ones included) before any
+// record, OnRecord each record that is not deleted (as long as the field
+// list; the row is reused for the next record). Failures as above.
+using TLibFieldsSink = std::function<void(const std::vector<TLibField> &Fields, std::int32_t ListedRecords)>;
+using TLibRecordSink = std::function<void(const TLibRow &Record)>;
+void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,
+                            const TLibRecordSink &OnRecord);
+
+// Gives record Index (from 0) as one value per field. The dBase writer asks
+// for every record twice (first to choose the decimals of its numbers).
 using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)>;
 
 // Writes Fields and RecordCount records as FileType (dftLotus12 a Lotus 1-2-3
@@ -128,9 +139,14 @@ using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)
 // checked before anything is written, and every value is checked against its
 // field: a value that does not fit raises EDataLibError naming the field and
 // record (from 1). The file is written beside FileName and renamed over it,
-// so a failed write leaves any old file as it was and nothing else.
+// so a failed write (a full disk included, with its own message) leaves any
+// old file as it was and nothing else. dBase and Paradox write texts in the
+// code page their header names (Windows-1252), a character outside it as
+// "?"; dBase numbers get the decimals their values need, as far as the field
+// width allows. What could not be kept is added to Warnings (when given), one
+// text per variable and kind, for the caller to show after the export.
 void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
-                          std::int32_t RecordCount, const TLibRecordSource &Records);
+                          std::int32_t RecordCount, const TLibRecordSource &Records, QStringList *Warnings = nullptr);
 
 // Format limits.
 namespace DataLibLimits {

@@ -11,8 +11,10 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -24,6 +26,34 @@ namespace {
 constexpr long ParadoxDayOffset = 1721425;
 // The header's table name field holds 79 characters and a NUL.
 constexpr int MaxTableName = 79;
+
+// A BCD field's size byte holds its decimal digits (its record part is
+// always 17 bytes); a fixed-size type's size byte must be that size.
+constexpr int BcdDigits = -1;
+constexpr int MaxBcdDigits = 32;
+
+int FixedLength(char PxType)
+{
+    switch (PxType) {
+    case pxfLogical:
+        return 1;
+    case pxfShort:
+        return 2;
+    case pxfLong:
+    case pxfAutoInc:
+    case pxfDate:
+    case pxfTime:
+        return 4;
+    case pxfNumber:
+    case pxfCurrency:
+    case pxfTimestamp:
+        return 8;
+    case pxfBCD:
+        return BcdDigits;
+    default:
+        return 0; // alpha, memo and binary fields: any length
+    }
+}
 
 // The header against the file, before pxlib reads by it. pxlib trusts every
 // count, length and link it finds there: it allocates by the counts, copies
@@ -82,7 +112,18 @@ void CheckParadoxHeader(const QString &FileName)
 
     // Field types and sizes, the table name's pointer, one pointer per field
     // name, the table name, then the field names, each ending in a NUL.
-    qint64 at = (dataHeader ? 0x78 : 0x58) + 2 * fields + 4 + 4 * fields;
+    const qint64 fieldList = dataHeader ? 0x78 : 0x58;
+    if (fieldList + 2 * fields > headerSize)
+        throw EDataLibError(damaged);
+    // pxlib copies as many bytes as a field's length says into a variable of
+    // the type's own size: any other length is damage.
+    for (qint64 j = 0; j < fields; ++j) {
+        const int length = quint8(head[int(fieldList + 2 * j + 1)]);
+        const int expected = FixedLength(char(head[int(fieldList + 2 * j)]));
+        if ((expected > 0 && length != expected) || (expected == BcdDigits && length > MaxBcdDigits))
+            throw EDataLibError(damaged);
+    }
+    qint64 at = fieldList + 2 * fields + 4 + 4 * fields;
     if (at + tableNameLength > headerSize || !head.mid(int(at), tableNameLength).contains('\0'))
         throw EDataLibError(damaged);
     at += tableNameLength;
@@ -144,6 +185,62 @@ struct TPxDoc
     TPxDoc(const TPxDoc &) = delete;
     TPxDoc &operator=(const TPxDoc &) = delete;
     QString Reason(const QString &Fallback) const { return Error.isEmpty() ? Fallback : Error; }
+    void Close()
+    {
+        if (Open)
+            PX_close(Doc);
+        Open = false;
+    }
+};
+
+[[noreturn]] void ThrowParadoxWriteError(int Error)
+{
+    const QString reason = Error == 0 || Error == ENOSPC || Error == EDQUOT || Error == EFBIG
+                               ? QStringLiteral("The disk is full.")
+                               : QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
+    throw EDataLibError(
+        QStringLiteral("The Paradox table could not be written. %1 Nothing was exported.").arg(reason));
+}
+
+// The stream pxlib writes the new table through; closed by its owner.
+struct TPxFile
+{
+    std::FILE *File = nullptr;
+    explicit TPxFile(const QString &Path)
+    {
+        // pxlib reads its blocks back while it fills them.
+        File = std::fopen(QFile::encodeName(Path).constData(), "w+b");
+        if (!File)
+            throw EDataLibError(QStringLiteral("Cannot create file \"%1\". %2")
+                                    .arg(Path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    ~TPxFile()
+    {
+        if (File)
+            std::fclose(File);
+    }
+    TPxFile(const TPxFile &) = delete;
+    TPxFile &operator=(const TPxFile &) = delete;
+    // A write that failed leaves the stream's error flag, and errno with it.
+    void Check() const
+    {
+        if (std::ferror(File))
+            ThrowParadoxWriteError(errno);
+    }
+    void Close()
+    {
+        Check();
+        errno = 0;
+        const bool flushed = std::fflush(File) == 0 && !std::ferror(File);
+        const int flushError = errno;
+        const int closed = std::fclose(File);
+        const int closeError = errno;
+        File = nullptr;
+        if (!flushed)
+            ThrowParadoxWriteError(flushError);
+        if (closed != 0)
+            ThrowParadoxWriteError(closeError);
+    }
 };
 
 TLibVarType TypeOf(char PxType)
@@ -253,7 +350,8 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data)
         char v = 0;
         if (PX_get_data_byte(Doc, Data, F.px_flen, &v) <= 0)
             return TLibValue();
-        return TLibValue::OfText(v ? QStringLiteral("T") : QStringLiteral("F"));
+        // As booleans from workbooks, text and dBase files read.
+        return TLibValue::OfText(v ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
     }
     default:
         return TLibValue();
@@ -264,7 +362,7 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data)
 
 namespace DataLibFormats {
 
-TLibContent ReadParadox(const QString &FileName)
+void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord)
 {
     CheckParadoxHeader(FileName);
     TPxDoc px;
@@ -275,8 +373,7 @@ TLibContent ReadParadox(const QString &FileName)
     pxfield_t *pxf = PX_get_fields(px.Doc);
     if (fields < 1 || !pxf)
         throw EDataLibError(DataLibText::ErrorReadingDictionary);
-    TLibContent content;
-    content.IsDatabase = true;
+    std::vector<TLibField> list;
     std::vector<int> offsets;
     int offset = 0;
     for (int j = 0; j < fields; ++j) {
@@ -285,15 +382,17 @@ TLibContent ReadParadox(const QString &FileName)
         f.Type = TypeOf(pxf[j].px_ftype);
         f.Width = pxf[j].px_flen;
         f.Decimals = pxf[j].px_fdc;
-        content.Fields.push_back(f);
+        list.push_back(f);
         offsets.push_back(offset);
         offset += pxf[j].px_flen;
     }
     const int recordSize = px.Doc->px_head ? px.Doc->px_head->px_recordsize : 0;
     if (offset > recordSize)
         throw EDataLibError(QStringLiteral("The file \"%1\" is damaged: its fields do not fit its records.").arg(FileName));
-    std::vector<char> data(size_t(recordSize) + 1);
     const int records = PX_get_num_records(px.Doc);
+    OnFields(list, records);
+    std::vector<char> data(size_t(recordSize) + 1);
+    TLibRow row(static_cast<size_t>(fields));
     for (int i = 0; i < records; ++i) {
         int deleted = 0;
         pxdatablockinfo_t info;
@@ -301,17 +400,19 @@ TLibContent ReadParadox(const QString &FileName)
             throw EDataLibError(px.Reason(QStringLiteral("Record %1 of the Paradox table cannot be read.").arg(i + 1)));
         if (deleted)
             continue;
-        TLibRow row(static_cast<size_t>(fields));
         for (int j = 0; j < fields; ++j)
             row[size_t(j)] = ReadValue(px.Doc, pxf[j], data.data() + offsets[size_t(j)]);
-        content.Rows.push_back(std::move(row));
+        OnRecord(row);
     }
-    return content;
 }
 
 void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
-                  std::int32_t RecordCount, const TLibRecordSource &Records)
+                  std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings)
 {
+    // pxlib writes through stdio and does not look at the answers, so the
+    // stream is ours: its error flag and the size it comes to are checked.
+    // It outlives the document, which writes the header when it closes.
+    TPxFile out(Path);
     TPxDoc px;
     const int n = int(Fields.size());
     // pxlib keeps the field list and frees it with the document.
@@ -345,14 +446,14 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
         offsets.push_back(offset);
         offset += pxf[j].px_flen;
     }
-    if (PX_create_file(px.Doc, pxf, n, QFile::encodeName(Path).constData(), pxfFileTypNonIndexDB) < 0)
+    if (PX_create_fp(px.Doc, pxf, n, out.File, pxfFileTypNonIndexDB) < 0)
         throw EDataLibError(px.Reason(QStringLiteral("Cannot create file \"%1\".").arg(Path)));
     px.Open = true;
-    // pxlib names the table after the path it writes (here the new file beside
-    // the target); Gnumeric refuses a table whose name is not its file's.
+    // Gnumeric refuses a table whose name is not its file's.
     QByteArray table = Text8::ToWindows1252(TableName).left(MaxTableName);
     PX_set_tablename(px.Doc, table.data());
     std::vector<char> data(size_t(offset) + 1);
+    std::vector<bool> replaced(Fields.size(), false);
     TLibRow record;
     for (std::int32_t i = 0; i < RecordCount; ++i) {
         record.assign(Fields.size(), TLibValue());
@@ -374,7 +475,10 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
                 PX_put_data_long(px.Doc, at, 4, ((v.Date.Hour * 60 + v.Date.Minute) * 60 + v.Date.Second) * 1000);
                 break;
             case TLibVarType::Text: {
-                QByteArray text = Text8::Encode(v.Text);
+                // The header names code page 1252 (pxlib's default): the texts are in it.
+                if (!replaced[size_t(j)] && !Text8::FitsWindows1252(v.Text))
+                    replaced[size_t(j)] = true;
+                QByteArray text = Text8::ToWindows1252(v.Text);
                 if (text.size() > pxf[j].px_flen)
                     ThrowValueTooWide(Fields[size_t(j)], i + 1, QStringLiteral("Paradox"));
                 PX_put_data_alpha(px.Doc, at, pxf[j].px_flen, text.data());
@@ -384,7 +488,22 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
         }
         if (PX_put_record(px.Doc, data.data()) < 0)
             throw EDataLibError(px.Reason(QStringLiteral("Record %1 cannot be written.").arg(i + 1)));
+        out.Check();
     }
+    // The header is written on closing; then the file holds the header and
+    // every block in full.
+    const pxhead_t *head = px.Doc->px_head;
+    const qint64 expected =
+        qint64(head->px_headersize) + qint64(head->px_fileblocks) * qint64(head->px_maxtablesize) * 1024;
+    px.Close();
+    out.Close();
+    if (QFileInfo(Path).size() < expected)
+        ThrowParadoxWriteError(0);
+    for (size_t j = 0; j < Fields.size(); ++j)
+        if (replaced[j])
+            Warnings << QStringLiteral("Variable \"%1\" holds characters that a Paradox table in code page "
+                                       "Windows-1252 cannot hold; they were written as \"?\".")
+                            .arg(Fields[j].SourceName.isEmpty() ? Fields[j].Name : Fields[j].SourceName);
 }
 
 } // namespace DataLibFormats

@@ -7,6 +7,7 @@
 #include "variables/VexCircular.h"
 
 #include "interaction/BusyState.h"
+#include "interaction/MessageDialogs.h"
 #include "interaction/StatusCtrls.h"
 #include "values/CircularUnits.h"
 
@@ -81,25 +82,35 @@ void ExportWithDataLibrary(const TVex2Dat &Data, const QString &FileName, TDataF
         vars.push_back(Data.GetVariable(i));
         cases = std::max(cases, vars.back()->GetCount());
     }
-    TStatusBusyScope status(StatusCtrls, QStringLiteral("Exporting data..."));
-    if (StatusCtrls)
-        StatusCtrls->SetTotal(cases);
-    StartWait();
-    struct TEnd
+    QStringList warnings;
     {
-        ~TEnd()
+        TStatusBusyScope status(StatusCtrls, QStringLiteral("Exporting data..."));
+        // The dBase writer goes through the cases twice.
+        if (StatusCtrls)
+            StatusCtrls->SetTotal(FileType == dftDBase34 ? 2 * qint64(cases) : cases);
+        StartWait();
+        struct TEnd
         {
-            StopWait();
-            if (StatusCtrls)
-                StatusCtrls->ResetProgress();
-        }
-    } end;
-    WriteDataLibraryFile(FileName, FileType, fields, cases, [&](std::int32_t Index, TLibRow &Record) {
-        for (size_t j = 0; j < vars.size(); ++j)
-            Record[j] = ValueOf(*vars[j], fields[j].Type, Index + 1);
-        if (StatusCtrls && (Index + 1) % 100 == 0)
-            StatusCtrls->StepBy(100);
-    });
+            ~TEnd()
+            {
+                StopWait();
+                if (StatusCtrls)
+                    StatusCtrls->ResetProgress();
+            }
+        } end;
+        WriteDataLibraryFile(
+            FileName, FileType, fields, cases,
+            [&](std::int32_t Index, TLibRow &Record) {
+                for (size_t j = 0; j < vars.size(); ++j)
+                    Record[j] = ValueOf(*vars[j], fields[j].Type, Index + 1);
+                if (StatusCtrls && (Index + 1) % 100 == 0)
+                    StatusCtrls->StepBy(100);
+            },
+            &warnings);
+    }
+    // What the file could not hold as it was, once the file is in place.
+    for (const QString &warning : warnings)
+        TaskMessageDlg(warning, TMsgDlgType::mtWarning, mbOK);
 }
 
 } // namespace

@@ -29,12 +29,14 @@ bool IsDBase2(const QString &FileName)
     return QFileInfo(FileName).isFile() && file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 2;
 }
 
-TLibContent ReadContent(const QString &FileName, const TLibraryImportOptions &Options)
+// Runs Read with the readers' failures shown as the import shows them.
+template<typename TRead>
+void ReadShowingFailures(const QString &FileName, const TLibraryImportOptions &Options, const TRead &Read)
 {
     if (Options.FileType == dftDBase2 || (Options.FileType == dftDBase34 && IsDBase2(FileName)))
         Refuse(LibraryImportText::DBase2.arg(FileName));
     try {
-        return ReadDataLibraryFile(FileName, Options.FileType, Options.Sheet);
+        Read();
     } catch (const EDataLibOpenError &e) {
         ShowErrorMessage(e.message());
         Refuse(LibraryImportText::CannotOpen.arg(FileName));
@@ -43,7 +45,6 @@ TLibContent ReadContent(const QString &FileName, const TLibraryImportOptions &Op
             Refuse(LibraryImportText::NoData);
         throw;
     }
-    return {};
 }
 
 int VarTypeOf(TLibVarType Type)
@@ -103,13 +104,73 @@ const TLibValue &CellAt(const TLibRow &Row, int Column)
     return Column < int(Row.size()) ? Row[size_t(Column)] : missing;
 }
 
+// A database file's records go straight into Dest's variables, one record
+// at a time, so that the import holds no copy of the file's values beside
+// the data set it builds. On a failure Dest is left empty.
+TLibraryImportResult ReadDatabaseInto(const QString &FileName, const TLibraryImportOptions &Options, TVex2Dat *Dest)
+{
+    TLibraryImportResult result;
+    std::int32_t listed = 0;
+    std::int32_t rows = 0;
+    bool filling = false;
+    const auto onFields = [&](const std::vector<TLibField> &Fields, std::int32_t ListedRecords) {
+        for (const TLibField &f : Fields) {
+            result.ColumnNames << f.Name;
+            result.ColumnTypes.push_back(f.Type);
+        }
+        listed = ListedRecords;
+        if (!Dest || ListedRecords == 0)
+            return;
+        if (!Dest->CanHoldSize(ListedRecords, std::int64_t(Fields.size())))
+            Abort();
+        Dest->Clear();
+        filling = true;
+        for (size_t c = 0; c < Fields.size(); ++c)
+            Dest->AddVariable(VarTypeOf(Fields[c].Type), Fields[c].Name, -1, ListedRecords);
+    };
+    const auto onRecord = [&](const TLibRow &Row) {
+        ++rows;
+        if (Dest) {
+            for (size_t c = 0; c < Row.size(); ++c)
+                StoreValue(*Dest->GetVariable(int(c) + 1), rows, Row[c]);
+            if (StatusCtrls && rows % 100 == 0)
+                StatusCtrls->SetPosition(rows);
+        } else if (rows <= std::max(1, Options.MaxPreview)) {
+            QStringList texts;
+            for (const TLibValue &v : Row)
+                texts << v.DisplayText().trimmed();
+            result.PreviewRows.push_back(texts);
+        }
+    };
+    try {
+        ReadShowingFailures(FileName, Options,
+                            [&] { ReadDataLibraryRecords(FileName, Options.FileType, onFields, onRecord); });
+        if (result.ColumnNames.isEmpty() || rows == 0)
+            Refuse(LibraryImportText::NoData);
+    } catch (...) {
+        if (filling)
+            Dest->Clear();
+        throw;
+    }
+    // Deleted records were counted in the header but not read.
+    if (Dest && rows < listed)
+        Dest->DeleteRows(rows + 1, listed - rows);
+    result.PreviewCut = !Dest && rows > std::max(1, Options.MaxPreview);
+    result.RowCount = rows;
+    return result;
+}
+
 } // namespace
 
 TLibraryImportResult ReadWithDataLibraryInto(const QString &FileName, const TLibraryImportOptions &Options,
                                              TVex2Dat *Dest)
 {
     TStatusBusyScope status(StatusCtrls, QStringLiteral("Preparing to import data, please wait..."));
-    const TLibContent content = ReadContent(FileName, Options);
+    if (IsDataLibDatabase(Options.FileType) || Options.FileType == dftDBase2)
+        return ReadDatabaseInto(FileName, Options, Dest);
+    TLibContent content;
+    ReadShowingFailures(FileName, Options,
+                        [&] { content = ReadDataLibraryFile(FileName, Options.FileType, Options.Sheet); });
     TLibraryImportResult result;
     result.SheetNames = content.SheetNames;
     result.Sheet = content.Sheet;

@@ -52,7 +52,8 @@ inline const QString DBase2 = QStringLiteral("Error reading file\r\n\r\nThe file
 // type is that of its first value. Worksheets take their names from the
 // first row (Guess), from NamesRow, or make them up ("C1", "C2", ...); the
 // rows below are the cases. Database files take their field names, and
-// deleted records are left out. Without Dest only the preview is filled:
+// deleted records are left out; their records go into Dest as they are read
+// (a failure part way leaves Dest empty). Without Dest only the preview is filled:
 // at most MaxPreview rows of texts (numbers "%g", dates "mm/dd/yyyy", times
 // "hh:mm:ss").
 // Failures show their message and end in the silent abort: a dBase II file

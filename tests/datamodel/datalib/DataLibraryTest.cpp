@@ -1,7 +1,8 @@
 #include "datalib/DataLibrary.h"
 
-#include "TempFolder.h"
 #include "QStringPrinter.h"
+#include "RestrictedChild.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -61,16 +62,44 @@ TEST(DataLibraryTest, DBaseFixtureReadsAsDbfreadListsItWithoutTheDeletedRecord)
     }
     // dbfread: ['Nord', 0.0, 2024-01-31, True], ['Süd', 180.5, 2024-12-31, False],
     // ['Ost', 90.25, None, True], ['West', 270.0, 2023-02-28, None]; 'Deleted' apart.
+    // The logical field holds T, F, T and "?"; booleans read as TRUE and FALSE.
     const std::vector<QStringList> expected = {
-        {"Nord", "0.00", "01/31/2024", "T"},
-        {QStringLiteral("Süd"), "180.50", "12/31/2024", "F"},
-        {"Ost", "90.25", "", "T"},
+        {"Nord", "0.00", "01/31/2024", "TRUE"},
+        {QStringLiteral("Süd"), "180.50", "12/31/2024", "FALSE"},
+        {"Ost", "90.25", "", "TRUE"},
         {"West", "270.00", "02/28/2023", ""},
     };
     ASSERT_EQ(c.Rows.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(Texts(c.Rows[i]), expected[i]) << "record " << i;
     EXPECT_DOUBLE_EQ(c.Rows[1][1].Number, 180.5);
+}
+
+// Every byte a dBase logical field may hold, put into the first record of
+// people.dbf; dbfread 2.0.7 (FieldParser.parseL) reads T t Y y as True,
+// F f N n as False, and "?" and a blank as None.
+TEST(DataLibraryTest, DBaseLogicalFieldsReadAsBooleanWords)
+{
+    TTempFolder folder;
+    const QByteArray dbf = TTempFolder::readFile(Fixture("people.dbf"));
+    const int headerSize = quint8(dbf[8]) | quint8(dbf[9]) << 8;
+    const int recordSize = quint8(dbf[10]) | quint8(dbf[11]) << 8;
+    const int okByte = headerSize + recordSize - 1; // the last field of record 1
+    const struct
+    {
+        char Byte;
+        const char *Text;
+    } cases[] = {{'T', "TRUE"}, {'t', "TRUE"},   {'Y', "TRUE"}, {'y', "TRUE"}, {'F', "FALSE"},
+                 {'f', "FALSE"}, {'N', "FALSE"}, {'n', "FALSE"}, {'?', ""},    {' ', ""}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(std::string(1, test.Byte));
+        QByteArray bytes = dbf;
+        bytes[okByte] = test.Byte;
+        const TLibContent c = ReadDataLibraryFile(folder.writeFile(QStringLiteral("logical.dbf"), bytes), dftDBase34);
+        ASSERT_EQ(c.Rows.size(), 4u);
+        EXPECT_EQ(c.Rows[0][3].DisplayText(), QLatin1String(test.Text));
+        EXPECT_EQ(c.Rows[0][3].Missing, *test.Text == 0);
+    }
 }
 
 // people.db by ssconvert from the same table; ssconvert reads it back as
@@ -228,6 +257,21 @@ TEST(DataLibraryTest, DamagedOrForeignFilesAreRefusedBeforeAllocating)
     pxFieldNames.replace(0x8E + 261, 0x800 - 0x8E - 261, QByteArray(0x800 - 0x8E - 261, 'F'));
     QByteArray pxVersion = px;
     pxVersion[0x39] = 13;
+    // A field whose length is not its type's (people.db's fields from 0x78:
+    // alpha 8, number 8, date 4), with a record size that takes it: pxlib
+    // copies the length into a variable of the type's size.
+    const auto pxField = [&px](char Type, char Length, char RecordSize) {
+        QByteArray bytes = px;
+        bytes[0x00] = RecordSize;
+        bytes[0x7A] = Type;
+        bytes[0x7B] = Length;
+        return bytes;
+    };
+    const QByteArray pxNumber15 = pxField(0x06, 15, 8 + 15 + 4);
+    const QByteArray pxCurrency14 = pxField(0x05, 14, 8 + 14 + 4);
+    const QByteArray pxShort8 = pxField(0x03, 8, 20);
+    const QByteArray pxLogical8 = pxField(0x09, 8, 20);
+    const QByteArray pxBcd33 = pxField(0x17, 33, 8 + 17 + 4);
     const struct
     {
         const char *Name;
@@ -248,6 +292,11 @@ TEST(DataLibraryTest, DamagedOrForeignFilesAreRefusedBeforeAllocating)
         {"tablename.db", pxTableName, dftParadox, false, "is damaged"},
         {"fieldnames.db", pxFieldNames, dftParadox, false, "is damaged"},
         {"version.db", pxVersion, dftParadox, true, ""},
+        {"number15.db", pxNumber15, dftParadox, false, "is damaged"},
+        {"currency14.db", pxCurrency14, dftParadox, false, "is damaged"},
+        {"short8.db", pxShort8, dftParadox, false, "is damaged"},
+        {"logical8.db", pxLogical8, dftParadox, false, "is damaged"},
+        {"bcd33.db", pxBcd33, dftParadox, false, "is damaged"},
         {"text.db", QByteArray(200, 'x'), dftParadox, true, ""},
         {"text.wks", QByteArray("Name,Direction\n1,2\n"), dftLotus12, true, ""},
         {"cut.wks", TTempFolder::readFile(Fixture("sheet.wks")).left(9), dftLotus12, true, ""},
@@ -393,4 +442,105 @@ TEST(DataLibraryTest, WrittenFilesReadBack)
             EXPECT_EQ(Texts(rows[1]), (QStringList{"", "", "", ""}));
         }
     }
+}
+
+// A write that fails (a file-size limit in a child process: the write gets
+// EFBIG as on a full disk) is reported as a full disk, not blamed on the
+// data, and the old file stays as it was with nothing beside it.
+TEST(DataLibraryTest, WriteFailureSaysTheDiskIsFullAndKeepsTheOldFile)
+{
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 7, 3, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 24, 0, {}}};
+    const TLibRow row = {TLibValue::OfNumber(123.5), TLibValue::OfText(QStringLiteral("Somewhere in the north"))};
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+    } cases[] = {{"old.dbf", dftDBase34}, {"old.db", dftParadox}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        TTempFolder folder;
+        const QString target = folder.writeFile(QLatin1String(test.File), "old content");
+        TChildLimits limits;
+        limits.FileSizeBytes = 16384;
+        const QString outcome = RunInChild(limits, [&] {
+            return OutcomeOf([&] { WriteDataLibraryFile(target, test.Type, fields, 5000, Constant(row)); });
+        });
+        EXPECT_TRUE(outcome.contains(QLatin1String("The disk is full."))) << outcome.toStdString();
+        EXPECT_TRUE(outcome.endsWith(QLatin1String("Nothing was exported."))) << outcome.toStdString();
+        EXPECT_EQ(TTempFolder::readFile(target), QByteArray("old content"));
+        EXPECT_EQ(FilesIn(folder), QStringList{QLatin1String(test.File)});
+    }
+}
+
+// A dBase number field takes the decimals its values need (15 significant
+// digits at most), from the field's own decimals up to what its width
+// allows; a value that still loses digits gives one warning per variable.
+TEST(DataLibraryTest, DBaseNumbersGetTheDecimalsTheirValuesNeed)
+{
+    const struct
+    {
+        const char *Name;
+        int Width, Decimals;
+        std::vector<double> Values;
+        int FieldDecimals;
+        std::vector<double> Read; // what comes back
+        bool Warned;
+    } cases[] = {
+        // The values written, all of whose digits fit.
+        {"long decimals", 14, 3, {3.14159, 1e-7, -2.5}, 7, {3.14159, 1e-7, -2.5}, false},
+        {"fewer decimals than the field's", 7, 3, {0.5, 45}, 3, {0.5, 45}, false},
+        // 359.12345 has room for 3 decimals in 7 characters: %.3f gives 359.123.
+        {"too wide for its digits", 7, 3, {359.12345, 1.25}, 3, {359.123, 1.25}, true},
+        // 1/3 to 15 significant digits needs 15 decimals, 12 fit: %.12f gives 0.333333333333.
+        {"more digits than the width", 14, 3, {1.0 / 3}, 12, {0.333333333333}, true},
+    };
+    TTempFolder folder;
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TLibField field{QStringLiteral("DIR"), TLibVarType::Number, test.Width, test.Decimals,
+                              QStringLiteral("Direction")};
+        const QString path = folder.filePath(QStringLiteral("numbers.dbf"));
+        QStringList warnings;
+        WriteDataLibraryFile(
+            path, dftDBase34, {field}, std::int32_t(test.Values.size()),
+            [&](std::int32_t i, TLibRow &r) { r[0] = TLibValue::OfNumber(test.Values[size_t(i)]); }, &warnings);
+        const TLibContent c = ReadDataLibraryFile(path, dftDBase34);
+        ASSERT_EQ(c.Fields.size(), 1u);
+        EXPECT_EQ(c.Fields[0].Width, test.Width);
+        EXPECT_EQ(c.Fields[0].Decimals, test.FieldDecimals);
+        ASSERT_EQ(c.Rows.size(), test.Read.size());
+        for (size_t i = 0; i < test.Read.size(); ++i)
+            EXPECT_EQ(c.Rows[i][0].Number, test.Read[i]) << "record " << i;
+        if (test.Warned)
+            EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                                    "Some values of variable \"Direction\" have more decimals than its dBase field of "
+                                    "%1 characters can hold; they were rounded to %2 decimals.")
+                                                .arg(test.Width)
+                                                .arg(test.FieldDecimals)});
+        else
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// A missing value is written as dBase's empty value, the field's blanks
+// (dBase shows asterisks for a number too wide for its field, and Gnumeric
+// and other readers read them as 0); a missing date as "00000000", which
+// Gnumeric and dbfread read as empty and blanks not in Gnumeric.
+TEST(DataLibraryTest, DBaseMissingValuesAreBlanks)
+{
+    TTempFolder folder;
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 7, 3, {}},
+                                           {QStringLiteral("Day"), TLibVarType::Date, 8, 0, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 4, 0, {}}};
+    const QString path = folder.filePath(QStringLiteral("missing.dbf"));
+    WriteDataLibraryFile(path, dftDBase34, fields, 1, Constant(TLibRow(3, TLibValue())));
+    const QByteArray bytes = TTempFolder::readFile(path);
+    const int headerSize = quint8(bytes[8]) | quint8(bytes[9]) << 8;
+    // The deletion flag, then the fields in order.
+    EXPECT_EQ(bytes.mid(headerSize, 1 + 7 + 8 + 4), QByteArray(" ") + QByteArray(7, ' ') + "00000000" + "    ");
+    const TLibContent c = ReadDataLibraryFile(path, dftDBase34);
+    ASSERT_EQ(c.Rows.size(), 1u);
+    for (const TLibValue &v : c.Rows[0])
+        EXPECT_TRUE(v.Missing);
 }

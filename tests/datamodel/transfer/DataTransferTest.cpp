@@ -122,8 +122,9 @@ TEST_F(DataTransferTest, FieldWidthsAndDecimalsFollowTheVariables)
 TEST_F(DataTransferTest, OutsideReadersAgreeWithEveryExport)
 {
     FillFixedDataSet();
-    // Gnumeric's dBase reader shows an empty numeric field as 0 and an empty
-    // date as nothing; python3-dbfread gives None for both (checked below).
+    // Gnumeric's dBase reader converts every numeric field with strtod, so an
+    // empty one shows as 0, and an empty date as nothing; python3-dbfread
+    // gives None for both (checked below).
     const QStringList ssconvertDbf = {
         "Dir,Depth,Clock,Day,Site,Prop",
         QStringLiteral("45,12.5,06:30:00,2024/01/31,Süd,0.25"),
@@ -210,6 +211,86 @@ TEST_F(DataTransferTest, GnumericReadsTheParadoxExport)
     EXPECT_EQ(rows[0], QStringLiteral("\"Dir,N,8\",\"Depth,N,8\",\"Clock,T,4\",\"Day,D,4\",\"Site,A,4\",\"Prop,N,8\""));
     EXPECT_TRUE(rows[1].startsWith(QStringLiteral("45,12.5,06:30:00,2024/01/31,Süd,0.25"))) << rows[1].toStdString();
     EXPECT_TRUE(rows[2].startsWith(QStringLiteral("360,-3.25,"))) << rows[2].toStdString();
+}
+
+// Texts outside Windows-1252 and numbers with many decimals, exported to
+// dBase and Paradox and read by Gnumeric (its own dBase reader, pxlib for
+// Paradox) and python3-dbfread: the texts in the code page the header names,
+// "?" for a character it lacks, and the numbers with their decimals, with one
+// warning per variable for what could not be kept.
+TEST_F(DataTransferTest, OutsideReadersGetTheCodePageAndTheDecimals)
+{
+    AddLinear(QStringLiteral("Depth"), {3.14159, 1e-7, 123456.789, std::nullopt});
+    AddAngles(QStringLiteral("Dir"), {359.12345, 1, 2, 3});
+    TVexVariable *site = ds.AddVariable(vtLabel, QStringLiteral("Site"), -1, 4);
+    site->SetAsString(1, QStringLiteral("Süd Ω"));
+    site->SetAsString(2, QStringLiteral("Nord"));
+    site->SetAsString(3, QStringLiteral("東京"));
+    const QString siteWarning = QStringLiteral("Variable \"Site\" holds characters that a %1 in code page "
+                                               "Windows-1252 cannot hold; they were written as \"?\".");
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        QStringList Warnings;
+        QStringList Ssconvert;
+    } cases[] = {
+        {"out.dbf",
+         dftDBase34,
+         {QStringLiteral("Some values of variable \"Dir\" have more decimals than its dBase field of 7 characters "
+                         "can hold; they were rounded to 3 decimals."),
+          siteWarning.arg(QLatin1String("dBase file"))},
+         // ssconvert 1.12.55 of the file written (an empty number shows as 0):
+         {"Depth,Dir,Site", QStringLiteral("3.14159,359.123,\"Süd ?\""), "1E-07,1,Nord", "123456.789,2,?\?", "0,3,"}},
+        {"out.db",
+         dftParadox,
+         {siteWarning.arg(QLatin1String("Paradox table"))},
+         // ssconvert 1.12.55 of the file written (the doubles to 20 digits):
+         {"\"Depth,N,8\",\"Dir,N,8\",\"Site,A,5\"",
+          QStringLiteral("3.1415899999999998826,359.12344999999999118,\"Süd ?\""),
+          "9.9999999999999995475E-08,1,Nord", "123456.78900000000431,2,?\?", ",3,"}},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        host.ui().clearMessages();
+        const QString file = folder.filePath(QLatin1String(test.File));
+        ExportDataFile(ds, file, test.Type);
+        EXPECT_EQ(host.ui().messageTexts(), test.Warnings);
+
+        TVex2Dat back;
+        back.SetVariableServices(&services);
+        TLibraryImportOptions options;
+        options.FileType = test.Type;
+        ReadWithDataLibraryInto(file, options, &back);
+        ASSERT_EQ(back.GetVariableCount(), 3);
+        // The values exported, every digit kept.
+        EXPECT_EQ(back.GetVariable(1)->GetAsFloat(1), 3.14159);
+        EXPECT_EQ(back.GetVariable(1)->GetAsFloat(2), 1e-7);
+        EXPECT_EQ(back.GetVariable(1)->GetAsFloat(3), 123456.789);
+        EXPECT_EQ(back.GetVariable(3)->GetAsString(1), QStringLiteral("Süd ?"));
+
+        if (HasTool("ssconvert")) {
+            EXPECT_EQ(Ssconvert(file), test.Ssconvert);
+        }
+    }
+    const TToolResult r = RunPython(QStringLiteral(R"(
+import sys, dbfread
+t = dbfread.DBF(sys.argv[1])
+print([(f.name, f.type, f.length, f.decimal_count) for f in t.fields])
+for r in t: print(list(r.values()))
+)"),
+                                    {folder.filePath(QStringLiteral("out.dbf"))});
+    if (r.ExitCode != 0 && r.Err.contains("No module named"))
+        GTEST_SKIP() << "python3-dbfread is not installed";
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    // python3-dbfread 2.0.7 of the file written:
+    EXPECT_EQ(Lines(r.Out), (QStringList{
+                                "[('Depth', 'N', 14, 7), ('Dir', 'N', 7, 3), ('Site', 'C', 5, 0)]",
+                                QStringLiteral("[3.14159, 359.123, 'Süd ?']"),
+                                "[1e-07, 1.0, 'Nord']",
+                                "[123456.789, 2.0, '?\?']",
+                                "[None, 3.0, '']",
+                            }));
 }
 
 // Every export read back by our own readers gives the data set's values.

@@ -21,6 +21,7 @@
 #include "settings/WindowPlacementUi.h"
 #include "startup/StartCommand.h"
 #include "storage/FileRoutines.h"
+#include "storage/ProgramData.h"
 #include "values/FormatSettings.h"
 #include "editor/DataEditor.h"
 #include "values/CalendarNames.h"
@@ -122,8 +123,7 @@ TVexFrame::TVexFrame(QWidget *parent)
     m_iniChangeTimer->setSingleShot(true);
     m_iniChangeTimer->setInterval(IniChangeDelayMs);
     connect(m_iniChangeTimer, &QTimer::timeout, this, [this] { IniChangeTimerTimer(); });
-    SampleDataSource = QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("../share/vexlor/Sample Data"));
+    SampleDataSource = ProgramDataFolder(QStringLiteral("samples"));
     useFileTransfer();
 }
 

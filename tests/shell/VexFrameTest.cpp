@@ -13,6 +13,7 @@
 #include "settings/AppSettings.h"
 #include "statusinfo/DesktopInterface.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -193,6 +194,36 @@ TEST(VexFrame, CloseWhileBusyWaitsForTheOperationToEnd)
     settle();
     EXPECT_TRUE(other.isVisible());
     StatusCtrls->SetBusy(false);
+}
+
+// A click on the status bar's abort panel while busy asks "Cancel current
+// operation?" as Esc does, and Yes requests the abort; idle, a click asks
+// nothing.
+TEST(VexFrame, AbortPanelClickAsksAndAborts)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TVexFrame frame;
+    frame.FormShowOnFirstShow = false;
+    frame.show();
+    settle();
+    auto *panel = frame.findChild<QAbstractButton *>(QStringLiteral("AbortPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(frame.StatusPanels().abortPanel, panel);
+    // The Qt user interface enables the panel while busy; the scripted one
+    // leaves the widgets alone.
+    panel->setEnabled(true);
+    panel->click();
+    EXPECT_TRUE(host.ui().messages().isEmpty());
+
+    StatusCtrls->SetBusy(true);
+    host.ui().queueAnswer(mrYes);
+    panel->click();
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages()[0].text, QStringLiteral("Cancel current operation?"));
+    EXPECT_TRUE(StatusCtrls->AbortRequested());
+    EXPECT_THROW(StatusCtrls->CheckAbort(), SilentAbort);
+    StatusCtrls->Finish();
 }
 
 // A new user's first start opens the getting-started page of the installed

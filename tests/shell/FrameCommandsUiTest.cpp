@@ -25,6 +25,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -266,6 +267,20 @@ TEST_F(FrameCommandsTest, BusyKeepsMergeExitAndHelpOnly)
     }
     frame->UpdateActions();
     EXPECT_TRUE(enabled("ActFileClose"));
+}
+
+// Help > Index follows the installed help: off while the help folder has
+// no contents page, on once it has one.
+TEST_F(FrameCommandsTest, HelpIndexIsEnabledByTheInstalledHelp)
+{
+    frame->UpdateActions();
+    EXPECT_TRUE(enabled("ActHelpIndex"));
+    ASSERT_TRUE(QFile::remove(folder.filePath(QStringLiteral("index.html"))));
+    frame->UpdateActions();
+    EXPECT_FALSE(enabled("ActHelpIndex"));
+    folder.writeFile(QStringLiteral("index.html"), "<html></html>");
+    frame->UpdateActions();
+    EXPECT_TRUE(enabled("ActHelpIndex"));
 }
 
 TEST_F(FrameCommandsTest, DroppedDesktopOpensAsDesktop)

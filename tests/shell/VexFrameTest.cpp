@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "desktop/Desktop.h"
 #include "interaction/BusyState.h"
+#include "interaction/HelpService.h"
 #include "base/VexExceptions.h"
 #include "interaction/StatusCtrls.h"
 #include "prefs/GlobalPrefs.h"
@@ -12,13 +13,17 @@
 #include "settings/AppSettings.h"
 #include "statusinfo/DesktopInterface.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QUrl>
 #include <QThread>
 #include <QToolBar>
 
@@ -189,4 +194,70 @@ TEST(VexFrame, CloseWhileBusyWaitsForTheOperationToEnd)
     settle();
     EXPECT_TRUE(other.isVisible());
     StatusCtrls->SetBusy(false);
+}
+
+// A click on the status bar's abort panel while busy asks "Cancel current
+// operation?" as Esc does, and Yes requests the abort; idle, a click asks
+// nothing.
+TEST(VexFrame, AbortPanelClickAsksAndAborts)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TVexFrame frame;
+    frame.FormShowOnFirstShow = false;
+    frame.show();
+    settle();
+    auto *panel = frame.findChild<QAbstractButton *>(QStringLiteral("AbortPanel"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(frame.StatusPanels().abortPanel, panel);
+    // The Qt user interface enables the panel while busy; the scripted one
+    // leaves the widgets alone.
+    panel->setEnabled(true);
+    panel->click();
+    EXPECT_TRUE(host.ui().messages().isEmpty());
+
+    StatusCtrls->SetBusy(true);
+    host.ui().queueAnswer(mrYes);
+    panel->click();
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages()[0].text, QStringLiteral("Cancel current operation?"));
+    EXPECT_TRUE(StatusCtrls->AbortRequested());
+    EXPECT_THROW(StatusCtrls->CheckAbort(), SilentAbort);
+    StatusCtrls->Finish();
+}
+
+// A new user's first start opens the getting-started page of the installed
+// help and copies the installed samples into the documents folder.
+TEST(VexFrame, FirstStartGreetsWithGettingStartedAndCopiesTheSamples)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    TTempFolder folder;
+    TGlobalPrefs *prefs = GlobalPrefs() ? nullptr : CreateGlobalPrefs();
+    const QString helpFolder = HelpService().HelpFolder();
+    HelpService().SetHelpFolder(QStringLiteral(VEX_SOURCE_DIR "/share/vexlor/help"));
+    QStringList opened;
+    HelpService().SetOpener([&](const QUrl &Url) {
+        opened << Url.fileName();
+        return true;
+    });
+    {
+        TVexFrame frame;
+        frame.UserDocsFolder = folder.filePath(QStringLiteral("docs"));
+        frame.SampleDataSource = QStringLiteral(VEX_SOURCE_DIR "/share/vexlor/samples");
+        frame.Arguments = {QStringLiteral("-x")};
+        frame.FormShow();
+        // Help > Index is enabled by the installed help.
+        frame.UpdateActions();
+        EXPECT_TRUE(frame.findChild<QAction *>(QStringLiteral("ActHelpIndex"))->isEnabled());
+    }
+    HelpService().SetOpener({});
+    HelpService().SetHelpFolder(helpFolder);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("getting-started.html")});
+    const QStringList samples =
+        QDir(folder.filePath(QStringLiteral("docs/Sample Data"))).entryList({QStringLiteral("*.vex")}, QDir::Files);
+    EXPECT_GE(samples.size(), 6) << samples.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(host.ui().messageTexts().contains(QStringLiteral("Help is not installed.")));
+    if (prefs)
+        FreeGlobalPrefs();
 }

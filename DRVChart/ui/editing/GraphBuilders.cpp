@@ -80,21 +80,33 @@ void SendFrequencyTable(TGraphicsWin &Win)
     const auto *chart = dynamic_cast<const TDRVHistChart *>(Win.CurrentChart());
     if (chart == nullptr)
         return;
-    if (ResultsWin != nullptr)
+    QMdiArea *area = Win.mdiArea();
+    if (ResultsWin != nullptr) {
         ResultsWin->AddPage(FrequencyTablePageKind, -1, chart->PageLabel());
-    else
-        ResultsWin =
-            TDRVForm::Create<TResultsWin>(nullptr, 0, FrequencyTablePageKind, chart->PageLabel());
+    } else {
+        // The new window joins the frame beside the graphs window and is
+        // shown, as the analysis commands place theirs: a window left out of
+        // the frame would take later analysis pages out of sight.
+        ResultsWin = TDRVForm::Create<TResultsWin>(nullptr, 0, FrequencyTablePageKind, chart->PageLabel());
+        if (area)
+            area->addSubWindow(ResultsWin);
+        ResultsWin->show();
+    }
     WriteChartFrequencyTable(ResultsWin->Output(), *chart);
     ResultsWin->FinishPage();
-    if (QMdiArea *area = Win.mdiArea())
+    if (area)
         area->setActiveSubWindow(&Win);
     Win.raise();
 }
 
 void InstallGraphEditing()
 {
-    TGraphicsWin::SetEditGraphHandler([](TGraphicsWin &Win) { GraphEditClick(Win); });
+    TGraphicsWin::SetEditGraphHandler([](TGraphicsWin &Win, bool OpenFonts) {
+        if (OpenFonts)
+            EditGraph(Win, true);
+        else
+            GraphEditClick(Win);
+    });
 }
 
 namespace {

@@ -30,7 +30,8 @@ int AddDistributionPlot(TGraphicsWin &Win, const TVexBasicStats &Stats,
                         const TVex2Dat *DataSet);
 
 // The current chart's frequency table on a new frequency-table page of the
-// results window (made when there is none), the graphs window then brought to
+// results window (made when there is none, in the graphs window's frame and
+// shown, as the analysis commands make it), the graphs window then brought to
 // the front. A page that is no histogram has no table: nothing happens.
 void SendFrequencyTable(TGraphicsWin &Win);
 

@@ -166,7 +166,7 @@ TGraphicsWin::TGraphicsWin(QWidget *Owner, const QString &Text)
     ConnectCommand(DeletePage1, &QAction::triggered, this, [this] { DeletePage(-1); });
     ConnectCommand(EditGraph1, &QAction::triggered, this, [this] {
         if (EditGraphHandler())
-            EditGraphHandler()(*this);
+            EditGraphHandler()(*this, false);
     });
 
     connect(InspectorBar1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) {
@@ -681,6 +681,13 @@ void TGraphicsWin::CopyToClipboard()
         SizeChart(*chart);
         CopyChartToClipboard(*chart);
     }
+}
+
+void TGraphicsWin::ChangeFont()
+{
+    TDRVForm::ChangeFont();
+    if (EditGraphHandler())
+        EditGraphHandler()(*this, true);
 }
 
 // ---- Modified state, closing, desktop ------------------------------------------------------

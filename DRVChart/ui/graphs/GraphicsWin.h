@@ -75,8 +75,10 @@ public:
     TGraphPages &Pages() { return *m_pages; }
 
     // The graph editor lives above this window: it connects the Edit Graph
-    // command here. Without a handler the command stays disabled.
-    using TEditGraphHandler = std::function<void(TGraphicsWin &Win)>;
+    // command (OpenFonts false) and Options > Font (OpenFonts true: the
+    // dialog opens on its Fonts page) here. Without a handler the command
+    // stays disabled and the font is not changed.
+    using TEditGraphHandler = std::function<void(TGraphicsWin &Win, bool OpenFonts)>;
     static void SetEditGraphHandler(TEditGraphHandler Handler);
     static const TEditGraphHandler &EditGraphHandler();
 
@@ -128,6 +130,8 @@ public:
     void SaveAs() override;
     void Print() override;
     void CopyToClipboard() override;
+    // Edits the current graph in its dialog, opened on the Fonts page.
+    void ChangeFont() override;
     void LoadSettings() override;
     void SaveToDesktop(QIODevice &Stream) override;
     void LoadFromDesktop(QIODevice &Stream, std::uint16_t Version) override;

@@ -21,6 +21,7 @@
 #include "settings/WindowPlacementUi.h"
 #include "startup/StartCommand.h"
 #include "storage/FileRoutines.h"
+#include "storage/ProgramData.h"
 #include "values/FormatSettings.h"
 #include "editor/DataEditor.h"
 #include "values/CalendarNames.h"
@@ -40,6 +41,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QTimer>
 #include <QToolBar>
 
@@ -122,8 +124,7 @@ TVexFrame::TVexFrame(QWidget *parent)
     m_iniChangeTimer->setSingleShot(true);
     m_iniChangeTimer->setInterval(IniChangeDelayMs);
     connect(m_iniChangeTimer, &QTimer::timeout, this, [this] { IniChangeTimerTimer(); });
-    SampleDataSource = QDir(QCoreApplication::applicationDirPath())
-                           .filePath(QStringLiteral("../share/vexlor/Sample Data"));
+    SampleDataSource = ProgramDataFolder(QStringLiteral("samples"));
     useFileTransfer();
 }
 
@@ -171,7 +172,14 @@ void TVexFrame::buildStatusBar()
 {
     m_messagePanel = new QLabel(this);
     m_modifiedPanel = new QLabel(this);
-    m_abortPanel = new QLabel(this);
+    m_abortPanel = new QToolButton(this);
+    m_abortPanel->setObjectName(QStringLiteral("AbortPanel"));
+    m_abortPanel->setText(tr("Abort"));
+    m_abortPanel->setToolTip(tr("Cancel the current operation"));
+    m_abortPanel->setAutoRaise(true);
+    // Enabled by the status controller only while an operation runs.
+    m_abortPanel->setEnabled(false);
+    ConnectCommand(m_abortPanel, &QToolButton::clicked, this, [this] { AbortBtnClick(); });
     m_progressPanel = new QProgressBar(this);
     m_progressPanel->setFixedWidth(200);
     m_progressPanel->setTextVisible(false);

@@ -18,6 +18,7 @@ class QMenu;
 class QProgressBar;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class TDRVForm;
 class TDesktop;
 class TDesktopScope;
@@ -280,7 +281,8 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     QLabel *m_messagePanel = nullptr;
     QLabel *m_modifiedPanel = nullptr;
-    QLabel *m_abortPanel = nullptr;
+    // Clicked while busy: asks to abort, as Esc in a document window does.
+    QToolButton *m_abortPanel = nullptr;
     QProgressBar *m_progressPanel = nullptr;
     QTimer *m_iniChangeTimer = nullptr;
     std::unique_ptr<TStatusCtrls> m_statusCtrls;

@@ -342,6 +342,7 @@ TFrameSnapshot TVexFrame::Snapshot() const
         s.Redo = {redo.Caption, redo.Hint, redo.Enabled};
     }
     s.Data = ReadDataSetFlags(CurrentDataSet);
+    s.HelpAvailable = HelpService().IsInstalled();
     return s;
 }
 

@@ -15,6 +15,7 @@
 #include "SelectionTestData.h"
 
 #include <QAction>
+#include <QMdiArea>
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,48 @@ TEST_F(GraphBuildersTest, BuiltHistogramIsEditedThroughTheEditGraphCommand)
     EXPECT_EQ(*shown, typeid(THistDialog));
     EXPECT_EQ(graphs->UndoStack()->Count(), 1);
     EXPECT_EQ(graphs->PageCount(), 1);
+}
+
+// Options > Font reaches the graphs window's own ChangeFont: the current
+// graph's dialog opens on its Fonts page, and OK makes one undo item.
+TEST_F(GraphBuildersTest, ChangeFontEditsTheGraphOnItsFontsPage)
+{
+    THistGraphOptions o;
+    o.Kind = htRose;
+    ASSERT_EQ(AddHistogram(*graphs, *stats, o, THistDialogKind::Hist, formats, &ds), 0);
+    int shown = 0;
+    bool fontsPage = false;
+    SetGraphDialogExec([&](TBaseNewGrDialog &d) {
+        ++shown;
+        fontsPage = d.OpenFontsPage;
+        return int(QDialog::Accepted);
+    });
+    graphs->ChangeFont();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(fontsPage);
+    EXPECT_EQ(graphs->UndoStack()->Count(), 1);
+}
+
+// A frequency table sent with no results window open makes one that joins
+// the graphs window's frame and is shown, as the analysis commands make
+// theirs; the graphs window stays in front.
+TEST_F(GraphBuildersTest, FrequencyTableMakesItsResultsWindowInTheFrame)
+{
+    QMdiArea area;
+    area.addSubWindow(graphs.get());
+    area.show();
+    graphs->show();
+    ASSERT_EQ(ResultsWin, nullptr);
+    THistGraphOptions o;
+    o.Kind = htRose;
+    o.PrintFreqTab = true;
+    ASSERT_EQ(AddHistogram(*graphs, *stats, o, THistDialogKind::Hist, formats, &ds), 0);
+    ASSERT_NE(ResultsWin, nullptr);
+    EXPECT_EQ(ResultsWin->mdiArea(), &area);
+    EXPECT_TRUE(area.subWindowList().contains(ResultsWin));
+    EXPECT_TRUE(ResultsWin->isVisible());
+    EXPECT_EQ(area.activeSubWindow(), graphs.get());
+    // Released before the area, which would otherwise delete its windows.
+    TDRVForm::Destroy(ResultsWin);
+    area.removeSubWindow(graphs.get());
 }

@@ -1,11 +1,14 @@
 // The scatter family: the von Mises quantiles of a probability plot against
-// one std::sort of as many values (the plot sorts its sample as well), and a
+// one std::sort of as many values (the plot sorts its sample as well), the
+// whole von Mises plot of 10^6 angles from its data to a PNG, and a
 // scatterplot recorded and replayed at 10^5 and 10^6 points, which must grow
 // in proportion to the points.
 #include "RatioReporter.h"
 
 #include "drawing/CanvasPlayer.h"
+#include "export/ChartExport.h"
 #include "scatter/DRVScatterChart.h"
+#include "scatter/DRVUniformChart.h"
 #include "scatter/QuantilePlot.h"
 
 #include <QGuiApplication>
@@ -15,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <random>
@@ -46,6 +50,51 @@ void BM_SortBaseline(benchmark::State &state)
         for (double &v : values)
             v = angle(random);
         state.ResumeTiming();
+        std::sort(values.begin(), values.end());
+        benchmark::DoNotOptimize(values.data());
+    }
+}
+
+constexpr int LargePlotCount = 1000000;
+
+// A million angles about 90 degrees (a von Mises sample of kappa 4 would do as
+// well: only their order and spread matter to the plot).
+TDRVDynArrayDouble LargeSample()
+{
+    std::mt19937_64 random(20261217);
+    std::normal_distribution<double> angle(90, 30);
+    TDRVDynArrayDouble y(static_cast<std::size_t>(LargePlotCount));
+    for (double &v : y)
+        v = std::fmod(std::fmod(angle(random), 360.0) + 360.0, 360.0);
+    return y;
+}
+
+// What the user waits for between OK and the PNG file: the von Mises Q-Q plot
+// of a million angles made (quantiles and sorted sample), drawn at the page
+// size and written as a PNG.
+void BM_VonMisesPlotToPng(benchmark::State &state)
+{
+    const TDRVDynArrayDouble y = LargeSample();
+    const TDRVDynArrayDouble x(y.size(), 0.0);
+    const TDRVDynArrayInt index(y.size(), 0);
+    for (auto _ : state) {
+        TDRVUniformChart chart;
+        chart.SetQuantileKind(TDRVUniformChart::VonMisesKind);
+        chart.SetMeanDirection(90);
+        chart.SetKappa(3.6);
+        chart.SetData(x, y, {}, index, nullptr, LargePlotCount, -1);
+        chart.RenderTo(392, 431, ScreenPixelsPerInch);
+        const QImage image = RenderChartImage(chart.List(), clWhite);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+// The same million angles, copied and sorted.
+void BM_SortMillionBaseline(benchmark::State &state)
+{
+    const TDRVDynArrayDouble y = LargeSample();
+    for (auto _ : state) {
+        std::vector<double> values(y.begin(), y.end());
         std::sort(values.begin(), values.end());
         benchmark::DoNotOptimize(values.data());
     }
@@ -92,6 +141,8 @@ void BM_ScatterRecordAndReplay(benchmark::State &state)
 
 BENCHMARK(BM_VonMisesQuantiles)->Arg(2)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortBaseline)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VonMisesPlotToPng)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_SortMillionBaseline)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScatterRecordAndReplay)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
@@ -103,6 +154,8 @@ int main(int argc, char **argv)
         argc, argv,
         {{"von Mises quantiles of 10^5, kappa 2 / sort", "BM_VonMisesQuantiles/2", "BM_SortBaseline", 20},
          {"von Mises quantiles of 10^5, kappa 50 / sort", "BM_VonMisesQuantiles/50", "BM_SortBaseline", 20},
+         {"von Mises Q-Q plot of 10^6 angles to PNG / sort of 10^6", "BM_VonMisesPlotToPng", "BM_SortMillionBaseline",
+          5},
          {"scatter record and replay, 10^6 vs 10^5 points", "BM_ScatterRecordAndReplay/1000000",
           "BM_ScatterRecordAndReplay/100000", 12}});
 }

@@ -16,6 +16,7 @@
 #include "dispatch/DispatchScope.h"
 #include "dispatch/DispatchSupport.h"
 #include "editing/GraphEditor.h"
+#include "graphs/GraphPages.h"
 #include "graphs/GraphicsWin.h"
 #include "view/ChartView.h"
 #include "dialogs/RadioGroup.h"
@@ -35,6 +36,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -498,10 +500,52 @@ TEST_F(DispatchCommandsTest, VonMisesPlotNamesTheSampleWithoutConcentrationAndDr
     frame.GraphDistributionExecute();
     ASSERT_EQ(host.ui().messages().size(), 1);
     const QString text = host.ui().messageTexts().first();
-    EXPECT_TRUE(text.contains(QStringLiteral("Cannot create von Mises distribution plot for"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("plot for Dir"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Cannot create von Mises distribution plots for"))) << text.toStdString();
+    // The message names the variable and the subgroup.
+    EXPECT_TRUE(text.contains(QStringLiteral("Dir, subgroup \"x\""))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("subgroup \"y\""))) << text.toStdString();
     EXPECT_EQ(GraphPages() - pages, 2); // y and the missing site
     SaveWindow(GraphicsWin, QStringLiteral("distribution-vonmises"));
+}
+
+// When no sample can be plotted, one message names them all and the graphs
+// window gets no empty group (which a desktop would save and restore).
+TEST_F(DispatchCommandsTest, VonMisesPlotOfNoUsableSampleMakesNoGroup)
+{
+    // Directions evenly spread over the circle (R = 0 up to rounding): over
+    // the whole sample, or within each site.
+    TVexVariable *dir = Data().GetVariable(DirIndex);
+    const auto spread = [&](bool BySite) {
+        std::map<std::string, int> size, seen;
+        for (int i = 0; i < N; ++i)
+            ++size[BySite ? Site[i] : ""];
+        for (int i = 0; i < N; ++i) {
+            const std::string key = BySite ? Site[i] : "";
+            dir->SetAsFloat(i + 1, 360.0 * seen[key]++ / size[key]);
+        }
+    };
+    struct TCase
+    {
+        const char *Name;
+        bool Subgroups;
+        int Listed;
+    };
+    const TCase cases[] = {{"whole sample", false, 1}, {"subgroups", true, 3}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        spread(c.Subgroups);
+        host.ui().clearMessages();
+        const int pages = GraphPages();
+        const int groups = GraphicsWin ? GraphicsWin->Pages().GroupCount() : 0;
+        Answer<TDistGrDialog>({{DirIndex}, c.Subgroups}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(1); });
+        frame.GraphDistributionExecute();
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        const QString text = host.ui().messageTexts().first();
+        EXPECT_EQ(text.count(QStringLiteral("Dir")), c.Listed) << text.toStdString();
+        EXPECT_EQ(GraphPages(), pages);
+        ASSERT_NE(GraphicsWin, nullptr);
+        EXPECT_EQ(GraphicsWin->Pages().GroupCount(), groups);
+    }
 }
 
 TEST_F(DispatchCommandsTest, SecondOrderResultsThatCannotBeComputedPrintStars)

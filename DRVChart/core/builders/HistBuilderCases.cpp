@@ -1,6 +1,8 @@
 #include "builders/HistBuilderCases.h"
 
 #include "base/MissingMarkers.h"
+#include "basic/VexBasicStats.h"
+#include "interaction/MessageDialogs.h"
 #include "hist/DRVHistChart.h"
 #include "scatter/QuantilePlot.h"
 #include "secondorder/SubgroupCases.h"
@@ -279,6 +281,18 @@ std::optional<std::vector<double>> QQPlotPositions(const std::vector<double> &An
     for (double a : Angles)
         out.push_back(HalfAngleSine(a, Median));
     return out;
+}
+
+bool RefuseEmptySample(const TVexBasicStats &Stats)
+{
+    if (Stats.GetCount() > 0)
+        return false;
+    // A builder used to reach the chart's setters with the statistics' markers
+    // and stop with "Illegal value for a vector length (-999)", or to make an
+    // empty page.
+    ShowErrorMessage(QStringLiteral("The sample \"%1\" has no values, so it cannot be plotted.")
+                         .arg(Stats.SampleName()));
+    return true;
 }
 
 QString NoMedianMessage(const QString &SampleName)

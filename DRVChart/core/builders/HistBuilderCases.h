@@ -12,6 +12,7 @@
 #include <vector>
 
 class TDRVHistChart;
+class TVexBasicStats;
 class TResultsOutput;
 
 // The cases, groups, classes and titles of the graphs the graphs window
@@ -148,3 +149,6 @@ inline constexpr double StatsNotComputed = -999;
 std::optional<std::vector<double>> QQPlotPositions(const std::vector<double> &Angles, double Median);
 // The message that refuses a Q-Q plot of a sample without a median.
 QString NoMedianMessage(const QString &SampleName);
+// Whether a builder must refuse Stats for having no values; it then says so,
+// naming the sample, and the builder adds no page.
+bool RefuseEmptySample(const TVexBasicStats &Stats);

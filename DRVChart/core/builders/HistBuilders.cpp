@@ -3,6 +3,7 @@
 #include "basic/VexBasicStats.h"
 #include "lists/StatsList.h"
 #include "secondorder/Vex2ndStats.h"
+#include "builders/HistBuilderCases.h"
 #include "builders/HistOptionsToChart.h"
 #include "dataset/VexDataSet.h"
 #include "hist/VexHistChart.h"
@@ -209,6 +210,8 @@ void SetSubgroupStatistics(TVexHistChart &Chart, const TVexBasicStats &Stats)
 int AddHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const THistGraphOptions &Options,
                  THistDialogKind Dialog, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
+    if (RefuseEmptySample(Stats))
+        return -1;
     int page = -1;
     TVexHistChart *chart = AddChartPage<TVexHistChart>(Sink, Formats, page);
     if (!chart)

@@ -222,6 +222,8 @@ std::vector<double> QQPositionsOf(const TVexBasicStats &S, const std::vector<dou
 int AddQQPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats1, const TVexBasicStats &Stats2,
               const TScatterGraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
+    if (RefuseEmptySample(Stats1) || RefuseEmptySample(Stats2))
+        return -1;
     int page = -1;
     TDRVUniformChart *chart = AddChartPage<TDRVUniformChart>(Sink, Formats, page);
     if (!chart)
@@ -265,6 +267,8 @@ int AddQQPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats1, const TVexBasi
 int AddDistributionPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats, const TDistGraphOptions &Options,
                         const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
+    if (RefuseEmptySample(Stats))
+        return -1;
     int page = -1;
     TDRVUniformChart *chart = AddChartPage<TDRVUniformChart>(Sink, Formats, page);
     if (!chart)

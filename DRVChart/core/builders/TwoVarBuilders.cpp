@@ -57,6 +57,8 @@ void SetYearUnits(TVexHistChart &Chart, const TVexBasicStats &Stats)
 int AddTwoVarHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const TVexVariable &V2,
                        const THist2GraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
+    if (RefuseEmptySample(Stats))
+        return -1;
     int page = -1;
     TVexHistChart *chart = AddChartPage<TVexHistChart>(Sink, Formats, page);
     if (!chart)
@@ -136,6 +138,8 @@ int AddTwoVarHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const 
 int AddCircLinPlot(TGraphPageSink &Sink, const TVexBasicStats &Stats, const TVexVariable &V2,
                    const TCircLinGraphOptions &Options, const FormatSettings &Formats, const TVex2Dat *DataSet)
 {
+    if (RefuseEmptySample(Stats))
+        return -1;
     int page = -1;
     TVexHistChart *chart = AddChartPage<TVexHistChart>(Sink, Formats, page);
     if (!chart)

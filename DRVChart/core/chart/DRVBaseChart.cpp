@@ -330,6 +330,10 @@ TDisplayList TDRVBaseChart::RecordChart(int Height, int Width, int PixelsPerInch
     SetUpdating(true);
     try {
         ResetCanvas(canvas);
+        // The background belongs to the picture: the raster exports fill it
+        // under the list, but metafiles, SVG and printed pages only have
+        // what the list draws, and showed the titles' coloured boxes on white.
+        canvas.FillRect(TRect{0, 0, Width, Height});
         DrawChart(canvas);
     } catch (...) {
         SetUpdating(false);

@@ -5,16 +5,15 @@
 #include "values/NumberRoutines.h"
 #include "values/NumberText.h"
 
-namespace {
-
-// -999 stands for "no mean"; any other direction lies in 0..360, both ends
-// included. The marker is compared exactly as it is stored.
-bool IsDirectionOrNone(double X)
+bool IsHistDirectionOrNone(double X)
 {
     return X == NotComputedValue || (X >= 0 && X <= 360);
 }
 
-} // namespace
+bool IsHistVectorLength(double X)
+{
+    return X >= 0 && X <= 1;
+}
 
 TDRVBaseHistChart::TDRVBaseHistChart(QObject *parent)
     : TDRVBaseChart(parent)
@@ -27,14 +26,14 @@ TDRVBaseHistChart::~TDRVBaseHistChart() = default;
 
 void TDRVBaseHistChart::SetMean(double X)
 {
-    if (!IsDirectionOrNone(X))
+    if (!IsHistDirectionOrNone(X))
         throw EVexError(QStringLiteral("Illegal value for a mean vector (%1)").arg(FormatGeneral(X, Formats(), 15)));
     FMeanAngle = X;
 }
 
 void TDRVBaseHistChart::SetVectorLength(double X)
 {
-    if (!(X >= 0 && X <= 1))
+    if (!IsHistVectorLength(X))
         throw EVexError(
             QStringLiteral("Illegal value for a vector length (%1)").arg(FormatGeneral(X, Formats(), 15)));
     FMeanVectorLength = X;
@@ -42,7 +41,7 @@ void TDRVBaseHistChart::SetVectorLength(double X)
 
 void TDRVBaseHistChart::SetWeightedMean(double X)
 {
-    if (!IsDirectionOrNone(X))
+    if (!IsHistDirectionOrNone(X))
         throw EVexError(QStringLiteral("Illegal value for a weighted mean vector (%1)")
                             .arg(FormatGeneral(X, Formats(), 15)));
     FWeightedMeanAngle = X;

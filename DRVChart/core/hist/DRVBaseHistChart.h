@@ -22,6 +22,13 @@ enum TStatsOverlay : std::uint8_t {
     soEllipse,
 };
 
+// The rules of the statistics setters, which the readers of saved charts
+// apply too. A direction is NotComputedValue ("no mean", compared exactly as
+// stored) or lies in 0..360, both ends included; a mean vector length lies
+// in 0..1.
+bool IsHistDirectionOrNone(double X);
+bool IsHistVectorLength(double X);
+
 // The base of the circular and linear histograms: besides the chart base it
 // carries the sample's statistics that the overlays draw, the class width, the
 // frequency table and the statistics of every subgroup with their grand mean.

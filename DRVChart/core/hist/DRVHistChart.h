@@ -196,6 +196,9 @@ protected:
     // The statistics drawn over the plot, the last step of a drawing.
     struct TOverlaySet;
     void DrawStatsOverlays(TChartCanvas &Canvas);
+    // The pixel radius of the Rayleigh test's critical circle when the chart
+    // shows one and it can be computed (none otherwise).
+    std::optional<int> CriticalCircleRadius() const;
     void DrawStatsOverlay(TChartCanvas &Canvas, const TOverlaySet &Set, TSymbolKind Symbol);
     // Arcs at Radius + TickLen div 3 over Direction +- C (degrees on the circle).
     void DrawConfidenceArcs(TChartCanvas &Canvas, bool FullCircle, double Radius, double C, double Direction);

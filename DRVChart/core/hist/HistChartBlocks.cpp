@@ -69,6 +69,19 @@ void WriteSubStatsList(QIODevice &Stream, const TSubStatsListRecord &List)
     WriteStreamDouble(Stream, List.GrandR);
 }
 
+namespace {
+
+// A stored statistic passes the rule of its setter, or the stream is corrupt:
+// drawing a refused value would put it on the picture as it stands.
+void CheckStoredStatistic(double Value, bool (*Rule)(double), const char *Field)
+{
+    if (!Rule(Value))
+        throw EVexDataCorrupt(
+            QStringLiteral("Corrupt stream: %1 of %2 is not allowed").arg(QString::fromLatin1(Field)).arg(Value));
+}
+
+} // namespace
+
 void ReadSubStatsList(QIODevice &Stream, std::uint16_t Version, TSubStatsListRecord &List)
 {
     const std::int32_t count = ReadStreamCount(Stream, SubStatsItemBytes(Version));
@@ -77,6 +90,7 @@ void ReadSubStatsList(QIODevice &Stream, std::uint16_t Version, TSubStatsListRec
     for (std::int32_t i = 0; i < count; ++i) {
         TSubStatsRecord item;
         item.MeanAngle = ReadStreamDouble(Stream);
+        CheckStoredStatistic(item.MeanAngle, IsHistDirectionOrNone, "MeanAngle");
         item.ConfInt95 = ReadStreamDouble(Stream);
         item.ConfInt99 = ReadStreamDouble(Stream);
         item.R = ReadStreamDouble(Stream);
@@ -96,6 +110,7 @@ void ReadSubStatsList(QIODevice &Stream, std::uint16_t Version, TSubStatsListRec
     List.Items = std::move(items);
     if (Version >= 7) {
         List.GrandMeanAngle = ReadStreamDouble(Stream);
+        CheckStoredStatistic(List.GrandMeanAngle, IsHistDirectionOrNone, "GrandMeanAngle");
         List.GrandR = ReadStreamDouble(Stream);
     }
 }
@@ -142,6 +157,7 @@ void ReadHistBaseBlock(QIODevice &Stream, std::uint16_t Version, bool WithData, 
     Block.Axial = ReadStreamBool(Stream, "Axial");
     Block.KappaTooSmall = ReadStreamBool(Stream, "KappaTooSmall");
     Block.MeanAngle = ReadStreamDouble(Stream);
+    CheckStoredStatistic(Block.MeanAngle, IsHistDirectionOrNone, "MeanAngle");
     Block.ConfInt95 = ReadStreamDouble(Stream);
     Block.ConfInt99 = ReadStreamDouble(Stream);
     Block.StatsOverlay = ReadStreamEnum(Stream, Ranges.StatsOverlayCount, "StatsOverlay");
@@ -152,6 +168,7 @@ void ReadHistBaseBlock(QIODevice &Stream, std::uint16_t Version, bool WithData, 
                                   .arg(MinStoredClassWidth)
                                   .arg(MaxStoredClassWidth));
     Block.R = ReadStreamDouble(Stream);
+    CheckStoredStatistic(Block.R, IsHistVectorLength, "R");
     Block.CentredClasses = ReadStreamBool(Stream, "CentredClasses");
     Block.TwoVariables = ReadStreamBool(Stream, "TwoVariables");
     if (WithData)
@@ -170,6 +187,7 @@ void ReadHistBaseBlock(QIODevice &Stream, std::uint16_t Version, bool WithData, 
         Block.DaysInYear = ReadStreamIntIn(Stream, 0, MaxStoredDaysInYear, "DaysInYear");
         Block.WeeksInYear = ReadStreamIntIn(Stream, 0, MaxStoredWeeksInYear, "WeeksInYear");
         Block.WeightedMeanAngle = ReadStreamDouble(Stream);
+        CheckStoredStatistic(Block.WeightedMeanAngle, IsHistDirectionOrNone, "WeightedMeanAngle");
         ReadStreamStr(Stream, Block.SecondName);
     }
     if (Version >= 5) {

@@ -2,6 +2,8 @@
 
 #include "hist/DRVHistChart.h"
 
+#include "chart/ChartPixels.h"
+
 #include "base/MissingMarkers.h"
 #include "base/VexExceptions.h"
 #include "values/NumberRoutines.h"
@@ -21,12 +23,12 @@ constexpr double MaxDrawRadius = 1e7;
 
 int RoundEven(double x)
 {
-    return static_cast<int>(std::nearbyint(x));
+    return PixelRound(x);
 }
 
 int Trunc(double x)
 {
-    return static_cast<int>(std::trunc(x));
+    return PixelTrunc(x);
 }
 
 double EntryAt(const TFreqTable &Table, int Row, int Column)
@@ -787,9 +789,14 @@ void TDRVHistChart::DrawCircleNotes(TChartCanvas &Canvas)
             Canvas.TextOut(x0, H - th, QStringLiteral("Each symbol = %1 observations").arg(FSymbolsPerDot));
         }
     }
+    int line = symbolNote ? 2 : 1;
     if ((StatsOverlay() == soWeightedMean || StatsOverlay() == soWeightedRVector) && !SecondName().isEmpty())
-        Canvas.TextOut(x0, symbolNote ? H - 2 * th : H - th,
-                       QStringLiteral("Mean weighted by \"%1\"").arg(SecondName()));
+        Canvas.TextOut(x0, H - line++ * th, QStringLiteral("Mean weighted by \"%1\"").arg(SecondName()));
+    if (const std::optional<int> r = CriticalCircleRadius(); r && *r > FOuterRadiusPx)
+        Canvas.TextOut(x0, H - line * th,
+                       QStringLiteral("n = %1 is too small for a Rayleigh critical circle at p = %2")
+                           .arg(CaseCount())
+                           .arg(FormatGeneral(CriticalP(), Formats(), 15)));
     ResetCanvas(Canvas);
 }
 

@@ -4,6 +4,8 @@
 
 #include "hist/DRVHistChart.h"
 
+#include "chart/ChartPixels.h"
+
 #include "base/MissingMarkers.h"
 #include "distributions/VonMises.h"
 
@@ -18,12 +20,12 @@ constexpr char GrandMeanLabel[] = "Grand mean";
 
 int RoundEven(double x)
 {
-    return static_cast<int>(std::nearbyint(x));
+    return PixelRound(x);
 }
 
 int Trunc(double x)
 {
-    return static_cast<int>(std::trunc(x));
+    return PixelTrunc(x);
 }
 
 // Means and intervals that could not be computed hold NotComputedValue, which
@@ -131,6 +133,24 @@ TDRVHistChart::TOverlaySet TDRVHistChart::GrandMeanOverlaySet() const
     return set;
 }
 
+std::optional<int> TDRVHistChart::CriticalCircleRadius() const
+{
+    const TStatsOverlay overlay = StatsOverlay();
+    // The critical circle is a mean vector length, which a linear axis does not show.
+    if (overlay == soNone || !PlotCritical() || SubgroupMeans() || overlay == soWeightedMean || overlay == soWeightedRVector
+        || InHistTypes(LinearHistTypes, FHistType))
+        return std::nullopt;
+    const double p = RayleighCriticalR(CaseCount(), CriticalP());
+    // A critical length that cannot be computed (p <= 0, or no root for
+    // one case at small p) draws no circle.
+    if (!HasValue(p) || p < 0)
+        return std::nullopt;
+    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
+    const double R = FOuterRadiusPx;
+    const double r0 = FBasalRadiusPx;
+    return RoundEven(outerRaw ? r0 * p : r0 + (R - r0) * p);
+}
+
 void TDRVHistChart::DrawStatsOverlays(TChartCanvas &Canvas)
 {
     const TStatsOverlay overlay = StatsOverlay();
@@ -138,29 +158,21 @@ void TDRVHistChart::DrawStatsOverlays(TChartCanvas &Canvas)
         return;
     ResetCanvas(Canvas);
     const bool linear = InHistTypes(LinearHistTypes, FHistType);
-    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
     const bool mono = PatternedBars();
     // Lines in the colour of the first series are drawn inverting, so that
     // they stay visible over its bars.
     const bool invert = mono || GetSeriesColor(0) == StatsLinesColor();
     const TCanvasPen statsPen{mono ? clBlack : StatsLinesColor(), StatsPenStyle(), ScaleWidth(StatsPenWidth())};
 
-    // The critical circle is a mean vector length, which a linear axis does not show.
-    if (PlotCritical() && !SubgroupMeans() && overlay != soWeightedMean && overlay != soWeightedRVector && !linear) {
-        const double p = RayleighCriticalR(CaseCount(), CriticalP());
-        // A critical length that cannot be computed (p <= 0, or no root for
-        // one case at small p) draws no circle.
-        if (HasValue(p) && p >= 0) {
-            const double R = FOuterRadiusPx;
-            const double r0 = FBasalRadiusPx;
-            const int r = RoundEven(outerRaw ? r0 * p : r0 + (R - r0) * p);
-            const QPoint c = Centre();
-            Canvas.SetBrushStyle(bsClear);
-            Canvas.SetPen(TCanvasPen{StatsLinesColor(), StatsPenStyle(), ScaleWidth(StatsPenWidth())});
-            Canvas.SetRop2(GetSeriesColor(0) == StatsLinesColor() ? R2_NOT : R2_COPYPEN);
-            Canvas.Ellipse(TRect{c.x() - r, c.y() - r, c.x() + r, c.y() + r});
-            Canvas.SetRop2(R2_COPYPEN);
-        }
+    // A critical circle beyond the outer ring (a sample too small for the
+    // level: its critical length exceeds 1) is not drawn; the notes say why.
+    if (const std::optional<int> r = CriticalCircleRadius(); r && *r <= FOuterRadiusPx) {
+        const QPoint c = Centre();
+        Canvas.SetBrushStyle(bsClear);
+        Canvas.SetPen(TCanvasPen{StatsLinesColor(), StatsPenStyle(), ScaleWidth(StatsPenWidth())});
+        Canvas.SetRop2(GetSeriesColor(0) == StatsLinesColor() ? R2_NOT : R2_COPYPEN);
+        Canvas.Ellipse(TRect{c.x() - *r, c.y() - *r, c.x() + *r, c.y() + *r});
+        Canvas.SetRop2(R2_COPYPEN);
     }
 
     Canvas.SetPen(statsPen);

@@ -1,5 +1,7 @@
 #include "scatter/DRVScatterChart.h"
 
+#include "chart/ChartPixels.h"
+
 #include "base/MissingMarkers.h"
 
 #include <algorithm>
@@ -68,9 +70,12 @@ void TDRVScatterChart::SetLineMode(std::uint8_t Value)
     Changed();
 }
 
-int TDRVScatterChart::SymbolPixels(int RenderWidth, int RenderHeight) const
+int TDRVScatterChart::SymbolPixels(int RenderWidth, int RenderHeight, int PixelsPerInch) const
 {
-    return std::max(1, ChartRound((RenderHeight + RenderWidth) / 600.0) * SymbolSize());
+    // The page rule alone gave 1- or 2-pixel dots at the default page size.
+    const int own = PixelRound(double(SymbolSize()) * MinSymbolPixels * std::max(PixelsPerInch, 1)
+                               / ScreenPixelsPerInch);
+    return std::max({1, own, ChartRound((RenderHeight + RenderWidth) / 600.0) * SymbolSize()});
 }
 
 void TDRVScatterChart::PointSeries(bool HasGroups, int g, int &SymbolIndex, int &ColourIndex) const
@@ -119,7 +124,7 @@ void TDRVScatterChart::DrawPoints(TChartCanvas &Canvas)
 {
     const TScatterAxis xAxis(LogX(), XMin(), XMax());
     const TScatterAxis yAxis(LogY(), YMin(), YMax());
-    const int size = SymbolPixels(RenderWidth(), RenderHeight());
+    const int size = SymbolPixels(RenderWidth(), RenderHeight(), Canvas.PixelsPerInch());
     const TDRVDynArrayDouble &x = XData();
     const TDRVDynArrayDouble &y = YData();
     const TDRVDynArrayInt &groups = GroupIndex();
@@ -129,14 +134,19 @@ void TDRVScatterChart::DrawPoints(TChartCanvas &Canvas)
 
     Canvas.SetPenStyle(psSolid);
     Canvas.SetBrushStyle(bsSolid);
+    struct TDrawnSymbol
+    {
+        int X = INT_MIN;
+        int Y = INT_MIN;
+        int Symbol = -1;
+        int Colour = -1;
+        bool operator==(const TDrawnSymbol &) const = default;
+    };
+    TDrawnSymbol last;
     for (std::size_t i = 0; i < count; ++i) {
         int symbol = 0;
         int colour = 0;
         PointSeries(hasGroups && i < groups.size(), hasGroups && i < groups.size() ? groups[i] : 0, symbol, colour);
-        const TColor c = GetSeriesColor(colour);
-        Canvas.SetPen(TCanvasPen{OutlineSymbols() ? clBlack : c, psSolid, 1});
-        Canvas.SetBrush(TCanvasBrush{c, bsSolid});
-
         const std::optional<int> u = xAxis.Offset(x[i], FPlotWidth);
         if (!u)
             continue;
@@ -149,6 +159,16 @@ void TDRVScatterChart::DrawPoints(TChartCanvas &Canvas)
         const int py = FPlotBottom - *v;
         if (py < FPlotBottom - FPlotHeight || py > FPlotBottom)
             continue;
+        // A symbol on the very pixel of the one drawn just before, in its
+        // series, changes nothing in the picture: a plot of a million
+        // sorted angles draws each pixel's symbol once.
+        const TDrawnSymbol drawn{px, py, symbol, colour};
+        if (drawn == last)
+            continue;
+        last = drawn;
+        const TColor c = GetSeriesColor(colour);
+        Canvas.SetPen(TCanvasPen{OutlineSymbols() ? clBlack : c, psSolid, 1});
+        Canvas.SetBrush(TCanvasBrush{c, bsSolid});
         DrawSymbol(Canvas, QPoint(px, py), size, 0, GetSeriesSymbol(symbol));
     }
 }

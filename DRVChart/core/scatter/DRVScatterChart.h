@@ -35,9 +35,12 @@ public:
     int PointCount() const { return FPointCount; }
     void SetPointCount(int Value) { FPointCount = Value; }
 
-    // The pixel size of the point symbols at a render size: SymbolSize per
-    // 600 pixels of height plus width, at least 1.
-    int SymbolPixels(int RenderWidth, int RenderHeight) const;
+    // The pixel size of the point symbols at a render size and resolution:
+    // SymbolSize per 600 pixels of height plus width, but never below the
+    // symbol's own size (SymbolSize times MinSymbolPixels at 96 dpi, scaled
+    // with the resolution), so that points stay visible on small pages.
+    int SymbolPixels(int RenderWidth, int RenderHeight, int PixelsPerInch = ScreenPixelsPerInch) const;
+    static constexpr int MinSymbolPixels = 3;
     // Series index of the symbol and of the colour of a point of group g
     // (MissingInt: the missing group, drawn as the last group name) by
     // SubgroupRepresentation; HasGroups false draws series 0 for both.

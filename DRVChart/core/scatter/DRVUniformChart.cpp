@@ -2,6 +2,7 @@
 
 #include "base/VexExceptions.h"
 #include "distributions/VonMises.h"
+#include "interaction/StatusCtrls.h"
 #include "scatter/QuantilePlot.h"
 #include "storage/HugeArraySort.h"
 #include "values/AxisScale.h"
@@ -164,7 +165,12 @@ void TDRVUniformChart::ComputeQuantiles()
         // to compare with: no points rather than uniform quantiles under a
         // von Mises title.
         if (std::isfinite(FKappa) && FKappa > 0 && FKappa <= MaxVonMisesKappa) {
-            const std::vector<double> q = VonMisesPlotQuantiles(n, std::numbers::pi, FKappa);
+            // A long computation meets the user's Cancel (and lets the
+            // window repaint) while the busy state lasts.
+            const std::vector<double> q = VonMisesPlotQuantiles(n, std::numbers::pi, FKappa, [](int) {
+                if (StatusCtrls && StatusCtrls->Busy())
+                    StatusCtrls->Idle();
+            });
             for (const double quantile : q)
                 x.push_back(std::sin((quantile - std::numbers::pi) / 2));
             const double mean = FMeanDirection;

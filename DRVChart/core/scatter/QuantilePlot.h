@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 // The numbers of probability and quantile-quantile plots of angles.
@@ -22,5 +23,10 @@ double HalfAngleSine(double Angle, double Centre);
 // MaxVonMisesKappa) at the probabilities i / (n + 1), i = 1 .. n: the series
 // of the distribution is made once, and each quantile is found by Newton
 // steps kept inside a bracket that starts at the quantile before it (the
-// probabilities rise), to a probability within 1e-12 of its target.
-std::vector<double> VonMisesPlotQuantiles(int n, double Mean, double kappa);
+// probabilities rise), to a probability within 1e-12 of its target. Above ten
+// thousand quantiles most are stepped on from the one before by the density's
+// integral, with the series met again every 256 quantiles (the same accuracy
+// at a small part of the cost). Progress, when given, hears the count done
+// every 65536 quantiles and may raise to stop.
+std::vector<double> VonMisesPlotQuantiles(int n, double Mean, double kappa,
+                                          const std::function<void(int)> &Progress = {});

@@ -104,8 +104,12 @@ void TListPlayer::ApplyPen()
     QPen pen(color);
     if (FPen.Width <= 1) {
         // A one-pixel pen stays one device pixel under any transformation, and
-        // leaves out the last pixel of a line.
-        pen.setWidth(1);
+        // leaves out the last pixel of a line. A styled one is as wide as a
+        // screen pixel on the device, so that its dots and dashes (measured
+        // in pen widths) keep their screen size: at a printer's resolution
+        // dots of one device pixel merge into a solid line.
+        const bool styled = FPen.Style != psSolid && FPen.Style != psInsideFrame;
+        pen.setWidth(styled ? std::max(1, static_cast<int>(std::lround(FList.PixelsPerInch / 96.0))) : 1);
         pen.setCosmetic(true);
         pen.setCapStyle(Qt::FlatCap);
         pen.setJoinStyle(Qt::MiterJoin);

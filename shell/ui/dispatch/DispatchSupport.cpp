@@ -22,7 +22,14 @@ const QString AxialQuestion = QStringLiteral(
     "Angle variable type (0-360\u00B0). This could cause the standard deviation ellipse to be different. \r\n\r\n"
     "Do you want to change your data to the Axial type?");
 const QString NoVonMisesPlot = QStringLiteral(
-    "Cannot create von Mises distribution plot for %1\r\n\r\nConcentration is zero or not calculated.");
+    "Cannot create von Mises distribution plots for:\r\n\r\n%1\r\n\r\nConcentration is zero or not calculated.");
+
+QString SampleTitle(const TVexBasicStats &Sample)
+{
+    if (Sample.GroupVariable() == nullptr)
+        return Sample.SampleName();
+    return QStringLiteral("%1, subgroup \"%2\"").arg(Sample.SampleName(), Sample.GroupLabel());
+}
 } // namespace DispatchTexts
 
 std::vector<TDispatchItem> ResolveItems(const TVex2Dat &DataSet, const std::vector<int> &Indexes)

@@ -24,7 +24,9 @@ namespace DispatchTexts {
 extern const QString Calculating; // "Calculating statistics..."
 extern const QString Drawing;     // "Drawing graphs..."
 extern const QString AxialQuestion;
-extern const QString NoVonMisesPlot; // %1: the sample's name
+extern const QString NoVonMisesPlot; // %1: the samples' titles, a line each
+// A sample as messages name it: its variable, and its subgroup when it has one.
+QString SampleTitle(const TVexBasicStats &Sample);
 } // namespace DispatchTexts
 
 // Where the commands put a new document window (the frame's MDI area).

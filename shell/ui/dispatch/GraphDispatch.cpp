@@ -26,6 +26,8 @@
 #include <QRadioButton>
 #include <QMdiArea>
 
+#include <functional>
+
 namespace {
 
 const QString RawDataCaption = QStringLiteral("Raw Data");
@@ -59,9 +61,8 @@ public:
         : m_scope(Scope)
         , m_selection(Selection)
         , m_win(EnsureGraphicsWin(Place))
+        , m_caption(Caption)
     {
-        if (!Caption.isEmpty())
-            m_win.AddGroup(Caption, -1, true);
         m_scope.Busy(DispatchTexts::Calculating);
         SetProgressTotal(Selection.ItemCount);
         m_items = ResolveItems(Scope.Working(), Selection.Variables);
@@ -98,17 +99,37 @@ public:
         SetProgressTotal(Total);
     }
 
-    // A page per sample with cases; DrawOne gets the sample and its 0-based index.
+    // A page per sample with cases; DrawOne gets the sample and its 0-based
+    // index. The samples Unplottable refuses are drawn on no page and named
+    // together in one message, Refusal with %1 for their list. The navigator
+    // group is added before the first page, and taken off again when no page
+    // was left in it, so that no empty group is ever made.
     template <typename Draw>
-    void DrawSamples(Draw DrawOne)
+    void DrawSamples(Draw DrawOne, const std::function<bool(const TVexBasicStats &)> &Unplottable = {},
+                     const QString &Refusal = {})
     {
+        std::vector<bool> refused(std::size_t(m_samples.Count()), false);
+        QStringList names;
+        for (std::int32_t i = 1; Unplottable && i <= m_samples.Count(); ++i) {
+            const TVexBasicStats &sample = m_samples.GetItem(i);
+            if (sample.GetCount() > 0 && Unplottable(sample)) {
+                refused[std::size_t(i - 1)] = true;
+                names.append(DispatchTexts::SampleTitle(sample));
+            }
+        }
+        if (!names.isEmpty())
+            ShowInfoMessage(Refusal.arg(names.join(QStringLiteral("\r\n"))));
         StartDrawing(m_samples.Count());
         for (std::int32_t i = 1; i <= m_samples.Count(); ++i) {
             const TVexBasicStats &sample = m_samples.GetItem(i);
-            if (sample.GetCount() > 0)
+            if (sample.GetCount() > 0 && !refused[std::size_t(i - 1)]) {
+                EnsureGroup();
                 DrawOne(sample, std::size_t(i - 1));
+            }
             StepProgress();
         }
+        if (m_groupAdded)
+            TGraphicsWinSink(m_win).RemoveEmptyGroup();
     }
 
     // Raw mode hands out the data set's variables; frequency mode replicas.
@@ -124,9 +145,19 @@ public:
     }
 
 private:
+    void EnsureGroup()
+    {
+        if (m_groupAdded || m_caption.isEmpty())
+            return;
+        m_win.AddGroup(m_caption, -1, true);
+        m_groupAdded = true;
+    }
+
     TDispatchScope &m_scope;
     const TVarSelection &m_selection;
     TGraphicsWin &m_win;
+    const QString m_caption;
+    bool m_groupAdded = false;
     std::vector<TDispatchItem> m_items;
     TSubgroupShape m_shape;
     TStatsList m_samples;
@@ -135,7 +166,9 @@ private:
 // Histograms, raw data plots and distribution plots: one variable per sample.
 template <typename Draw>
 void RunOneVariableGraphs(const TVarSelection &Selection, const TPlaceWindow &Place, const QString &Caption,
-                          bool SinglePlot, Draw DrawOne)
+                          bool SinglePlot, Draw DrawOne,
+                          const std::function<bool(const TVexBasicStats &)> &Unplottable = {},
+                          const QString &Refusal = {})
 {
     TDispatchScope scope;
     scope.Prepare(Selection);
@@ -143,7 +176,8 @@ void RunOneVariableGraphs(const TVarSelection &Selection, const TPlaceWindow &Pl
     auto frequency = run.Frequency();
     run.MakeSamples(PlanGraphSamples(run.Items(), run.Shape(), SinglePlot, !frequency->Active()),
                     [&](const TDispatchItem &Item) { return frequency->Source(Item); });
-    run.DrawSamples([&](const TVexBasicStats &Sample, std::size_t) { DrawOne(run, Sample); });
+    run.DrawSamples([&](const TVexBasicStats &Sample, std::size_t) { DrawOne(run, Sample); }, Unplottable,
+                    Refusal);
 }
 
 // Two-variable histograms and circular-linear plots: the second variable is
@@ -265,15 +299,14 @@ void RunDistributionPlots(const TDistGrDialog &Dialog, const TPlaceWindow &Place
 {
     const TDistGraphOptions options = Dialog.Options();
     const bool vonMises = options.DistType == VonMisesDist;
-    RunOneVariableGraphs(Dialog.Selection(), Place, vonMises ? VonMisesCaption : UniformCaption,
-                         options.SubgrSinglePlot, [&](TGraphRun &Run, const TVexBasicStats &Sample) {
-                             if (vonMises && ConcentrationUnusable(Sample.Kappa())) {
-                                 ShowInfoMessage(DispatchTexts::NoVonMisesPlot.arg(Sample.SampleName()));
-                                 return;
-                             }
-                             AddDistributionPlot(Run.Win(), Sample, options, FormatSettings::System(),
-                                                 &Run.DataSet());
-                         });
+    const auto noConcentration = [](const TVexBasicStats &Sample) { return ConcentrationUnusable(Sample.Kappa()); };
+    RunOneVariableGraphs(
+        Dialog.Selection(), Place, vonMises ? VonMisesCaption : UniformCaption, options.SubgrSinglePlot,
+        [&](TGraphRun &Run, const TVexBasicStats &Sample) {
+            AddDistributionPlot(Run.Win(), Sample, options, FormatSettings::System(), &Run.DataSet());
+        },
+        vonMises ? std::function<bool(const TVexBasicStats &)>(noConcentration) : nullptr,
+        DispatchTexts::NoVonMisesPlot);
 }
 
 void RunTwoVarHistograms(const THist2Dialog &Dialog, const TPlaceWindow &Place)

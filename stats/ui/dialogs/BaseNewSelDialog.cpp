@@ -68,6 +68,10 @@ void TBaseNewSelDialog::BuildControls()
     m_pager = new QTabWidget(this);
     m_pager->setObjectName(QStringLiteral("AdvOfficePager1"));
     m_pager->setTabPosition(QTabWidget::West);
+    // Without scroll buttons the pager asks for the whole tab strip's height,
+    // so every page's tab shows at the dialog's own size (with them Qt caps
+    // the strip at 200 pixels and hides the last tabs behind small arrows).
+    m_pager->setUsesScrollButtons(false);
     m_mainPage = new QWidget(m_pager);
     m_mainPage->setObjectName(QStringLiteral("MainPage"));
     m_optPage = new QWidget(m_pager);

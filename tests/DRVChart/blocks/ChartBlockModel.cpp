@@ -86,18 +86,20 @@ const std::vector<TFieldSpec> UniformFields = {
 };
 
 TFieldSpec Width(const char *Name) { return {Name, K::Width, 0, false, 0, 0}; }
+TFieldSpec Direction(const char *Name, int Version = 0) { return {Name, K::Direction, Version, false, 0, 0}; }
+TFieldSpec Length(const char *Name) { return {Name, K::Length, 0, false, 0, 0}; }
 TFieldSpec Table(const char *Name) { return {Name, K::Table, 0, true, 0, 0}; }
 TFieldSpec SubStats(const char *Name) { return {Name, K::SubStats, 3, false, 0, 0}; }
 
 // The histogram base's block, the histogram's and TVexHistChart's byte.
 const std::vector<TFieldSpec> HistBaseFields = {
-    Bool("Axial"), Bool("KappaTooSmall"), Dbl("MeanAngle"), Dbl("ConfInt95"), Dbl("ConfInt99"),
-    Byte("StatsOverlay", 7), Width("ClassWidth"), Dbl("R"), Bool("CentredClasses"), Bool("TwoVariables"),
+    Bool("Axial"), Bool("KappaTooSmall"), Direction("MeanAngle"), Dbl("ConfInt95"), Dbl("ConfInt99"),
+    Byte("StatsOverlay", 7), Width("ClassWidth"), Length("R"), Bool("CentredClasses"), Bool("TwoVariables"),
     Table("FreqTable"),
     Dbl("Hist.Reserved", 2), Bool("VarArrowhead", 2),
     SubStats("SubStats"), Bool("SubgroupMeans", 3),
     Bool("RotateSymbols", 4), Byte("VarType", 15, 4), Int("DaysInYear", 4, 0, 1000), Int("WeeksInYear", 4, 0, 1000),
-    Dbl("WeightedMeanAngle", 4), Str("SecondName", 4),
+    Direction("WeightedMeanAngle", 4), Str("SecondName", 4),
     Bool("ShowCross", 5), Bool("GridRingsShown", 5), Byte("RadiusLabelPosition", 6, 5), Bool("PlotCritical", 5),
     Dbl("CriticalP", 5), Int("CaseCount", 5, 0, IntMax),
     Dbl("WeightedRScaled", 6), Dbl("WeightedR", 6),
@@ -205,10 +207,19 @@ double RandomWidth(std::mt19937 &Rng)
     return std::uniform_real_distribution<double>(0.001, 360)(Rng);
 }
 
+// A direction the readers accept: none (-999), either end, or one between.
+double RandomDirection(std::mt19937 &Rng)
+{
+    static const double edges[] = {-999, 0, 360};
+    if (Pick(Rng, 0, 1) == 0)
+        return edges[Pick(Rng, 0, std::size(edges) - 1)];
+    return std::uniform_real_distribution<double>(0, 360)(Rng);
+}
+
 TTestSubStats RandomSubStats(std::mt19937 &Rng, const TTestString &Label)
 {
     TTestSubStats s;
-    s.MeanAngle = RandomDouble(Rng);
+    s.MeanAngle = RandomDirection(Rng);
     s.ConfInt95 = RandomDouble(Rng);
     s.ConfInt99 = RandomDouble(Rng);
     s.R = RandomDouble(Rng);
@@ -265,6 +276,12 @@ TFieldValue MakeValue(const TFieldSpec &Field, int Round, std::mt19937 &Rng)
     case K::Width:
         v.Double = least ? 0.001 : most ? 360 : RandomWidth(Rng);
         break;
+    case K::Direction:
+        v.Double = least ? -999 : most ? 360 : RandomDirection(Rng);
+        break;
+    case K::Length:
+        v.Double = least ? 0 : most ? 1 : std::uniform_real_distribution<double>(0, 1)(Rng);
+        break;
     case K::Table: {
         const std::size_t rows = least ? 0 : most ? 20 : static_cast<std::size_t>(Pick(Rng, 0, 3));
         const std::size_t columns = rows == 0 ? 0 : most ? 5000 : static_cast<std::size_t>(Pick(Rng, 1, 6));
@@ -279,7 +296,7 @@ TFieldValue MakeValue(const TFieldSpec &Field, int Round, std::mt19937 &Rng)
         for (int i = 0; i < n; ++i)
             v.SubStats.push_back(RandomSubStats(
                 Rng, most ? TestStrings()[static_cast<std::size_t>(i) % TestStrings().size()] : RandomString(Rng)));
-        v.GrandMeanAngle = least ? 0 : RandomDouble(Rng);
+        v.GrandMeanAngle = least ? 0 : RandomDirection(Rng);
         v.GrandR = least ? 0 : RandomDouble(Rng);
         break;
     }
@@ -448,6 +465,8 @@ QByteArray EncodeModel(const TBlockModel &Model, int Version, bool WithData)
                 PutInt(out, n);
             break;
         case K::Width:
+        case K::Direction:
+        case K::Length:
             PutDouble(out, v.Double);
             break;
         case K::Table:
@@ -510,6 +529,8 @@ TChartDump ExpectedDump(const TBlockModel &Model, int Version, bool WithData, co
             entry = DumpInts(v.Ints);
             break;
         case K::Width:
+        case K::Direction:
+        case K::Length:
             entry = DumpDouble(v.Double);
             break;
         case K::Table:

@@ -17,7 +17,10 @@
 // Width: a histogram's class width, a double within its bounds. Table: a
 // two-dimensional double array. SubStats: the subgroup list block, whose
 // items and grand mean have versions of their own.
-enum class TFieldKind { Int, Double, Byte, String, Strings, Font, Doubles, Ints, Width, Table, SubStats };
+// Direction: a statistic's direction (degrees 0 .. 360, or -999 for none);
+// Length: a mean vector length (0 .. 1). Their readers refuse anything else,
+// as their setters do.
+enum class TFieldKind { Int, Double, Byte, String, Strings, Font, Doubles, Ints, Width, Table, SubStats, Direction, Length };
 
 struct TFieldSpec
 {

@@ -353,6 +353,16 @@ TEST(HistChartBlocks, ValuesOutOfRangeAreCorrupt)
         {"CaseCount", [](THistBaseRecord &b, THistRecord &) { b.CaseCount = -5; }},
         {"MinorTickCount", [](THistBaseRecord &, THistRecord &h) { h.MinorTickCount = -36001; }},
         {"CircleDiam", [](THistBaseRecord &, THistRecord &h) { h.CircleDiam = 17; }},
+        // Statistics their setters refuse: drawn as they stand, a mean of
+        // -1e300 overflowed the pixel coordinates of a linear histogram.
+        {"MeanAngle -1e300", [](THistBaseRecord &b, THistRecord &) { b.MeanAngle = -1e300; }},
+        {"MeanAngle NaN", [](THistBaseRecord &b, THistRecord &) { b.MeanAngle = std::nan(""); }},
+        {"MeanAngle above 360", [](THistBaseRecord &b, THistRecord &) { b.MeanAngle = 360.5; }},
+        {"R above 1", [](THistBaseRecord &b, THistRecord &) { b.R = 1.5; }},
+        {"R marker", [](THistBaseRecord &b, THistRecord &) { b.R = -999; }},
+        {"WeightedMeanAngle", [](THistBaseRecord &b, THistRecord &) { b.WeightedMeanAngle = 1e300; }},
+        {"subgroup MeanAngle", [](THistBaseRecord &b, THistRecord &) { b.SubStats.Items[1].MeanAngle = -0.5; }},
+        {"GrandMeanAngle", [](THistBaseRecord &b, THistRecord &) { b.SubStats.GrandMeanAngle = HUGE_VAL; }},
     };
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);

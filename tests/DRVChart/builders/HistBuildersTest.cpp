@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,21 +107,6 @@ TEST_F(HistBuildersTest, NoGroupSamplePlotsExactlyTheCasesWithoutSubgroup)
     EXPECT_EQ(sink.captions[0], QStringLiteral("Wind - No group"));
 }
 
-TEST_F(HistBuildersTest, RefusedHistogramLeavesNoPage)
-{
-    // A variable whose cases are all blank: the frequency table refuses it
-    // ("all elements are 0") after the page was added.
-    TVexVariable *calm = ds.AddVariable(vtAngles, QStringLiteral("Calm"), -1, 3);
-    for (int i = 1; i <= 3; ++i)
-        calm->SetBlank(i);
-    const TVexBasicStats stats(*calm, nullptr, QString(), 0, 0, nullptr, 0);
-    THistGraphOptions o;
-    EXPECT_ANY_THROW(AddHistogram(sink, stats, o, THistDialogKind::Hist, formats, &ds));
-    EXPECT_TRUE(sink.pages.empty());
-    EXPECT_FALSE(sink.groupOpen);
-    EXPECT_FALSE(sink.edited);
-}
-
 namespace {
 
 // A second variable beside the nine angles: values 0, 5, 12, 35, then
@@ -139,6 +125,40 @@ TVexVariable *AddSpeed(TVex2Dat &ds)
 }
 
 } // namespace
+
+// A sample without values: every builder says so by the sample's name and
+// makes no page (it used to stop with "Illegal value for a vector length
+// (-999)", and the uniform plot made an empty page).
+TEST_F(HistBuildersTest, EmptySampleIsRefusedByNameWithoutPage)
+{
+    TVexVariable *calm = ds.AddVariable(vtAngles, QStringLiteral("Calm"), -1, 3);
+    for (int i = 1; i <= 3; ++i)
+        calm->SetBlank(i);
+    TVexVariable *speed = AddSpeed(ds);
+    const TVexBasicStats stats(*calm, nullptr, QString(), 0, 0, nullptr, 0);
+    const auto full = Sample(QString(), false);
+    ASSERT_EQ(stats.GetCount(), 0);
+    const std::vector<std::pair<const char *, std::function<int()>>> builders = {
+        {"histogram", [&] { return AddHistogram(sink, stats, THistGraphOptions{}, THistDialogKind::Hist, formats, &ds); }},
+        {"raw data", [&] { return AddHistogram(sink, stats, TRawGraphOptions{}, THistDialogKind::Raw, formats, &ds); }},
+        {"uniform", [&] { return AddDistributionPlot(sink, stats, TDistGraphOptions{}, formats, &ds); }},
+        {"Q-Q", [&] { return AddQQPlot(sink, *full, stats, TScatterGraphOptions{}, formats, &ds); }},
+        {"two-variable", [&] { return AddTwoVarHistogram(sink, stats, *speed, THist2GraphOptions{}, formats, &ds); }},
+        {"circular-linear", [&] { return AddCircLinPlot(sink, stats, *speed, TCircLinGraphOptions{}, formats, &ds); }},
+    };
+    for (const auto &[name, build] : builders) {
+        SCOPED_TRACE(name);
+        host.ui().clearMessages();
+        EXPECT_EQ(build(), -1);
+        EXPECT_TRUE(sink.pages.empty());
+        EXPECT_FALSE(sink.groupOpen);
+        EXPECT_FALSE(sink.edited);
+        const QStringList shown = host.ui().messageTexts();
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_TRUE(shown.first().contains(QStringLiteral("\"Calm\" has no values"))) << shown.first().toStdString();
+    }
+}
+
 
 TEST_F(HistBuildersTest, TwoVariableHistogramClassesTheSecondVariable)
 {

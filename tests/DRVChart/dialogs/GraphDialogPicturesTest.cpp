@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <functional>
@@ -80,6 +81,35 @@ TEST_F(GraphDialogPicturesTest, EveryPageOfEveryDialogInBothModes)
             dialog->SetChart(&chart);
             GrabPages(*dialog, QStringLiteral("%1-edit").arg(name));
         }
+    }
+}
+
+// At the dialog's own size every page tab shows whole (the Fonts page was
+// reachable only through small scroll arrows).
+TEST_F(GraphDialogPicturesTest, EveryTabShowsAtTheDialogsOwnSize)
+{
+    using Maker = std::function<std::unique_ptr<TBaseNewGrDialog>()>;
+    const std::pair<const char *, Maker> dialogs[] = {
+        {"hist", [] { return std::make_unique<THistDialog>(); }},
+        {"hist2", [] { return std::make_unique<THist2Dialog>(); }},
+        {"circlin", [] { return std::make_unique<TTwoVarVectDialog>(); }},
+        {"raw", [] { return std::make_unique<TRawDialog>(); }},
+        {"dist", [] { return std::make_unique<TDistGrDialog>(); }},
+        {"scatter", [] { return std::make_unique<TScatter2Dialog>(); }},
+    };
+    for (const auto &[name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        auto dialog = make();
+        ShowAndAct(*dialog, [&] {
+            dialog->adjustSize();
+            QTabBar *tabs = dialog->Pager()->tabBar();
+            for (int i = 0; i < tabs->count(); ++i) {
+                if (!tabs->isTabVisible(i))
+                    continue;
+                SCOPED_TRACE(tabs->tabText(i).toStdString());
+                EXPECT_TRUE(tabs->rect().contains(tabs->tabRect(i))) << tabs->height();
+            }
+        });
     }
 }
 

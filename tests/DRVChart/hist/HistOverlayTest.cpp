@@ -320,6 +320,57 @@ TEST(HistOverlay, NoCriticalCircleWithoutACriticalLength)
     }
 }
 
+// A sample too small for the level has a critical length above 1: its circle
+// would lie beyond the outer ring, over the labels and cut by the picture's
+// edge. It is not drawn, and the chart's notes say why.
+TEST(HistOverlay, CriticalCircleOfATooSmallSampleIsANoteNotACircle)
+{
+    struct TCase
+    {
+        int n;
+        bool Circle;
+    };
+    // Critical lengths at p = 0.05 (tests/oracle/hist_overlay_geometry.py,
+    // first order): n 1 gives 1.5, n 2 gives 1.145, n 10 gives 0.5405.
+    const TCase cases[] = {{1, false}, {2, false}, {10, true}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.n);
+        const TOverlay o = DrawOverlay([&](TDRVHistChart &chart) {
+            RoseWithStats(chart);
+            chart.SetStatsOverlay(soMean);
+            chart.SetPlotCritical(true);
+            chart.SetCaseCount(c.n);
+            chart.SetCriticalP(0.05);
+        });
+        const QString note = QStringLiteral("n = %1 is too small for a Rayleigh critical circle at p = 0.05").arg(c.n);
+        EXPECT_EQ(o.Of(TDrawOp::Ellipse).size(), c.Circle ? 1u : 0u);
+        EXPECT_EQ(o.HasText(note), !c.Circle);
+        for (const TOverlayShape *e : o.Of(TDrawOp::Ellipse))
+            EXPECT_LE(e->Points[1].x() - o.Centre.x(), o.R);
+    }
+}
+
+// Means far outside the circle (a subgroup's statistics are not checked by a
+// setter) stay on integer coordinates: a linear histogram used to convert
+// them to int as they stood, which is undefined.
+TEST(HistOverlay, LinearStatisticsLinesStayWithinTheIntegers)
+{
+    const TOverlay o = DrawOverlay([](TDRVHistChart &chart) {
+        RoseWithStats(chart, htLin);
+        chart.SubStats().Add(std::make_unique<TSubStats>(TEllipseAxes{}, -1e300, 1e300, 1e300, 0.6, 0.6L, 0.6L,
+                                                         99.0L, QStringLiteral("A"), false));
+        chart.SubStats().GrandMeanAngle = 1e300;
+        chart.SetSubgroupMeans(true);
+        chart.SetStatsOverlay(soMean95);
+    });
+    ASSERT_FALSE(o.Of(TDrawOp::Line).empty());
+    for (const TOverlayShape &s : o.Shapes)
+        for (const QPoint &p : s.Points) {
+            EXPECT_LE(std::abs(qint64(p.x())), qint64(20000000));
+            EXPECT_LE(std::abs(qint64(p.y())), qint64(20000000));
+        }
+}
+
 TEST(HistOverlay, ConfidenceArcsSpanTheIntervalOnTheDrawnCircle)
 {
     // Start and end drawing angles of each arc from

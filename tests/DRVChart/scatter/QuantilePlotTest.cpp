@@ -136,6 +136,41 @@ TEST(QuantilePlotTest, VonMisesQuantilesInvertTheDistribution)
         EXPECT_NEAR(std::sin((q[static_cast<std::size_t>(i)] - std::numbers::pi) / 2), expected[i], 1e-9);
 }
 
+// Large plots step from quantile to quantile along the density's integral
+// and meet the series every 256 quantiles: the probabilities stay within
+// 1e-9 of i / (n + 1), across the whole range of concentrations, and rise.
+TEST(QuantilePlotTest, SteppedQuantilesOfLargePlotsInvertTheDistribution)
+{
+    for (const double kappa : {0.01, 2.0, 50.0, 700.0, 5000.0}) {
+        SCOPED_TRACE(kappa);
+        const int n = 30000;
+        const std::vector<double> q = VonMisesPlotQuantiles(n, std::numbers::pi, kappa);
+        ASSERT_EQ(q.size(), static_cast<std::size_t>(n));
+        for (int i = 1; i <= n; i += 97) {
+            const double p = static_cast<double>(i) / (n + 1);
+            EXPECT_NEAR(VonMisesIntervalProb(q[static_cast<std::size_t>(i - 1)], std::numbers::pi, kappa), p, 1e-9)
+                << "i = " << i;
+        }
+        for (std::size_t i = 1; i < q.size(); ++i)
+            ASSERT_LT(q[i - 1], q[i]) << "i = " << i;
+    }
+}
+
+// A long computation reports its progress, and a callback that raises (the
+// user's Cancel) stops it.
+TEST(QuantilePlotTest, LongQuantileComputationsReportProgressAndCanStop)
+{
+    std::vector<int> heard;
+    const std::vector<double> q =
+        VonMisesPlotQuantiles(140000, std::numbers::pi, 3.0, [&](int done) { heard.push_back(done); });
+    EXPECT_EQ(q.size(), 140000u);
+    EXPECT_EQ(heard, (std::vector<int>{65536, 131072}));
+    struct TStop
+    {
+    };
+    EXPECT_THROW(VonMisesPlotQuantiles(140000, std::numbers::pi, 3.0, [](int) { throw TStop{}; }), TStop);
+}
+
 // A concentration that could not be estimated (-999) or is out of range has
 // no von Mises distribution to plot against: no points.
 TEST(QuantilePlotTest, VonMisesPlotWithoutConcentrationHasNoPoints)

@@ -78,39 +78,43 @@ TEST(ScatterChartTest, NewChartHasSymbolSizeTwoAndNoLine)
 }
 
 // Symbol size in pixels: round((height + width) / 600) x SymbolSize, ties to
-// even, at least 1.
-TEST(ScatterChartTest, SymbolSizeFollowsRenderSize)
+// even, but never below the symbol's own size, SymbolSize x 3 pixels at 96 dpi
+// scaled with the resolution: at the default page size (431 x 392) points
+// were 2-pixel dots.
+TEST(ScatterChartTest, SymbolsStayVisibleAtEverySize)
 {
     struct Row
     {
         int width;
         int height;
+        int pixelsPerInch;
         int symbolSize;
         int expected;
     };
     const Row rows[] = {
-        {600, 600, 2, 4}, // 1200 / 600 = 2
-        {450, 450, 2, 4}, // 1.5 rounds to 2
-        {750, 750, 1, 2}, // 2.5 rounds to 2
-        {300, 300, 3, 3}, // 1
-        {100, 100, 3, 1}, // 0.33 rounds to 0: at least 1
+        {431, 392, 96, 2, 6},     // page rule 1 x 2 = 2: the own size 6 holds
+        {100, 100, 96, 3, 9},     // page rule 0: the own size 9 holds
+        {750, 750, 96, 1, 3},     // 2.5 rounds to 2, below the own size 3
+        {3000, 3000, 96, 2, 20},  // a large page: 10 x 2
+        {4800, 3600, 600, 2, 38}, // a printer page: 2 x 3 x 600 / 96 = 37.5, ties to even
+        {4800, 3600, 96, 2, 28},  // the same page at the screen's resolution: 14 x 2
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height);
+        SCOPED_TRACE(testing::Message() << row.width << " x " << row.height << " at " << row.pixelsPerInch);
         TDRVScatterChart chart;
         chart.SetSymbolSize(row.symbolSize);
-        EXPECT_EQ(chart.SymbolPixels(row.width, row.height), row.expected);
+        EXPECT_EQ(chart.SymbolPixels(row.width, row.height, row.pixelsPerInch), row.expected);
     }
-    // On the list: a 600 x 600 rendering draws circles 4 pixels across.
+    // On the list: a 431 x 392 rendering draws circles 6 pixels across.
     TDRVScatterChart chart;
     chart.SetData({1, 2, 3}, {3, 1, 2}, {}, {}, nullptr, 3, -1);
-    chart.RenderTo(600, 600, 96);
+    chart.RenderTo(392, 431, 96);
     const auto symbols = Symbols(ReadList(chart.List()));
     ASSERT_EQ(symbols.size(), 3u);
     for (const TListShape &s : symbols) {
         ASSERT_EQ(s.Op, TDrawOp::Ellipse);
-        EXPECT_EQ(s.Points[1].x() - s.Points[0].x(), 4);
-        EXPECT_EQ(s.Points[1].y() - s.Points[0].y(), 4);
+        EXPECT_EQ(s.Points[1].x() - s.Points[0].x(), 6);
+        EXPECT_EQ(s.Points[1].y() - s.Points[0].y(), 6);
     }
 }
 
@@ -198,14 +202,21 @@ TEST(ScatterChartTest, SymbolsAndColoursBySubgroupRepresentation)
                       -1);
         chart.RenderTo(Height, Width, 96);
         const auto symbols = Symbols(ReadList(chart.List()));
-        ASSERT_EQ(symbols.size(), 5u);
+        // All five points share one pixel: a point in the series of the one
+        // drawn just before it changes nothing and is not drawn again.
+        std::vector<int> drawn;
+        for (int i = 0; i < 5; ++i)
+            if (i == 0 || row.symbols[i] != row.symbols[i - 1] || row.colours[i] != row.colours[i - 1])
+                drawn.push_back(i);
+        ASSERT_EQ(symbols.size(), drawn.size());
         const QPoint centre(chart.PlotLeft() + Round(chart.PlotWidth() / 2.0),
                             chart.PlotBottom() - Round(chart.PlotHeight() / 2.0));
-        for (int i = 0; i < 5; ++i) {
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            const int i = drawn[k];
             SCOPED_TRACE(i);
-            const TListShape &shape = symbols[static_cast<std::size_t>(i)];
+            const TListShape &shape = symbols[k];
             const TListShape expected =
-                ReferenceSymbol(centre, 2 * 2, chart.GetSeriesSymbol(row.symbols[i]));
+                ReferenceSymbol(centre, chart.SymbolPixels(Width, Height), chart.GetSeriesSymbol(row.symbols[i]));
             EXPECT_EQ(shape.Op, expected.Op);
             EXPECT_EQ(shape.Points, expected.Points);
             EXPECT_EQ(shape.Brush.Color, chart.GetSeriesColor(row.colours[i]));

@@ -166,11 +166,13 @@ TEST(UniformChartTest, PointsSitAtTheirQuantiles)
     const TListContents contents = ReadList(chart.List());
     const auto ellipses = contents.ShapesOf(TDrawOp::Ellipse);
     ASSERT_EQ(ellipses.size(), 10u);
-    // quantile_plots.txt: uniformX[0] = 1/11, uniformY[0] = 12/360; 4-pixel symbols.
+    // quantile_plots.txt: uniformX[0] = 1/11, uniformY[0] = 12/360; symbols of
+    // the chart's own size.
     const int px = chart.PlotLeft() + static_cast<int>(std::nearbyint(chart.PlotWidth() / 11.0));
     const int py = chart.PlotBottom() - static_cast<int>(std::nearbyint(chart.PlotHeight() * 0.033333333333333333));
-    EXPECT_EQ(ellipses[0]->Points[0], QPoint(px - 2, py - 2));
-    EXPECT_EQ(ellipses[0]->Points[1], QPoint(px + 2, py + 2));
+    const int h = chart.SymbolPixels(Width, Height) / 2;
+    EXPECT_EQ(ellipses[0]->Points[0], QPoint(px - h, py - h));
+    EXPECT_EQ(ellipses[0]->Points[1], QPoint(px + h, py + h));
 
     chart.SetExtendedAxes(true);
     chart.ComputeQuantiles();

@@ -328,3 +328,35 @@ TEST(CanvasPlayer, FillWhileInvertingCopiesItsBrush)
     }
     EXPECT_EQ(PixelAt(replayed, 50, 20), Red);
 }
+
+// A dotted one-pixel pen keeps its dots' screen size at any resolution: at
+// 600 dpi (a printer's) dots of one device pixel made the grid print solid.
+// The dot pattern is 3 on, 3 off screen pixels, so 600 / 96 = 6.25 device
+// pixels per screen pixel give runs of 3 x 6 = 18.
+TEST(CanvasPlayer, DottedLinesKeepTheirDotsAtThePrintersResolution)
+{
+    const struct
+    {
+        int pixelsPerInch;
+        int run;
+    } rows[] = {{96, 3}, {600, 18}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.pixelsPerInch);
+        TChartCanvas canvas(row.pixelsPerInch);
+        canvas.SetSize(400, 100);
+        canvas.SetPen(TCanvasPen{0x000000, psDot, 1});
+        canvas.MoveTo(0, 50);
+        canvas.LineTo(400, 50);
+        const QImage image = PlayOnImage(canvas.TakeList(), QSize(400, 100));
+        // The first dark run along the line.
+        int x = 0;
+        while (x < 400 && PixelAt(image, x, 50) == White)
+            ++x;
+        int length = 0;
+        while (x + length < 400 && PixelAt(image, x + length, 50) != White)
+            ++length;
+        EXPECT_EQ(length, row.run);
+        // and a gap follows it
+        EXPECT_LT(x + length, 400);
+    }
+}

@@ -1,0 +1,50 @@
+// The saved-graph reader followed by the drawing, as a desktop or an undo
+// item restores a graph and the graphs window shows it: the same input as
+// fuzz_savedgraph (a version byte, then a chart's class name and its block
+// with data). A graph the reader accepts must draw at the default page size
+// and at a printer's size without undefined behaviour (the sanitizers stop
+// on any) and without raising anything but the program's own errors.
+#include "FuzzSupport.h"
+#include "base/VexExceptions.h"
+#include "blocks/ChartClassTable.h"
+#include "chart/ChartBlockStreams.h"
+#include "chart/DRVBaseChart.h"
+
+#include <QBuffer>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    FuzzStartSilently();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < 1)
+        return 0;
+    const auto version = static_cast<std::uint16_t>(data[0] % (ChartBlockVersion + 1));
+    QByteArray bytes = FuzzBytes(data + 1, size - 1);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::unique_ptr<TDRVBaseChart> chart;
+    try {
+        chart = ReadSavedGraph(buffer, version);
+    } catch (const EVexError &) {
+        return 0;
+    }
+    // The graphs window's default page, then a letter page at 300 dpi.
+    const struct
+    {
+        int Height;
+        int Width;
+        int PixelsPerInch;
+    } sizes[] = {{392, 431, 96}, {3300, 2550, 300}};
+    for (const auto &s : sizes) {
+        try {
+            chart->RenderTo(s.Height, s.Width, s.PixelsPerInch);
+        } catch (const EVexError &) {
+        } catch (const SilentAbort &) {
+        }
+    }
+    return 0;
+}

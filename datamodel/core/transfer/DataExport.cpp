@@ -8,6 +8,7 @@
 
 #include "interaction/BusyState.h"
 #include "interaction/StatusCtrls.h"
+#include "storage/FileStream.h"
 #include "values/CircularUnits.h"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ void ExportWithDataLibrary(const TVex2Dat &Data, const QString &FileName, TDataF
         vars.push_back(Data.GetVariable(i));
         cases = std::max(cases, vars.back()->GetCount());
     }
+    // The data-transfer writers make their file elsewhere and rename it over
+    // FileName; the lock refuses the files every other writer refuses (the
+    // open data file, a file another process holds).
+    const TReplacedFileLock targetLock(FileName);
     TStatusBusyScope status(StatusCtrls, QStringLiteral("Exporting data..."));
     if (StatusCtrls)
         StatusCtrls->SetTotal(cases);
@@ -149,6 +154,10 @@ std::vector<TLibField> ExportFieldsFor(const TVex2Dat &Data, TDataFileType FileT
 void ExportDataFile(TVex2Dat &Data, const QString &FileName, TDataFileType FileType,
                     const std::function<void()> &UpdateInfo)
 {
+    // A file held open (the data set's own file, one another process holds)
+    // is refused by every export alike, before the data set is touched; the
+    // version-1 writer lets go of the data set's own file while it writes.
+    TReplacedFileLock(FileName).Release();
     if (FileType == dftVersion1) {
         // The version-1 writer removes blank rows itself.
         Data.WriteFile(FileName, 1);

@@ -17,6 +17,9 @@ class TVex2Dat;
 // - times, dates and lunar dates are date cells in workbooks (a day fraction,
 //   a date serial, a date-time serial) and GetAsString texts in text files;
 // - every other type is its GetAsString text.
+// In text files a name, label or subgroup text that a spreadsheet would take
+// for a formula (beginning with =, +, - or @) is written with a leading
+// apostrophe (DelimitedText::MarkedText); the text import drops it again.
 //
 // A data set that the chosen workbook format cannot hold whole (more cases or
 // variables than its sheet has rows below the names or columns, a text above

@@ -56,7 +56,6 @@ public:
     static constexpr int DefaultMaxPreview = 500;
     // Column-name choices.
     enum { GuessNamesItem = 0, NamesAtRowItem = 1, MakeUpNamesItem = 2 };
-    enum { TextNamesAtRow1Item = 0, TextMakeUpNamesItem = 1 };
     // Field-delimiter choices.
     enum { TabItem = 0, SemicolonItem = 1, CommaItem = 2, SpaceItem = 3, OtherItem = 4 };
 
@@ -114,7 +113,6 @@ public:
     QSpinBox *MaxPreview;
     TImportChoiceGroup *ColumnNamesChoice;
     QSpinBox *NamesRow;
-    TImportChoiceGroup *TextColumnNamesChoice;
     QPushButton *UpdatePrevBtn;
     QComboBox *RangeNames;
     QLineEdit *Range;

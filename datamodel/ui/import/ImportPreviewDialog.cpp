@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -355,9 +356,19 @@ QChar TImportPreview::DetectTextDelimiter(const QString &FileName)
         return QLatin1Char(',');
     // A first line longer than this is not searched further.
     constexpr qint64 FirstLineBytes = 1 << 20;
-    const QByteArray line = file.readLine(FirstLineBytes);
+    const QByteArray head = file.read(FirstLineBytes);
+    // UTF-16 text is searched as characters: its bytes hold a tab or a
+    // comma in many a letter (U+0109 is the bytes 09 01).
+    const bool little = head.startsWith("\xFF\xFE");
+    QString line;
+    if (little || head.startsWith("\xFE\xFF"))
+        line = QStringDecoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)(head.mid(2));
+    else
+        line = QString::fromLatin1(head);
+    if (const qsizetype end = line.indexOf(QLatin1Char('\n')); end >= 0)
+        line.truncate(end);
     for (const char c : {'\t', ';', ',', ' '})
-        if (line.contains(c))
+        if (line.contains(QLatin1Char(c)))
             return QLatin1Char(c);
     return QLatin1Char(',');
 }

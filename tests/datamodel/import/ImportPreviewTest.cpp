@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <QTest>
 
@@ -162,6 +163,23 @@ TEST_F(ImportPreviewTest, TextFileWithATitleLineGuessesItsNamesRow)
     const QString asked = host.ui().messageTexts().join(QLatin1Char('\n'));
     EXPECT_TRUE(asked.contains(QStringLiteral("variable 4 (Anteil) are in the range of 0-1"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("variable 5 (Eier) are in the range of 1-7"))) << asked.toStdString();
+}
+
+// A UTF-16 file as Windows editors save "Unicode" text: its delimiter is
+// found among its characters (the bytes of U+0109 are 09 01, a tab and more).
+TEST_F(ImportPreviewTest, Utf16TextFileShowsItsNamesAndCells)
+{
+    QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QString path = folder.writeFile(QStringLiteral("unicode.txt"),
+                                          encode(QString::fromUtf8("\u0109evalo,Zürich\r\n1,Ω\r\n2,x\r\n")));
+    TImportPreview dialog(nullptr, path, dftTabText);
+    dialog.show();
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::CommaItem);
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 3");
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    EXPECT_EQ(Cell(dialog, 1, 0), QString::fromUtf8("\u0109evalo"));
+    EXPECT_EQ(Cell(dialog, 2, 0), QString::fromUtf8("Zürich"));
+    EXPECT_EQ(Cell(dialog, 2, 1), QString::fromUtf8("Ω"));
 }
 
 TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)

@@ -47,6 +47,41 @@ qsizetype LastSeparator(const QString &path)
     throw EInOutError(QStringLiteral("%1 \"%2\". %3").arg(what, fileName, reason), code);
 }
 
+// The folder part of FileName: "" or ending in "/".
+QString FolderOf(const QString &FileName)
+{
+    const qsizetype slash = FileName.lastIndexOf(QLatin1Char('/'));
+    return slash >= 0 ? FileName.left(slash + 1) : QString();
+}
+
+// Gives the new file a free name "~DRV<random>.tmp" in Folder: Fd -1 creates
+// a named file (where the file system has no unnamed ones), else the unnamed
+// file Fd is linked. The name goes to NewPath; false with errno on failure.
+bool NameNewFile(const QString &Folder, int &Fd, QString &NewPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        NewPath = Folder + QStringLiteral("~DRV%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                                             QLatin1Char('0'));
+        const QByteArray path = QFile::encodeName(NewPath);
+        // Created exclusively and never through a link: a name planted
+        // beside the target cannot redirect the new content.
+        if (Fd < 0) {
+            Fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (Fd >= 0)
+                return true;
+        } else if (::linkat(AT_FDCWD, QByteArray("/proc/self/fd/" + QByteArray::number(Fd)).constData(), AT_FDCWD,
+                            path.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int code = errno;
+    NewPath.clear();
+    errno = code;
+    return false;
+}
+
 } // namespace
 
 int OpenRegularFile(const QString &FileName, int Flags)
@@ -105,22 +140,15 @@ void TDRVFileStream::CreateNewFile()
     // that replaces a link) gets 0666 less the umask, as open(2) gives it.
     struct stat old {};
     const bool keepMode = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    const qsizetype slash = m_fileName.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash >= 0 ? m_fileName.left(slash + 1) : QString();
-    int fd = -1;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        m_newPath = folder + QStringLiteral("~DRV%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
-                                                               QLatin1Char('0'));
-        // Created exclusively and never through a link: a name planted
-        // beside the target cannot redirect the new content.
-        fd = ::open(QFile::encodeName(m_newPath).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt >= 100)) {
-            const int code = errno;
-            m_newPath.clear();
-            m_targetLock.reset();
-            RaiseCreate(m_fileName, code, Reason(code));
-        }
+    const QString folder = FolderOf(m_fileName);
+    // A file without a name until Commit(), where the file system has them:
+    // a writer killed on the way (SIGXFSZ, a crash) leaves nothing behind.
+    int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                    O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && !NameNewFile(folder, fd, m_newPath)) {
+        const int code = errno;
+        m_targetLock.reset();
+        RaiseCreate(m_fileName, code, Reason(code));
     }
     if (keepMode)
         ::fchmod(fd, old.st_mode & 07777);
@@ -128,7 +156,8 @@ void TDRVFileStream::CreateNewFile()
     if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         const QString reason = m_file->errorString();
         ::close(fd);
-        ::unlink(QFile::encodeName(m_newPath).constData());
+        if (!m_newPath.isEmpty())
+            ::unlink(QFile::encodeName(m_newPath).constData());
         m_newPath.clear();
         m_file.reset();
         m_targetLock.reset();
@@ -274,6 +303,14 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
     const QByteArray target = QFile::encodeName(m_fileName);
     if (!BackupExtension.isEmpty() && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         KeepBackupCopy(m_fileName, BackupExtension);
+    }
+    if (m_newPath.isEmpty()) {
+        int fd = m_file->handle();
+        if (!NameNewFile(FolderOf(m_fileName), fd, m_newPath)) {
+            code = errno;
+            Abandon();
+            RaiseCreate(m_fileName, code, Reason(code));
+        }
     }
     m_file->close();
     // rename(2) replaces a link at the target itself, never the file it names.

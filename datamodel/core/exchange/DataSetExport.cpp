@@ -39,6 +39,13 @@ TCellKind KindOf(TVexVarType Type)
     }
 }
 
+// Texts the user typed (names, labels, subgroups), which may begin like a
+// formula; the other text cells are numbers, dates or fixed words.
+bool IsFreeText(TVexVarType Type)
+{
+    return Type == vtLabel || Type == vtSubgroup;
+}
+
 // Excel format codes of the date cells.
 QString DateFormatOf(TVexVarType Type)
 {
@@ -160,6 +167,20 @@ void FillWorkbook(TBook &Book, const std::vector<const TVexVariable *> &Vars, st
     }
 }
 
+// A text field, marked when a spreadsheet would take it for a formula. A
+// marked text that ends with an apostrophe is quoted, since bare
+// 'text' is read as a text in apostrophes.
+void AppendMarkedField(QString &Line, const QString &Text, QChar Separator)
+{
+    const QString marked = DelimitedText::MarkedText(Text);
+    if (marked.size() == Text.size() || !marked.endsWith(QLatin1Char('\'')) ||
+        DelimitedText::NeedsQuotes(marked, Separator, QLatin1Char('"'))) {
+        DelimitedText::AppendField(Line, marked, Separator);
+        return;
+    }
+    Line += QLatin1Char('"') + marked + QLatin1Char('"');
+}
+
 QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t Cases, QChar Separator)
 {
     const FormatSettings numbers = FormatSettings::Invariant();
@@ -172,11 +193,13 @@ QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t 
             if (j > 0)
                 line += Separator;
             if (k == 0)
-                DelimitedText::AppendField(line, v.GetName(), Separator);
+                AppendMarkedField(line, v.GetName(), Separator);
             else if (!HasValue(v, k))
                 continue;
             else if (KindOf(v.GetVarType()) == TCellKind::Number)
                 line += FormatGeneral(v.GetAsFloat(k), numbers);
+            else if (IsFreeText(v.GetVarType()))
+                AppendMarkedField(line, v.GetAsString(k), Separator);
             else
                 DelimitedText::AppendField(line, v.GetAsString(k), Separator);
         }

@@ -49,19 +49,6 @@ private:
     TStatusBusyScope m_busy;
 };
 
-// The file a save writes: the target of a symbolic link, so that the link
-// stays a link and its file gets the new content.
-QString ResolvedTarget(const QString &FileName)
-{
-    const QFileInfo info(FileName);
-    if (info.isSymLink()) {
-        const QString target = info.canonicalFilePath();
-        if (!target.isEmpty())
-            return target;
-    }
-    return FileName;
-}
-
 // A write that failed on the way (a full disk, a quota, a file-size limit)
 // raises as a failed commit does, naming the file and the system's reason
 // instead of the bare stream error; the new content is then dropped and the
@@ -158,8 +145,9 @@ bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
         TFileProgress progress(QStringLiteral("Writing data..."));
         // The new content goes into a new file created beside the target and
         // replaces it by one atomic rename, so that a failed write leaves the
-        // old file (and its backup) as they were.
-        TAnsiTextStream out(ResolvedTarget(target), fmCreate);
+        // old file (and its backup) as they were; a link at the target is
+        // replaced, not followed.
+        TAnsiTextStream out(target, fmCreate);
         errno = 0;
         try {
             if (Mode == 1)

@@ -7,11 +7,14 @@
 #include "values/NumberText.h"
 #include "values/TypedTimeDate.h"
 #include "workbook/CellSheet.h"
+#include "workbook/DelimitedText.h"
 
 #include <QDate>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTime>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -216,6 +219,7 @@ bool ReadLocaleDateTime(QStringView Text, double &Serial, const FormatSettings &
     qsizetype pos = 0;
     int parts[3] = {0, 0, 0};
     int yearDigits = 0;
+    bool twoParts = false;
     const int yearPart = Fs.DateOrder == TDateOrder::YMD ? 0 : 2;
     for (int i = 0; i < 3; ++i) {
         int digits = 0;
@@ -224,19 +228,33 @@ bool ReadLocaleDateTime(QStringView Text, double &Serial, const FormatSettings &
         if (i == yearPart)
             yearDigits = digits;
         if (i < 2) {
-            if (pos >= Text.size() || Text.at(pos) != Fs.DateSeparator)
-                return false;
+            if (pos >= Text.size() || Text.at(pos) != Fs.DateSeparator) {
+                // Day and month alone ("3/15") are a date of the current year.
+                twoParts = i == 1;
+                if (!twoParts)
+                    return false;
+                break;
+            }
             ++pos;
         }
     }
+    const int thisYear = QDate::currentDate().year();
     int y = 0, m = 0, d = 0;
-    switch (Fs.DateOrder) {
-    case TDateOrder::MDY: m = parts[0], d = parts[1], y = parts[2]; break;
-    case TDateOrder::DMY: d = parts[0], m = parts[1], y = parts[2]; break;
-    case TDateOrder::YMD: y = parts[0], m = parts[1], d = parts[2]; break;
+    if (twoParts) {
+        y = thisYear;
+        if (Fs.DateOrder == TDateOrder::DMY)
+            d = parts[0], m = parts[1];
+        else
+            m = parts[0], d = parts[1];
+    } else {
+        switch (Fs.DateOrder) {
+        case TDateOrder::MDY: m = parts[0], d = parts[1], y = parts[2]; break;
+        case TDateOrder::DMY: d = parts[0], m = parts[1], y = parts[2]; break;
+        case TDateOrder::YMD: y = parts[0], m = parts[1], d = parts[2]; break;
+        }
+        if (yearDigits <= 2)
+            y = PlaceTwoDigitYear(y, thisYear);
     }
-    if (yearDigits <= 2)
-        y = PlaceTwoDigitYear(y, QDate::currentDate().year());
     double date = 0, time = 0;
     if (!MakeDate(y, m, d, date) || !ReadTimeAfterDate(Text, pos, false, Fs, time))
         return false;
@@ -353,7 +371,9 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     if (Field.Quoted) {
         if (Field.Text.isEmpty())
             return false;
-        Sheet.SetText(Row, Col, Field.Text);
+        QString text = Field.Text;
+        DelimitedText::DropTextMark(text);
+        Sheet.SetText(Row, Col, text);
         return true;
     }
     const QString t = TrimControls(Field.Text);
@@ -361,6 +381,11 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
         return false;
     if (t.size() >= 2 && t.front() == Apostrophe && t.back() == Apostrophe) {
         Sheet.SetText(Row, Col, t.mid(1, t.size() - 2));
+        return true;
+    }
+    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x).
+    if (QString text = t; DelimitedText::DropTextMark(text)) {
+        Sheet.SetText(Row, Col, text);
         return true;
     }
     if (t.size() == 4 && t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
@@ -543,14 +568,32 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
             Buffer.remove(0, Start);
             Start = 0;
         }
-        const QByteArray chunk = ReadChunk(*File, ChunkSize, Name);
+        QByteArray chunk = ReadChunk(*File, ChunkSize, Name);
         if (chunk.isEmpty()) {
             Eof = true;
             return false;
         }
+        const bool first = Read == 0;
         Read += chunk.size();
-        Buffer += chunk;
+        if (first)
+            TakeByteOrderMark(chunk);
+        if (Utf16)
+            Buffer += QString(Utf16->decode(chunk)).toUtf8();
+        else
+            Buffer += chunk;
         return true;
+    }
+
+    // UTF-16 (little or big endian) is known by its byte-order mark, which
+    // goes; its text is read on as UTF-8, so that lines end at the same bytes.
+    void TakeByteOrderMark(QByteArray &Chunk)
+    {
+        const bool little = Chunk.startsWith("\xFF\xFE");
+        if (!little && !Chunk.startsWith("\xFE\xFF"))
+            return;
+        Chunk.remove(0, 2);
+        Utf16 = std::make_unique<QStringDecoder>(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                                                 QStringConverter::Flag::ConvertInitialBom);
     }
 
     bool ReadLine(TextRecords::TPhysicalLine &Line) override
@@ -599,6 +642,8 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
     static constexpr qint64 ChunkSize = 1 << 20;
     QString Name;
     std::unique_ptr<QFile> File;
+    // Set for a UTF-16 file: Buffer then holds its text as UTF-8.
+    std::unique_ptr<QStringDecoder> Utf16;
     QByteArray Buffer;
     qsizetype Start = 0;
     qint64 FileSize = 0;
@@ -629,7 +674,9 @@ qint64 TTextRecordReader::Size() const
 
 qint64 TTextRecordReader::Position() const
 {
-    return m_impl->Read - (m_impl->Buffer.size() - m_impl->Start);
+    // UTF-16 files: the buffer holds fewer bytes than were read for it, so
+    // this is an estimate, exact at the end of the file.
+    return std::clamp<qint64>(m_impl->Read - (m_impl->Buffer.size() - m_impl->Start), 0, m_impl->FileSize);
 }
 
 // ---- Sheets --------------------------------------------------------------------

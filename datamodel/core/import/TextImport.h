@@ -21,7 +21,9 @@ class TCellSheet;
 // quote follows: a stray quote must not swallow the rest of the file.
 //
 // Cells: a quoted field is a string; otherwise the trimmed field is a string
-// without its quotes when it begins and ends with an apostrophe, a boolean for
+// without its quotes when it begins and ends with an apostrophe, without its
+// leading apostrophe when that apostrophe marks a text beginning like a
+// formula ('=x, '-x: DelimitedText::DropTextMark; quoted fields too), a boolean for
 // the words TRUE and FALSE (any case), a number with the decimal separator in
 // force (switched between "." and "," when a field reads only with the other
 // one; the switch stays for the next fields), a date-time in the settings'
@@ -71,7 +73,8 @@ private:
 };
 
 // A date-time in the numeric date and time formats of Formats (date in its
-// order and separator with a two- or four-digit year, optionally followed by
+// order and separator with a two- or four-digit year, or day and month alone
+// in the order's sequence for a date of the current year, optionally followed by
 // a time; or a time alone: hours and minutes, optional seconds and
 // milliseconds, optional AM/PM designator) or in ISO 8601 (yyyy-mm-dd,
 // optionally followed by "T" or a blank and a time). Serial: days since
@@ -80,7 +83,8 @@ bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings
 
 // Reads a file's records one at a time: physical lines end at CR LF, LF or
 // CR and are decoded one by one (UTF-8 when valid with a multi-byte sequence,
-// else Windows-1252; a UTF-8 byte-order mark is dropped); a line that ends
+// else Windows-1252; a UTF-8 byte-order mark is dropped; a file that begins
+// with a UTF-16 byte-order mark, little or big endian, is UTF-16); a line that ends
 // inside an open quote continues with the next. Never holds more than one
 // record in memory.
 class TTextRecordReader

@@ -9,6 +9,7 @@
 #include "interaction/BusyState.h"
 #include "interaction/MessageDialogs.h"
 #include "interaction/StatusCtrls.h"
+#include "storage/FileStream.h"
 #include "values/CircularUnits.h"
 
 #include <algorithm>
@@ -84,6 +85,10 @@ void ExportWithDataLibrary(const TVex2Dat &Data, const QString &FileName, TDataF
     }
     QStringList warnings;
     {
+        // The data-transfer writers make their file elsewhere and rename it
+        // over FileName; the lock refuses the files every other writer
+        // refuses (the open data file, a file another process holds).
+        const TReplacedFileLock targetLock(FileName);
         TStatusBusyScope status(StatusCtrls, QStringLiteral("Exporting data..."));
         // The dBase writer goes through the cases twice.
         if (StatusCtrls)
@@ -160,6 +165,10 @@ std::vector<TLibField> ExportFieldsFor(const TVex2Dat &Data, TDataFileType FileT
 void ExportDataFile(TVex2Dat &Data, const QString &FileName, TDataFileType FileType,
                     const std::function<void()> &UpdateInfo)
 {
+    // A file held open (the data set's own file, one another process holds)
+    // is refused by every export alike, before the data set is touched; the
+    // version-1 writer lets go of the data set's own file while it writes.
+    TReplacedFileLock(FileName).Release();
     if (FileType == dftVersion1) {
         // The version-1 writer removes blank rows itself.
         Data.WriteFile(FileName, 1);

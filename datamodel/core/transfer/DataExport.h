@@ -30,6 +30,10 @@ std::vector<TLibField> ExportFieldsFor(const TVex2Dat &Data, TDataFileType FileT
 // (the status window's refresh, when one is open) is called. The writers'
 // failures pass on (EDataLibError, EWorkbookLimit, file errors); every
 // export writes beside FileName and renames, so a failure leaves any old file
-// as it was, and nothing but FileName is ever created or deleted.
+// as it was, and nothing but FileName is ever created or deleted. Every
+// writer replaces a symbolic link at FileName instead of following it, and
+// refuses a file that is held open (the open data file, a file another
+// process holds) with EFCreateError "... The file is in use by another
+// process.", before anything is written or removed.
 void ExportDataFile(TVex2Dat &Data, const QString &FileName, TDataFileType FileType,
                     const std::function<void()> &UpdateInfo = {});

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStringDecoder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -191,13 +192,7 @@ TImportPreview::TImportPreview(QWidget *Owner, const QString &FileName_, TDataFi
     NamesRow->setObjectName(QStringLiteral("NamesRow"));
     NamesRow->setRange(1, std::numeric_limits<int>::max());
     NamesRow->setValue(1);
-    TextColumnNamesChoice = new TImportChoiceGroup(
-        QStringLiteral("Column names"), {QStringLiteral("&Names at row 1"), QStringLiteral("&Make up names")}, OptionsPage);
-    TextColumnNamesChoice->setObjectName(QStringLiteral("TextColumnNamesChoice"));
-    TextColumnNamesChoice->SetItemIndex(TextNamesAtRow1Item);
-    TextColumnNamesChoice->hide();
     options->addWidget(ColumnNamesChoice, 1, 0, 1, 2);
-    options->addWidget(TextColumnNamesChoice, 1, 0, 1, 2);
     options->addWidget(NamesRow, 1, 2, Qt::AlignVCenter);
     UpdatePrevBtn = UpdatePreviewButton(OptionsPage, "UpdatePrevBtn");
     options->addWidget(UpdatePrevBtn, 2, 0);
@@ -250,7 +245,6 @@ TImportPreview::TImportPreview(QWidget *Owner, const QString &FileName_, TDataFi
     storage.AddProperty(MaxPreview, "value", QStringLiteral("Value"));
     storage.AddProperty(ColumnNamesChoice, "itemIndex", QStringLiteral("ItemIndex"));
     storage.AddProperty(NamesRow, "value", QStringLiteral("Value"));
-    storage.AddProperty(TextColumnNamesChoice, "itemIndex", QStringLiteral("ItemIndex"));
 
     connect(ColumnNamesChoice, &TImportChoiceGroup::ItemIndexChanged, this, [this] { ColumnNamesChoiceClick(); });
     connect(OtherDelim, &QLineEdit::textEdited, this, [this] { OtherDelimChange(); });
@@ -287,9 +281,6 @@ void TImportPreview::FormShow()
         else if (tag == TextTag)
             w->setEnabled(text);
     }
-    ColumnNamesChoice->setVisible(!text);
-    NamesRow->setVisible(!text);
-    TextColumnNamesChoice->setVisible(text);
     TextOptionsPage->setEnabled(text);
     ColumnNamesChoiceClick();
     setWindowTitle(QStringLiteral("Import preview") + QStringLiteral(" - ") + FileName);
@@ -332,8 +323,6 @@ QString TImportPreview::GetFileTypeName() const
 
 bool TImportPreview::MakeUpColumnNames() const
 {
-    if (IsTextType())
-        return TextColumnNamesChoice->ItemIndex() == TextMakeUpNamesItem;
     return ColumnNamesChoice->ItemIndex() == MakeUpNamesItem;
 }
 
@@ -369,9 +358,19 @@ QChar TImportPreview::DetectTextDelimiter(const QString &FileName)
         return QLatin1Char(',');
     // A first line longer than this is not searched further.
     constexpr qint64 FirstLineBytes = 1 << 20;
-    const QByteArray line = file.readLine(FirstLineBytes);
+    const QByteArray head = file.read(FirstLineBytes);
+    // UTF-16 text is searched as characters: its bytes hold a tab or a
+    // comma in many a letter (U+0109 is the bytes 09 01).
+    const bool little = head.startsWith("\xFF\xFE");
+    QString line;
+    if (little || head.startsWith("\xFE\xFF"))
+        line = QStringDecoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)(head.mid(2));
+    else
+        line = QString::fromLatin1(head);
+    if (const qsizetype end = line.indexOf(QLatin1Char('\n')); end >= 0)
+        line.truncate(end);
     for (const char c : {'\t', ';', ',', ' '})
-        if (line.contains(c))
+        if (line.contains(QLatin1Char(c)))
             return QLatin1Char(c);
     return QLatin1Char(',');
 }
@@ -380,9 +379,10 @@ TImportOptions TImportPreview::Options() const
 {
     TImportOptions options;
     options.MakeUpNames = MakeUpColumnNames();
-    // Text files take their names from row 1 unless they are made up.
-    options.GuessNames = !IsTextType() && ColumnNamesChoice->ItemIndex() == GuessNamesItem;
-    options.NamesRow = IsTextType() ? 1 : NamesRow->value();
+    // Text files too: a title line above the names (as spreadsheets write
+    // one) is passed over by the guess, or a names row chosen.
+    options.GuessNames = ColumnNamesChoice->ItemIndex() == GuessNamesItem;
+    options.NamesRow = NamesRow->value();
     options.MaxPreview = MaxPreview->value();
     return options;
 }

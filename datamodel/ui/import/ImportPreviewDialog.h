@@ -56,7 +56,6 @@ public:
     static constexpr int DefaultMaxPreview = 500;
     // Column-name choices.
     enum { GuessNamesItem = 0, NamesAtRowItem = 1, MakeUpNamesItem = 2 };
-    enum { TextNamesAtRow1Item = 0, TextMakeUpNamesItem = 1 };
     // Field-delimiter choices.
     enum { TabItem = 0, SemicolonItem = 1, CommaItem = 2, SpaceItem = 3, OtherItem = 4 };
 
@@ -75,6 +74,7 @@ public:
     bool IsSpreadsheetType() const;
     // The delimiter of a text file's first line: tab, else ";", else ",",
     // else a blank; a comma when the line holds none (or cannot be read).
+    // A UTF-16 file is read as such by its byte-order mark.
     static QChar DetectTextDelimiter(const QString &FileName);
     // Suggests circular types for the variables of a data set just read.
     void GuessVariableTypes(TVex2Dat &Dest);
@@ -114,7 +114,6 @@ public:
     QSpinBox *MaxPreview;
     TImportChoiceGroup *ColumnNamesChoice;
     QSpinBox *NamesRow;
-    TImportChoiceGroup *TextColumnNamesChoice;
     QPushButton *UpdatePrevBtn;
     QComboBox *RangeNames;
     QLineEdit *Range;

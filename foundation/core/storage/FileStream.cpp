@@ -1,7 +1,7 @@
 #include "storage/FileStream.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -47,6 +47,41 @@ qsizetype LastSeparator(const QString &path)
     throw EInOutError(QStringLiteral("%1 \"%2\". %3").arg(what, fileName, reason), code);
 }
 
+// The folder part of FileName: "" or ending in "/".
+QString FolderOf(const QString &FileName)
+{
+    const qsizetype slash = FileName.lastIndexOf(QLatin1Char('/'));
+    return slash >= 0 ? FileName.left(slash + 1) : QString();
+}
+
+// Gives the new file a free name "~DRV<random>.tmp" in Folder: Fd -1 creates
+// a named file (where the file system has no unnamed ones), else the unnamed
+// file Fd is linked. The name goes to NewPath; false with errno on failure.
+bool NameNewFile(const QString &Folder, int &Fd, QString &NewPath)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        NewPath = Folder + QStringLiteral("~DRV%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
+                                                             QLatin1Char('0'));
+        const QByteArray path = QFile::encodeName(NewPath);
+        // Created exclusively and never through a link: a name planted
+        // beside the target cannot redirect the new content.
+        if (Fd < 0) {
+            Fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (Fd >= 0)
+                return true;
+        } else if (::linkat(AT_FDCWD, QByteArray("/proc/self/fd/" + QByteArray::number(Fd)).constData(), AT_FDCWD,
+                            path.constData(), AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    const int code = errno;
+    NewPath.clear();
+    errno = code;
+    return false;
+}
+
 } // namespace
 
 int OpenRegularFile(const QString &FileName, int Flags)
@@ -71,6 +106,65 @@ int OpenRegularFile(const QString &FileName, int Flags)
     return fd;
 }
 
+TReplacedFileLock::TReplacedFileLock(const QString &FileName)
+{
+    // O_NOFOLLOW: a link at the target is replaced by the rename, so its
+    // target is neither locked nor touched.
+    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0)
+        return;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        RaiseCreate(FileName, EISDIR, Reason(EISDIR));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int code = errno;
+        ::close(fd);
+        RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
+    }
+    m_fd = fd;
+}
+
+void TReplacedFileLock::Release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void TDRVFileStream::CreateNewFile()
+{
+    const QByteArray target = QFile::encodeName(m_fileName);
+    // The mode bits of a regular file that is replaced; a new file (or one
+    // that replaces a link) gets 0666 less the umask, as open(2) gives it.
+    struct stat old {};
+    const bool keepMode = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const QString folder = FolderOf(m_fileName);
+    // A file without a name until Commit(), where the file system has them:
+    // a writer killed on the way (SIGXFSZ, a crash) leaves nothing behind.
+    int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                    O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && !NameNewFile(folder, fd, m_newPath)) {
+        const int code = errno;
+        m_targetLock.reset();
+        RaiseCreate(m_fileName, code, Reason(code));
+    }
+    if (keepMode)
+        ::fchmod(fd, old.st_mode & 07777);
+    m_file = std::make_unique<QFile>();
+    if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        const QString reason = m_file->errorString();
+        ::close(fd);
+        if (!m_newPath.isEmpty())
+            ::unlink(QFile::encodeName(m_newPath).constData());
+        m_newPath.clear();
+        m_file.reset();
+        m_targetLock.reset();
+        RaiseCreate(m_fileName, 0, reason);
+    }
+}
+
 TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
     : m_fileName(FileName)
     , m_mode(Mode)
@@ -79,30 +173,8 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
         m_uncaughtAtOpen = std::uncaught_exceptions();
         // Hold the old file the way writers do, so that nobody else writes
         // or reads it half-replaced while the new content is made.
-        const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd >= 0) {
-            struct stat info {};
-            if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-                ::close(fd);
-                RaiseCreate(FileName, EISDIR, Reason(EISDIR));
-            }
-            if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                const int code = errno;
-                ::close(fd);
-                RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
-            }
-            m_targetLock = fd;
-        }
-        m_save = std::make_unique<QSaveFile>(FileName);
-        errno = 0;
-        if (!m_save->open(QIODevice::WriteOnly)) {
-            const int code = errno;
-            const QString reason = code != 0 ? Reason(code) : m_save->errorString();
-            m_save.reset();
-            if (m_targetLock >= 0)
-                ::close(m_targetLock);
-            RaiseCreate(FileName, code, reason);
-        }
+        m_targetLock = std::make_unique<TReplacedFileLock>(FileName);
+        CreateNewFile();
         return;
     }
 
@@ -137,7 +209,7 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
 
 TDRVFileStream::~TDRVFileStream()
 {
-    if (m_save && !m_committed) {
+    if (m_mode == fmCreate && !m_committed) {
         // Without an error unwinding the writer, nobody will ever tell the
         // user that the save did not happen.
         if (!m_ended && std::uncaught_exceptions() <= m_uncaughtAtOpen) {
@@ -145,29 +217,25 @@ TDRVFileStream::~TDRVFileStream()
                       qUtf8Printable(m_fileName));
             Q_ASSERT_X(false, "TDRVFileStream", "new file content neither committed nor discarded");
         }
-        m_save->cancelWriting();
+        Abandon();
     }
-    m_save.reset();
     m_file.reset();
-    if (m_targetLock >= 0)
-        ::close(m_targetLock);
+    m_targetLock.reset();
 }
 
 QIODevice &TDRVFileStream::device()
 {
-    if (m_save)
-        return *m_save;
     return *m_file;
 }
 
 qint64 TDRVFileStream::Position() const
 {
-    return m_save ? m_save->pos() : m_file->pos();
+    return m_file->pos();
 }
 
 qint64 TDRVFileStream::Size() const
 {
-    return m_save ? m_save->size() : m_file->size();
+    return m_file->size();
 }
 
 void TDRVFileStream::Seek(qint64 Position)
@@ -178,7 +246,7 @@ void TDRVFileStream::Seek(qint64 Position)
 
 void TDRVFileStream::Flush()
 {
-    if (!m_file)
+    if (!m_file || m_mode == fmCreate)
         return;
     errno = 0;
     if (!m_file->flush()) {
@@ -191,24 +259,22 @@ void TDRVFileStream::Flush()
 
 bool TDRVFileStream::FinishNewContent(int &Code, QString &ReasonText)
 {
-    // QSaveFile::commit() writes the last buffered bytes while it closes the
-    // new file, ignores a failure of that write and renames the short file
-    // over the target; so everything is written out and synced here, where a
+    // Everything is written out and synced before the rename, where a
     // failure can still cancel the save.
     errno = 0;
-    if (!m_save->flush()) {
+    if (!m_file->flush()) {
         Code = errno;
-        ReasonText = Code != 0 ? Reason(Code) : m_save->errorString();
+        ReasonText = Code != 0 ? Reason(Code) : m_file->errorString();
         return false;
     }
-    if (m_save->error() == QFileDevice::WriteError || m_save->error() == QFileDevice::ResourceError) {
+    if (m_file->error() == QFileDevice::WriteError || m_file->error() == QFileDevice::ResourceError) {
         // An earlier write failed and its writer went on regardless; Qt keeps
         // the reason's text, and ResourceError is its name for ENOSPC.
-        Code = m_save->error() == QFileDevice::ResourceError ? ENOSPC : 0;
-        ReasonText = m_save->errorString();
+        Code = m_file->error() == QFileDevice::ResourceError ? ENOSPC : 0;
+        ReasonText = m_file->errorString();
         return false;
     }
-    if (::fsync(m_save->handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if (::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
         Code = errno;
         ReasonText = Reason(Code);
         return false;
@@ -218,7 +284,7 @@ bool TDRVFileStream::FinishNewContent(int &Code, QString &ReasonText)
 
 void TDRVFileStream::Commit(const QString &BackupExtension)
 {
-    if (!m_save || m_committed)
+    if (m_mode != fmCreate || m_committed)
         return;
     if (m_discarded)
         throw EStreamError(QStringLiteral("Cannot save \"%1\": its new content was discarded").arg(m_fileName));
@@ -231,24 +297,36 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
         RaiseCreate(m_fileName, code, reason);
     }
     // The backup is made only once the new content is known to be complete,
-    // so that a save that fails keeps the older backup too.
-    if (!BackupExtension.isEmpty() && QFile::exists(m_fileName))
+    // so that a save that fails keeps the older backup too. A link at the
+    // target has no content of ours to keep.
+    struct stat old {};
+    const QByteArray target = QFile::encodeName(m_fileName);
+    if (!BackupExtension.isEmpty() && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         KeepBackupCopy(m_fileName, BackupExtension);
-    errno = 0;
-    if (!m_save->commit()) {
+    }
+    if (m_newPath.isEmpty()) {
+        int fd = m_file->handle();
+        if (!NameNewFile(FolderOf(m_fileName), fd, m_newPath)) {
+            code = errno;
+            Abandon();
+            RaiseCreate(m_fileName, code, Reason(code));
+        }
+    }
+    m_file->close();
+    // rename(2) replaces a link at the target itself, never the file it names.
+    if (::rename(QFile::encodeName(m_newPath).constData(), target.constData()) != 0) {
         code = errno;
-        RaiseCreate(m_fileName, code, code != 0 ? Reason(code) : m_save->errorString());
+        Abandon();
+        RaiseCreate(m_fileName, code, Reason(code));
     }
+    m_newPath.clear();
     m_committed = true;
-    if (m_targetLock >= 0) {
-        ::close(m_targetLock);
-        m_targetLock = -1;
-    }
+    m_targetLock.reset();
 }
 
 void TDRVFileStream::Discard()
 {
-    if (!m_save || m_committed || m_discarded)
+    if (m_mode != fmCreate || m_committed || m_discarded)
         return;
     m_discarded = true;
     m_ended = true;
@@ -257,11 +335,12 @@ void TDRVFileStream::Discard()
 
 void TDRVFileStream::Abandon()
 {
-    m_save->cancelWriting();
-    if (m_targetLock >= 0) {
-        ::close(m_targetLock);
-        m_targetLock = -1;
-    }
+    if (m_file)
+        m_file->close();
+    if (!m_newPath.isEmpty())
+        ::unlink(QFile::encodeName(m_newPath).constData());
+    m_newPath.clear();
+    m_targetLock.reset();
 }
 
 void WriteAll(QIODevice &Out, const char *Data, qint64 Size, const QString &FileName)

@@ -11,7 +11,6 @@
 class QFile;
 class QFileDevice;
 class QIODevice;
-class QSaveFile;
 
 // A file that cannot be opened or created, with the operating system's reason:
 // "Cannot open file "%s". %s", "Cannot create file "%s". %s". Code is errno
@@ -47,6 +46,27 @@ enum TFileOpenMode {
     fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
 };
 
+// The lock a writer holds on the file it replaces while it makes the new
+// content beside it: flock(2) exclusive, taken without waiting, on the file
+// itself (a symbolic link at FileName is not followed: it is replaced, not
+// its target). A file another process holds, or that this program holds
+// open (a data set's own file), raises EFCreateError "Cannot create file
+// "%s". The file is in use by another process."; a folder at FileName raises
+// EFCreateError too. Nothing is locked when FileName does not exist. Every
+// writer that replaces a file takes it, so all refuse the same files.
+class TReplacedFileLock
+{
+public:
+    explicit TReplacedFileLock(const QString &FileName);
+    ~TReplacedFileLock() { Release(); }
+    TReplacedFileLock(const TReplacedFileLock &) = delete;
+    TReplacedFileLock &operator=(const TReplacedFileLock &) = delete;
+    void Release();
+
+private:
+    int m_fd = -1;
+};
+
 // A file stream. The stream holds an advisory flock(2) lock on the file while
 // open: shared for reading, exclusive for writing, taken without waiting, so
 // a file another process holds (or locks with flock) raises EFOpenError
@@ -55,7 +75,9 @@ enum TFileOpenMode {
 // fmCreate never writes into the old file: the content goes into a new file
 // beside it, created exclusively, and Commit() writes out and syncs that file,
 // makes the backup when one is asked for, and renames the new file over the
-// target in one step. Any failure before the rename (a full disk, a quota, a
+// target in one step. A symbolic link at the target is replaced, never
+// followed: a link planted in a shared folder must not decide where the file
+// lands. The new file keeps the mode bits of a regular file it replaces. Any failure before the rename (a full disk, a quota, a
 // file-size limit) raises with the system's errno and leaves both the old file
 // and its backup as they were.
 // A stream destroyed without Commit() while an error unwinds the writer
@@ -104,15 +126,17 @@ public:
 private:
     // fmCreate: gives up the new content and releases the old file.
     void Abandon();
+    // fmCreate: creates the new file beside the target.
+    void CreateNewFile();
     // fmCreate: writes out what is still buffered and syncs the new file;
     // false with the errno (0 when unknown) and its text when that fails.
     bool FinishNewContent(int &Code, QString &ReasonText);
 
     QString m_fileName;
     TFileOpenMode m_mode;
-    std::unique_ptr<QFile> m_file;     // open modes
-    std::unique_ptr<QSaveFile> m_save; // fmCreate
-    int m_targetLock = -1;             // fmCreate: descriptor holding the old file's lock
+    std::unique_ptr<QFile> m_file;     // open modes; fmCreate: the new file beside the target
+    QString m_newPath;                 // fmCreate: the new file's path, empty once renamed or removed
+    std::unique_ptr<TReplacedFileLock> m_targetLock; // fmCreate: the old file's lock
     bool m_committed = false;
     bool m_discarded = false;
     bool m_ended = false;            // fmCreate: Commit() was tried or Discard() called

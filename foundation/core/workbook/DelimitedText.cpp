@@ -25,4 +25,34 @@ void AppendField(QString &Line, const QString &Field, QChar Separator, QChar Quo
     Line += Quote;
 }
 
+namespace {
+
+const QChar Apostrophe = QLatin1Char('\'');
+
+} // namespace
+
+bool LooksLikeFormula(const QString &Text)
+{
+    qsizetype k = 0;
+    while (k < Text.size() && Text.at(k) == Apostrophe)
+        ++k;
+    if (k >= Text.size())
+        return false;
+    const QChar c = Text.at(k);
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@');
+}
+
+QString MarkedText(const QString &Text)
+{
+    return LooksLikeFormula(Text) ? Apostrophe + Text : Text;
+}
+
+bool DropTextMark(QString &Text)
+{
+    if (Text.size() < 2 || Text.front() != Apostrophe || !LooksLikeFormula(Text))
+        return false;
+    Text.remove(0, 1);
+    return true;
+}
+
 } // namespace DelimitedText

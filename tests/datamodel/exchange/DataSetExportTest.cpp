@@ -5,6 +5,8 @@
 #include "TempFolder.h"
 #include "WorkbookReaders.h"
 
+#include "import/TextImport.h"
+#include "workbook/CellSheet.h"
 #include "workbook/WorkbookLimits.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +213,45 @@ TEST_P(DataSetExportTest, FailedExportLeavesTheOldFileAndNoOther)
     EXPECT_FALSE(outcome.startsWith(QLatin1Char('<'))) << outcome.toStdString();
     EXPECT_EQ(TTempFolder::readFile(file), QByteArray("old content"));
     EXPECT_EQ(FilesInFolder(), QStringList{QFileInfo(file).fileName()});
+}
+
+// Texts a spreadsheet would evaluate (=, +, -, @ first) are written as
+// texts: workbooks as text cells, text files with a leading apostrophe that
+// the program's own text import drops again. Numbers get no mark.
+TEST_P(DataSetExportTest, TextsThatLookLikeFormulasAreNeverFormulas)
+{
+    const QStringList texts{"=HYPERLINK('http://example.com','click')", "+1+2", "-2+3", "@SUM(A1)",
+                            "'=quoted", "=x'", "plain"};
+    TVexVariable *label = Add(vtLabel, QStringLiteral("=Site"));
+    for (int k = 0; k < texts.size(); ++k)
+        label->SetAsString(k + 1, texts[k]);
+    AddLinear(QStringLiteral("Depth"), {-5});
+    ExportToSpreadsheet(ds, Target(), GetParam().Type);
+
+    const TDataFileType type = GetParam().Type;
+    const QString mark = IsWorkbook(type) ? QString() : QStringLiteral("'");
+    for (const auto &[reader, rows] : ReadBack(GetParam(), Target())) {
+        SCOPED_TRACE(reader);
+        ASSERT_EQ(rows.size(), size_t(texts.size() + 1));
+        EXPECT_EQ(rows[0].value(0), (IsWorkbook(type) ? "T:" : "'") + QStringLiteral("=Site"));
+        for (int k = 0; k < texts.size(); ++k) {
+            SCOPED_TRACE(texts[k].toStdString());
+            const QString expected = texts[k] == "plain" ? texts[k] : mark + texts[k];
+            EXPECT_EQ(rows[k + 1].value(0), (IsWorkbook(type) ? "T:" : "") + expected);
+        }
+        if (!IsWorkbook(type))
+            EXPECT_EQ(rows[1].value(1), QStringLiteral("-5"));
+    }
+    if (IsWorkbook(type))
+        return;
+    TCellSheet sheet;
+    const QChar separator = type == dftCommaText ? QLatin1Char(',') : QLatin1Char('\t');
+    ASSERT_TRUE(ImportTextFile(sheet, 0, false, separator, Target(), 0, formats));
+    EXPECT_EQ(sheet.Text(0, 0), QStringLiteral("=Site"));
+    for (int k = 0; k < texts.size(); ++k)
+        EXPECT_EQ(sheet.Text(std::uint32_t(k + 1), 0), texts[k]);
+    EXPECT_EQ(sheet.Kind(1, 1), TCellValueKind::Number);
+    EXPECT_EQ(sheet.Number(1, 1), -5.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DataSetExportTest, testing::ValuesIn(kFormats),

@@ -374,20 +374,29 @@ TEST_F(SaveTest, BackupKeepsThePreviousContentWhenWanted)
     EXPECT_FALSE(QFile::exists(folder.filePath("data.~ve")));
 }
 
-TEST_F(SaveTest, SaveKeepsModeBitsAndWritesThroughALink)
+TEST_F(SaveTest, SaveKeepsModeBitsAndReplacesALinkInsteadOfFollowingIt)
 {
     ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-    const QString link = folder.filePath("link.vex");
-    ASSERT_TRUE(QFile::link(target, link));
-
-    ASSERT_TRUE(ds.WriteFile(link, 2));
-
-    EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_TRUE(TTempFolder::readFile(target).startsWith("*VEX2 1 2"));
+    ASSERT_TRUE(ds.WriteFile(target, 2));
     struct stat info {};
     ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
-    EXPECT_EQ(ds.GetFileName(), link);
+
+    // A link planted at the chosen name, to a file and to a place where none is yet.
+    const QString before = QString::fromLatin1(TTempFolder::readFile(target));
+    const QString nowhere = folder.filePath("planted.vex");
+    for (const QString &linkTo : {target, nowhere}) {
+        SCOPED_TRACE(linkTo.toStdString());
+        const QString link = folder.filePath("link.vex");
+        QFile::remove(link);
+        ASSERT_TRUE(QFile::link(linkTo, link));
+        ASSERT_TRUE(ds.WriteFile(link, 2));
+        EXPECT_FALSE(QFileInfo(link).isSymLink());
+        EXPECT_TRUE(TTempFolder::readFile(link).startsWith("*VEX2 1 2"));
+        EXPECT_EQ(QString::fromLatin1(TTempFolder::readFile(target)), before);
+        EXPECT_FALSE(QFileInfo::exists(nowhere));
+        EXPECT_EQ(ds.GetFileName(), link);
+    }
 }
 
 TEST_F(SaveTest, PlantedLinkBesideTheTargetIsNotFollowed)

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStringEncoder>
 #include <QTabBar>
 #include <QTest>
 
@@ -60,8 +61,8 @@ TEST_F(ImportPreviewTest, TextFileAsANewUserTriesIt)
     dialog.show();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import preview - ") + path);
     EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::SemicolonItem);
-    EXPECT_TRUE(dialog.TextColumnNamesChoice->isVisible());
-    EXPECT_FALSE(dialog.ColumnNamesChoice->isVisible());
+    EXPECT_TRUE(dialog.ColumnNamesChoice->isVisible());
+    EXPECT_EQ(dialog.ColumnNamesChoice->ItemIndex(), TImportPreview::GuessNamesItem);
     EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 4");
     EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 4");
     EXPECT_EQ(dialog.FileTypeLabel->text(), "File type: Text");
@@ -79,14 +80,14 @@ TEST_F(ImportPreviewTest, TextFileAsANewUserTriesIt)
     SavePicture(dialog, QStringLiteral("text-comma"));
 
     dialog.FieldDelim->SetItemIndex(TImportPreview::SemicolonItem);
-    dialog.TextColumnNamesChoice->SetItemIndex(TImportPreview::TextMakeUpNamesItem);
+    dialog.ColumnNamesChoice->SetItemIndex(TImportPreview::MakeUpNamesItem);
     dialog.UpdatePrevBtn->click();
     EXPECT_EQ(Cell(dialog, 1, 0), "C1");
     EXPECT_EQ(Cell(dialog, 1, 1), "angle");
     EXPECT_EQ(ImportPreviewGrid::Rows(dialog.DataGrid2), 4);
     EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 4");
 
-    dialog.TextColumnNamesChoice->SetItemIndex(TImportPreview::TextNamesAtRow1Item);
+    dialog.ColumnNamesChoice->SetItemIndex(TImportPreview::GuessNamesItem);
     dialog.accept();
     TVex2Dat data;
     dialog.ReadData(&data, -1);
@@ -100,6 +101,86 @@ TEST_F(ImportPreviewTest, TextFileAsANewUserTriesIt)
     EXPECT_EQ(data.GetVariable(4)->GetVarType(), vtLabel);
     EXPECT_EQ(data.GetVariable(4)->GetAsString(3), "c;d");
     EXPECT_TRUE(host.ui().messageTexts().join(QLatin1Char('\n')).contains(QStringLiteral("range of 1-53")));
+}
+
+// A title line above the names, as spreadsheets write one (Gnumeric's file
+// of tests/oracle/text_title_line.py): the guess passes over it as it does in
+// workbooks, and "Names at row" can name the row too.
+TEST_F(ImportPreviewTest, TextFileWithATitleLineGuessesItsNamesRow)
+{
+    const QString path = QStringLiteral(VEX_TEST_ORACLE_DIR "/text_import/title_line.csv");
+    const QStringList names{"Nest", "Uhrzeit", "Richtung", "Anteil", "Eier", "Gewicht"};
+    TImportPreview dialog(nullptr, path, dftCommaText);
+    dialog.show();
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::SemicolonItem);
+    EXPECT_TRUE(dialog.NamesRow->isVisible());
+    // The names row and five cases.
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 6");
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 6");
+    for (int col = 1; col <= 6; ++col)
+        EXPECT_EQ(Cell(dialog, col, 0), names[col - 1]);
+    EXPECT_EQ(Cell(dialog, 1, 1), "Linde");
+    EXPECT_EQ(Cell(dialog, 3, 5), "88.25");
+    SavePicture(dialog, QStringLiteral("text-title-line"));
+
+    const struct
+    {
+        const char *Name;
+        int Choice;
+        int Row;
+        const char *Rows;
+        const char *FirstName;
+    } choices[] = {
+        {"names at row 2", TImportPreview::NamesAtRowItem, 2, "Rows: 6", "Nest"},
+        {"names at row 1 (the title)", TImportPreview::NamesAtRowItem, 1, "Rows: 7",
+         "Nestz\u00E4hlung 2019 \u2013 Z\u00FCrich"},
+        {"made up", TImportPreview::MakeUpNamesItem, 1, "Rows: 7", "C1"},
+    };
+    for (const auto &c : choices) {
+        SCOPED_TRACE(c.Name);
+        dialog.ColumnNamesChoice->SetItemIndex(c.Choice);
+        dialog.NamesRow->setValue(c.Row);
+        dialog.UpdatePrevBtn->click();
+        EXPECT_EQ(dialog.RowsLabel->text(), QLatin1String(c.Rows));
+        EXPECT_EQ(Cell(dialog, 1, 0), QString::fromUtf8(c.FirstName));
+    }
+
+    dialog.ColumnNamesChoice->SetItemIndex(TImportPreview::GuessNamesItem);
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    ASSERT_EQ(data.GetVariableCount(), 6);
+    EXPECT_EQ(data.GetCaseCount(), 5);
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(data.GetVarName(i), names[i - 1]);
+    // The guess's rules: texts stay labels, times are times, fractions above
+    // 100 within 0..360 are angles, values beyond 360 linear; fractions within
+    // 0..1 and whole numbers 1..7 ask first, and the scripted answer No leaves
+    // the fractions linear and makes the whole numbers angles.
+    const TVexVarType types[] = {vtLabel, vtTime, vtAngles, vtLinear, vtAngles, vtLinear};
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_EQ(data.GetVariable(i)->GetVarType(), types[i - 1]) << names[i - 1].toStdString();
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(5), "Birke");
+    const QString asked = host.ui().messageTexts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(asked.contains(QStringLiteral("variable 4 (Anteil) are in the range of 0-1"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("variable 5 (Eier) are in the range of 1-7"))) << asked.toStdString();
+}
+
+// A UTF-16 file as Windows editors save "Unicode" text: its delimiter is
+// found among its characters (the bytes of U+0109 are 09 01, a tab and more).
+TEST_F(ImportPreviewTest, Utf16TextFileShowsItsNamesAndCells)
+{
+    QStringEncoder encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    const QString path = folder.writeFile(QStringLiteral("unicode.txt"),
+                                          encode(QString::fromUtf8("\u0109evalo,Zürich\r\n1,Ω\r\n2,x\r\n")));
+    TImportPreview dialog(nullptr, path, dftTabText);
+    dialog.show();
+    EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::CommaItem);
+    EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 3");
+    EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 2");
+    EXPECT_EQ(Cell(dialog, 1, 0), QString::fromUtf8("\u0109evalo"));
+    EXPECT_EQ(Cell(dialog, 2, 0), QString::fromUtf8("Zürich"));
+    EXPECT_EQ(Cell(dialog, 2, 1), QString::fromUtf8("Ω"));
 }
 
 TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)

@@ -5,7 +5,9 @@
 #include "storage/FileStream.h"
 #include "workbook/CellSheet.h"
 
+#include <QDate>
 #include <QFile>
+#include <QStringEncoder>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,7 +79,10 @@ const LinesCase LineCases[] = {
     {"LocaleDate", {"3/15/2024"}, ',', false, false, "d:45366"},
     {"TimeOfDay", {"12:00"}, ',', false, false, "d:0.5"},
     {"TimeWithDesignator", {"6:00 PM"}, ',', false, false, "d:0.75"},
-    {"NotADate", {"2024-13-01,1/2,12:60"}, ',', false, false, "s:2024-13-01 | s:1/2 | s:12:60"},
+    {"NotADate", {"2024-13-01,13/2,2/30,12:60"}, ',', false, false, "s:2024-13-01 | s:13/2 | s:2/30 | s:12:60"},
+    // The apostrophe that marks a text beginning like a formula goes; other apostrophes stay.
+    {"FormulaMarkIsDropped", {"'=1+2,\"'@SUM(A1)\",'-5,''+x,'=x'"}, ',', false, false,
+     "s:=1+2 | s:@SUM(A1) | s:-5 | s:'+x | s:=x"},
     {"CommaLocaleDate", {"15.03.2024;1,5"}, ';', false, true, "d:45366 | n:1.5"},
 };
 
@@ -167,6 +172,69 @@ TEST(TextFileTest, LineEndsByteOrderMarkAndWindows1252)
     TCellSheet sheet;
     EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(','), path, 0, PinnedFormats::English()));
     EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:name | s:x / n:1 | s:é / n:2 | s:€ / n:3 | n:4"));
+}
+
+// Day and month alone, in the order of the settings, are a date of the
+// current year; with a time after them too.
+TEST(TextDateTest, DayAndMonthAloneAreADateOfTheCurrentYear)
+{
+    // Date serials count days from 1899-12-30, Julian day 2415019.
+    const auto serialOf = [](int Month, int Day) {
+        return double(QDate(QDate::currentDate().year(), Month, Day).toJulianDay() - 2415019);
+    };
+    const struct
+    {
+        const char *Text;
+        FormatSettings Formats;
+        double Serial;
+    } cases[] = {
+        {"3/15", PinnedFormats::English(), serialOf(3, 15)},
+        {"12/1", PinnedFormats::English(), serialOf(12, 1)},
+        {"3/15 6:00 PM", PinnedFormats::English(), serialOf(3, 15) + 0.75},
+        {"15.3", PinnedFormats::CommaDecimal(), serialOf(3, 15)},
+        {"1.12", PinnedFormats::CommaDecimal(), serialOf(12, 1)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Text);
+        double serial = 0;
+        ASSERT_TRUE(TryTextToDateTime(QString::fromLatin1(c.Text), serial, c.Formats));
+        EXPECT_EQ(serial, c.Serial);
+    }
+    for (const char *text : {"13/15", "3/32", "3/", "3/15/", "3/15x"}) {
+        SCOPED_TRACE(text);
+        double serial = 0;
+        EXPECT_FALSE(TryTextToDateTime(QString::fromLatin1(text), serial, PinnedFormats::English()));
+    }
+    // In a file the field is a date cell (a number is tried first: "15.3" stays 15.3).
+    TCellSheet sheet;
+    ImportTextLines({"3/15;15.3"}, sheet, false, QLatin1Char(';'), 0, 0, PinnedFormats::English());
+    EXPECT_EQ(DescribeSheet(sheet), QStringLiteral("d:%1 | n:15.3").arg(serialOf(3, 15)));
+}
+
+// Text that begins with a UTF-16 byte-order mark, either byte order, as
+// Windows editors save "Unicode" text.
+TEST(TextFileTest, Utf16FilesAreDecodedByTheirByteOrderMark)
+{
+    TTempFolder folder;
+    const QString text = QString::fromUtf8("Nestzählung;Ω\r\n1,5;\"a;b\"\r\n2;\U0001D11E\n");
+    const struct
+    {
+        const char *Name;
+        QStringConverter::Encoding Encoding;
+    } cases[] = {{"le.csv", QStringConverter::Utf16LE}, {"be.csv", QStringConverter::Utf16BE}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringEncoder encode(c.Encoding, QStringConverter::Flag::WriteBom);
+        const QString path = folder.writeFile(QLatin1String(c.Name), encode(text));
+        TCellSheet sheet;
+        EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(';'), path, 0, PinnedFormats::English()));
+        EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:Nestzählung | s:Ω / n:1.5 | s:a;b / n:2 | s:\U0001D11E"));
+        TTextRecordReader reader(path, QLatin1Char(';'));
+        QString record;
+        while (reader.Next(record)) {
+        }
+        EXPECT_EQ(reader.Position(), reader.Size());
+    }
 }
 
 TEST(TextFileTest, UnclosedQuoteAtTheEndOfTheFileReadsTheLinesAfterItAgain)

@@ -7,11 +7,13 @@
 #include "TempFolder.h"
 
 #include "base/VexExceptions.h"
+#include "storage/FileStream.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
@@ -511,5 +513,68 @@ TEST_F(DataTransferTest, WorksheetNamesRowChoices)
         EXPECT_EQ(r.PreviewRows[0], test.FirstRow);
         EXPECT_EQ(r.PreviewCut, test.Cut);
         EXPECT_EQ(int(r.PreviewRows.size()), std::min(test.Rows, test.MaxPreview));
+    }
+}
+
+namespace {
+
+struct TExportTarget
+{
+    const char *File;
+    TDataFileType Type;
+};
+
+// Every format the export writes, through the writer each one uses.
+const TExportTarget kEveryExport[] = {
+    {"a.xls", dftExcel97}, {"a.xlsx", dftExcel2007}, {"a.csv", dftCommaText}, {"a.txt", dftTabText},
+    {"a.dbf", dftDBase34}, {"a.db", dftParadox},     {"a.wks", dftLotus12},   {"s.wrk", dftSymphony},
+    {"a.wq1", dftQuattro}, {"v1.dat", dftVersion1},
+};
+
+} // namespace
+
+// A link at the chosen name is replaced by the exported file: neither the
+// file it names nor the place a dangling one names is written.
+TEST_F(DataTransferTest, EveryExportReplacesALinkAtItsTarget)
+{
+    // Angles alone: the version-1 writer asks nothing about them.
+    AddAngles(QStringLiteral("Dir"), {45, 360, 90.5});
+    QDir(folder.path()).mkdir(QStringLiteral("elsewhere"));
+    const QString victim = folder.writeFile(QStringLiteral("elsewhere/victim.txt"), "precious");
+    const QString nowhere = folder.filePath(QStringLiteral("elsewhere/planted"));
+    for (const TExportTarget &test : kEveryExport) {
+        for (const QString &linkTo : {victim, nowhere}) {
+            SCOPED_TRACE(QStringLiteral("%1 -> %2").arg(QLatin1String(test.File), linkTo).toStdString());
+            const QString file = folder.filePath(QLatin1String(test.File));
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::link(linkTo, file));
+            ExportDataFile(ds, file, test.Type);
+            EXPECT_FALSE(QFileInfo(file).isSymLink());
+            EXPECT_GT(QFileInfo(file).size(), 0);
+            EXPECT_EQ(TTempFolder::readFile(victim), QByteArray("precious"));
+            EXPECT_FALSE(QFileInfo::exists(nowhere));
+        }
+    }
+}
+
+// The data set's own file is held while it is open: every export to it is
+// refused the same way, and the file stays as it was.
+TEST_F(DataTransferTest, EveryExportRefusesTheOpenDataFile)
+{
+    FillFixedDataSet();
+    for (const TExportTarget &test : kEveryExport) {
+        SCOPED_TRACE(test.File);
+        const QString file = folder.filePath(QLatin1String(test.File));
+        ASSERT_TRUE(ds.WriteFile(file, 2));
+        const QByteArray saved = TTempFolder::readFile(file);
+        try {
+            ExportDataFile(ds, file, test.Type);
+            ADD_FAILURE() << "the open data file was replaced";
+        } catch (const EFCreateError &e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Cannot create file \"%1\". The file is in use by another process.").arg(file));
+        }
+        EXPECT_EQ(TTempFolder::readFile(file), saved);
+        EXPECT_EQ(ds.GetFileName(), file);
     }
 }

@@ -26,6 +26,9 @@ public:
     // installed." and answers false.
     bool ShowContext(int context);
     bool ShowContents() { return ShowContext(0); }
+    // Opens a web address in the browser; when none opens it, says so with
+    // the address, so that the user can visit it another way.
+    bool ShowWebPage(const QUrl &url);
 
 private:
     QString m_folder;

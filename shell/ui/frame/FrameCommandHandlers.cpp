@@ -24,7 +24,6 @@
 #include "variables/VexFloat.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -518,5 +517,5 @@ void TVexFrame::HelpIndexExecute()
 
 void TVexFrame::HelpWebsiteExecute()
 {
-    QDesktopServices::openUrl(QUrl(FrameFileTexts::WebsiteAddress));
+    HelpService().ShowWebPage(QUrl(FrameFileTexts::WebsiteAddress));
 }

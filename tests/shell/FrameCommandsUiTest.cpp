@@ -343,6 +343,52 @@ TEST_F(FrameCommandsTest, ImportWithoutColumnsKeepsTheDataSet)
     EXPECT_EQ(settings.store().ReadInteger(QStringLiteral("ImportExport"), QStringLiteral("InFileType"), 0), 8);
 }
 
+// Under the Excel filter (the first, the default) the reader follows the
+// content: a text file is read as text, a workbook as a workbook, and a file
+// that is neither opens no preview but says which filters to pick.
+TEST_F(FrameCommandsTest, ImportUnderTheExcelFilterFollowsTheContent)
+{
+    const struct
+    {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        int typeCode; // -1: no preview opens
+    } cases[] = {
+        {"comma text", "trial.csv", "angle,length\r\n10,1.5\r\n20,2.5\r\n", 18},
+        {"tab text", "trial.txt", "angle\tlength\n10\t1.5\n", 18},
+        {"Excel 97 workbook", "book.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'), 7},
+        {"Excel 2007 workbook", "book.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'), 7},
+        {"neither", "picture.bin", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ui().clearMessages();
+        const QString source = folder.writeFile(QLatin1String(c.file), c.bytes);
+        int typeCode = -1;
+        frame->ImportPreview = [&](const QString &, int TypeCode) {
+            typeCode = TypeCode;
+            return TVexFrame::TImportOutcome{};
+        };
+        AnswerModalDialog<TOpenDRVFileDialog>("import dialog", [&](TOpenDRVFileDialog &Dialog) {
+            Dialog.SetFilterIndex(1);
+            Dialog.selectFile(source);
+            QMetaObject::invokeMethod(&Dialog, "accept");
+        });
+        trigger("ActFileImport");
+        settle();
+        EXPECT_EQ(typeCode, c.typeCode);
+        if (c.typeCode < 0)
+            EXPECT_EQ(host.ui().messageTexts(),
+                      QStringList{QStringLiteral(
+                          "Cannot import \"picture.bin\"\r\n\r\nThe file is neither an Excel workbook nor a text "
+                          "file. Choose the filter of the program that wrote it (Lotus, Quattro, Symphony, dBase or "
+                          "Paradox) in the Import dialog.")});
+        else
+            EXPECT_TRUE(host.ui().messageTexts().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
 TEST_F(FrameCommandsTest, ExportWithTheNotepadActiveExportsNotes)
 {
     openData(makeDataFile(QStringLiteral("eiders.vex")));

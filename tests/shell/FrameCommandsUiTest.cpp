@@ -156,6 +156,21 @@ TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
     EXPECT_EQ(popup, (QStringList{"&Open...", "Save &Desktop", "Open Des&ktop..."}));
 }
 
+// Visit website without a browser that opens tells the user, with the address.
+TEST_F(FrameCommandsTest, WebsiteWithoutABrowserIsTold)
+{
+    QList<QUrl> asked;
+    HelpService().SetOpener([&asked](const QUrl &Url) {
+        asked << Url;
+        return false;
+    });
+    trigger("ActHelpWebsite");
+    EXPECT_EQ(asked, QList<QUrl>{QUrl(FrameFileTexts::WebsiteAddress)});
+    EXPECT_EQ(host.ui().messageTexts(),
+              QStringList{QStringLiteral("No web browser could be opened.\r\n\r\nPlease visit "
+                                         "https://www.dravikon.com/vexlor in a web browser.")});
+}
+
 // Each command triggered by name reaches the window or service it names.
 TEST_F(FrameCommandsTest, ActionsReachTheirTargets)
 {

@@ -343,9 +343,11 @@ void TDataEditor::WriteHeaderRows(TDRVSpreadDLL *ASheet)
 {
     if (!ASheet)
         return;
-    const QPalette &palette = ASheet->palette();
-    const QColor back = ASheet->ToQColor(ASheet->ShadowColor());
-    const QColor text = WinColorToQColor(clBtnText, palette);
+    // Back and text from one palette, the window's: a palette change reaches
+    // the window before its sheet, and the sheet's palette may still be the
+    // old one here (light text left on a light face, dark on a dark one).
+    const QColor back = WinColorToQColor(clBtnFace, palette());
+    const QColor text = WinColorToQColor(clBtnText, palette());
     TSheetModel &model = ASheet->Model();
     model.SetCellTypeRange(-1, DataSheet::NameRow, -1, DataSheet::NameRow,
                            EditCellType(0, EditorNameMaxLength));

@@ -116,6 +116,12 @@ void TBaseDialog::showEvent(QShowEvent *event)
 {
     initialize();
     QDialog::showEvent(event);
+    // At least the dialog's own minimum size, whatever size it had before
+    // (a widget made with a parent starts at 100 x 30) and whatever the
+    // window system does with a dialog's first size.
+    const QSize least = minimumSize().expandedTo(minimumSizeHint());
+    if (width() < least.width() || height() < least.height())
+        resize(size().expandedTo(least));
     if (m_storage.Section().isEmpty())
         m_storage.SetSection(objectName());
     const bool placed = m_storage.RestoreValues() && [this] {

@@ -38,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void settle()
@@ -138,8 +140,8 @@ TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
     for (QAction *item : frame->FileMenu->actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(file, (QStringList{"&New", "&Open...", "&Reopen", "&Close", "&Save Data", "Save Data &As...",
-                                 "Open Des&ktop...", "Save &Desktop", "Save Des&ktop &As...", "-", "&Import...",
-                                 "&Export...", "Merge Files...", "-", "&Print...", "Printe&r Setup...",
+                                 "Open Des&ktop...", "Save &Desktop", "Sa&ve Desktop As...", "-", "&Import...",
+                                 "&Export...", "&Merge Files...", "-", "&Print...", "Prin&ter Setup...",
                                  "Pa&ge Setup...", "-", "E&xit"}));
     for (const TActionEntry &entry : FrameActions()) {
         QAction *action = frame->Action(QLatin1String(entry.Name));
@@ -154,6 +156,30 @@ TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
     for (QAction *item : frame->FramePopupMenu->actions())
         popup << item->text();
     EXPECT_EQ(popup, (QStringList{"&Open...", "Save &Desktop", "Open Des&ktop..."}));
+}
+
+// An access key opens one item: no two items of a menu (or of a submenu)
+// share their underlined letter.
+TEST_F(FrameCommandsTest, NoTwoItemsOfAMenuShareTheirAccessKey)
+{
+    std::function<void(QMenu *)> check = [&](QMenu *Menu) {
+        QMap<QKeySequence, QString> seen;
+        for (QAction *item : Menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            if (!key.isEmpty()) {
+                EXPECT_FALSE(seen.contains(key))
+                    << Menu->title().toStdString() << ": " << seen.value(key).toStdString() << " and "
+                    << item->text().toStdString();
+                seen.insert(key, item->text());
+            }
+            if (item->menu())
+                check(item->menu());
+        }
+    };
+    for (QAction *menu : frame->menuBar()->actions())
+        check(menu->menu());
 }
 
 // Visit website without a browser that opens tells the user, with the address.

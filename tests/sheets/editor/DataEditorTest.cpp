@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QAction>
@@ -510,6 +511,10 @@ TEST_F(DataEditorTest, TypeAndNameRowsFollowEachPaletteChange)
             EXPECT_EQ(model.ForeColor(1, row), step.palette.color(QPalette::ButtonText)) << row;
             EXPECT_GE(ContrastRatio(model.ForeColor(1, row), model.BackColor(1, row)), MinTextContrast) << row;
         }
+        // A picture of each step, for a look by eye.
+        QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/editor"));
+        const QString name = QString::fromLatin1(step.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        editor->grab().save(QStringLiteral(VEX_TEST_OUTPUT_DIR "/editor/palette-") + name + QStringLiteral(".png"));
     }
     QApplication::setPalette(original);
 }

@@ -512,7 +512,8 @@ void TDataEditor::changeEvent(QEvent *event)
 void TDataEditor::ColorChanged()
 {
     const TColor color = ColorToRGB(clBtnFace, palette());
-    Sheet->SetShadowColor(color);
+    // The header text too: it was fixed at the first theme's (black on a dark face).
+    Sheet->SetShadowColor(color, ColorToRGB(clBtnText, palette()), SpreadNoColor, SpreadNoColor);
     Sheet->SetGrayAreaBackColor(color);
     WriteHeaderRows(Sheet);
 }

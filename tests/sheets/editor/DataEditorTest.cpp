@@ -510,6 +510,8 @@ TEST_F(DataEditorTest, TypeAndNameRowsFollowEachPaletteChange)
             EXPECT_EQ(model.BackColor(1, row), step.palette.color(QPalette::Button)) << row;
             EXPECT_EQ(model.ForeColor(1, row), step.palette.color(QPalette::ButtonText)) << row;
             EXPECT_GE(ContrastRatio(model.ForeColor(1, row), model.BackColor(1, row)), MinTextContrast) << row;
+            // The row's own header ("Type", "Name").
+            EXPECT_GE(ContrastRatio(model.ForeColor(0, row), model.BackColor(0, row)), MinTextContrast) << row;
         }
         // A picture of each step, for a look by eye.
         QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/editor"));

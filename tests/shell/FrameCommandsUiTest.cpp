@@ -39,6 +39,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void settle()
@@ -139,8 +141,8 @@ TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
     for (QAction *item : frame->FileMenu->actions())
         file << (item->isSeparator() ? QStringLiteral("-") : item->text());
     EXPECT_EQ(file, (QStringList{"&New", "&Open...", "&Reopen", "&Close", "&Save Data", "Save Data &As...",
-                                 "Open Des&ktop...", "Save &Desktop", "Save Des&ktop &As...", "-", "&Import...",
-                                 "&Export...", "Merge Files...", "-", "&Print...", "Printe&r Setup...",
+                                 "Open Des&ktop...", "Save &Desktop", "Sa&ve Desktop As...", "-", "&Import...",
+                                 "&Export...", "&Merge Files...", "-", "&Print...", "Prin&ter Setup...",
                                  "Pa&ge Setup...", "-", "E&xit"}));
     for (const TActionEntry &entry : FrameActions()) {
         QAction *action = frame->Action(QLatin1String(entry.Name));
@@ -155,6 +157,45 @@ TEST_F(FrameCommandsTest, MenusAndToolbarsCarryTheActionList)
     for (QAction *item : frame->FramePopupMenu->actions())
         popup << item->text();
     EXPECT_EQ(popup, (QStringList{"&Open...", "Save &Desktop", "Open Des&ktop..."}));
+}
+
+// An access key opens one item: no two items of a menu (or of a submenu)
+// share their underlined letter.
+TEST_F(FrameCommandsTest, NoTwoItemsOfAMenuShareTheirAccessKey)
+{
+    std::function<void(QMenu *)> check = [&](QMenu *Menu) {
+        QMap<QKeySequence, QString> seen;
+        for (QAction *item : Menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QKeySequence key = QKeySequence::mnemonic(item->text());
+            if (!key.isEmpty()) {
+                EXPECT_FALSE(seen.contains(key))
+                    << Menu->title().toStdString() << ": " << seen.value(key).toStdString() << " and "
+                    << item->text().toStdString();
+                seen.insert(key, item->text());
+            }
+            if (item->menu())
+                check(item->menu());
+        }
+    };
+    for (QAction *menu : frame->menuBar()->actions())
+        check(menu->menu());
+}
+
+// Visit website without a browser that opens tells the user, with the address.
+TEST_F(FrameCommandsTest, WebsiteWithoutABrowserIsTold)
+{
+    QList<QUrl> asked;
+    HelpService().SetOpener([&asked](const QUrl &Url) {
+        asked << Url;
+        return false;
+    });
+    trigger("ActHelpWebsite");
+    EXPECT_EQ(asked, QList<QUrl>{QUrl(FrameFileTexts::WebsiteAddress)});
+    EXPECT_EQ(host.ui().messageTexts(),
+              QStringList{QStringLiteral("No web browser could be opened.\r\n\r\nPlease visit "
+                                         "https://www.dravikon.com/vexlor in a web browser.")});
 }
 
 // Each command triggered by name reaches the window or service it names.
@@ -356,6 +397,52 @@ TEST_F(FrameCommandsTest, ImportWithoutColumnsKeepsTheDataSet)
               QStringLiteral("Cannot import this file\r\n\r\nNot enough data found. Try importing with different options."));
     EXPECT_EQ(CurrentDataSet, before);
     EXPECT_EQ(settings.store().ReadInteger(QStringLiteral("ImportExport"), QStringLiteral("InFileType"), 0), 8);
+}
+
+// Under the Excel filter (the first, the default) the reader follows the
+// content: a text file is read as text, a workbook as a workbook, and a file
+// that is neither opens no preview but says which filters to pick.
+TEST_F(FrameCommandsTest, ImportUnderTheExcelFilterFollowsTheContent)
+{
+    const struct
+    {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        int typeCode; // -1: no preview opens
+    } cases[] = {
+        {"comma text", "trial.csv", "angle,length\r\n10,1.5\r\n20,2.5\r\n", 18},
+        {"tab text", "trial.txt", "angle\tlength\n10\t1.5\n", 18},
+        {"Excel 97 workbook", "book.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'), 7},
+        {"Excel 2007 workbook", "book.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'), 7},
+        {"neither", "picture.bin", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), -1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ui().clearMessages();
+        const QString source = folder.writeFile(QLatin1String(c.file), c.bytes);
+        int typeCode = -1;
+        frame->ImportPreview = [&](const QString &, int TypeCode) {
+            typeCode = TypeCode;
+            return TVexFrame::TImportOutcome{};
+        };
+        AnswerModalDialog<TOpenDRVFileDialog>("import dialog", [&](TOpenDRVFileDialog &Dialog) {
+            Dialog.SetFilterIndex(1);
+            Dialog.selectFile(source);
+            QMetaObject::invokeMethod(&Dialog, "accept");
+        });
+        trigger("ActFileImport");
+        settle();
+        EXPECT_EQ(typeCode, c.typeCode);
+        if (c.typeCode < 0)
+            EXPECT_EQ(host.ui().messageTexts(),
+                      QStringList{QStringLiteral(
+                          "Cannot import \"picture.bin\"\r\n\r\nThe file is neither an Excel workbook nor a text "
+                          "file. Choose the filter of the program that wrote it (Lotus, Quattro, Symphony, dBase or "
+                          "Paradox) in the Import dialog.")});
+        else
+            EXPECT_TRUE(host.ui().messageTexts().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST_F(FrameCommandsTest, ExportWithTheNotepadActiveExportsNotes)

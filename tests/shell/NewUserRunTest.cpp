@@ -143,7 +143,7 @@ void activate(TVexFrame &Frame)
 }
 
 // Opens the frame's menu of that caption and presses the item's key.
-void menuKey(TVexFrame &Frame, const QString &MenuCaption, Qt::Key Key, bool Shared = false)
+void menuKey(TVexFrame &Frame, const QString &MenuCaption, Qt::Key Key)
 {
     activate(Frame);
     for (QAction *entry : Frame.menuBar()->actions()) {
@@ -152,8 +152,6 @@ void menuKey(TVexFrame &Frame, const QString &MenuCaption, Qt::Key Key, bool Sha
         Frame.menuBar()->setActiveAction(entry);
         QApplication::processEvents();
         QTest::keyClick(entry->menu(), Key);
-        if (Shared)
-            QTest::keyClick(entry->menu(), Qt::Key_Return);
         return;
     }
     ADD_FAILURE() << "no menu " << MenuCaption.toStdString();
@@ -238,9 +236,7 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
         });
         user.step([&] {
             user.answer("TStatDialog", chooseFirstVariable);
-            // "&Stats..." and "&Second Order Stats..." share their key: the
-            // first press selects the first, Return runs it.
-            menuKey(*runningFrame(), QStringLiteral("&Analyses"), Qt::Key_S, true);
+            menuKey(*runningFrame(), QStringLiteral("&Analyses"), Qt::Key_S);
             EXPECT_NE(ResultsWin, nullptr);
             return true;
         });

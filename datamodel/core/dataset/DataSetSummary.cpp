@@ -135,13 +135,22 @@ int TVex2Dat::GetMaxNameLength() const
 
 // ---- Summary ---------------------------------------------------------------
 
+QString VariablesAndCasesText(std::int64_t Variables, std::int64_t Cases)
+{
+    return QStringLiteral("%1 %2 and %3 %4")
+        .arg(Variables)
+        .arg(Variables == 1 ? QStringLiteral("variable") : QStringLiteral("variables"))
+        .arg(Cases)
+        .arg(Cases == 1 ? QStringLiteral("case") : QStringLiteral("cases"));
+}
+
 const QStringList &TVex2Dat::GetSummary()
 {
     m_summaryLines.clear();
     m_summaryLines << QStringLiteral("File: ") + m_fileName;
     m_summaryLines << QStringLiteral("Title: ") + m_title;
 
-    QString item = QStringLiteral("%1 variables and %2 cases").arg(GetVariableCount()).arg(GetCaseCount());
+    QString item = VariablesAndCasesText(GetVariableCount(), GetCaseCount());
     if (m_subgrouping)
         item += QStringLiteral(", subgrouped by variable \"%1\"").arg(m_subgrouping->GetName());
     if (HasVectorPairs()) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 
 // The data set's summary and command tests are members of TVex2Dat
 // (DataSetSummary.cpp); this header holds the name table they share with the
@@ -12,3 +13,6 @@
 
 // The type names with their menu accelerators, by type code 0..15.
 extern const std::array<QString, VarTypeCount> VarTypeMenuNames;
+
+// "N variables and M cases", each noun singular for a count of 1.
+QString VariablesAndCasesText(std::int64_t Variables, std::int64_t Cases);

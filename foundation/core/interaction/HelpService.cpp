@@ -83,3 +83,14 @@ bool THelpService::ShowContext(int context)
     const QUrl url = UrlFor(context);
     return m_opener ? m_opener(url) : QDesktopServices::openUrl(url);
 }
+
+bool THelpService::ShowWebPage(const QUrl &url)
+{
+    if (m_opener ? m_opener(url) : QDesktopServices::openUrl(url))
+        return true;
+    ShowInfoMessage(QCoreApplication::translate("THelpService",
+                                                "No web browser could be opened.\r\n\r\nPlease visit %1 in a web "
+                                                "browser.")
+                        .arg(url.toString()));
+    return false;
+}

@@ -32,6 +32,9 @@ public:
     // installed." and answers false.
     bool ShowContext(int context);
     bool ShowContents() { return ShowContext(0); }
+    // Opens a web address in the browser; when none opens it, says so with
+    // the address, so that the user can visit it another way.
+    bool ShowWebPage(const QUrl &url);
 
 private:
     // The page (and anchor) that contexts.txt gives for context; empty when none.

@@ -448,10 +448,13 @@ TWindowPlacement TDRVForm::CurrentPlacement() const
 {
     TWindowPlacement p = GetFormPlacement(this);
     const QRect normal = m_normalRect.isValid() ? m_normalRect : geometry();
+    // A window never stores a size below its minimum (an arrangement or a
+    // window system may have made it smaller for a while).
+    const QSize size = normal.size().expandedTo(minimumSize());
     p.Left = normal.left();
     p.Top = normal.top();
-    p.Right = normal.left() + normal.width();
-    p.Bottom = normal.top() + normal.height();
+    p.Right = normal.left() + size.width();
+    p.Bottom = normal.top() + size.height();
     return p;
 }
 
@@ -473,7 +476,7 @@ void TDRVForm::ApplyPlacement(const TWindowPlacement &Value)
     const qint64 width = qint64(p.Right) - p.Left;
     const qint64 height = qint64(p.Bottom) - p.Top;
     if (width > 0 && height > 0 && width <= QWIDGETSIZE_MAX && height <= QWIDGETSIZE_MAX)
-        m_normalRect = QRect(p.Left, p.Top, int(width), int(height));
+        m_normalRect = QRect(QPoint(p.Left, p.Top), QSize(int(width), int(height)).expandedTo(minimumSize()));
 }
 
 void TDRVForm::trackNormalRect()
@@ -570,11 +573,35 @@ void TDRVForm::onBusyChanged(bool busy)
 void TDRVForm::showEvent(QShowEvent *event)
 {
     QMdiSubWindow::showEvent(event);
-    if (m_initialized && !event->spontaneous() && !m_inShow) {
+    // Maximizing, minimizing and restoring show the window again from inside
+    // the state change: that is layout, and FormShow (which loads the stored
+    // settings and applies the font to every cell) runs only when the window
+    // appears.
+    if (m_initialized && !event->spontaneous() && !m_inShow && !(m_inStateChange && m_formShown)) {
         m_inShow = true;
         FormShow();
         m_inShow = false;
+        m_formShown = true;
     }
+}
+
+void TDRVForm::hideEvent(QHideEvent *event)
+{
+    QMdiSubWindow::hideEvent(event);
+    if (!event->spontaneous() && !m_inStateChange)
+        m_formShown = false;
+}
+
+void TDRVForm::changeEvent(QEvent *event)
+{
+    if (event->type() != QEvent::WindowStateChange) {
+        QMdiSubWindow::changeEvent(event);
+        return;
+    }
+    const bool outer = m_inStateChange;
+    m_inStateChange = true;
+    QMdiSubWindow::changeEvent(event);
+    m_inStateChange = outer;
 }
 
 void TDRVForm::moveEvent(QMoveEvent *event)

@@ -147,6 +147,8 @@ protected:
 
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -176,4 +178,8 @@ private:
     bool m_destroyed = false;
     bool m_closePending = false;
     bool m_inShow = false;
+    // FormShow has run since the window was last hidden; a change of the
+    // window state is under way (Qt shows the window again inside it).
+    bool m_formShown = false;
+    bool m_inStateChange = false;
 };

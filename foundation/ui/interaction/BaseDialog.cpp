@@ -22,6 +22,16 @@ inline const QString ThemeColorName = QStringLiteral("ThemeColor");
 // values with the top byte set name system colours, which follow the style.
 inline constexpr int clBtnFace = int(0xFF00000Fu);
 
+// At least the dialog's own minimum size, whatever size it had before (a
+// widget made with a parent starts at 100 x 30) and whatever the window
+// system does with a dialog's first size.
+void KeepLeastSize(QWidget *Dialog)
+{
+    const QSize least = Dialog->minimumSize().expandedTo(Dialog->minimumSizeHint());
+    if (Dialog->width() < least.width() || Dialog->height() < least.height())
+        Dialog->resize(Dialog->size().expandedTo(least));
+}
+
 } // namespace
 
 TBaseDialog::TBaseDialog(QWidget *parent)
@@ -116,6 +126,7 @@ void TBaseDialog::showEvent(QShowEvent *event)
 {
     initialize();
     QDialog::showEvent(event);
+    KeepLeastSize(this);
     if (m_storage.Section().isEmpty())
         m_storage.SetSection(objectName());
     const bool placed = m_storage.RestoreValues() && [this] {
@@ -126,6 +137,9 @@ void TBaseDialog::showEvent(QShowEvent *event)
     if (!placed)
         CenterOnMainWindow(this);
     FormShow();
+    // FormShow may run events (a preview read, a message) while the window
+    // system still holds the first size of the new window: checked again.
+    KeepLeastSize(this);
 }
 
 void TBaseDialog::done(int result)

@@ -23,6 +23,8 @@
 #include <QScreen>
 #include <QStatusBar>
 
+#include <algorithm>
+
 namespace {
 
 QPointer<QWidget> g_mainWindow;
@@ -119,7 +121,18 @@ void CenterOnMainWindow(QWidget *widget)
         area = screen->availableGeometry();
     }
     const QSize size = widget->frameGeometry().size();
-    widget->move(area.center() - QPoint(size.width() / 2, size.height() / 2));
+    QPoint topLeft = area.center() - QPoint(size.width() / 2, size.height() / 2);
+    // Wholly on the screen, also over a main window that stands partly off it
+    // (the top left first where the window is larger than the screen).
+    QScreen *screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        topLeft.setX(std::max(free.left(), std::min(topLeft.x(), free.right() + 1 - size.width())));
+        topLeft.setY(std::max(free.top(), std::min(topLeft.y(), free.bottom() + 1 - size.height())));
+    }
+    widget->move(topLeft);
 }
 
 void DisableCloseCommand(QWidget *form)

@@ -1,5 +1,6 @@
 #include "statusinfo/StatusTexts.h"
 
+#include "dataset/DataSetSummary.h"
 #include "dataset/VexDataSet.h"
 #include "variables/VarTypes.h"
 #include "variables/VexFloat.h"
@@ -61,7 +62,7 @@ TStatusTexts BuildStatusTexts(const TVex2Dat *DataSet)
     if (data.GetReadOnly())
         texts.DataFilename += Tr(" (read only)");
 
-    QString info = Tr("%1 variables and %2 cases").arg(data.GetVariableCount()).arg(data.GetCaseCount());
+    QString info = VariablesAndCasesText(data.GetVariableCount(), data.GetCaseCount());
     if (const TVexTempGroup *group = data.GetSubgrouping())
         info += Tr(", subgrouped by variable \"%1\"").arg(group->GetName());
     if (data.HasVectorPairs())

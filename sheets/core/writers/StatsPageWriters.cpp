@@ -19,6 +19,7 @@
 #include "variables/VexFloat.h"
 #include "variables/VexYearNumbers.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -175,22 +176,31 @@ TFontStyles LowConcentrationStyle(const TStatOptions &Options, const TVexBasicSt
 void WriteMisfitWarnings(TResultsOutput &Output, const TStatsList &List)
 {
     const FormatSettings &fs = Output.Format();
+    // The misfit is the whole variable's: its samples (subgroups) share it,
+    // and the warning is written once, naming the variable.
+    std::vector<const TVexCircular *> warned;
     for (std::int32_t i = 1; i <= List.Count(); ++i) {
         const TVexBasicStats &s = List.GetItem(i);
         const TVexVarType type = s.GetVarType();
         if (!((type >= vtAngles && type <= vtTime) || type == vtLunar))
             continue;
         const auto *variable = dynamic_cast<const TVexCircular *>(s.Variable());
-        if (!variable || !variable->HasGroupWidthMisfit(-1))
+        if (!variable || std::find(warned.begin(), warned.end(), variable) != warned.end()
+            || !variable->HasGroupWidthMisfit(-1))
             continue;
-        Output.WriteText(
-            1,
-            QStringLiteral(
-                "Confirm data grouping\r\n\r\nThe data in variable \"%1\" do not appear to "
-                "fit the requested group width of %2. A value of %3 seems to be a better fit.")
-                .arg(s.SampleName(), FormatGeneral(variable->GetGroupWidth(), fs),
-                     FormatGeneral(variable->EstimateGroupWidth(), fs)),
-            true);
+        warned.push_back(variable);
+        const double estimate = variable->EstimateGroupWidth();
+        // An estimate of 0 means the data look continuous: a width of 0 is no suggestion.
+        const QString text =
+            estimate == 0
+                ? QStringLiteral("Confirm data grouping\r\n\r\nThe data in variable \"%1\" appear to be "
+                                 "continuous, not grouped.")
+                      .arg(variable->GetName())
+                : QStringLiteral("Confirm data grouping\r\n\r\nThe data in variable \"%1\" do not appear to "
+                                 "fit the requested group width of %2. A value of %3 seems to be a better fit.")
+                      .arg(variable->GetName(), FormatGeneral(variable->GetGroupWidth(), fs),
+                           FormatGeneral(estimate, fs));
+        Output.WriteText(1, text, true);
     }
     Output.NextRow(1);
 }

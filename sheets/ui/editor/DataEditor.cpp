@@ -343,9 +343,11 @@ void TDataEditor::WriteHeaderRows(TDRVSpreadDLL *ASheet)
 {
     if (!ASheet)
         return;
-    const QPalette &palette = ASheet->palette();
-    const QColor back = ASheet->ToQColor(ASheet->ShadowColor());
-    const QColor text = WinColorToQColor(clBtnText, palette);
+    // Back and text from one palette, the window's: a palette change reaches
+    // the window before its sheet, and the sheet's palette may still be the
+    // old one here (light text left on a light face, dark on a dark one).
+    const QColor back = WinColorToQColor(clBtnFace, palette());
+    const QColor text = WinColorToQColor(clBtnText, palette());
     TSheetModel &model = ASheet->Model();
     model.SetCellTypeRange(-1, DataSheet::NameRow, -1, DataSheet::NameRow,
                            EditCellType(0, EditorNameMaxLength));
@@ -510,7 +512,8 @@ void TDataEditor::changeEvent(QEvent *event)
 void TDataEditor::ColorChanged()
 {
     const TColor color = ColorToRGB(clBtnFace, palette());
-    Sheet->SetShadowColor(color);
+    // The header text too: it was fixed at the first theme's (black on a dark face).
+    Sheet->SetShadowColor(color, ColorToRGB(clBtnText, palette()), SpreadNoColor, SpreadNoColor);
     Sheet->SetGrayAreaBackColor(color);
     WriteHeaderRows(Sheet);
 }

@@ -31,6 +31,8 @@ constexpr int kInfoTop = 38;
 constexpr int kInfoHeight = 96;
 constexpr int kGroupHeight = 140;
 constexpr int kInitialWidth = 320;
+// Room for the group box's caption and the counts line.
+constexpr int kMinimumWidth = 200;
 
 const char *const CloseWhileBusyQuestion =
     "Do you want to close this window?\r\n\r\nDo you want to close this window?\r\n\r\n"
@@ -80,13 +82,17 @@ void TStatusWin::FormCreate()
     setWindowIcon(QApplication::windowIcon());
     DataFilename->clear();
     FileInfo->clear();
+    setMinimumSize(FitMinimumSize());
     resize(std::max(width(), kInitialWidth), GetFitHeight());
 }
 
 void TStatusWin::FormShow()
 {
     TDRVForm::FormShow();
-    // The frame's title bar has its height only now.
+    // The frame's title bar has its height only now. (A minimized window
+    // keeps the minimum of its icon; Qt restores this one with the window.)
+    if (!isMinimized())
+        setMinimumSize(FitMinimumSize());
     resize(width(), GetFitHeight());
     UpdateInfo();
 }
@@ -118,6 +124,18 @@ int TStatusWin::GetFitHeight() const
 {
     // The group box's designed height: the window stretches the box itself.
     return CaptionHeight() + kGroupHeight;
+}
+
+QSize TStatusWin::sizeHint() const
+{
+    if (isMinimized() || isMaximized())
+        return TDRVForm::sizeHint();
+    return QSize(kInitialWidth, GetFitHeight());
+}
+
+QSize TStatusWin::FitMinimumSize() const
+{
+    return QSize(kMinimumWidth, GetFitHeight());
 }
 
 bool TStatusWin::GetModified()

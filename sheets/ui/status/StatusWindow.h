@@ -36,6 +36,11 @@ public:
     int CaptionHeight() const;
     // The height that shows the whole group box.
     int GetFitHeight() const;
+    // In normal state, the designed size, which Window > Cascade gives a window.
+    QSize sizeHint() const override;
+    // The smallest size that shows the whole group box: the fit height and
+    // room for the box's caption and the counts line.
+    QSize FitMinimumSize() const;
 
 protected:
     // The window's own Close ends the workspace: the desktop closes every

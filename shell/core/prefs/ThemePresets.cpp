@@ -1,6 +1,7 @@
 #include "prefs/ThemePresets.h"
 
 #include "base/ProgramStrings.h"
+#include "values/ColorContrast.h"
 
 #include <array>
 
@@ -63,7 +64,12 @@ QPalette ThemePalette(int Index)
     palette.setColor(QPalette::ToolTipBase, QColor(p.Base));
     palette.setColor(QPalette::ToolTipText, text);
     palette.setColor(QPalette::Highlight, QColor(p.Highlight));
-    palette.setColor(QPalette::HighlightedText, qGray(p.Highlight) < 128 ? Qt::white : Qt::black);
+    // Black or white, whichever reads better on the selection: a grey level
+    // cut at the middle chose white on mid-tone selections too light for it.
+    const QColor highlight(p.Highlight);
+    palette.setColor(QPalette::HighlightedText, ContrastRatio(Qt::white, highlight) > ContrastRatio(Qt::black, highlight)
+                                                    ? Qt::white
+                                                    : Qt::black);
     palette.setColor(QPalette::Disabled, QPalette::WindowText, text.lighter(window.lightness() < 128 ? 60 : 160));
     palette.setColor(QPalette::Disabled, QPalette::Text, text.lighter(window.lightness() < 128 ? 60 : 160));
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, text.lighter(window.lightness() < 128 ? 60 : 160));

@@ -21,8 +21,14 @@ TClearPrefDlg::TClearPrefDlg(QWidget *parent)
     setObjectName(QStringLiteral("ClearPrefDlg"));
     setWindowTitle(ClearPrefTexts::Caption);
     auto *layout = new QVBoxLayout(this);
-    Label1 = new QLabel(tr("Press the button below to clear all user preferences from the Windows registry. This "
-                           "may help fix peculiar problems that can occur when these settings become corrupted."),
+    // The settings live in a file of their own, which the label names.
+    const TDRVIniFile *store = AppSettings();
+    const QString file = store && !store->BackingFile().isEmpty() ? QStringLiteral(" (%1)").arg(store->BackingFile())
+                                                                  : QString();
+    Label1 = new QLabel(tr("Press the button below to clear all user preferences from this program's settings "
+                           "file%1. This may help fix peculiar problems that can occur when these settings become "
+                           "corrupted.")
+                            .arg(file),
                         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);

@@ -14,6 +14,7 @@
 #include "graphs/GraphicsWin.h"
 #include "view/ChartView.h"
 #include "grid/DRVSpreadDLL.h"
+#include "import/ImportFileKind.h"
 #include "interaction/HelpService.h"
 #include "interaction/MessageDialogs.h"
 #include "interaction/UserInterface.h"
@@ -24,7 +25,6 @@
 #include "variables/VexFloat.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -181,7 +181,9 @@ void TVexFrame::FileImportExecute()
     m_desktop->SaveLastDir();
     if (!ImportPreview)
         return;
-    const TImportOutcome outcome = ImportPreview(dialog.FileName(), ImportTypeCode(index));
+    // The reader follows the content: a text file picked under the Excel filter is read as text.
+    const int type = ImportTypeOfContent(dialog.FileName(), static_cast<TDataFileType>(ImportTypeCode(index)));
+    const TImportOutcome outcome = ImportPreview(dialog.FileName(), type);
     if (!outcome.Accepted)
         return;
     if (!outcome.HasData || !outcome.ReadData) {
@@ -518,5 +520,5 @@ void TVexFrame::HelpIndexExecute()
 
 void TVexFrame::HelpWebsiteExecute()
 {
-    QDesktopServices::openUrl(QUrl(FrameFileTexts::WebsiteAddress));
+    HelpService().ShowWebPage(QUrl(FrameFileTexts::WebsiteAddress));
 }

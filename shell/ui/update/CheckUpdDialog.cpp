@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -82,6 +83,17 @@ QLabel *WrappedLabel(QWidget *parent, const char *name, const QString &text)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+// The width the first page's text is laid out for, in pixels.
+constexpr int WelcomeTextWidth = 400;
+
+// A wrapped label on a wizard page gets no height for its width from the
+// page stack, and was squeezed and cut at top and bottom: it asks for the
+// height of its whole text at its least width.
+void FitWrappedLabel(QLabel *Label, int Width)
+{
+    Label->setMinimumSize(Width, Label->heightForWidth(Width));
 }
 
 } // namespace
@@ -145,6 +157,8 @@ void TCheckUpdDlg::BuildWelcomePage()
     WelcomePage->SetHeader(CheckUpdTexts::Caption);
     auto *layout = new QVBoxLayout(WelcomePage->Content());
     WelcomeLabel = WrappedLabel(WelcomePage->Content(), "WelcomeLabel", CheckUpdTexts::Welcome);
+    WelcomeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FitWrappedLabel(WelcomeLabel, WelcomeTextWidth);
     layout->addWidget(WelcomeLabel);
     layout->addStretch(1);
     layout->addWidget(OptionsButton(WelcomePage->Content(), "Button4", tr("&Options...")), 0, Qt::AlignLeft);
@@ -223,6 +237,17 @@ void TCheckUpdDlg::FormShow()
     ProgressBar->setValue(0);
     ProgLabel->clear();
     WelcomeLabel->setText(CheckUpdTexts::Welcome.arg(AppName));
+    FitWrappedLabel(WelcomeLabel, WelcomeTextWidth);
+    // Laid out again at once from the page up (a layout tells its parent only
+    // through a later event), so that the dialog opens at what the text needs.
+    for (QWidget *w = WelcomeLabel->parentWidget(); w; w = w->parentWidget()) {
+        if (QLayout *l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        if (w == this)
+            break;
+    }
     if (const TDRVIniFile *store = AppSettings()) {
         if (DownloadPageAddress.isEmpty())
             DownloadPageAddress = ::DownloadPageAddress(*store, SettingsSection);

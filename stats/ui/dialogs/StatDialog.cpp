@@ -8,6 +8,7 @@
 #include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
 
 using namespace OptionControls;
 
@@ -37,8 +38,11 @@ TStatDialog::TStatDialog(QWidget *parent)
     ExpMean->setSingleStep(0.1);
     ExpMean->setValue(0);
     SetHelpContext(ExpMean, 227000);
-    ExpMeanLab = new QLabel(tr("- E&xpected Mean"), page);
+    ExpMeanLab = new QLabel(tr("E&xpected Mean:"), page);
     ExpMeanLab->setObjectName(QStringLiteral("ExpMeanLab"));
+    // The V test's option: set in to where the check box's text begins.
+    ExpMeanLab->setIndent(VTest->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, VTest)
+                          + VTest->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, VTest));
     ExpMeanLab->setBuddy(ExpMean);
     RaoSpace = MakeCheck(page, "RaoSpace", tr("Rao's &Spacing"), true, 228000);
     WatsonsU2 = MakeCheck(page, "WatsonsU2", tr("&Watson's U²"), false, 230000);

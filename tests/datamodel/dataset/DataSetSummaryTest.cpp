@@ -212,7 +212,7 @@ TEST_F(DataSetTest, SummaryOfAPlainDataSetHasOnlyTheCounts)
 {
     AddAngles("A", {1, 2, 3});
     EXPECT_EQ(ds.GetSummary(),
-              QStringList({"File: ", "Title: ", "1 variables and 3 cases", "Variables:", "  A - type Angles"}));
+              QStringList({"File: ", "Title: ", "1 variable and 3 cases", "Variables:", "  A - type Angles"}));
 }
 
 TEST(VarTypeMenuNamesTest, EachNameIsTheTypeNameWithOneAccelerator)

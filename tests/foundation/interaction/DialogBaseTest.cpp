@@ -204,6 +204,31 @@ TEST_F(DialogBaseTest, DialogIsCentredOnTheScreenBeforeTheMainWindowShows)
     EXPECT_LE((centre - screenCentre).manhattanLength(), 2);
 }
 
+// Over a main window that stands partly off the screen, a dialog still
+// opens wholly on the screen, and at its own minimum size at least.
+TEST_F(DialogBaseTest, DialogOpensWhollyOnTheScreenAtItsMinimumSize)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QMainWindow main;
+    main.setGeometry(screen.right() - 150, screen.bottom() - 100, 600, 400);
+    main.show();
+    SetVexMainWindow(&main);
+    TSampleDialog dialog(&main);
+    QRect frame;
+    QSize size;
+    QSize least;
+    ExecAndClick(dialog, [&] {
+        frame = dialog.frameGeometry();
+        size = dialog.size();
+        least = dialog.minimumSizeHint();
+    }, dialog.CancelBtn());
+    SetVexMainWindow(nullptr);
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height();
+    EXPECT_GE(size.width(), least.width());
+    EXPECT_GE(size.height(), least.height());
+}
+
 TEST_F(DialogBaseTest, ThemeColourComesFromTheSettingsRoot)
 {
     TSampleDialog plain;

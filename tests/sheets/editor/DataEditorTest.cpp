@@ -12,6 +12,8 @@
 #include "variables/VexGroup.h"
 
 #include "values/CalendarNames.h"
+#include "values/ColorContrast.h"
+#include "datasheet/DataSheet.h"
 
 #include "PinnedFormats.h"
 #include "PinnedServicesTest.h"
@@ -22,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QAction>
@@ -472,6 +475,50 @@ TEST_F(DataEditorTest, PopupMenuOffersTheDataCommandsAndSavingUnlessReadOnly)
     ds.SetReadOnly(false);
     editor->FormActivate();
     EXPECT_TRUE(editor->SaveData1->isEnabled());
+}
+
+// The type and name rows take the button face and its text from the palette
+// in force, after each change of the application's palette, both ways
+// between a dark and a light one, and stay readable (WCAG's 4.5:1).
+TEST_F(DataEditorTest, TypeAndNameRowsFollowEachPaletteChange)
+{
+    Add(vtAngles, "Direction", 3);
+    TEditorPtr editor = Open();
+    const QPalette original = QApplication::palette();
+    const auto paletteOf = [](QRgb Face, QRgb Text) {
+        QPalette p(QColor::fromRgb(Face));
+        p.setColor(QPalette::Button, QColor::fromRgb(Face));
+        p.setColor(QPalette::ButtonText, QColor::fromRgb(Text));
+        p.setColor(QPalette::WindowText, QColor::fromRgb(Text));
+        return p;
+    };
+    const struct
+    {
+        const char *name;
+        QPalette palette;
+    } steps[] = {
+        {"dark", paletteOf(0x535353, 0xF0F0F0)},
+        {"light again", paletteOf(0xEDEFF2, 0x3B3B3B)},
+        {"dark again", paletteOf(0x4B4B4B, 0xF2F2F2)},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        QApplication::setPalette(step.palette);
+        QCoreApplication::processEvents();
+        const TSheetModel &model = editor->Sheet->Model();
+        for (const int row : {DataSheet::TypeRow, DataSheet::NameRow}) {
+            EXPECT_EQ(model.BackColor(1, row), step.palette.color(QPalette::Button)) << row;
+            EXPECT_EQ(model.ForeColor(1, row), step.palette.color(QPalette::ButtonText)) << row;
+            EXPECT_GE(ContrastRatio(model.ForeColor(1, row), model.BackColor(1, row)), MinTextContrast) << row;
+            // The row's own header ("Type", "Name").
+            EXPECT_GE(ContrastRatio(model.ForeColor(0, row), model.BackColor(0, row)), MinTextContrast) << row;
+        }
+        // A picture of each step, for a look by eye.
+        QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/editor"));
+        const QString name = QString::fromLatin1(step.name).replace(QLatin1Char(' '), QLatin1Char('-'));
+        editor->grab().save(QStringLiteral(VEX_TEST_OUTPUT_DIR "/editor/palette-") + name + QStringLiteral(".png"));
+    }
+    QApplication::setPalette(original);
 }
 
 TEST_F(DataEditorTest, ScreenshotShowsFrozenHeaderRows)

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMdiArea>
 #include <QPageSize>
 #include <QPointer>
 #include <QPrinter>
@@ -36,7 +37,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -488,6 +491,44 @@ TEST_F(ResultsWinTest, WritersWriteIntoTheActivePage)
     EXPECT_TRUE(window->GetPageSheet(0)->GetData(1, 1).isEmpty());
     EXPECT_EQ(window->GetSheetInfo(0)->OutputRow, 1);
     EXPECT_TRUE(window->GetModified());
+}
+
+// Maximizing, restoring and cascading change the layout only: the page keeps
+// its texts and fonts, the bold heading among them, also in the desktop block
+// saved afterwards.
+TEST_F(ResultsWinTest, LayoutChangesKeepContentAndBoldHeadings)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    TWindowPtr window = MakeWindow();
+    area.addSubWindow(window.get());
+    window->show();
+    QCoreApplication::processEvents();
+    window->WriteText(1, QStringLiteral("Basic statistics"), true, fsBold);
+    window->WriteText(1, QStringLiteral("Mean Vector (µ)"), false, 0);
+    window->WriteText(2, QStringLiteral("12.5"), true, 0, resRight);
+    const TSheetModel &page = window->GetPageSheet(0)->Model();
+    const auto values = ValuesOf(*window, 0);
+    ASSERT_TRUE(page.Font(1, 1).bold());
+    const std::pair<const char *, std::function<void()>> steps[] = {
+        {"maximized", [&] { window->showMaximized(); }},
+        {"restored", [&] { window->showNormal(); }},
+        {"cascaded", [&] { area.cascadeSubWindows(); }},
+        {"maximized again", [&] { window->showMaximized(); }},
+    };
+    for (const auto &[name, step] : steps) {
+        SCOPED_TRACE(name);
+        step();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(page.Font(1, 1).bold());
+        EXPECT_FALSE(page.Font(1, 2).bold());
+        EXPECT_EQ(ValuesOf(*window, 0), values);
+    }
+    TWindowPtr loaded = MakeWindow(5, QString());
+    LoadDesktop(*loaded, DesktopBlock(*window));
+    EXPECT_TRUE(loaded->GetPageSheet(0)->Model().Font(1, 1).bold());
+    EXPECT_EQ(ValuesOf(*loaded, 0), values);
 }
 
 TEST_F(ResultsWinTest, ExportWritesThePagesAndKeepsTheChoices)

@@ -4,6 +4,8 @@
 #include "ScriptedUserInterface.h"
 #include "dataset/VexDataSet.h"
 #include "interaction/StatusCtrls.h"
+#include "settings/AppSettings.h"
+#include "settings/WindowPlacement.h"
 #include "status/StatusWindow.h"
 #include "statusinfo/DesktopInterface.h"
 #include "variables/VariableServices.h"
@@ -14,6 +16,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPointer>
 
 #include <memory>
@@ -218,4 +221,55 @@ TEST_F(StatusWindowTest, DesktopCloseAsksTheDataSetsSaveQuestion)
     desktop.CloseAll();
     Settle();
     EXPECT_TRUE(window.isNull());
+}
+
+// Window > Cascade gives each window its size hint: the status window keeps
+// its counts line whole and the height of its box. No size below its minimum
+// is stored for the next status window, and one stored before is not taken.
+TEST_F(StatusWindowTest, CascadeKeepsTheWholeBoxAndNoSmallerSizeIsStored)
+{
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    const auto showsItsInfo = [](TStatusWin &Window) {
+        for (const QString &line : Window.FileInfo->text().split(QLatin1Char('\n')))
+            EXPECT_LE(Window.FileInfo->fontMetrics().horizontalAdvance(line), Window.FileInfo->width()) << line.toStdString();
+        EXPECT_GE(Window.height(), Window.GetFitHeight());
+    };
+    area.addSubWindow(window);
+    window->show();
+    Settle();
+    ASSERT_EQ(window->FileInfo->text(), QStringLiteral("3 variables and 20 cases\n\nPigeon homing"));
+
+    area.cascadeSubWindows();
+    Settle();
+    showsItsInfo(*window);
+
+    // As small as a window system or an arrangement might make it.
+    window->resize(120, 100);
+    Settle();
+    const auto stored = [this] {
+        TWindowPlacement p;
+        LoadWindowPlacement(&settings.store(), SettingsNames::WindowsInfoSection, p, QStringLiteral("TStatusWin"));
+        return QSize(p.Right - p.Left, p.Bottom - p.Top);
+    };
+    EXPECT_GE(stored().width(), window->minimumWidth());
+    EXPECT_GE(stored().height(), window->GetFitHeight());
+    TDRVForm::Destroy(window);
+
+    // A size stored by an earlier version: the next window opens whole.
+    TWindowPlacement small;
+    small.Length = TWindowPlacement::ValidLength;
+    small.ShowCmd = 1;
+    small.Right = 120;
+    small.Bottom = 100;
+    SaveWindowPlacement(small, &settings.store(), SettingsNames::WindowsInfoSection, QStringLiteral("TStatusWin"));
+    window = TDRVForm::Create<TStatusWin>();
+    area.addSubWindow(window);
+    window->show();
+    Settle();
+    showsItsInfo(*window);
+    EXPECT_GE(stored().width(), window->minimumWidth());
+    EXPECT_GE(stored().height(), window->GetFitHeight());
+    TDRVForm::Destroy(window);
 }

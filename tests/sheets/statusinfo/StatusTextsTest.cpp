@@ -66,6 +66,28 @@ TEST_F(StatusTextsTest, NewUnsavedDataSetShowsUnnamedCountsAndTitle)
     EXPECT_TRUE(texts.ReportFileName.isEmpty());
 }
 
+// A count of 1 takes the singular noun, any other count the plural.
+TEST_F(StatusTextsTest, CountsOfOneAreSingular)
+{
+    const struct
+    {
+        int variables;
+        int cases;
+        const char *info;
+    } cases[] = {
+        {1, 5, "1 variable and 5 cases\n\n"},
+        {2, 1, "2 variables and 1 case\n\n"},
+        {1, 1, "1 variable and 1 case\n\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.info);
+        ds.Clear();
+        for (int i = 0; i < c.variables; ++i)
+            Add(vtAngles, i == 0 ? "A" : "B", c.cases);
+        EXPECT_EQ(BuildStatusTexts(&ds).FileInfo, QString::fromUtf8(c.info));
+    }
+}
+
 TEST_F(StatusTextsTest, NoDataShowsNone)
 {
     for (const TVex2Dat *data : {static_cast<const TVex2Dat *>(nullptr), static_cast<const TVex2Dat *>(&ds)}) {

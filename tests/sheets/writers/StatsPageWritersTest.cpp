@@ -715,6 +715,50 @@ TEST_F(StatsPageTest, GroupWidthMisfitIsReported)
                   .replace(QLatin1String("\\n"), QLatin1String("\r\n")));
 }
 
+// A variable declared grouped whose values misfit the width gets one warning
+// however many subgroup samples it gives, naming the variable; an estimate
+// of 0 (data that look continuous) is no width to suggest.
+TEST_F(StatsPageTest, GroupingWarningOncePerVariableAndNoZeroWidthSuggested)
+{
+    struct TCase
+    {
+        const char *name;
+        std::vector<double> values;
+        const char *expected;
+    };
+    const TCase cases[] = {
+        {"continuous", {12.5, 47.3, 101.9, 200.2, 310.7, 15.1},
+         "The data in variable \"Heading\" appear to be continuous, not grouped."},
+        // 15 is the smallest gap between 10, 25, 40, 55 and 70, and every gap is a multiple of it.
+        {"other width", {10, 25, 40, 55, 70, 10},
+         "The data in variable \"Heading\" do not appear to fit the requested group width of 30. A value of "
+         "15 seems to be a better fit."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        TVex2Dat data;
+        auto *v = AddVariable(data, vtAngles, QStringLiteral("Heading"), c.values);
+        static_cast<TVexCircular *>(v)->SetGroupWidth(30);
+        auto *group = static_cast<TVexGroup *>(data.AddVariable(vtSubgroup, QStringLiteral("Site"), -1, 6));
+        group->Labels() = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+        for (int i = 1; i <= 6; ++i)
+            group->SetLabelIndex(i, (i - 1) / 2);
+        const TStatOptions options;
+        auto list = MakeList(options, {v}, group, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")});
+        ASSERT_EQ(list->Count(), 3);
+        TStandaloneResultsPage casePage(3, false);
+        TResultsOutput caseOut(casePage, PinnedFormats::English(), PinnedClock);
+        WriteBasicStats(caseOut, options, *list, &data);
+        Inspected = &casePage.PageSheet();
+        QStringList warnings;
+        for (const auto &label : Labels())
+            if (label.second.startsWith(QStringLiteral("Confirm data grouping")))
+                warnings << label.second;
+        Inspected = nullptr;
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("Confirm data grouping\r\n\r\n") + QLatin1String(c.expected)});
+    }
+}
+
 TEST_F(StatsPageTest, GoldenBasicPage)
 {
     TVex2Dat data;

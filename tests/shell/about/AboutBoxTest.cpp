@@ -41,9 +41,15 @@ TEST(AboutBox, HiddenFixButtonClearsThePreferencesTwiceWithBothMessages)
     EXPECT_TRUE(box.FixBtn->isEnabled());
     EXPECT_EQ(QKeySequence::mnemonic(box.FixBtn->text()), QKeySequence(Qt::ALT | Qt::Key_X));
     int shown = 0;
-    AnswerModalDialog<TClearPrefDlg>("clearing dialog", [&shown](TClearPrefDlg &dialog) {
+    AnswerModalDialog<TClearPrefDlg>("clearing dialog", [&shown, store](TClearPrefDlg &dialog) {
         ++shown;
         EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Clear user preferences"));
+        // The preferences are a settings file here, and the dialog names it.
+        EXPECT_EQ(dialog.Label1->text(),
+                  QStringLiteral("Press the button below to clear all user preferences from this program's settings "
+                                 "file (%1). This may help fix peculiar problems that can occur when these settings "
+                                 "become corrupted.")
+                      .arg(store->BackingFile()));
         EXPECT_EQ(dialog.RegistryBranch(), QStringLiteral("\\Vexlor"));
         dialog.Button1->click();
         dialog.Button1->click();

@@ -29,12 +29,12 @@ const TTypedAction TypedActions[] = {
     {"ActFileSaveDataAs", "Save Data &As...", ""},
     {"ActFileRestoreDesktop", "Open Des&ktop...", ""},
     {"ActFileSaveDesktop", "Save &Desktop", ""},
-    {"ActFileSaveDesktopAs", "Save Des&ktop &As...", ""},
+    {"ActFileSaveDesktopAs", "Sa&ve Desktop As...", ""},
     {"ActFileImport", "&Import...", ""},
     {"ActFileExport", "&Export...", ""},
-    {"ActFileMerge", "Merge Files...", ""},
+    {"ActFileMerge", "&Merge Files...", ""},
     {"ActFilePrint", "&Print...", "Ctrl+P"},
-    {"ActFilePrintSetup", "Printe&r Setup...", ""},
+    {"ActFilePrintSetup", "Prin&ter Setup...", ""},
     {"ActFilePageSetup", "Pa&ge Setup...", ""},
     {"ActFileExit", "E&xit", ""},
     {"ActEditUndo", "&Undo", "Ctrl+Z"},
@@ -55,16 +55,16 @@ const TTypedAction TypedActions[] = {
     {"ActDataConvertXY", "Convert &X/Y to Vector...", ""},
     {"ActDataGroup", "Set Sub&grouping Variable...", ""},
     {"ActDataFilter", "Fi&lter Data", ""},
-    {"ActDataDefineVect", "Define &Vector Pair...", ""},
+    {"ActDataDefineVect", "Define Vector &Pair...", ""},
     {"ActDataSort", "&Sort Data...", ""},
-    {"ActDataTransform", "Trans&form...", ""},
+    {"ActDataTransform", "&Transform...", ""},
     {"ActDataFill", "&Fill...", ""},
     {"ActDataFind", "Fi&nd...", "Ctrl+F"},
-    {"ActDataReplace", "R&eplace...", "Ctrl+H"},
+    {"ActDataReplace", "&Replace...", "Ctrl+H"},
     {"ActAnalyStats", "&Stats...", ""},
     {"ActAnalyPair", "&Multisample Tests...", ""},
     {"ActAnalyCorr", "&Correlations...", ""},
-    {"ActAnaly2nd", "&Second Order Stats...", ""},
+    {"ActAnaly2nd", "Second &Order Stats...", ""},
     {"ActGraHisto", "&Histograms...", ""},
     {"ActGraHisto2", "Two-var Histograms...", ""},
     {"ActGra2Vect", "Circular-linear...", ""},
@@ -88,7 +88,7 @@ const TTypedAction TypedActions[] = {
 };
 
 // The items followed by a separator in their menus.
-const char *const TypedSeparatorsAfter[] = {"Save Des&ktop &As...", "Merge Files...", "Pa&ge Setup...", "&Redo",
+const char *const TypedSeparatorsAfter[] = {"Sa&ve Desktop As...", "&Merge Files...", "Pa&ge Setup...", "&Redo",
                                             "&Delete", "&Fill...", "Two Sample...", "Show &Notepad"};
 
 } // namespace

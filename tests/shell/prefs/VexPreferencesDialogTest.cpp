@@ -21,6 +21,7 @@
 #include "prefs/AppStyler.h"
 #include "prefs/GlobalPrefs.h"
 #include "settings/AppSettings.h"
+#include "values/ColorContrast.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -195,6 +196,7 @@ TEST_F(Preferences, ATriedThemeShowsAtOnceAndCancelUndoesIt)
     frame.FormShowOnFirstShow = false;
     SetAppTheme(StyleToThemeIndex(tsOffice2010Silver));
     const TColor before = GlobalPrefs()->GetThemeColor();
+    const QPalette paletteBefore = QApplication::palette();
     TVexPreferences dialog(&frame);
     dialog.show();
     const int terminal = int(std::find(ThemeNames.begin(), ThemeNames.end(), QStringLiteral("Terminal")) - ThemeNames.begin());
@@ -209,7 +211,37 @@ TEST_F(Preferences, ATriedThemeShowsAtOnceAndCancelUndoesIt)
     EXPECT_EQ(AppStylerModule()->AdvAppStyler1->Style(), tsOffice2010Silver);
     EXPECT_EQ(GlobalPrefs()->GetThemeColor(), before);
     EXPECT_NE(QApplication::palette().color(QPalette::Window), QColor(Qt::black));
+    EXPECT_EQ(QApplication::palette(), paletteBefore);
     EXPECT_FALSE(settings.store().ValueExists(SettingsNames::PreferencesSection, PrefNames::ThemeCombo));
+}
+
+// Every theme keeps its text readable: each text colour on the background it
+// is drawn on, and the window text on the theme colour that fills the frame
+// and the dialogs, at WCAG 2.1's 4.5:1 or more.
+TEST(ThemePresets, EveryThemeKeepsTextContrast)
+{
+    const struct
+    {
+        const char *name;
+        QPalette::ColorRole text;
+        QPalette::ColorRole back;
+    } pairs[] = {
+        {"window text", QPalette::WindowText, QPalette::Window},
+        {"button text", QPalette::ButtonText, QPalette::Button},
+        {"text", QPalette::Text, QPalette::Base},
+        {"text on alternate rows", QPalette::Text, QPalette::AlternateBase},
+        {"selected text", QPalette::HighlightedText, QPalette::Highlight},
+        {"tool tip", QPalette::ToolTipText, QPalette::ToolTipBase},
+    };
+    for (int theme = 0; theme < ThemeCount; ++theme) {
+        SCOPED_TRACE(ThemeNames[size_t(theme)].toStdString());
+        const QPalette palette = ThemePalette(theme);
+        for (const auto &pair : pairs)
+            EXPECT_GE(ContrastRatio(palette.color(pair.text), palette.color(pair.back)), MinTextContrast) << pair.name;
+        EXPECT_GE(ContrastRatio(palette.color(QPalette::WindowText), TBaseDialog::ColorFromTColor(ThemeColorTo(theme))),
+                  MinTextContrast)
+            << "text on the theme colour";
+    }
 }
 
 TEST_F(Preferences, ThreeRecentFilesShrinkTheReopenMenu)

@@ -144,6 +144,27 @@ protected:
     int terminateCalls = 0;
 };
 
+// The first page shows its whole text, from its first line to its last, and
+// its Options button, at the size the dialog opens with.
+TEST_F(UpdateWizard, FirstPageShowsItsWholeText)
+{
+    TCheckUpdDlg dialog;
+    SetUp(dialog);
+    dialog.show();
+    QCoreApplication::processEvents();
+    QLabel *label = dialog.WelcomeLabel;
+    const QWidget *page = label->parentWidget();
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(page->rect().contains(label->geometry()));
+    const auto *options = page->findChild<QPushButton *>(QStringLiteral("Button4"));
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(page->rect().contains(options->geometry()));
+    EXPECT_GE(options->geometry().top(), label->geometry().bottom());
+    QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/update"));
+    dialog.grab().save(QStringLiteral(VEX_TEST_OUTPUT_DIR "/update/first-page.png"));
+    dialog.done(QDialog::Rejected);
+}
+
 TEST_F(UpdateWizard, ChecksDownloadsVerifiesAndHandsOver)
 {
     TCheckUpdDlg dialog;

@@ -94,6 +94,18 @@ TEST_F(AnalysisDialogsTest, StatDialogGreysOptionsOfTestsNotChosen)
     });
 }
 
+// The expected mean is the V test's option: a label of its own with its
+// access key, not a dash standing before the words.
+TEST_F(AnalysisDialogsTest, ExpectedMeanLabelReadsAsTheVTestOption)
+{
+    Add(vtAngles, "Wind", true);
+    TStatDialog dialog;
+    ShowAndAct(dialog, [&] {
+        EXPECT_EQ(dialog.ExpMeanLab->text(), QStringLiteral("E&xpected Mean:"));
+        EXPECT_EQ(dialog.ExpMeanLab->buddy(), dialog.ExpMean);
+    });
+}
+
 TEST_F(AnalysisDialogsTest, ChiSquaredChoiceSurvivesADataSetWithoutGroupedData)
 {
     Add(vtAngles, "Wind", true);

@@ -1,0 +1,45 @@
+#include "import/ImportFileKind.h"
+
+#include "base/VexExceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The bytes looked at: enough for a workbook's signature and a few text lines.
+constexpr qint64 HeadBytes = 4096;
+
+} // namespace
+
+bool LooksLikeWorkbook(const QByteArray &Head)
+{
+    return Head.startsWith(QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"))
+           || Head.startsWith(QByteArrayLiteral("PK\x03\x04"));
+}
+
+bool LooksLikeText(const QByteArray &Head)
+{
+    for (const char c : Head) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r' || byte == 0x1A)
+            continue;
+        return false;
+    }
+    return true;
+}
+
+TDataFileType ImportTypeOfContent(const QString &FileName, TDataFileType Chosen)
+{
+    if (Chosen != dftExcel97 && Chosen != dftExcel2007)
+        return Chosen;
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return Chosen;
+    const QByteArray head = file.read(HeadBytes);
+    if (file.error() != QFileDevice::NoError || LooksLikeWorkbook(head))
+        return Chosen;
+    if (LooksLikeText(head))
+        return dftCommaText;
+    throw EVexDataCorrupt(ImportTexts::NotWorkbookOrText.arg(QFileInfo(FileName).fileName()));
+}

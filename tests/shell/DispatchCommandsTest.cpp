@@ -382,6 +382,27 @@ TEST_F(DispatchCommandsTest, SubgroupSamplesAgreeWithR)
         EXPECT_TRUE(page.contains(row)) << row.toStdString() << "\n" << page.toStdString();
 }
 
+// Every pair of the fixture's subgroups (3 to 5 angles each) gets its
+// Mardia-Watson-Wheeler W and exact p; none shows "*****".
+TEST_F(DispatchCommandsTest, PairwiseMardiaWatsonWheelerOfSmallSubgroupsIsComputed)
+{
+    Answer<TPairTestDialog>({{DirIndex, Dir2Index}}, [](TPairTestDialog &d) {
+        d.MWWTest->click();
+        d.TestType->SetItemIndex(0);
+    });
+    frame.AnalysesPairtestsExecute();
+    const QString page = PageText();
+    EXPECT_FALSE(page.contains(QStringLiteral("*****"))) << page.toStdString();
+    EXPECT_FALSE(page.contains(QStringLiteral("Can't calculate"))) << page.toStdString();
+    // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): Dir-x & Dir-y W 2.38743328019953
+    // (watson.wheeler.test W times 9/8), exact p 0.428571428571429
+    EXPECT_TRUE(page.contains(QStringLiteral("Dir-x & Dir-y (4 & 5)\t2.387\t0.429\t"))) << page.toStdString();
+    // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): Dir-No group & Dir2-No group W
+    // 5.33333333333333 (watson.wheeler.test W times 6/5), exact p 0.3
+    EXPECT_TRUE(page.contains(QStringLiteral("Dir-No group & Dir2-No group (3 & 3)\t5.333\t0.3\t")))
+        << page.toStdString();
+}
+
 // Frequency mode: the same statistics as R's hand-expanded sample (rounding half to even).
 TEST_F(DispatchCommandsTest, FrequencyModePageMatchesTheExpandedSample)
 {

@@ -35,6 +35,8 @@ const QString kMeansFootnote2 =
 const QString kTiesFootnote1 =
     QStringLiteral("    Ties were present; tied angles were given their mean rank");
 const QString kTiesFootnote2 = QStringLiteral("    (the mean of their uniform scores).");
+const QString kExactFootnote =
+    QStringLiteral("    Samples under 10: p is exact, from every split of the uniform scores.");
 
 // The statistic Get of a result of class T; NotComputedValue for a result of
 // another class than its list's test type makes.
@@ -90,6 +92,8 @@ struct TPageFlags
     bool MeansDiffer = false;
     // A Mardia-Watson-Wheeler result ranked tied angles.
     bool Ties = false;
+    // A Mardia-Watson-Wheeler result of a small sample has an exact p.
+    bool Exact = false;
 };
 
 void WriteValues(TResultsOutput &Output, const TPairTestResult &Result, int TestType,
@@ -153,8 +157,10 @@ void WriteResult(TResultsOutput &Output, const TPairTestResult &Result, int Test
         }
         WriteValues(Output, Result, TestType, style, Flags);
         if (const auto *mww = dynamic_cast<const TMWWTestResult *>(&Result);
-            mww != nullptr && TestType == PairTestMWW && mww->TiesPresent())
-            Flags.Ties = true;
+            mww != nullptr && TestType == PairTestMWW) {
+            Flags.Ties = Flags.Ties || mww->TiesPresent();
+            Flags.Exact = Flags.Exact || mww->ExactProb();
+        }
     }
     Output.NextRow();
     if (!Result.Warning().isEmpty()) {
@@ -205,6 +211,12 @@ void WriteFootnotes(TResultsOutput &Output, int TestType, const TPageFlags &Flag
             Output.NextRow();
         Output.WriteText(1, kTiesFootnote1, true, fsItalic);
         Output.WriteText(1, kTiesFootnote2, true, fsItalic);
+        written = true;
+    }
+    if (Flags.Exact) {
+        if (!written)
+            Output.NextRow();
+        Output.WriteText(1, kExactFootnote, true, fsItalic);
     }
 }
 

@@ -74,8 +74,13 @@ public:
 // scores the mean of those t scores (the score at the mean rank shortened by
 // sin(πt/N)/(t·sin(π/N))), which keeps the scores summing to the zero vector;
 // all angles tied, or two identical samples, give W = 0. With more than two
-// samples a sample of fewer than 10 is dropped with a Warning; with two,
-// ErrorCode 4. O(N log N).
+// samples a sample of fewer than 10 is dropped with a Warning (down to two).
+// Two samples, one of fewer than 10, are tested exactly: Prob is the share of
+// all splits of the pooled scores into samples of their sizes whose W reaches
+// the observed one (W's exact permutation distribution under equal
+// distributions), since its chi-squared approximation needs samples of 10 or
+// more; ErrorCode 4 only when the splits exceed 10^7.
+// O(N log N), the exact test O(C(N, min n)).
 class TMWWTestResult final : public TPairTestResult
 {
 public:
@@ -84,12 +89,15 @@ public:
     double W() const { return m_w; }
     // Two or more of the pooled angles were equal and shared their scores.
     bool TiesPresent() const { return m_tiesPresent; }
+    // Prob is W's exact tail, not the chi-squared approximation.
+    bool ExactProb() const { return m_exactProb; }
 
 private:
     void Compute() override;
 
     double m_w;
     bool m_tiesPresent = false;
+    bool m_exactProb = false;
 };
 
 // Watson's two-sample U² of the first two samples (Watson 1962; Zar 2010,

@@ -32,6 +32,16 @@ const std::vector<double> West = {250, 255, 260, 275, 280, 290, 265, 268, 272, 2
 const std::vector<double> Wide1 = {0, 40, 100, 150, 200, 230, 290, 330, 20, 120, 250, 310};
 const std::vector<double> Wide2 = {10, 70, 130, 160, 210, 260, 300, 350, 50, 180, 240, 320};
 
+// 400 angles 0.9 degrees apart: against 3 angles, C(403, 3) > 10^7 splits,
+// too many for the exact Mardia-Watson-Wheeler test of a small sample.
+std::vector<double> Spread400()
+{
+    std::vector<double> values;
+    for (int i = 0; i < 400; ++i)
+        values.push_back(0.5 + 0.9 * i);
+    return values;
+}
+
 const QString LowConcentration1 =
     QStringLiteral("    Warning: values with a line through them may be unreliable");
 const QString MeansDiffer1 =
@@ -297,6 +307,38 @@ TEST_F(PairTestsWriterTest, MardiaWatsonWheelerTiesAreNotedUnderTheTable)
     }
 }
 
+// Two samples of 8: W and its exact p stand in the row and in the matrix,
+// with no "*****".
+TEST_F(PairTestsWriterTest, MardiaWatsonWheelerOfSmallSamplesShowsWAndExactP)
+{
+    TPairTestList list(PairTestMWW);
+    list.Matrix().SetSize(2, -1, 1);
+    Add(list, {&Var(Zar, "Zar"), &Var(Second, "Second")}, 1, 0);
+    Write(list);
+
+    const int row = HeadingRow() + 1;
+    ASSERT_GT(row, 1);
+    EXPECT_EQ(Text(1, row), QStringLiteral("Zar & Second (8 & 8)"));
+    // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): watson.wheeler.test W 6.58813077386798
+    // times 16/15 = 7.02733949212585
+    EXPECT_EQ(Text(2, row), QStringLiteral("7.027"));
+    // Rscript mww_small_samples.R: exact p 0.0298368298368298 over the 12870 splits (combn)
+    EXPECT_EQ(Text(3, row), QStringLiteral("0.03"));
+    const int matrix = FindLabel(QStringLiteral("Results in matrix format"));
+    ASSERT_GT(matrix, row);
+    EXPECT_EQ(Text(3, matrix + 3), QStringLiteral("0.03"));
+    EXPECT_EQ(Text(2, matrix + 4), QStringLiteral("7.027"));
+    for (int r = 1; r <= Shown().MaxRows(); ++r)
+        for (int c = 1; c <= 5; ++c)
+            EXPECT_NE(Text(c, r), QStringLiteral("*****")) << r << "," << c;
+    // The footnote says the p is exact, after an empty row.
+    const int note =
+        FindLabel(QStringLiteral("    Samples under 10: p is exact, from every split of the uniform scores."), row);
+    ASSERT_EQ(note, row + 2);
+    EXPECT_TRUE(Text(1, row + 1).isEmpty());
+    EXPECT_TRUE(Italic(1, note));
+}
+
 // A Mardia-Watson-Wheeler run that dropped a small sample writes its warning
 // under its row, after an empty row.
 TEST_F(PairTestsWriterTest, DroppedSmallSampleWarningStandsUnderItsRow)
@@ -332,7 +374,7 @@ TEST_F(PairTestsWriterTest, ErrorCodesShowTheirMessages)
          false,
          {},
          "One or both samples does not have any data"},
-        {"MWW fewer than 10", PairTestMWW, Zar, false, Second,
+        {"MWW fewer than 10, too many splits to test exactly", PairTestMWW, {10, 20, 30}, false, Spread400(),
          "Can't calculate; one or more samples have fewer than 10 observations"},
         {"U2 fewer than 5",
          PairTestWatsonU2,

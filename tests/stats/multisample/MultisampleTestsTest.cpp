@@ -375,10 +375,70 @@ TEST(MardiaWatsonWheeler, SmallSampleIsDroppedOnlyAmongThreeOrMore)
     EXPECT_EQ(three.Df1(), 2);
     EXPECT_DOUBLE_EQ(three.W(), two.W());
 
+    // Two samples stay: the small one is tested exactly.
     const TMWWTestResult pair(MakeSamples({big1.get(), small.get()}));
-    EXPECT_EQ(pair.ErrorCode(), PairTestMWWTooFew);
-    EXPECT_EQ(pair.W(), NotComputedValue);
-    EXPECT_EQ(pair.Prob(), NotComputedValue);
+    EXPECT_EQ(pair.ErrorCode(), 0);
+    EXPECT_EQ(pair.SampleCount(), 2);
+    EXPECT_TRUE(pair.Warning().isEmpty());
+    EXPECT_GT(pair.Prob(), 0);
+    EXPECT_LE(pair.Prob(), 1);
+}
+
+// The 12-case fixture of the analysis command tests (Dir and Dir2 split by
+// Site; tests/oracle/dispatch_subgroups.R): every sample has 3 to 5 angles.
+namespace DispatchSamples {
+const std::vector<double> DirX = {10, 20, 40, 25};
+const std::vector<double> DirY = {30, 350, 60, 45, 35};
+const std::vector<double> DirNoGroup = {5, 15, 355};
+const std::vector<double> Dir2X = {200, 210, 220, 230};
+const std::vector<double> Dir2Y = {190, 170, 240, 205, 215};
+const std::vector<double> Dir2NoGroup = {185, 195, 175};
+} // namespace DispatchSamples
+
+// Two samples, one of fewer than 10 angles: W as ever, p from W's exact
+// permutation distribution; refused only past 10^7 splits.
+TEST(MardiaWatsonWheeler, SmallTwoSampleTestIsExact)
+{
+    using namespace DispatchSamples;
+    const TMWWCase cases[] = {
+        // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): watson.wheeler.test W 2.12216291573291
+        // times 9/8, and the exact p over the 126 splits (combn), of Dir-x & Dir-y
+        {"Dir-x & Dir-y", {DirX, DirY}, 2.38743328019953, 0.428571428571429, false},
+        // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): watson.wheeler.test W 5.97487373415292
+        // times 8/7, and the exact p over the 70 splits, of Dir-x & Dir2-x
+        {"Dir-x & Dir2-x", {DirX, Dir2X}, 6.82842712474619, 0.114285714285714, false},
+        // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): watson.wheeler.test W 7.5399378875997
+        // times 10/9, and the exact p over the 252 splits, of Dir-y & Dir2-y
+        {"Dir-y & Dir2-y", {DirY, Dir2Y}, 8.37770876399966, 0.0396825396825397, false},
+        // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): watson.wheeler.test W 4.44444444444444
+        // times 6/5, and the exact p over the 20 splits, of Dir-No group & Dir2-No group
+        {"3 & 3", {DirNoGroup, Dir2NoGroup}, 5.33333333333333, 0.3, false},
+        // Rscript mww_small_samples.R (R 4.2.2, circular 0.4.95): watson.wheeler.test W 2.8 times 8/7,
+        // and the exact p over the 56 splits, of Dir2-y & Dir2-No group
+        {"5 & 3", {Dir2Y, Dir2NoGroup}, 3.2, 0.428571428571429, false},
+        // Rscript mww_small_samples.R (R 4.2.2): W from the mean scores of the ties, and the exact p
+        // over the 792 splits, of the tied samples
+        {"tied", {{10, 20, 20, 30, 80}, {20, 40, 50, 50, 60, 90, 100}}, 2.79316221240719, 0.281565656565657,
+         true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSampleSet set(c.Samples);
+        const TMWWTestResult t(set.Make());
+        ASSERT_EQ(t.ErrorCode(), 0);
+        EXPECT_EQ(t.Df1(), 2);
+        EXPECT_EQ(t.TotalN(), static_cast<int>(c.Samples[0].size() + c.Samples[1].size()));
+        EXPECT_NEAR(t.W(), c.W, RelTol * c.W);
+        EXPECT_NEAR(t.Prob(), c.P, RelTol * c.P);
+        EXPECT_EQ(t.TiesPresent(), c.Ties);
+    }
+
+    // 3 against 400 angles: C(403, 3) = 10,827,401 splits, past 10^7.
+    const TSampleSet tooMany({Spread(3, 0, 10), Spread(400, 0.5, 0.9)});
+    const TMWWTestResult refused(tooMany.Make());
+    EXPECT_EQ(refused.ErrorCode(), PairTestMWWTooFew);
+    EXPECT_EQ(refused.W(), NotComputedValue);
+    EXPECT_EQ(refused.Prob(), NotComputedValue);
 }
 
 TEST(MardiaWatsonWheeler, GroupedSampleIsNotValid)

@@ -57,6 +57,7 @@ const QString ToolbarSection = QStringLiteral("Toolbar");
 const QString DefaultToolbarSection = QStringLiteral("DefaultToolbar");
 const QString ToolbarSaved = QStringLiteral("Saved");
 const QString ToolbarLayout = QStringLiteral("Layout");
+const QString ToolbarCaptions = QStringLiteral("ShowCaptions");
 const QString FirstRun = QStringLiteral("FirstRun");
 const QString Placement = QStringLiteral("TVexFrame");
 } // namespace FrameKeys
@@ -213,6 +214,12 @@ void TVexFrame::buildToolbars()
     OptToolBar = makeToolBar(*this, "OptToolBar", QStringLiteral("Options"));
     HelpToolBar = makeToolBar(*this, "HelpToolBar", QStringLiteral("Help"));
     WindowToolBar = makeToolBar(*this, "WindowToolBar", QStringLiteral("Window"));
+    // Captions beside the icons unless the settings turn them off; a button
+    // without an icon shows its caption either way.
+    const TDRVIniFile *store = AppSettings();
+    const bool captions = !store || store->ReadBool(FrameKeys::ToolbarSection, FrameKeys::ToolbarCaptions, true);
+    for (QToolBar *bar : findChildren<QToolBar *>(Qt::FindDirectChildrenOnly))
+        bar->setToolButtonStyle(captions ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
 void TVexFrame::InitToolbars()

@@ -38,6 +38,7 @@ extern const QString ToolbarSection;        // "Toolbar"
 extern const QString DefaultToolbarSection; // "DefaultToolbar"
 extern const QString ToolbarSaved;          // "Saved"
 extern const QString ToolbarLayout;         // the layout, base64
+extern const QString ToolbarCaptions;       // "ShowCaptions": Boolean, text beside the toolbar icons
 extern const QString FirstRun;
 extern const QString Placement; // "TVexFrame" in "WindowsInfo"
 } // namespace FrameKeys

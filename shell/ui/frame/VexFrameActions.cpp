@@ -1,5 +1,6 @@
 #include "frame/VexFrame.h"
 
+#include "commands/FrameActionIcons.h"
 #include "commands/FrameActions.h"
 #include "dataset/DataSetNotifier.h"
 #include "dataset/VexDataSet.h"
@@ -34,6 +35,7 @@
 #include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -63,6 +65,10 @@ void TVexFrame::buildActions()
         action->setObjectName(QLatin1String(entry.Name));
         if (*entry.Shortcut)
             action->setShortcut(QKeySequence(QString::fromLatin1(entry.Shortcut)));
+        // The theme's picture where the action has a standard icon name;
+        // the others keep their text only.
+        if (const QString icon = FrameActionIconName(entry.Name); !icon.isEmpty())
+            action->setIcon(QIcon::fromTheme(icon));
         const QString hint = QString::fromLatin1(entry.Hint);
         action->setToolTip(ShortHint(hint));
         action->setStatusTip(LongHint(hint));

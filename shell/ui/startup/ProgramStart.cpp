@@ -1,4 +1,5 @@
 #include "startup/ProgramStart.h"
+#include "startup/ProgramIcons.h"
 
 #include "ProgramInfo.h"
 #include "Vex1ExpVarTypeDialog.h"
@@ -138,6 +139,7 @@ void onStopSignal(int)
 
 int RunProgram(const QStringList &Arguments)
 {
+    InstallProgramIcons();
     TProgramServices services;
     auto splash = std::make_unique<TSplashScreen>();
     splash->show();

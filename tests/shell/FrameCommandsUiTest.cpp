@@ -1,6 +1,7 @@
 #include "frame/VexFrame.h"
 
 #include "ModalAnswer.h"
+#include "QStringPrinter.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"

@@ -25,8 +25,6 @@
 #include <QApplication>
 #include <QLocalServer>
 #include <QSocketNotifier>
-#include <QTimer>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>

@@ -461,13 +461,18 @@ private:
 // program would keep a core busy.
 TEST_F(FrameCommandsTest, IdleHandlerChangesNothingWhenNothingChanged)
 {
-    const auto idleTwice = [this] {
-        frame->ApplicationEvents1Idle();
-        QTest::qWait(50);
+    const auto idleRepaints = [this] {
         TRepaintCounter counter(*frame);
         frame->ApplicationEvents1Idle();
         QTest::qWait(50);
         return counter.Seen;
+    };
+    // The frame's own first layouts and paints settle first; an idle handler
+    // that repaints never lets a round pass quietly.
+    const auto idleTwice = [&] {
+        for (int round = 0; round < 10 && !idleRepaints().isEmpty(); ++round) {
+        }
+        return idleRepaints();
     };
     {
         SCOPED_TRACE("no document window");

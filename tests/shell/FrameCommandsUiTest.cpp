@@ -1,6 +1,7 @@
 #include "frame/VexFrame.h"
 
 #include "ModalAnswer.h"
+#include "QStringPrinter.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
@@ -13,12 +14,14 @@
 #include "editor/FindReplaceDialog.h"
 #include "filechoice/DRVFileDialog.h"
 #include "filechoice/RecentFileList.h"
+#include "interaction/CommandGuard.h"
 #include "interaction/HelpService.h"
 #include "interaction/StatusCtrls.h"
 #include "notepad/NotepadWindow.h"
 #include "notes/NotesLines.h"
 #include "prefs/GlobalPrefs.h"
 #include "reporting/ErrorQueue.h"
+#include "startup/ProgramStart.h"
 #include "status/StatusWindow.h"
 
 #include <QAction>
@@ -523,4 +526,116 @@ TEST_F(FrameCommandsTest, FrameWithMenusOpenIsDrawn)
         menu->hide();
         settle();
     }
+}
+
+namespace {
+
+// Counts the repaints and relayouts asked of a window's widgets.
+class TRepaintCounter : public QObject
+{
+public:
+    explicit TRepaintCounter(QWidget &Window) : m_window(Window) { qApp->installEventFilter(this); }
+    ~TRepaintCounter() override { qApp->removeEventFilter(this); }
+    QStringList Seen;
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        const QEvent::Type type = Event->type();
+        if (type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::LayoutRequest) {
+            auto *widget = qobject_cast<QWidget *>(Watched);
+            if (widget && widget->window() == &m_window)
+                Seen << QStringLiteral("%1 %2").arg(QLatin1String(widget->metaObject()->className())).arg(int(type));
+        }
+        return false;
+    }
+
+private:
+    QWidget &m_window;
+};
+
+} // namespace
+
+// The idle handler runs each time the event loop is about to wait; whatever
+// it touches without a change repaints and wakes the loop again, so an idle
+// program would keep a core busy.
+TEST_F(FrameCommandsTest, IdleHandlerChangesNothingWhenNothingChanged)
+{
+    const auto idleRepaints = [this] {
+        TRepaintCounter counter(*frame);
+        frame->ApplicationEvents1Idle();
+        QTest::qWait(50);
+        return counter.Seen;
+    };
+    // The frame's own first layouts and paints settle first; an idle handler
+    // that repaints never lets a round pass quietly.
+    const auto idleTwice = [&] {
+        for (int round = 0; round < 10 && !idleRepaints().isEmpty(); ++round) {
+        }
+        return idleRepaints();
+    };
+    {
+        SCOPED_TRACE("no document window");
+        EXPECT_EQ(idleTwice(), QStringList());
+    }
+    {
+        SCOPED_TRACE("the status window");
+        openData(makeDataFile(QStringLiteral("skuas.vex")));
+        activate(StatusWin);
+        EXPECT_EQ(idleTwice(), QStringList());
+    }
+    {
+        SCOPED_TRACE("after Close All");
+        trigger("ActFileClose");
+        EXPECT_EQ(idleTwice(), QStringList());
+    }
+}
+
+// Open, Import, Open Desktop and the data set's Save As remember the folder
+// of the file chosen: the next Open starts there.
+TEST_F(FrameCommandsTest, FileDialogsRememberTheLastFolder)
+{
+    const QString startFolder = QDir::currentPath();
+    TFrameFilePrompts savePrompts;
+    frame->ImportPreview = [](const QString &, int) { return TVexFrame::TImportOutcome(); };
+    const struct
+    {
+        const char *name;
+        const char *subfolder;
+        const char *file;
+        std::function<void(TVexFrame &)> command;
+    } cases[] = {
+        {"Open", "opened", "shags.vex", [](TVexFrame &F) { F.FileOpenExecute(); }},
+        {"Import", "imported", "counts.csv", [](TVexFrame &F) { F.FileImportExecute(); }},
+        {"Open Desktop", "desktops", "trip.vdk", [](TVexFrame &F) { F.FileRestoreDesktopExecute(); }},
+        {"Save data as", "saved", "copy.vex", [](TVexFrame &F) { F.FileSaveDataAsExecute(); }},
+    };
+    openData(makeDataFile(QStringLiteral("terns.vex")));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString subfolder = folder.filePath(QLatin1String(c.subfolder));
+        ASSERT_TRUE(QDir().mkpath(subfolder));
+        const QString chosen = subfolder + QLatin1Char('/') + QLatin1String(c.file);
+        if (QLatin1String(c.name) == QLatin1String("Open"))
+            QFile::copy(makeDataFile(QStringLiteral("shags.vex")), chosen);
+        else if (!QFileInfo::exists(chosen) && QLatin1String(c.name) != QLatin1String("Save data as"))
+            folder.writeFile(QLatin1String(c.subfolder) + QLatin1Char('/') + QLatin1String(c.file), "a,b\n1,2\n");
+        AnswerModalDialog<TOpenDRVFileDialog>("file dialog", [&](TOpenDRVFileDialog &Dialog) {
+            Dialog.selectFile(chosen);
+            QMetaObject::invokeMethod(&Dialog, "accept");
+        });
+        RunCommand([&] { c.command(*frame); });
+        settle();
+        host.ui().clearMessages();
+        QString nextStart;
+        AnswerModalDialog<TOpenDRVFileDialog>("next open dialog", [&](TOpenDRVFileDialog &Dialog) {
+            nextStart = Dialog.directory().absolutePath();
+            Dialog.reject();
+        });
+        frame->FileOpenExecute();
+        EXPECT_EQ(nextStart, QDir(subfolder).absolutePath());
+        if (!CurrentDataSet)
+            openData(makeDataFile(QStringLiteral("terns.vex")));
+    }
+    QDir::setCurrent(startFolder);
 }

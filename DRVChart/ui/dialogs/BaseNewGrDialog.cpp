@@ -366,7 +366,7 @@ void TBaseNewGrDialog::FormShow()
         if (OpenFontsPage) {
             Pager()->setCurrentWidget(FontsPage);
         } else {
-            int page = store ? store->ReadInteger(section, GraphSettingsNames::PrevPage, 0) : 0;
+            int page = store ? store->ReadBoundedInteger(section, GraphSettingsNames::PrevPage, 0) : 0;
             if (page < 0 || page >= Pager()->count() || !Pager()->isTabVisible(page))
                 page = 0;
             Pager()->setCurrentIndex(page);

@@ -37,6 +37,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPrinter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTime>
@@ -253,9 +254,12 @@ void TGraphicsWin::FormShow()
 {
     TDRVForm::FormShow();
     const int current = InspectorBar1->width();
+    // A stored width that is no number, or wider than the screen, gives the panel's own width.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int widest = std::max(current, screen ? screen->availableGeometry().width() : current);
     const int width = AppSettings()
-                          ? AppSettings()->ReadInteger(SettingsNames::WindowsInfoSection,
-                                                       GraphicsWinKeys::PanelWidth, current)
+                          ? AppSettings()->ReadBoundedInteger(SettingsNames::WindowsInfoSection,
+                                                              GraphicsWinKeys::PanelWidth, current, 1, widest)
                           : current;
     const int total = std::max(AdvSplitter1->width(), width + 1);
     AdvSplitter1->setSizes({width, total - width});
@@ -553,7 +557,7 @@ void TGraphicsWin::SaveAs()
     dialog.SetFileName(chart->FileName());
     dialog.SetFilter(GraphExportFilter);
     const int stored =
-        store ? store->ReadInteger(section, GraphicsWinKeys::ExGraphType, kDefaultFilterIndex)
+        store ? store->ReadBoundedInteger(section, GraphicsWinKeys::ExGraphType, kDefaultFilterIndex)
               : kDefaultFilterIndex;
     dialog.SetFilterIndex(GraphFilterIndexOf(chart->FileName(), stored));
     // The window asks about each file it would replace.

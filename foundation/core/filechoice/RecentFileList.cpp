@@ -112,13 +112,10 @@ void TRecentFileList2::LoadFromRegistry()
     if (!m_store || !m_menu)
         return;
     const QString section = SettingsNames::RecentFilesSection;
-    int count = 0;
-    try {
-        count = m_store->ReadInteger(section, QLatin1String(RecentFilesNumKey), 0);
-    } catch (const EConvertError &) {
-        count = 0; // a damaged count loses the list, not the program
-    }
-    count = std::min(count, m_maxRecFiles);
+    // A damaged count loses the list, not the program; a huge one reads no
+    // more entries than the list keeps.
+    const int count =
+        std::min(m_store->ReadBoundedInteger(section, QLatin1String(RecentFilesNumKey), 0, 0), m_maxRecFiles);
     for (int i = 1; i <= count; ++i) {
         const QString path =
             m_store->ReadString(section, QLatin1String(RecentFilesFilePrefix) + QString::number(i), QString());

@@ -94,9 +94,11 @@ void TGlobalPrefs::SetAutoRestore(bool Value)
 
 int TGlobalPrefs::GetRecentFilesCount() const
 {
-    static const QString defaultCount = QStringLiteral("7");
+    // A count that is no number or more than the dialog offers gives the
+    // default: a start must neither stop nor list two thousand million files.
     const TDRVIniFile *store = AppSettings();
-    return StrToInt(store ? store->ReadString(Prefs(), PrefNames::RecentFiles, defaultCount) : defaultCount);
+    return store ? store->ReadBoundedInteger(Prefs(), PrefNames::RecentFiles, DefaultRecentFiles, 0, MaxRecentFiles)
+                 : DefaultRecentFiles;
 }
 
 int TGlobalPrefs::GetThemeIndex() const
@@ -124,9 +126,14 @@ int TGlobalPrefs::GetTimeZone() const
                 return zones.GetUTCOffset(i);
         }
     }
-    const int defaultIndex = TimeZoneList().IndexOf(GetCurrentTimeZoneName());
-    const int index = ReadNumber(Prefs(), PrefNames::TimeZoneCombo, defaultIndex);
-    return TimeZoneList().GetUTCOffset(index);
+    // An index no zone has is the computer's own zone, not UTC.
+    const TDRVTimeZoneList &zones = TimeZoneList();
+    const int defaultIndex = zones.IndexOf(GetCurrentTimeZoneName());
+    const TDRVIniFile *store = AppSettings();
+    const int index =
+        store ? store->ReadBoundedInteger(Prefs(), PrefNames::TimeZoneCombo, defaultIndex, 0, zones.Count() - 1)
+              : defaultIndex;
+    return zones.GetUTCOffset(index);
 }
 
 TGlobalPrefs *GlobalPrefs()

@@ -8,8 +8,9 @@
 // Every accessor reads or writes AppSettings directly, so a value the dialog
 // changed is seen at the next read; without a settings store each gives its
 // default, and so does a hand-edited value it cannot read (flags also read
-// the words true/false, yes/no, on/off), except RecentFiles_Value. Value names are the dialog's control names and properties joined
-// by an underscore, in section "VexPreferences" unless said otherwise.
+// the words true/false, yes/no, on/off). Value names are the dialog's
+// control names and properties joined by an underscore, in section
+// "VexPreferences" unless said otherwise.
 namespace PrefNames {
 inline const QString ThemeColor = QStringLiteral("ThemeColor"); // in the store's own key
 inline const QString CreateBAKFiles = QStringLiteral("CreateBAKFiles_Checked");
@@ -42,8 +43,10 @@ public:
     // Reopen the last desktop at start and save it when closing (default false).
     bool GetAutoRestore() const;
     void SetAutoRestore(bool Value);
-    // Length of the recent-file list, stored as text (default "7"); a text that
-    // is not a number raises EConvertError.
+    // Length of the recent-file list, stored as text: 0 to MaxRecentFiles,
+    // DefaultRecentFiles when missing, not a number or out of that range.
+    static constexpr int DefaultRecentFiles = 7;
+    static constexpr int MaxRecentFiles = 20;
     int GetRecentFilesCount() const;
     // Index of the theme in ThemeNames; when nothing is stored, or an index
     // outside ThemeNames, the index of the current application style is

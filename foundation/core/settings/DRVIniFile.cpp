@@ -203,6 +203,16 @@ int TDRVIniFile::ReadInteger(const QString &Section, const QString &Ident, int D
     return StrToInt(text);
 }
 
+int TDRVIniFile::ReadBoundedInteger(const QString &Section, const QString &Ident, int Default, int Low,
+                                    int High) const
+{
+    QString text;
+    int number = 0;
+    if (!readText(Section, Ident, text) || !TryStrToInt(text, number) || number < Low || number > High)
+        return Default;
+    return number;
+}
+
 void TDRVIniFile::WriteInteger(const QString &Section, const QString &Ident, int Value)
 {
     WriteString(Section, Ident, QString::number(Value));

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
 #include <memory>
 
 class QSettings;
@@ -60,6 +61,12 @@ public:
     QString ReadString(const QString &Section, const QString &Ident, const QString &Default) const;
     void WriteString(const QString &Section, const QString &Ident, const QString &Value);
     int ReadInteger(const QString &Section, const QString &Ident, int Default) const;
+    // The integer, or Default when the value is missing, is not a decimal
+    // integer or lies outside [Low, High]: for values whose damage must not
+    // stop the program (a hand-edited or half-written store).
+    int ReadBoundedInteger(const QString &Section, const QString &Ident, int Default,
+                           int Low = std::numeric_limits<int>::min(),
+                           int High = std::numeric_limits<int>::max()) const;
     void WriteInteger(const QString &Section, const QString &Ident, int Value);
     bool ReadBool(const QString &Section, const QString &Ident, bool Default) const;
     void WriteBool(const QString &Section, const QString &Ident, bool Value);

@@ -206,8 +206,12 @@ void TOpenDRVFileDialog::DoShow()
 void TOpenDRVFileDialog::DoAccepted()
 {
     const QString chosen = FileName();
-    if (!chosen.isEmpty())
+    if (!chosen.isEmpty()) {
         m_recent.Add(QFileInfo(chosen).absolutePath());
+        // The chosen file's folder becomes the current one, which the program
+        // stores as the folder its next file dialog starts in ("LastDir").
+        QDir::setCurrent(QFileInfo(chosen).absolutePath());
+    }
     m_recent.Save(*m_store);
     if (UseLastType)
         m_store->WriteInteger(SettingsNames::WindowsInfoSection, QLatin1String(FileDlgLastTypeKey),

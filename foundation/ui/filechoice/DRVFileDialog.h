@@ -81,7 +81,8 @@ protected:
     // Before showing: the recent folders, the initial folder on top, the
     // last file type.
     virtual void DoShow();
-    // After OK: the chosen folder on top, the folders and the file type stored.
+    // After OK: the chosen folder on top and made the current folder, the
+    // folders and the file type stored.
     virtual void DoAccepted();
     // The row of the dialog's layout below its standard controls.
     void AddBelow(QWidget *widget);

@@ -644,7 +644,7 @@ void TResultsWin::SaveAs()
     TSaveDRVFileDialog dialog(QApplication::activeWindow());
     dialog.SetTitle(ResultsWinTexts::ExportTitle);
     dialog.SetFilter(ResultsWinTexts::ExportFilter);
-    dialog.SetFilterIndex(store ? store->ReadInteger(section, ResultsWinKeys::ExResType, kDefaultFilterIndex)
+    dialog.SetFilterIndex(store ? store->ReadBoundedInteger(section, ResultsWinKeys::ExResType, kDefaultFilterIndex)
                                 : kDefaultFilterIndex);
     dialog.SetTextFileMode(true);
     dialog.SetShowExportAll(true);

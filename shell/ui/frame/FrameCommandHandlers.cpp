@@ -61,7 +61,7 @@ void prepareDialog(TOpenDRVFileDialog &Dialog, const QString &UserDocsFolder, co
 int readFileType(const QString &Key)
 {
     TDRVIniFile *store = AppSettings();
-    return store ? store->ReadInteger(FrameFileTexts::ImportExportSection, Key, 1) : 1;
+    return store ? store->ReadBoundedInteger(FrameFileTexts::ImportExportSection, Key, 1) : 1;
 }
 
 void writeFileType(const QString &Key, int Index)

@@ -225,7 +225,7 @@ void TVexFrame::buildToolbars()
 void TVexFrame::InitToolbars()
 {
     TDRVIniFile *store = AppSettings();
-    if (!store || store->ReadInteger(FrameKeys::ToolbarSection, FrameKeys::ToolbarSaved, 0) == 1)
+    if (!store || store->ReadBoundedInteger(FrameKeys::ToolbarSection, FrameKeys::ToolbarSaved, 0) == 1)
         return;
     store->WriteInteger(FrameKeys::ToolbarSection, FrameKeys::ToolbarSaved, 1);
     // The default layout has the Options, Help and Window toolbars hidden.

@@ -387,7 +387,9 @@ void TVexFrame::ApplicationEvents1Idle()
     UpdateActions();
     if (TDRVForm *form = activeForm())
         form->UpdateStatus();
-    else
+    else if (!m_modifiedPanel->text().isEmpty())
+        // QLabel::clear repaints even an empty label, and the repaint wakes
+        // the loop that runs this handler again: an idle frame must stay still.
         m_modifiedPanel->clear();
 }
 

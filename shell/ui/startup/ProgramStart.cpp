@@ -27,40 +27,35 @@
 #include <QApplication>
 #include <QLocalServer>
 #include <QSocketNotifier>
-#include <QTimer>
-#include <QWidget>
 
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
-// The data set's save-file chooser: the program's save dialog.
-class TFrameFilePrompts final : public TDataSetPrompts
+TFrameFilePrompts::TFrameFilePrompts() : m_previous(InstallDataSetPrompts(this)) {}
+
+TFrameFilePrompts::~TFrameFilePrompts()
 {
-public:
-    TFrameFilePrompts() : m_previous(InstallDataSetPrompts(this)) {}
-    ~TFrameFilePrompts() override { InstallDataSetPrompts(m_previous); }
-    TFrameFilePrompts(const TFrameFilePrompts &) = delete;
-    TFrameFilePrompts &operator=(const TFrameFilePrompts &) = delete;
+    InstallDataSetPrompts(m_previous);
+}
 
-    TGroupedDataReply AskGrouping(const TGroupedDataRequest &) override { return {}; }
-    QString ChooseSaveFile(const TSaveFileRequest &Request) override
-    {
-        TSaveDRVFileDialog dialog(VexMainWindow());
-        if (TDRVIniFile *store = AppSettings())
-            dialog.SetRegistryKey(store->GetFileName());
-        dialog.OnGetFileInfo = &TDesktop::FilePreview;
-        dialog.SetTitle(Request.Title);
-        dialog.SetFilter(Request.Filter);
-        dialog.setDefaultSuffix(Request.DefaultExt);
-        dialog.SetInitialDir(Request.InitialDir);
-        dialog.SetFileName(Request.FileName);
-        return dialog.Execute() ? dialog.FileName() : QString();
-    }
-
-private:
-    TDataSetPrompts *m_previous;
-};
+QString TFrameFilePrompts::ChooseSaveFile(const TSaveFileRequest &Request)
+{
+    TSaveDRVFileDialog dialog(VexMainWindow());
+    if (TDRVIniFile *store = AppSettings())
+        dialog.SetRegistryKey(store->GetFileName());
+    dialog.OnGetFileInfo = &TDesktop::FilePreview;
+    dialog.SetTitle(Request.Title);
+    dialog.SetFilter(Request.Filter);
+    dialog.setDefaultSuffix(Request.DefaultExt);
+    dialog.SetInitialDir(Request.InitialDir);
+    dialog.SetFileName(Request.FileName);
+    if (!dialog.Execute())
+        return QString();
+    if (TDesktopInterface *desktop = CurrentDesktop())
+        desktop->SaveLastDir();
+    return dialog.FileName();
+}
 
 TProgramServices::TProgramServices()
 {
@@ -175,22 +170,20 @@ int RunProgram(const QStringList &Arguments)
         };
         services.AttachFrame(frame);
 
-        // SIGTERM and SIGHUP take the road of the frame's close.
+        // SIGTERM and SIGHUP end the program as Exit does, whatever dialog is
+        // showing: the stop ends every running event loop, the nested loops of
+        // message boxes and dialogs included (a box opened while the commands
+        // unwind returns at once, as cancelled), and the frame then closes
+        // from the top, asking about unsaved work as on Exit.
+        bool stopRequested = false;
         std::unique_ptr<QSocketNotifier> stopNotifier;
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
             stopNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
-            QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &frame, [&frame] {
+            QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &frame, [&stopRequested] {
                 char byte = 0;
                 [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
-                // A modal box would keep its own loop running: it is
-                // dismissed first, and the frame closes once the loops are
-                // back at the top.
-                for (int boxes = 0; boxes < 16; ++boxes) {
-                    QWidget *modal = QApplication::activeModalWidget();
-                    if (!modal || !modal->close())
-                        break;
-                }
-                QTimer::singleShot(0, &frame, [&frame] { frame.RequestClose(); });
+                stopRequested = true;
+                QCoreApplication::exit(0);
             });
             std::signal(SIGTERM, onStopSignal);
             std::signal(SIGHUP, onStopSignal);
@@ -199,11 +192,28 @@ int RunProgram(const QStringList &Arguments)
         frame.show();
         QApplication::processEvents();
         splash.reset();
-        result = QApplication::exec();
+        for (;;) {
+            // A frame closed while the first events ran has no loop to quit.
+            if (!stopRequested && frame.isVisible())
+                result = QApplication::exec();
+            if (!stopRequested)
+                break;
+            stopRequested = false;
+            frame.close();
+            // A question of the close answered Cancel: the program goes on.
+            if (!frame.isVisible())
+                break;
+        }
 
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGHUP, SIG_DFL);
-        stopNotifier.reset();
+        if (stopNotifier) {
+            stopNotifier.reset();
+            for (int &end : signalPipe) {
+                ::close(end);
+                end = -1;
+            }
+        }
         services.DetachFrame();
     }
     return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dataset/DataSetPrompts.h"
+
 #include <QStringList>
 
 #include <memory>
@@ -9,7 +11,23 @@ class TQtUserInterface;
 class TVex1ExpVarTypePrompt;
 class TVexFrame;
 class TRunningLock;
-class TFrameFilePrompts;
+
+// The data set's save-file chooser, installed while it lives: the program's
+// save dialog, whose folder is stored as the last one used.
+class TFrameFilePrompts final : public TDataSetPrompts
+{
+public:
+    TFrameFilePrompts();
+    ~TFrameFilePrompts() override;
+    TFrameFilePrompts(const TFrameFilePrompts &) = delete;
+    TFrameFilePrompts &operator=(const TFrameFilePrompts &) = delete;
+
+    TGroupedDataReply AskGrouping(const TGroupedDataRequest &) override { return {}; }
+    QString ChooseSaveFile(const TSaveFileRequest &Request) override;
+
+private:
+    TDataSetPrompts *m_previous;
+};
 
 // The program's services, made in start-up order and freed in reverse, the
 // settings store last (saved first): the settings store, error display,

@@ -40,6 +40,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
+#include <QSplitter>
 #include <QTreeWidget>
 
 #include <memory>
@@ -688,4 +689,23 @@ TEST_F(GraphicsWinTest, F1OpensTheWindowsHelpPage)
     HelpService().SetHelpFolder(QString());
     EXPECT_TRUE(f1.isAccepted());
     EXPECT_EQ(QFileInfo(opened).fileName(), QStringLiteral("65002.html"));
+}
+
+// A stored navigator width that is no number, empty, negative or wider than
+// any screen leaves the navigator at its own width instead of stopping the
+// window's show.
+TEST_F(GraphicsWinTest, DamagedPanelWidthGivesTheNavigatorItsOwnWidth)
+{
+    const QString key = QStringLiteral("GraphWindow_PanelWidth");
+    settings.store().DeleteKey(SettingsNames::WindowsInfoSection, key);
+    TWindowPtr plain = MakeWindow();
+    plain->FormShow();
+    const QList<int> ownSizes = plain->AdvSplitter1->sizes();
+    for (const char *value : {"wide", "", "-5", "2000000000"}) {
+        SCOPED_TRACE(value);
+        settings.store().WriteString(SettingsNames::WindowsInfoSection, key, QLatin1String(value));
+        TWindowPtr window = MakeWindow();
+        EXPECT_NO_THROW(window->FormShow());
+        EXPECT_EQ(window->AdvSplitter1->sizes(), ownSizes);
+    }
 }

@@ -71,8 +71,27 @@ TEST(GlobalPrefs, ReadsWhatTheDialogStored)
     prefs.SetThemeColor(0x00FF8000);
     EXPECT_EQ(store.ReadInteger(QString(), QStringLiteral("ThemeColor"), 0), 0x00FF8000);
     EXPECT_EQ(prefs.GetThemeColor(), 0x00FF8000);
-    store.WriteString(Section, QStringLiteral("RecentFiles_Value"), QStringLiteral("seven"));
-    EXPECT_THROW(prefs.GetRecentFilesCount(), EConvertError);
+}
+
+// The recent-file count is read with its default unless it is a number the
+// preferences dialog offers (0 to 20): a damaged or huge count neither stops
+// the start nor makes it read two thousand million entries.
+TEST(GlobalPrefs, RecentFilesCountOutsideTheDialogsRangeIsTheDefault)
+{
+    TScopedAppSettings settings;
+    TDRVIniFile &store = settings.store();
+    TGlobalPrefs prefs;
+    EXPECT_EQ(prefs.GetRecentFilesCount(), 7);
+    const struct {
+        const char *text;
+        int expected;
+    } cases[] = {{"0", 0},     {"20", 20},        {"seven", 7}, {"", 7},
+                 {"-1", 7},    {"21", 7},         {"2000000000", 7}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        store.WriteString(Section, QStringLiteral("RecentFiles_Value"), QLatin1String(c.text));
+        EXPECT_EQ(prefs.GetRecentFilesCount(), c.expected);
+    }
 }
 
 TEST(GlobalPrefs, ThemeIndexIsStoredOnFirstRead)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/resource.h>
 
 #include <csignal>
@@ -96,6 +98,32 @@ TEST_F(DRVIniFileTest, ReadIntegerAcceptsNumberTextAndRejectsOtherText)
                 EXPECT_EQ(e.message(), QStringLiteral("'%1' is not a valid integer value").arg(QLatin1String(c.text)));
             }
         }
+    }
+}
+
+// The read of values whose damage must not stop the program: anything but a
+// decimal integer inside the caller's range gives the caller's default.
+TEST_F(DRVIniFileTest, BoundedIntegerReadGivesTheDefaultForDamagedValues)
+{
+    TDRVIniFile store(path, TDRVIniFile::IniFileMode);
+    const struct {
+        const char *text; // nullptr: no value stored
+        int low;
+        int high;
+        int expected;
+    } cases[] = {
+        {"12", 0, 20, 12},          {" 20", 0, 20, 20},         {"0", 0, 20, 0},
+        {nullptr, 0, 20, 7},        {"x", 0, 20, 7},            {"", 0, 20, 7},
+        {"12 ", 0, 20, 7},          {"1.5", 0, 20, 7},          {"-1", 0, 20, 7},
+        {"21", 0, 20, 7},           {"2000000000", 0, 20, 7},   {"99999999999", 0, 20, 7},
+        {"-2147483648", std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), int(-2147483648LL)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(missing)");
+        store.DeleteKey(QStringLiteral("S"), QStringLiteral("V"));
+        if (c.text)
+            store.WriteString(QStringLiteral("S"), QStringLiteral("V"), QString::fromLatin1(c.text));
+        EXPECT_EQ(store.ReadBoundedInteger(QStringLiteral("S"), QStringLiteral("V"), 7, c.low, c.high), c.expected);
     }
 }
 

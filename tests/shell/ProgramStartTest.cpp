@@ -1,0 +1,206 @@
+// Starts of the real program, each in a child process (a crash, a hang or a
+// stop signal must not take the test program with it): damaged settings and
+// stop signals while a message box is up.
+#include "frame/VexFrame.h"
+
+#include "ExternalTool.h"
+#include "QStringPrinter.h"
+#include "RestrictedChild.h"
+#include "TempFolder.h"
+#include "dataset/VexDataSet.h"
+#include "interaction/HelpService.h"
+#include "interaction/StatusCtrls.h"
+#include "settings/AppSettings.h"
+#include "startup/ProgramStart.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+// A debug build under load starts in a few seconds; a start that hangs is
+// cut off here.
+constexpr int StartTimeoutMs = 30000;
+
+TVexFrame *runningFrame()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *frame = qobject_cast<TVexFrame *>(top); frame && frame->isVisible())
+            return frame;
+    return nullptr;
+}
+
+QString modalText(QWidget *Modal)
+{
+    QStringList texts{QString::fromLatin1(Modal->metaObject()->className())};
+    for (QLabel *label : Modal->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    return texts.join(QLatin1Char(' '));
+}
+
+// In the child: a store of the given INI text where the program keeps its
+// settings, no first-start help.
+void writeSettings(const QByteArray &Text)
+{
+    const QString file = TDRVIniFile::RegistryKeyFile(SettingsNames::AppSettingsKey);
+    QDir().mkpath(QFileInfo(file).path());
+    QFile out(file);
+    out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    out.write("[Vexlor]\nFirstRun=0\n" + Text + "\n");
+}
+
+// Whether some other open of Path holds a lock on it.
+bool lockedElsewhere(const QString &Path)
+{
+    const int fd = ::open(QFile::encodeName(Path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return locked;
+}
+
+struct TDamagedKey
+{
+    const char *Section;
+    const char *Key;
+    // Settings beside the damaged one that the damage needs to show.
+    const char *Companion;
+};
+
+} // namespace
+
+// A stored value that is no number, empty, negative or huge is read as its
+// default: the program starts, opens the file it is given and shows the
+// frame, with no message and in its usual time.
+TEST(ProgramStart, EveryDamagedSettingStartsWithItsDefault)
+{
+    TTempFolder folder;
+    const QString data = folder.filePath(QStringLiteral("birds.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), data));
+    const TDamagedKey keys[] = {
+        {"Toolbar", "Saved", ""},
+        {"Toolbar", "Layout", ""},
+        {"VexPreferences", "RecentFiles_Value", ""},
+        // A huge count of entries with a list long enough to show it.
+        {"RecentFiles", "Num", "[VexPreferences]\nRecentFiles_Value=2000000000\n"},
+        {"WindowsInfo", "TVexFrame", ""},
+        {"VexPreferences", "ThemeCombo_ItemIndex", ""},
+        {"VexPreferences", "TimeZoneCombo_ItemIndex", ""},
+        {"Vexlor", "LastDir", ""},
+    };
+    const char *values[] = {"x", "", "-1", "2000000000"};
+    for (const TDamagedKey &key : keys) {
+        for (const char *value : values) {
+            const QByteArray ini = QByteArray(key.Companion) + '[' + key.Section + "]\n" + key.Key + '=' + value;
+            SCOPED_TRACE(ini.constData());
+            TChildLimits limits;
+            limits.TimeoutMs = StartTimeoutMs;
+            const QString report = RunInChild(limits, [&] {
+                writeSettings(ini);
+                HelpService().SetOpener([](const QUrl &) { return true; });
+                QStringList seen;
+                QTimer watch;
+                watch.setInterval(20);
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    if (QWidget *modal = QApplication::activeModalWidget()) {
+                        seen << modalText(modal);
+                        modal->close();
+                        return;
+                    }
+                    TVexFrame *frame = runningFrame();
+                    if (frame && !(StatusCtrls && StatusCtrls->Busy()) && CurrentDataSet &&
+                        CurrentDataSet->GetFileName() == data) {
+                        seen << QStringLiteral("opened");
+                        watch.stop();
+                        frame->close();
+                    }
+                });
+                watch.start();
+                const int result = RunProgram({data});
+                return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+            });
+            EXPECT_EQ(report, QStringLiteral("opened; exit 0"));
+        }
+    }
+}
+
+// A stop signal (SIGTERM, as a logout sends) while a message box waits for
+// an answer ends the program as Exit does, and its files are free again.
+TEST(ProgramStart, StopSignalEndsTheProgramWhateverBoxIsShowing)
+{
+    TTempFolder folder;
+    const QString data = folder.filePath(QStringLiteral("birds.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), data));
+    const QString desk = folder.filePath(QStringLiteral("birds.vdk"));
+    const TToolResult written =
+        RunExternalTool(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral(VEX_TEST_ORACLE_DIR "/desktop_file.py"), QStringLiteral("write"), desk, data});
+    ASSERT_EQ(written.ExitCode, 0) << written.Err.constData();
+    // The data file changed after the desktop was saved: its restore says so.
+    QFile touched(data);
+    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    touched.close();
+    const QString ver1 = folder.filePath(QStringLiteral("samples.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/ver1-vector.vex"), ver1));
+
+    const struct
+    {
+        const char *name;
+        QString open;
+        // The box during which the signal comes; the boxes before it are answered.
+        QString box;
+        QStringList files;
+    } cases[] = {
+        {"information box during a desktop restore", desk, QStringLiteral("has changed since"), {desk, data}},
+        {"Yes/No question during an open", ver1, QStringLiteral("can consolidate"), {ver1}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TChildLimits limits;
+        limits.TimeoutMs = StartTimeoutMs;
+        const QString report = RunInChild(limits, [&] {
+            writeSettings({});
+            QStringList seen;
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                if (!modalText(box).contains(c.box)) {
+                    if (QAbstractButton *button = box->buttons().value(0))
+                        button->click();
+                    return;
+                }
+                seen << QStringLiteral("box");
+                watch.stop();
+                ::kill(::getpid(), SIGTERM);
+            });
+            watch.start();
+            const int result = RunProgram({c.open});
+            seen << QStringLiteral("exit %1").arg(result);
+            for (const QString &file : c.files)
+                if (lockedElsewhere(file))
+                    seen << QFileInfo(file).fileName() + QStringLiteral(" still locked");
+            return seen.join(QLatin1String("; "));
+        });
+        EXPECT_EQ(report, QStringLiteral("box; exit 0"));
+    }
+}

@@ -45,17 +45,18 @@ constexpr int ProgressEvery = 1 << 16;
 class TVonMisesDensity
 {
 public:
+    // In double precision: the steps call it some ten times per quantile,
+    // and exp(kappa (cos - 1)) <= 1 cannot overflow (far tails underflow to
+    // 0, where the steps give way to the series).
     TVonMisesDensity(double Mean, double kappa)
         : m_mean(Mean)
         , m_kappa(kappa)
-        , m_norm(2 * std::numbers::pi_v<long double> * BesselI0(kappa) * std::exp(-static_cast<long double>(kappa)))
+        , m_inverseNorm(static_cast<double>(
+              1 / (2 * std::numbers::pi_v<long double> * BesselI0(kappa) * std::exp(-static_cast<long double>(kappa)))))
     {
     }
 
-    double operator()(double x) const
-    {
-        return static_cast<double>(std::exp(static_cast<long double>(m_kappa) * (std::cos(x - m_mean) - 1)) / m_norm);
-    }
+    double operator()(double x) const { return std::exp(m_kappa * (std::cos(x - m_mean) - 1)) * m_inverseNorm; }
 
     // Three-point Gauss-Legendre rule (Abramowitz and Stegun 25.4.29), scaled
     // to the distribution function's own total (see Calibrate).
@@ -86,7 +87,7 @@ public:
 private:
     double m_mean;
     double m_kappa;
-    long double m_norm;
+    double m_inverseNorm;
     double m_scale = 1;
 };
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 struct THistRecord;
 
@@ -207,7 +208,11 @@ protected:
 
 private:
     // Whole-chart steps of a drawing.
-    void LayOutCircle();
+    void LayOutCircle(TChartCanvas &Canvas);
+    // Shrinks the outer radius until the angle labels beyond it lie inside the picture.
+    void FitAngleLabels(TChartCanvas &Canvas);
+    // The drawing angle of each angle label.
+    std::vector<double> AngleLabelAngles() const;
     void DrawClass(TChartCanvas &Canvas, int m, int G, double E);
     void DrawCircLinCase(TChartCanvas &Canvas, int m, double w);
     void DrawRawClass(TChartCanvas &Canvas, int m, int G);

@@ -55,6 +55,46 @@ bool IsMultipleOf90(double a)
     return r < 1e-9 || 90 - r < 1e-9;
 }
 
+// The top-left corner of an angle label relative to the centre (y upwards):
+// beyond the circle of radius R (tick pixels out) or inside the basal circle r0.
+QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int tw, int th)
+{
+    int x = 0;
+    int y = 0;
+    if (Outside) {
+        x = PolarToX(R + Tick, a);
+        y = PolarToY(R + Tick, a);
+        if (x != 0) {
+            if (y == 0)
+                y += th / 2;
+            if (x < 0)
+                x -= tw;
+        } else {
+            x -= tw / 2;
+            if (y > 0)
+                y += th;
+        }
+    } else {
+        x = PolarToX(r0 - Tick / 2, a);
+        y = PolarToY(r0 - Tick / 2, a);
+        if (x == 0 || std::abs(x) / R < 0.32)
+            x -= tw / 2;
+        else if (x > 0)
+            x -= tw;
+        if (y == 0)
+            y += th / 2;
+        else if (y < 0)
+            y += th;
+    }
+    return QPoint(x, y);
+}
+
+// The tick length the angle labels stand beyond a circle of radius R.
+int AngleLabelTick(int R)
+{
+    return PixelTrunc(1.2 * PixelTrunc(0.1 * R));
+}
+
 // Restores the drawing flag however a drawing ends.
 class TDrawingFlag
 {
@@ -235,7 +275,38 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
 
 // ---------------------------------------------------------------- the drawing
 
-void TDRVHistChart::LayOutCircle()
+void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
+{
+    // Long angle labels ("Waxing crescent") beyond the circle would be cut at
+    // the picture's edges: the circle shrinks until every label lies inside.
+    const TCanvasFont font = Canvas.Font();
+    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
+    const QStringList &labels = XLabels();
+    std::vector<QSize> sizes;
+    for (const QString &text : labels)
+        sizes.push_back(text.isEmpty() ? QSize() : Canvas.TextExtent(text));
+    Canvas.SetFont(font);
+    const std::vector<double> angles = AngleLabelAngles();
+    const QPoint c = Centre();
+    auto fits = [&](int R) {
+        const int tick = AngleLabelTick(R);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if (sizes[i].isEmpty())
+                continue;
+            const QPoint at = AngleLabelCorner(true, R, 0, tick, angles[i], sizes[i].width(), sizes[i].height());
+            const int left = c.x() + at.x();
+            const int top = c.y() - at.y();
+            if (left < 0 || top < FTitleBottom || left + sizes[i].width() > RenderWidth()
+                || top + sizes[i].height() > RenderHeight())
+                return false;
+        }
+        return true;
+    };
+    while (FOuterRadiusPx > 1 && !fits(FOuterRadiusPx))
+        --FOuterRadiusPx;
+}
+
+void TDRVHistChart::LayOutCircle(TChartCanvas &Canvas)
 {
     const int W = RenderWidth();
     const int H = RenderHeight();
@@ -246,10 +317,12 @@ void TDRVHistChart::LayOutCircle()
     // A large title in a small window leaves no room: the radius would turn
     // negative and draw the plot inside out, so it is at least 1.
     FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * cx), Trunc(0.8 * cy) - FTitleBottom));
+    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
+    if (!outerRaw)
+        FitAngleLabels(Canvas);
     const double R = FOuterRadiusPx;
     double r0 = 0;
     double C = 0;
-    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
     if (InHistTypes(BasalCircleHistTypes, FHistType)) {
         if (outerRaw) {
             r0 = FCircleDiam == 0 ? R : R * (16 - FCircleDiam) / 14;
@@ -341,7 +414,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         if (YAxisTitle().isEmpty())
             SetYAxisTitle(QStringLiteral("Frequency"));
     } else {
-        LayOutCircle();
+        LayOutCircle(Canvas);
     }
     const int r0 = FBasalRadiusPx;
 
@@ -665,56 +738,37 @@ void TDRVHistChart::DrawMinorDivisions(TChartCanvas &Canvas, bool Outside, int r
     }
 }
 
-void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
+std::vector<double> TDRVHistChart::AngleLabelAngles() const
 {
-    FTickLen = Trunc(1.2 * FTickLen);
-    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
-    Canvas.SetBrushStyle(bsClear);
-    Canvas.SetTextAlign(taLeft | taTop);
     static constexpr double PlacementTurn[NPlaceTypeCount] = {0, 0.25, 0.75, 0.5, 0.125, 0.875, 0.375, 0.625};
-    const QStringList &labels = XLabels();
-    const int n = int(labels.size());
-    const QPoint c = Centre();
-    const double R = FOuterRadiusPx;
+    const int n = int(XLabels().size());
+    std::vector<double> angles;
     for (int i = 0; i < n; ++i) {
-        const QString &text = labels[i];
         double fraction = FClockwise ? double(i) / n : double(n - i) / n;
         double half = FLabelsInSectors ? (360.0 / n) / 2 : 0;
         if (!FClockwise)
             half = -half;
         if (FNPlacement < NPlaceTypeCount)
             fraction += PlacementTurn[FNPlacement];
-        const double a = fraction * 360 + half;
-        const int tw = Canvas.TextWidth(text);
-        const int th = Canvas.TextHeight(text);
-        int x = 0;
-        int y = 0;
-        if (Outside) {
-            x = PolarToX(R + FTickLen, a);
-            y = PolarToY(R + FTickLen, a);
-            if (x != 0) {
-                if (y == 0)
-                    y += th / 2;
-                if (x < 0)
-                    x -= tw;
-            } else {
-                x -= tw / 2;
-                if (y > 0)
-                    y += th;
-            }
-        } else {
-            x = PolarToX(r0 - FTickLen / 2, a);
-            y = PolarToY(r0 - FTickLen / 2, a);
-            if (x == 0 || std::abs(x) / R < 0.32)
-                x -= tw / 2;
-            else if (x > 0)
-                x -= tw;
-            if (y == 0)
-                y += th / 2;
-            else if (y < 0)
-                y += th;
-        }
-        Canvas.TextOut(c.x() + x, c.y() - y, text);
+        angles.push_back(fraction * 360 + half);
+    }
+    return angles;
+}
+
+void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
+{
+    FTickLen = Trunc(1.2 * FTickLen);
+    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
+    Canvas.SetBrushStyle(bsClear);
+    Canvas.SetTextAlign(taLeft | taTop);
+    const QStringList &labels = XLabels();
+    const std::vector<double> angles = AngleLabelAngles();
+    const QPoint c = Centre();
+    for (int i = 0; i < int(labels.size()); ++i) {
+        const QString &text = labels[i];
+        const QPoint at = AngleLabelCorner(Outside, FOuterRadiusPx, r0, FTickLen, angles[size_t(i)],
+                                           Canvas.TextWidth(text), Canvas.TextHeight(text));
+        Canvas.TextOut(c.x() + at.x(), c.y() - at.y(), text);
     }
 }
 

@@ -1,0 +1,93 @@
+#include "ChartListReader.h"
+#include "HistTestData.h"
+#include "PictureCompare.h"
+
+#include "export/ChartExport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// The texts of the circular histograms: each inside the picture, none over
+// another, measured with the fonts the chart draws them in.
+namespace {
+
+// The box a recorded text covers: its extent in its own font at the list's
+// resolution, placed as its alignment says.
+QRect TextBox(const TDisplayList &list, const TListText &t)
+{
+    TChartCanvas measure(list.PixelsPerInch);
+    measure.SetFont(t.Font);
+    const QSize size = measure.TextExtent(t.Text);
+    int x = t.At.x();
+    int y = t.At.y();
+    if ((t.Align & taCenter) == taCenter)
+        x -= size.width() / 2;
+    else if (t.Align & taRight)
+        x -= size.width();
+    if ((t.Align & taBaseline) == taBaseline)
+        y -= QFontMetrics(CanvasQFont(t.Font, list.PixelsPerInch)).ascent();
+    else if (t.Align & taBottom)
+        y -= size.height();
+    return QRect(x, y, size.width(), size.height());
+}
+
+const QStringList LunarLabels = {QStringLiteral("New"),          QStringLiteral("Waxing crescent"),
+                                 QStringLiteral("1st quarter"),  QStringLiteral("Waxing gibbous"),
+                                 QStringLiteral("Full"),         QStringLiteral("Waning gibbous"),
+                                 QStringLiteral("Last quarter"), QStringLiteral("Waning crescent")};
+
+struct TLayoutCase
+{
+    const char *Name;
+    int Width;
+    int Height;
+    std::function<void(TDRVHistChart &)> Setup;
+};
+
+} // namespace
+
+TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
+{
+    const TLayoutCase cases[] = {
+        {"lunar-rose", 600, 600,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetXLabels(LunarLabels);
+         }},
+        {"lunar-rose-wide", 640, 360,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetXLabels(LunarLabels);
+         }},
+        {"lunar-rose-small", 300, 300,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetDrawGrid(true);
+             c.SetXLabels(LunarLabels);
+         }},
+    };
+    for (const TLayoutCase &k : cases) {
+        SCOPED_TRACE(k.Name);
+        TDRVHistChart chart;
+        k.Setup(chart);
+        chart.SetControlSize(k.Width, k.Height);
+        chart.SetDrawEnabled(true);
+        SavePictureForReview(RenderChartImage(chart.List(), chart.BackgroundColor()),
+                             QStringLiteral("hist-labels-") + QLatin1String(k.Name));
+        const TListContents contents = ReadList(chart.List());
+        std::vector<std::pair<QString, QRect>> boxes;
+        for (const TListText &t : contents.Texts)
+            if (!t.Text.trimmed().isEmpty())
+                boxes.emplace_back(t.Text, TextBox(chart.List(), t));
+        ASSERT_FALSE(boxes.empty());
+        const QRect picture(0, 0, k.Width, k.Height);
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_TRUE(picture.contains(boxes[i].second))
+                << boxes[i].first.toStdString() << " at " << boxes[i].second.x() << ", " << boxes[i].second.y();
+            for (std::size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                    << boxes[i].first.toStdString() << " over " << boxes[j].first.toStdString();
+        }
+    }
+}

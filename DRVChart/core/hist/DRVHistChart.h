@@ -3,6 +3,7 @@
 #include "hist/DRVBaseHistChart.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
@@ -279,6 +280,9 @@ private:
     bool FDataBeyondHalf = false;
     // The series whose symbol the data points were last drawn with.
     int FLastSymbolSeries = 0;
+    // The boxes of the texts drawn so far in this drawing, which later
+    // texts keep clear of.
+    std::vector<QRect> FLabelBoxes;
     // The frequency scale drawn: log only when it could be set up.
     bool FDrawLogY = false;
 };

@@ -367,6 +367,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
 
     FDataBeyondHalf = false;
     FLastSymbolSeries = 0;
+    FLabelBoxes.clear();
     if (FLinHistOpt == lhoHalf) {
         if (circLin) {
             if (!Axial())
@@ -766,9 +767,12 @@ void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
     const QPoint c = Centre();
     for (int i = 0; i < int(labels.size()); ++i) {
         const QString &text = labels[i];
-        const QPoint at = AngleLabelCorner(Outside, FOuterRadiusPx, r0, FTickLen, angles[size_t(i)],
-                                           Canvas.TextWidth(text), Canvas.TextHeight(text));
+        const int tw = Canvas.TextWidth(text);
+        const int th = Canvas.TextHeight(text);
+        const QPoint at = AngleLabelCorner(Outside, FOuterRadiusPx, r0, FTickLen, angles[size_t(i)], tw, th);
         Canvas.TextOut(c.x() + at.x(), c.y() - at.y(), text);
+        if (!text.isEmpty())
+            FLabelBoxes.push_back(QRect(c.x() + at.x(), c.y() - at.y(), tw, th));
     }
 }
 
@@ -784,6 +788,8 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
     const bool right = pos == 0 || pos == 3 || pos == 6;
     const bool bottom = pos == 0 || pos == 4 || pos == 5;
     const int aw = AxesWidth();
+    // The least room between two ring labels side by side.
+    const int gap = std::max(2, Canvas.TextWidth(QStringLiteral(" ")));
     double f = 1;
     for (int i = 1; i <= d; ++i, f -= step) {
         const int index = d - i + 1;
@@ -799,24 +805,35 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
         const int ringRight = c.x() + r;
         const int ringTop = c.y() - r;
         const int ringBottom = c.y() + r;
+        // Rings closer than their labels are wide ("25.0020.00"): a label
+        // that would cover or touch one already drawn is left out.
+        auto place = [&](int x, int y) {
+            const QRect box(x, y, tw, th);
+            const QRect spaced = box.adjusted(-gap, -1, gap, 1);
+            for (const QRect &b : FLabelBoxes)
+                if (b.intersects(spaced))
+                    return;
+            FLabelBoxes.push_back(box);
+            Canvas.TextOut(x, y, text);
+        };
         if (i == 1) {
             if (left)
-                Canvas.TextOut(ringLeft + 2 * aw, c.y() - h, text);
+                place(ringLeft + 2 * aw, c.y() - h);
             if (right)
-                Canvas.TextOut(ringRight - tw - 2 * aw, c.y() - h, text);
+                place(ringRight - tw - 2 * aw, c.y() - h);
             if (top)
-                Canvas.TextOut(c.x() - w, ringTop + aw, text);
+                place(c.x() - w, ringTop + aw);
             if (bottom)
-                Canvas.TextOut(c.x() - w, ringBottom - th - aw, text);
+                place(c.x() - w, ringBottom - th - aw);
         } else {
             if (left)
-                Canvas.TextOut(ringLeft - w, c.y() - h, text);
+                place(ringLeft - w, c.y() - h);
             if (right)
-                Canvas.TextOut(ringRight - w, c.y() - h, text);
+                place(ringRight - w, c.y() - h);
             if (top)
-                Canvas.TextOut(c.x() - w, ringTop - h, text);
+                place(c.x() - w, ringTop - h);
             if (bottom)
-                Canvas.TextOut(c.x() - w, ringBottom - h, text);
+                place(c.x() - w, ringBottom - h);
         }
     }
 }

@@ -66,6 +66,23 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
              c.SetDrawGrid(true);
              c.SetXLabels(LunarLabels);
          }},
+        {"two-decimal-rings", 400, 400,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetDrawGrid(true);
+             c.SetYDecimals(2);
+             c.SetYAutoScale(false);
+             c.SetYMax(25);
+             c.SetYDivisions(11);
+         }},
+        {"six-digit-rings", 500, 500,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetDrawGrid(true);
+             c.SetYAutoScale(false);
+             c.SetYMax(250000);
+             c.SetYDivisions(11);
+         }},
     };
     for (const TLayoutCase &k : cases) {
         SCOPED_TRACE(k.Name);
@@ -86,7 +103,8 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
             EXPECT_TRUE(picture.contains(boxes[i].second))
                 << boxes[i].first.toStdString() << " at " << boxes[i].second.x() << ", " << boxes[i].second.y();
             for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                EXPECT_FALSE(boxes[i].second.intersects(boxes[j].second))
+                // Texts that touch read as one ("25.0020.00"): a pixel at least between them.
+                EXPECT_FALSE(boxes[i].second.adjusted(-1, -1, 1, 1).intersects(boxes[j].second))
                     << boxes[i].first.toStdString() << " over " << boxes[j].first.toStdString();
         }
     }

@@ -259,15 +259,32 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     const double a = ToScreenAngle(false, Angle);
     Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
     Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
-    if (a > 270)
-        Canvas.SetTextAlign(taRight | taBottom);
-    else if (a > 180)
-        Canvas.SetTextAlign(taRight | taTop);
-    else if (a > 90)
-        Canvas.SetTextAlign(taLeft | taTop);
-    else
-        Canvas.SetTextAlign(taLeft | taBottom);
-    Canvas.TextOut(X, Y, Text);
+    const bool rightAligned = a > 180;
+    const bool bottomAligned = a > 270 || a <= 90;
+    Canvas.SetTextAlign((rightAligned ? taRight : taLeft) | (bottomAligned ? taBottom : taTop));
+    const int tw = Canvas.TextWidth(Text);
+    const int th = Canvas.TextHeight(Text);
+    // Means close together would print their labels over each other (a
+    // subgroup's over "Grand mean"): the label moves a line at a time, down
+    // and up by turns, to the nearest place inside the picture that is free.
+    const QRect picture(0, 0, RenderWidth(), RenderHeight());
+    const QRect box(rightAligned ? X - tw : X, bottomAligned ? Y - th : Y, tw, th);
+    int x = std::clamp(box.left(), 0, std::max(0, picture.width() - tw)) - box.left();
+    int dy = 0;
+    for (int k = 0; k <= 20; ++k) {
+        const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1) * (th + 1);
+        const QRect moved = box.translated(x, step);
+        if (!picture.contains(moved))
+            continue;
+        const QRect spaced = moved.adjusted(-1, -1, 1, 1);
+        if (std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
+                         [&](const QRect &b) { return b.intersects(spaced); })) {
+            dy = step;
+            break;
+        }
+    }
+    Canvas.TextOut(X + x, Y + dy, Text);
+    FLabelBoxes.push_back(box.translated(x, dy));
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBrush(brush);
     Canvas.SetFont(font);

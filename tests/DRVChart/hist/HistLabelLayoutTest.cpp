@@ -2,6 +2,7 @@
 #include "HistTestData.h"
 #include "PictureCompare.h"
 
+#include "base/MissingMarkers.h"
 #include "export/ChartExport.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,22 @@ const QStringList LunarLabels = {QStringLiteral("New"),          QStringLiteral(
                                  QStringLiteral("1st quarter"),  QStringLiteral("Waxing gibbous"),
                                  QStringLiteral("Full"),         QStringLiteral("Waning gibbous"),
                                  QStringLiteral("Last quarter"), QStringLiteral("Waning crescent")};
+
+// Subgroup means with one of them along the grand mean.
+void SubgroupsAlongTheGrandMean(TDRVHistChart &chart)
+{
+    FillHistChart(chart, htRose, {88, 92, 95, 96, 98, 100, 101, 103, 105, 110});
+    TSubStatsList &list = chart.SubStats();
+    list.Add(std::make_unique<TSubStats>(TEllipseAxes{}, 40, 20, 25, 0.8, 0.7L, 7.0L, 40.0L,
+                                         QStringLiteral("Spring"), false));
+    list.Add(std::make_unique<TSubStats>(TEllipseAxes{}, 331, 20, 25, 0.8, 0.7L, 7.0L, 331.0L,
+                                         QStringLiteral("Autumn"), false));
+    list.GrandMeanAngle = 330;
+    list.GrandR = 0.5;
+    chart.SetSubgroupMeans(true);
+    chart.SetStatsOverlay(soMean);
+    chart.SetCaseCount(10);
+}
 
 struct TLayoutCase
 {
@@ -83,6 +100,7 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
              c.SetYMax(250000);
              c.SetYDivisions(11);
          }},
+        {"subgroups-along-grand-mean", 600, 600, SubgroupsAlongTheGrandMean},
     };
     for (const TLayoutCase &k : cases) {
         SCOPED_TRACE(k.Name);

@@ -101,6 +101,12 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
              c.SetYDivisions(11);
          }},
         {"subgroups-along-grand-mean", 600, 600, SubgroupsAlongTheGrandMean},
+        {"area-rose", 500, 500,
+         [](TDRVHistChart &c) {
+             c.SetCircHistOpt(choArea);
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetDrawGrid(true);
+         }},
     };
     for (const TLayoutCase &k : cases) {
         SCOPED_TRACE(k.Name);
@@ -125,5 +131,30 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
                 EXPECT_FALSE(boxes[i].second.adjusted(-1, -1, 1, 1).intersects(boxes[j].second))
                     << boxes[i].first.toStdString() << " over " << boxes[j].first.toStdString();
         }
+    }
+}
+
+TEST(HistLabelLayout, AreaRoseRingsStandAtWholeCounts)
+{
+    // Rings evenly spaced in root counts stood at fractional counts: 6.25
+    // for the oracle angles, 0.0625 and 0.5625 for four spread ones.
+    const std::vector<std::vector<double>> samples = {{10, 100, 190, 280}, OracleAngles()};
+    for (const std::vector<double> &angles : samples) {
+        SCOPED_TRACE(angles.size());
+        TDRVHistChart chart;
+        chart.SetCircHistOpt(choArea);
+        FillHistChart(chart, htRose, angles);
+        chart.SetDrawGrid(true);
+        chart.SetControlSize(500, 500);
+        chart.SetDrawEnabled(true);
+        ASSERT_GE(chart.YLabels().size(), 2);
+        for (const QString &label : chart.YLabels()) {
+            bool whole = false;
+            label.toInt(&whole);
+            EXPECT_TRUE(whole) << label.toStdString();
+        }
+        // Every ring's label names the count whose wedge reaches it.
+        const double top = chart.YLabels().back().toDouble();
+        EXPECT_DOUBLE_EQ(chart.YMax() * chart.YMax(), top);
     }
 }

@@ -283,6 +283,10 @@ private:
     // The boxes of the texts drawn so far in this drawing, which later
     // texts keep clear of.
     std::vector<QRect> FLabelBoxes;
+    // The grid rings DrawCircularAxes left to be labelled over the shapes
+    // (none when 0) and their spacing as a fraction of the outer radius.
+    int FRingLabelCount = 0;
+    double FRingLabelStep = 0;
     // The frequency scale drawn: log only when it could be set up.
     bool FDrawLogY = false;
 };

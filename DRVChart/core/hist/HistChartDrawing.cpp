@@ -385,6 +385,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
     FDataBeyondHalf = false;
     FLastSymbolSeries = 0;
     FLabelBoxes.clear();
+    FRingLabelCount = 0;
     if (FLinHistOpt == lhoHalf) {
         if (circLin) {
             if (!Axial())
@@ -491,6 +492,11 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         Canvas.Ellipse(TRect{c.x() - r0 - 1, c.y() - r0 - 1, c.x() + r0 + 1, c.y() + r0 + 1});
     }
     ResetCanvas(Canvas);
+    if (FRingLabelCount > 0) {
+        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
+        DrawRingLabels(Canvas, FRingLabelCount, FRingLabelStep);
+        ResetCanvas(Canvas);
+    }
     DrawStatsOverlays(Canvas);
 }
 
@@ -699,9 +705,11 @@ void TDRVHistChart::DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Ba
         }
         DrawAngleLabels(Canvas, true, 0);
         ResetCanvas(Canvas);
-        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
-        if (WithGrid)
-            DrawRingLabels(Canvas, d, step);
+        // The ring labels are drawn over the wedges, at the end of the drawing.
+        if (WithGrid) {
+            FRingLabelCount = d;
+            FRingLabelStep = step;
+        }
     } else {
         const int r0 = -Basal;
         Canvas.Ellipse(TRect{c.x() - r0, c.y() - r0, c.x() + r0, c.y() + r0});

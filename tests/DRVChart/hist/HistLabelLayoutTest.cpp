@@ -158,3 +158,38 @@ TEST(HistLabelLayout, AreaRoseRingsStandAtWholeCounts)
         EXPECT_DOUBLE_EQ(chart.YMax() * chart.YMax(), top);
     }
 }
+
+TEST(HistLabelLayout, RingLabelsAreDrawnOverTheWedges)
+{
+    const struct
+    {
+        const char *Name;
+        TCircHistOpt Option;
+    } cases[] = {{"rose", choRadius}, {"area rose", choArea}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.Name);
+        TDRVHistChart chart;
+        chart.SetCircHistOpt(k.Option);
+        FillHistChart(chart, htRose, OracleAngles());
+        chart.SetDrawGrid(true);
+        chart.SetControlSize(500, 500);
+        chart.SetDrawEnabled(true);
+        const TDisplayList &list = chart.List();
+        std::size_t lastPolygon = 0;
+        for (std::size_t i = 0; i < list.Records.size(); ++i)
+            if (list.Records[i].Op == TDrawOp::Polygon)
+                lastPolygon = i;
+        ASSERT_GT(lastPolygon, 0u);
+        const QStringList rings = chart.YLabels().mid(1);
+        int drawn = 0;
+        for (std::size_t i = 0; i < list.Records.size(); ++i) {
+            const TDrawRecord &r = list.Records[i];
+            if (r.Op != TDrawOp::Text || !rings.contains(list.Texts[r.Count])
+                || chart.XLabels().contains(list.Texts[r.Count]))
+                continue;
+            ++drawn;
+            EXPECT_GT(i, lastPolygon) << list.Texts[r.Count].toStdString();
+        }
+        EXPECT_GE(drawn, 4);
+    }
+}

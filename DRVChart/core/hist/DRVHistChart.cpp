@@ -257,6 +257,17 @@ void TDRVHistChart::SetFrequencyAxis(bool Manual, double Max, double Min)
         } else {
             step = (yMax - yMin) / (divisions - 1);
         }
+        // An area rose's radii are square roots of counts: rings a whole step
+        // apart stand at whole counts (1, 4, 9), not at 0.0625 or 6.25; the
+        // number of rings follows from the step.
+        if (area && !(PercentScale() && D > 0)) {
+            const double whole = std::max(1.0, std::ceil(step - 1e-9));
+            if (whole != step) {
+                step = whole;
+                yMax = yMin + step * std::max(1.0, std::ceil((yMax - yMin) / step - 1e-9));
+                divisions = RoundEven((yMax - yMin) / step) + 1;
+            }
+        }
     }
     SetYMin(yMin);
     SetYMax(yMax);

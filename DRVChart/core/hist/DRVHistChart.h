@@ -3,9 +3,11 @@
 #include "hist/DRVBaseHistChart.h"
 
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 struct THistRecord;
 
@@ -207,7 +209,11 @@ protected:
 
 private:
     // Whole-chart steps of a drawing.
-    void LayOutCircle();
+    void LayOutCircle(TChartCanvas &Canvas);
+    // Shrinks the outer radius until the angle labels beyond it lie inside the picture.
+    void FitAngleLabels(TChartCanvas &Canvas);
+    // The drawing angle of each angle label.
+    std::vector<double> AngleLabelAngles() const;
     void DrawClass(TChartCanvas &Canvas, int m, int G, double E);
     void DrawCircLinCase(TChartCanvas &Canvas, int m, double w);
     void DrawRawClass(TChartCanvas &Canvas, int m, int G);
@@ -274,6 +280,13 @@ private:
     bool FDataBeyondHalf = false;
     // The series whose symbol the data points were last drawn with.
     int FLastSymbolSeries = 0;
+    // The boxes of the texts drawn so far in this drawing, which later
+    // texts keep clear of.
+    std::vector<QRect> FLabelBoxes;
+    // The grid rings DrawCircularAxes left to be labelled over the shapes
+    // (none when 0) and their spacing as a fraction of the outer radius.
+    int FRingLabelCount = 0;
+    double FRingLabelStep = 0;
     // The frequency scale drawn: log only when it could be set up.
     bool FDrawLogY = false;
 };

@@ -55,6 +55,46 @@ bool IsMultipleOf90(double a)
     return r < 1e-9 || 90 - r < 1e-9;
 }
 
+// The top-left corner of an angle label relative to the centre (y upwards):
+// beyond the circle of radius R (tick pixels out) or inside the basal circle r0.
+QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int tw, int th)
+{
+    int x = 0;
+    int y = 0;
+    if (Outside) {
+        x = PolarToX(R + Tick, a);
+        y = PolarToY(R + Tick, a);
+        if (x != 0) {
+            if (y == 0)
+                y += th / 2;
+            if (x < 0)
+                x -= tw;
+        } else {
+            x -= tw / 2;
+            if (y > 0)
+                y += th;
+        }
+    } else {
+        x = PolarToX(r0 - Tick / 2, a);
+        y = PolarToY(r0 - Tick / 2, a);
+        if (x == 0 || std::abs(x) / R < 0.32)
+            x -= tw / 2;
+        else if (x > 0)
+            x -= tw;
+        if (y == 0)
+            y += th / 2;
+        else if (y < 0)
+            y += th;
+    }
+    return QPoint(x, y);
+}
+
+// The tick length the angle labels stand beyond a circle of radius R.
+int AngleLabelTick(int R)
+{
+    return PixelTrunc(1.2 * PixelTrunc(0.1 * R));
+}
+
 // Restores the drawing flag however a drawing ends.
 class TDrawingFlag
 {
@@ -219,15 +259,32 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     const double a = ToScreenAngle(false, Angle);
     Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
     Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
-    if (a > 270)
-        Canvas.SetTextAlign(taRight | taBottom);
-    else if (a > 180)
-        Canvas.SetTextAlign(taRight | taTop);
-    else if (a > 90)
-        Canvas.SetTextAlign(taLeft | taTop);
-    else
-        Canvas.SetTextAlign(taLeft | taBottom);
-    Canvas.TextOut(X, Y, Text);
+    const bool rightAligned = a > 180;
+    const bool bottomAligned = a > 270 || a <= 90;
+    Canvas.SetTextAlign((rightAligned ? taRight : taLeft) | (bottomAligned ? taBottom : taTop));
+    const int tw = Canvas.TextWidth(Text);
+    const int th = Canvas.TextHeight(Text);
+    // Means close together would print their labels over each other (a
+    // subgroup's over "Grand mean"): the label moves a line at a time, down
+    // and up by turns, to the nearest place inside the picture that is free.
+    const QRect picture(0, 0, RenderWidth(), RenderHeight());
+    const QRect box(rightAligned ? X - tw : X, bottomAligned ? Y - th : Y, tw, th);
+    int x = std::clamp(box.left(), 0, std::max(0, picture.width() - tw)) - box.left();
+    int dy = 0;
+    for (int k = 0; k <= 20; ++k) {
+        const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1) * (th + 1);
+        const QRect moved = box.translated(x, step);
+        if (!picture.contains(moved))
+            continue;
+        const QRect spaced = moved.adjusted(-1, -1, 1, 1);
+        if (std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
+                         [&](const QRect &b) { return b.intersects(spaced); })) {
+            dy = step;
+            break;
+        }
+    }
+    Canvas.TextOut(X + x, Y + dy, Text);
+    FLabelBoxes.push_back(box.translated(x, dy));
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBrush(brush);
     Canvas.SetFont(font);
@@ -235,7 +292,38 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
 
 // ---------------------------------------------------------------- the drawing
 
-void TDRVHistChart::LayOutCircle()
+void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
+{
+    // Long angle labels ("Waxing crescent") beyond the circle would be cut at
+    // the picture's edges: the circle shrinks until every label lies inside.
+    const TCanvasFont font = Canvas.Font();
+    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
+    const QStringList &labels = XLabels();
+    std::vector<QSize> sizes;
+    for (const QString &text : labels)
+        sizes.push_back(text.isEmpty() ? QSize() : Canvas.TextExtent(text));
+    Canvas.SetFont(font);
+    const std::vector<double> angles = AngleLabelAngles();
+    const QPoint c = Centre();
+    auto fits = [&](int R) {
+        const int tick = AngleLabelTick(R);
+        for (std::size_t i = 0; i < sizes.size(); ++i) {
+            if (sizes[i].isEmpty())
+                continue;
+            const QPoint at = AngleLabelCorner(true, R, 0, tick, angles[i], sizes[i].width(), sizes[i].height());
+            const int left = c.x() + at.x();
+            const int top = c.y() - at.y();
+            if (left < 0 || top < FTitleBottom || left + sizes[i].width() > RenderWidth()
+                || top + sizes[i].height() > RenderHeight())
+                return false;
+        }
+        return true;
+    };
+    while (FOuterRadiusPx > 1 && !fits(FOuterRadiusPx))
+        --FOuterRadiusPx;
+}
+
+void TDRVHistChart::LayOutCircle(TChartCanvas &Canvas)
 {
     const int W = RenderWidth();
     const int H = RenderHeight();
@@ -246,10 +334,12 @@ void TDRVHistChart::LayOutCircle()
     // A large title in a small window leaves no room: the radius would turn
     // negative and draw the plot inside out, so it is at least 1.
     FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * cx), Trunc(0.8 * cy) - FTitleBottom));
+    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
+    if (!outerRaw)
+        FitAngleLabels(Canvas);
     const double R = FOuterRadiusPx;
     double r0 = 0;
     double C = 0;
-    const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
     if (InHistTypes(BasalCircleHistTypes, FHistType)) {
         if (outerRaw) {
             r0 = FCircleDiam == 0 ? R : R * (16 - FCircleDiam) / 14;
@@ -294,6 +384,8 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
 
     FDataBeyondHalf = false;
     FLastSymbolSeries = 0;
+    FLabelBoxes.clear();
+    FRingLabelCount = 0;
     if (FLinHistOpt == lhoHalf) {
         if (circLin) {
             if (!Axial())
@@ -341,7 +433,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         if (YAxisTitle().isEmpty())
             SetYAxisTitle(QStringLiteral("Frequency"));
     } else {
-        LayOutCircle();
+        LayOutCircle(Canvas);
     }
     const int r0 = FBasalRadiusPx;
 
@@ -400,6 +492,11 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         Canvas.Ellipse(TRect{c.x() - r0 - 1, c.y() - r0 - 1, c.x() + r0 + 1, c.y() + r0 + 1});
     }
     ResetCanvas(Canvas);
+    if (FRingLabelCount > 0) {
+        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
+        DrawRingLabels(Canvas, FRingLabelCount, FRingLabelStep);
+        ResetCanvas(Canvas);
+    }
     DrawStatsOverlays(Canvas);
 }
 
@@ -608,9 +705,11 @@ void TDRVHistChart::DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Ba
         }
         DrawAngleLabels(Canvas, true, 0);
         ResetCanvas(Canvas);
-        Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
-        if (WithGrid)
-            DrawRingLabels(Canvas, d, step);
+        // The ring labels are drawn over the wedges, at the end of the drawing.
+        if (WithGrid) {
+            FRingLabelCount = d;
+            FRingLabelStep = step;
+        }
     } else {
         const int r0 = -Basal;
         Canvas.Ellipse(TRect{c.x() - r0, c.y() - r0, c.x() + r0, c.y() + r0});
@@ -665,56 +764,40 @@ void TDRVHistChart::DrawMinorDivisions(TChartCanvas &Canvas, bool Outside, int r
     }
 }
 
-void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
+std::vector<double> TDRVHistChart::AngleLabelAngles() const
 {
-    FTickLen = Trunc(1.2 * FTickLen);
-    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
-    Canvas.SetBrushStyle(bsClear);
-    Canvas.SetTextAlign(taLeft | taTop);
     static constexpr double PlacementTurn[NPlaceTypeCount] = {0, 0.25, 0.75, 0.5, 0.125, 0.875, 0.375, 0.625};
-    const QStringList &labels = XLabels();
-    const int n = int(labels.size());
-    const QPoint c = Centre();
-    const double R = FOuterRadiusPx;
+    const int n = int(XLabels().size());
+    std::vector<double> angles;
     for (int i = 0; i < n; ++i) {
-        const QString &text = labels[i];
         double fraction = FClockwise ? double(i) / n : double(n - i) / n;
         double half = FLabelsInSectors ? (360.0 / n) / 2 : 0;
         if (!FClockwise)
             half = -half;
         if (FNPlacement < NPlaceTypeCount)
             fraction += PlacementTurn[FNPlacement];
-        const double a = fraction * 360 + half;
+        angles.push_back(fraction * 360 + half);
+    }
+    return angles;
+}
+
+void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
+{
+    FTickLen = Trunc(1.2 * FTickLen);
+    Canvas.SetFont(TCanvasFont{AxisLargeFont(), 0, 0});
+    Canvas.SetBrushStyle(bsClear);
+    Canvas.SetTextAlign(taLeft | taTop);
+    const QStringList &labels = XLabels();
+    const std::vector<double> angles = AngleLabelAngles();
+    const QPoint c = Centre();
+    for (int i = 0; i < int(labels.size()); ++i) {
+        const QString &text = labels[i];
         const int tw = Canvas.TextWidth(text);
         const int th = Canvas.TextHeight(text);
-        int x = 0;
-        int y = 0;
-        if (Outside) {
-            x = PolarToX(R + FTickLen, a);
-            y = PolarToY(R + FTickLen, a);
-            if (x != 0) {
-                if (y == 0)
-                    y += th / 2;
-                if (x < 0)
-                    x -= tw;
-            } else {
-                x -= tw / 2;
-                if (y > 0)
-                    y += th;
-            }
-        } else {
-            x = PolarToX(r0 - FTickLen / 2, a);
-            y = PolarToY(r0 - FTickLen / 2, a);
-            if (x == 0 || std::abs(x) / R < 0.32)
-                x -= tw / 2;
-            else if (x > 0)
-                x -= tw;
-            if (y == 0)
-                y += th / 2;
-            else if (y < 0)
-                y += th;
-        }
-        Canvas.TextOut(c.x() + x, c.y() - y, text);
+        const QPoint at = AngleLabelCorner(Outside, FOuterRadiusPx, r0, FTickLen, angles[size_t(i)], tw, th);
+        Canvas.TextOut(c.x() + at.x(), c.y() - at.y(), text);
+        if (!text.isEmpty())
+            FLabelBoxes.push_back(QRect(c.x() + at.x(), c.y() - at.y(), tw, th));
     }
 }
 
@@ -730,6 +813,8 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
     const bool right = pos == 0 || pos == 3 || pos == 6;
     const bool bottom = pos == 0 || pos == 4 || pos == 5;
     const int aw = AxesWidth();
+    // The least room between two ring labels side by side.
+    const int gap = std::max(2, Canvas.TextWidth(QStringLiteral(" ")));
     double f = 1;
     for (int i = 1; i <= d; ++i, f -= step) {
         const int index = d - i + 1;
@@ -745,24 +830,35 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
         const int ringRight = c.x() + r;
         const int ringTop = c.y() - r;
         const int ringBottom = c.y() + r;
+        // Rings closer than their labels are wide ("25.0020.00"): a label
+        // that would cover or touch one already drawn is left out.
+        auto place = [&](int x, int y) {
+            const QRect box(x, y, tw, th);
+            const QRect spaced = box.adjusted(-gap, -1, gap, 1);
+            for (const QRect &b : FLabelBoxes)
+                if (b.intersects(spaced))
+                    return;
+            FLabelBoxes.push_back(box);
+            Canvas.TextOut(x, y, text);
+        };
         if (i == 1) {
             if (left)
-                Canvas.TextOut(ringLeft + 2 * aw, c.y() - h, text);
+                place(ringLeft + 2 * aw, c.y() - h);
             if (right)
-                Canvas.TextOut(ringRight - tw - 2 * aw, c.y() - h, text);
+                place(ringRight - tw - 2 * aw, c.y() - h);
             if (top)
-                Canvas.TextOut(c.x() - w, ringTop + aw, text);
+                place(c.x() - w, ringTop + aw);
             if (bottom)
-                Canvas.TextOut(c.x() - w, ringBottom - th - aw, text);
+                place(c.x() - w, ringBottom - th - aw);
         } else {
             if (left)
-                Canvas.TextOut(ringLeft - w, c.y() - h, text);
+                place(ringLeft - w, c.y() - h);
             if (right)
-                Canvas.TextOut(ringRight - w, c.y() - h, text);
+                place(ringRight - w, c.y() - h);
             if (top)
-                Canvas.TextOut(c.x() - w, ringTop - h, text);
+                place(c.x() - w, ringTop - h);
             if (bottom)
-                Canvas.TextOut(c.x() - w, ringBottom - h, text);
+                place(c.x() - w, ringBottom - h);
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "transfer/LibraryImport.h"
 
 #include "DataSetTestSupport.h"
+#include "ExternalTool.h"
 #include "QStringPrinter.h"
 #include "TempFolder.h"
 #include "WorkbookReaders.h"
@@ -18,6 +19,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <cmath>
 #include <functional>
@@ -86,7 +88,10 @@ QString Dump(const TTableOfCells &t)
 class TKindAnswer final : public TVer1KindPrompt
 {
 public:
-    explicit TKindAnswer(TVer1Kind Kind) : m_kind(Kind), m_previous(InstallVer1KindPrompt(this)) {}
+    explicit TKindAnswer(TVer1Kind Kind)
+        : m_kind(Kind)
+        , m_previous(InstallVer1KindPrompt(this))
+    {}
     ~TKindAnswer() override { InstallVer1KindPrompt(m_previous); }
     std::optional<TVer1Kind> ChooseKind(const TVer1KindRequest &) override { return m_kind; }
 
@@ -130,7 +135,8 @@ protected:
         early->SetAsDateTime(2, 1);
         early->SetMissing(3);
         AddLinear(QStringLiteral("Depth"), {3.14159265358979, 1e-7, -123456.789});
-        add(vtLabel, "Site", {QStringLiteral("Süd Ω"), QStringLiteral("東京 Ærø"), ""})->SetBlank(3);
+        add(vtLabel, "Site", {QStringLiteral("Süd Ω"), QStringLiteral("東京 Ærø"), ""})
+            ->SetBlank(3);
         add(vtLabel, "Note", {"=1+2", "007", "TRUE"});
         add(vtSubgroup, "Group", {"A", "B"})->SetMissing(3);
         TVexVariable *lunar = ds.AddVariable(vtLunar, QStringLiteral("Moon"), -1, 3);
@@ -177,7 +183,8 @@ QString ISOToSerial(const QString &Iso)
     // openpyxl gives dates as yyyy-mm-ddThh:mm:ss, times of day as hh:mm:ss.
     const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
     if (Iso.size() == 8)
-        return QStringLiteral("D:") + Shortest(QTime::fromString(Iso, Qt::ISODate).msecsSinceStartOfDay() / 86400000.0);
+        return QStringLiteral("D:") +
+               Shortest(QTime::fromString(Iso, Qt::ISODate).msecsSinceStartOfDay() / 86400000.0);
     const QDateTime at = QDateTime::fromString(Iso, Qt::ISODate);
     return QStringLiteral("D:") + Shortest(epoch.msecsTo(at) / 86400000.0);
 }
@@ -230,8 +237,92 @@ for r in t:
     rows.append(row)
 print(json.dumps(rows))
 )"),
-                                      {File});
+                                       {File});
     return ColumnsOf(rows);
+}
+
+// libwps's wks2csv reading of a worksheet, each cell its text.
+TTableOfCells ReadWithWks2csv(const QString &File)
+{
+    const TToolResult r = RunExternalTool(QStringLiteral("wks2csv"),
+                                          {QStringLiteral("-D"), QStringLiteral("%Y-%m-%d"), File});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    QStringList lines = QString::fromUtf8(r.Out).split(QStringLiteral("\n"), Qt::SkipEmptyParts);
+    TTableOfCells out;
+    // The first line names the columns Col1, Col2, ...; the fixture's texts
+    // hold no commas or quotes.
+    for (qsizetype row = 1; row < lines.size(); ++row) {
+        const QStringList cells =
+            lines[row].mid(1, lines[row].size() - 2).split(QStringLiteral("\",\""));
+        out.resize(std::max(out.size(), size_t(cells.size())));
+        for (qsizetype j = 0; j < cells.size(); ++j)
+            out[size_t(j)] << cells[j];
+    }
+    return out;
+}
+
+// A cell as wks2csv shows it: numbers to 6 significant digits, dates as
+// yyyy-mm-dd, times of day as hh:mm:ss, nothing for a missing case.
+QString AsWks2csvShows(const QString &cell)
+{
+    if (cell.size() < 2)
+        return {};
+    const double x = cell.mid(2).toDouble();
+    if (cell.startsWith(QLatin1String("N:")))
+        return QString::number(x, 'g', 6);
+    if (!cell.startsWith(QLatin1String("D:")))
+        return cell.mid(2);
+    if (x > 0 && x < 1)
+        return QTime::fromMSecsSinceStartOfDay(int(std::lround(x * 86400.0)) * 1000)
+            .toString(QStringLiteral("hh:mm:ss"));
+    return QDate(1899, 12, 30).addDays(qint64(x)).toString(Qt::ISODate);
+}
+
+// Gnumeric's reading of sheet 0 as CSV, each cell its text.
+TTableOfCells ReadWithSsconvert(const QString &File)
+{
+    const TToolResult r = RunExternalTool(QStringLiteral("ssconvert"),
+                                          {File, QStringLiteral("fd://1"), QStringLiteral("-T"),
+                                           QStringLiteral("Gnumeric_stf:stf_csv")});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    TTableOfCells out;
+    // The fixture's texts hold no commas or quotes; Gnumeric quotes those
+    // with blanks.
+    for (const QString &line :
+         QString::fromUtf8(r.Out).split(QStringLiteral("\n"), Qt::SkipEmptyParts)) {
+        const QStringList cells = line.split(QLatin1Char(','));
+        out.resize(std::max(out.size(), size_t(cells.size())));
+        for (qsizetype j = 0; j < cells.size(); ++j) {
+            QString cell = cells[j].startsWith(QLatin1Char('"'))
+                               ? cells[j].mid(1, cells[j].size() - 2)
+                               : cells[j];
+            // Its fractions have 20 digits or more: compared at 17, which
+            // tell every double apart.
+            bool number = false;
+            const double x = cell.toDouble(&number);
+            if (number && (cell.contains(QLatin1Char('.')) || cell.contains(QLatin1Char('E'))))
+                cell = QString::number(x, 'g', 17);
+            out[size_t(j)] << cell;
+        }
+    }
+    return out;
+}
+
+// A cell as Gnumeric writes it to CSV (fractions as ReadWithSsconvert
+// compares them), dates as yyyy/mm/dd, times of day as hh:mm:ss.
+QString AsSsconvertShows(const QString &cell)
+{
+    if (cell.size() < 2)
+        return {};
+    const double x = cell.mid(2).toDouble();
+    if (cell.startsWith(QLatin1String("N:")))
+        return QString::number(x, 'g', x == std::trunc(x) ? 20 : 17);
+    if (!cell.startsWith(QLatin1String("D:")))
+        return cell.mid(2);
+    if (x > 0 && x < 1)
+        return QTime::fromMSecsSinceStartOfDay(int(std::lround(x * 86400.0)) * 1000)
+            .toString(QStringLiteral("hh:mm:ss"));
+    return QDate(1899, 12, 30).addDays(qint64(x)).toString(QStringLiteral("yyyy/MM/dd"));
 }
 
 QString Rounded(double x, int decimals)
@@ -247,7 +338,8 @@ bool IsDate(const TVexVariable &v)
 // What a format gives back for one case of a variable, given the cell as the
 // data set holds it; decimals: the decimals a warning of the export says the
 // variable's values were rounded to (-1: none).
-using TCanHold = std::function<QString(const TVexVariable &v, std::int32_t k, const QString &cell, int decimals)>;
+using TCanHold = std::function<QString(const TVexVariable &v, std::int32_t k, const QString &cell,
+                                       int decimals)>;
 
 // What every export shares: a blank case comes back missing.
 QString Missing(const QString &cell)
@@ -284,7 +376,8 @@ QString TextHolds(const TVexVariable &v, std::int32_t k, const QString &cell, in
 // The data-transfer writers: weeks and days of the year are texts, lunar
 // dates lose their time of day, and a character of a text that the file's
 // code page lacks (Lacks: those of the fixture's texts) comes back as "?".
-QString TransferHolds(const TVexVariable &v, std::int32_t k, const QString &cell, const QString &lacks)
+QString TransferHolds(const TVexVariable &v, std::int32_t k, const QString &cell,
+                      const QString &lacks)
 {
     if (cell.size() < 2)
         return Missing(cell);
@@ -315,7 +408,9 @@ QString DBaseHolds(const TVexVariable &v, std::int32_t k, const QString &cell, i
     if (cell.startsWith(QLatin1String("N:")) && decimals >= 0)
         return Rounded(v.GetAsFloat(k), decimals);
     if (v.GetVarType() == vtTime && cell.size() > 1)
-        return QStringLiteral("T:") + QTime::fromMSecsSinceStartOfDay(int(std::lround(v.GetAsDateTime(k) * 86400000.0))).toString(QStringLiteral("hh:mm:ss"));
+        return QStringLiteral("T:") +
+               QTime::fromMSecsSinceStartOfDay(int(std::lround(v.GetAsDateTime(k) * 86400000.0)))
+                   .toString(QStringLiteral("hh:mm:ss"));
     return TransferHolds(v, k, cell, kNotIn1252);
 }
 
@@ -333,8 +428,9 @@ TTableOfCells Version1Holds(const TVex2Dat &data, TVer1Kind kind)
         for (std::int32_t k = 1; k <= v.GetCount(); ++k) {
             if (v.IsMissingOrBlank(k))
                 continue;
-            column << (kind == TVer1Kind::Time ? CellOf(v, k)
-                                                : Rounded(static_cast<const TVexCircular &>(v).GetAngle(k), 4));
+            column << (kind == TVer1Kind::Time
+                           ? CellOf(v, k)
+                           : Rounded(static_cast<const TVexCircular &>(v).GetAngle(k), 4));
         }
         out.push_back(column);
     }
@@ -362,31 +458,50 @@ TEST_F(ExportRoundTripTest, EveryFormatGivesBackWhatItCanHold)
             return TransferHolds(v, k, cell, lacks);
         });
     };
-    const auto none = [] { return std::function<TTableOfCells(const QString &)>(); };
-    const auto withModule = [](const char *module, std::function<TTableOfCells(const QString &)> read) {
-        return HasPythonModule(module) ? read : std::function<TTableOfCells(const QString &)>();
+    // The outside readers installed, each with how it shows a cell (nothing:
+    // as it is compared here).
+    struct TOutside
+    {
+        const char *Name;
+        std::function<TTableOfCells(const QString &)> Read;
+        std::function<QString(const QString &)> Shows;
     };
+    std::vector<TOutside> xlrd, openpyxl, dbfread, worksheets;
+    if (HasPythonModule("xlrd"))
+        xlrd.push_back(
+            {"xlrd", [](const QString &f) { return ColumnsOf(ReadWithXlrd(f).at(0).Rows); }, {}});
+    if (HasPythonModule("openpyxl"))
+        openpyxl.push_back(
+            {"openpyxl",
+             [](const QString &f) { return ColumnsOf(ReadWithOpenpyxl(f).at(0).Rows); },
+             {}});
+    if (HasPythonModule("dbfread"))
+        dbfread.push_back({"dbfread", ReadWithDbfread, {}});
+    if (!QStandardPaths::findExecutable(QStringLiteral("wks2csv")).isEmpty())
+        worksheets.push_back({"wks2csv", ReadWithWks2csv, AsWks2csvShows});
+    std::vector<TOutside> lotus = worksheets;
+    if (!QStandardPaths::findExecutable(QStringLiteral("ssconvert")).isEmpty())
+        lotus.push_back({"ssconvert", ReadWithSsconvert, AsSsconvertShows});
     const struct
     {
         const char *File;
         TDataFileType Type;
         TCanHold Holds;
-        // An outside reader of the file, where one is installed.
-        std::function<TTableOfCells(const QString &)> Outside;
+        std::vector<TOutside> Outside;
     } targets[] = {
-        {"a.xls", dftExcel97, WorkbookHolds,
-         withModule("xlrd", [](const QString &f) { return ColumnsOf(ReadWithXlrd(f).at(0).Rows); })},
-        {"a.xlsx", dftExcel2007, WorkbookHolds,
-         withModule("openpyxl", [](const QString &f) { return ColumnsOf(ReadWithOpenpyxl(f).at(0).Rows); })},
-        {"a.csv", dftCommaText, TextHolds, none()},
-        {"a.txt", dftTabText, TextHolds, none()},
-        {"a.dbf", dftDBase34, DBaseHolds, withModule("dbfread", ReadWithDbfread)},
-        {"a.db", dftParadox, transfer(kNotIn1252), none()},
-        {"a.wks", dftLotus12, transfer(QStringLiteral("Ω東京")), none()},
-        {"s.wrk", dftSymphony, transfer(QStringLiteral("Ωø東京")), none()},
-        {"a.wq1", dftQuattro, transfer(QStringLiteral("ø東京")), none()},
+        {"a.xls", dftExcel97, WorkbookHolds, xlrd},
+        {"a.xlsx", dftExcel2007, WorkbookHolds, openpyxl},
+        {"a.csv", dftCommaText, TextHolds, {}},
+        {"a.txt", dftTabText, TextHolds, {}},
+        {"a.dbf", dftDBase34, DBaseHolds, dbfread},
+        {"a.db", dftParadox, transfer(kNotIn1252), {}},
+        {"a.wks", dftLotus12, transfer(QStringLiteral("Ω東京")), lotus},
+        {"s.wrk", dftSymphony, transfer(QStringLiteral("Ωø東京")), lotus},
+        // Gnumeric reads no Quattro .wq1.
+        {"a.wq1", dftQuattro, transfer(QStringLiteral("ø東京")), worksheets},
     };
-    const QRegularExpression rounded(QStringLiteral("variable \"(\\w+)\" .* rounded to (\\d+) decimals"));
+    const QRegularExpression rounded(
+        QStringLiteral("variable \"(\\w+)\" .* rounded to (\\d+) decimals"));
     for (const auto &format : targets) {
         SCOPED_TRACE(format.File);
         host.ui().clearMessages();
@@ -407,9 +522,14 @@ TEST_F(ExportRoundTripTest, EveryFormatGivesBackWhatItCanHold)
             expected.push_back(column);
         }
         EXPECT_EQ(Dump(ImportBack(file, format.Type, services, formats)), Dump(expected));
-        if (format.Outside) {
-            SCOPED_TRACE("outside reader");
-            EXPECT_EQ(Dump(format.Outside(file)), Dump(expected));
+        for (const TOutside &outside : format.Outside) {
+            SCOPED_TRACE(outside.Name);
+            TTableOfCells shown = expected;
+            if (outside.Shows)
+                for (QStringList &column : shown)
+                    for (qsizetype k = 1; k < column.size(); ++k)
+                        column[k] = outside.Shows(column[k]);
+            EXPECT_EQ(Dump(outside.Read(file)), Dump(shown));
         }
     }
     for (const TVer1Kind kind : {TVer1Kind::Time, TVer1Kind::Axial, TVer1Kind::Vector}) {
@@ -417,6 +537,7 @@ TEST_F(ExportRoundTripTest, EveryFormatGivesBackWhatItCanHold)
         TKindAnswer answer(kind);
         const QString file = folder.filePath(QStringLiteral("v1.dat"));
         ExportDataFile(ds, file, dftVersion1);
-        EXPECT_EQ(Dump(ImportBack(file, dftVersion1, services, formats)), Dump(Version1Holds(ds, kind)));
+        EXPECT_EQ(Dump(ImportBack(file, dftVersion1, services, formats)),
+                  Dump(Version1Holds(ds, kind)));
     }
 }

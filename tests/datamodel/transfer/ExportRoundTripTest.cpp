@@ -261,8 +261,9 @@ TTableOfCells ReadWithWks2csv(const QString &File)
     return out;
 }
 
-// A cell as wks2csv shows it: numbers to 6 significant digits, dates as
-// yyyy-mm-dd, times of day as hh:mm:ss, nothing for a missing case.
+// A cell as wks2csv (libwps-tools 0.4.13) shows it: numbers to 6 significant
+// digits, dates as yyyy-mm-dd, times of day as hh:mm:ss, nothing for a
+// missing case.
 QString AsWks2csvShows(const QString &cell)
 {
     if (cell.size() < 2)
@@ -308,14 +309,16 @@ TTableOfCells ReadWithSsconvert(const QString &File)
     return out;
 }
 
-// A cell as Gnumeric writes it to CSV (fractions as ReadWithSsconvert
-// compares them), dates as yyyy/mm/dd, times of day as hh:mm:ss.
+// A cell as ssconvert (Gnumeric 1.12.55) writes it to CSV (fractions as
+// ReadWithSsconvert compares them), dates as yyyy/mm/dd, times of day as
+// hh:mm:ss.
 QString AsSsconvertShows(const QString &cell)
 {
     if (cell.size() < 2)
         return {};
     const double x = cell.mid(2).toDouble();
     if (cell.startsWith(QLatin1String("N:")))
+        // A whole number has no fraction to compare at 17 digits (exact test).
         return QString::number(x, 'g', x == std::trunc(x) ? 20 : 17);
     if (!cell.startsWith(QLatin1String("D:")))
         return cell.mid(2);

@@ -167,18 +167,13 @@ void FillWorkbook(TBook &Book, const std::vector<const TVexVariable *> &Vars, st
     }
 }
 
-// A text field, marked when a spreadsheet would take it for a formula. A
-// marked text that ends with an apostrophe is quoted, since bare
-// 'text' is read as a text in apostrophes.
-void AppendMarkedField(QString &Line, const QString &Text, QChar Separator)
+// A text field (a name, a label or a subgroup), marked when a spreadsheet
+// would take it for a formula, and always quoted: the text import types
+// only bare fields, so a text such as "007" or "TRUE" stays that text.
+void AppendMarkedField(QString &Line, const QString &Text)
 {
-    const QString marked = DelimitedText::MarkedText(Text);
-    if (marked.size() == Text.size() || !marked.endsWith(QLatin1Char('\'')) ||
-        DelimitedText::NeedsQuotes(marked, Separator, QLatin1Char('"'))) {
-        DelimitedText::AppendField(Line, marked, Separator);
-        return;
-    }
-    Line += QLatin1Char('"') + marked + QLatin1Char('"');
+    QString marked = DelimitedText::MarkedText(Text);
+    Line += QLatin1Char('"') + marked.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
 QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t Cases, QChar Separator)
@@ -193,13 +188,13 @@ QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t 
             if (j > 0)
                 line += Separator;
             if (k == 0)
-                AppendMarkedField(line, v.GetName(), Separator);
+                AppendMarkedField(line, v.GetName());
             else if (!HasValue(v, k))
                 continue;
             else if (KindOf(v.GetVarType()) == TCellKind::Number)
                 line += FormatGeneral(v.GetAsFloat(k), numbers);
             else if (IsFreeText(v.GetVarType()))
-                AppendMarkedField(line, v.GetAsString(k), Separator);
+                AppendMarkedField(line, v.GetAsString(k));
             else
                 DelimitedText::AppendField(line, v.GetAsString(k), Separator);
         }

@@ -19,9 +19,11 @@ class TVex2Dat;
 //   date before 1900-03-01, which has no unambiguous workbook serial, is its
 //   GetAsString text, with one warning naming the variables;
 // - every other type is its GetAsString text.
-// In text files a name, label or subgroup text that a spreadsheet would take
-// for a formula (beginning with =, +, - or @) is written with a leading
-// apostrophe (DelimitedText::MarkedText); the text import drops it again.
+// In text files names, labels and subgroup texts are always quoted (the text
+// import types bare fields only, so "007" stays a text), and one that a
+// spreadsheet would take for a formula (beginning with =, +, - or @) is
+// written with a leading apostrophe (DelimitedText::MarkedText); the text
+// import drops it again.
 //
 // A data set that the chosen workbook format cannot hold whole (more cases or
 // variables than its sheet has rows below the names or columns, a text above

@@ -12,6 +12,7 @@
 #include "results/ResultsWin.h"
 #include "settings/AppSettings.h"
 #include "statusinfo/DesktopInterface.h"
+#include "values/FormatSettings.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -260,4 +261,50 @@ TEST(VexFrame, FirstStartGreetsWithGettingStartedAndCopiesTheSamples)
     EXPECT_FALSE(host.ui().messageTexts().contains(QStringLiteral("Help is not installed.")));
     if (prefs)
         FreeGlobalPrefs();
+}
+
+// Equal decimal and digit group separators are warned about; Yes opens the
+// help page that says where they are set (it used to open nothing), No opens
+// nothing, and different separators say nothing.
+TEST(VexFrame, SeparatorWarningsYesOpensItsHelpPage)
+{
+    TScriptedHost host;
+    TScopedAppSettings settings;
+    const QString helpFolder = HelpService().HelpFolder();
+    HelpService().SetHelpFolder(QStringLiteral(VEX_SOURCE_DIR "/share/vexlor/help"));
+    QStringList opened;
+    HelpService().SetOpener([&](const QUrl &Url) {
+        opened << Url.fileName() + QLatin1Char('#') + Url.fragment();
+        return true;
+    });
+    FormatSettings same = FormatSettings::Invariant();
+    same.ThousandSeparator = same.DecimalSeparator;
+    const struct
+    {
+        const char *Name;
+        FormatSettings Formats;
+        int Answer;
+        int Messages;
+        QStringList Opened;
+    } cases[] = {
+        {"same, Yes", same, mrYes, 1, {QStringLiteral("number-format.html#separators")}},
+        {"same, No", same, mrNo, 1, {}},
+        {"different", FormatSettings::Invariant(), mrYes, 0, {}},
+    };
+    {
+        TVexFrame frame;
+        frame.FormShowOnFirstShow = false;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.Name);
+            opened.clear();
+            host.ui().clearMessages();
+            if (c.Messages > 0)
+                host.ui().queueAnswer(c.Answer);
+            frame.CheckSeparators(c.Formats);
+            EXPECT_EQ(host.ui().messages().size(), c.Messages);
+            EXPECT_EQ(opened, c.Opened);
+        }
+    }
+    HelpService().SetOpener({});
+    HelpService().SetHelpFolder(helpFolder);
 }

@@ -44,6 +44,35 @@ QString ProxyListFromEnvironment(const QStringList &Environment)
     return entries.join(QLatin1Char(';'));
 }
 
+bool NoProxyForIn(const QStringList &Environment, const QString &Host)
+{
+    const QString host = Host.trimmed().toLower();
+    if (host.isEmpty())
+        return false;
+    const QStringList entries = Lookup(Environment, QStringLiteral("no_proxy")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (QString entry : entries) {
+        entry = entry.trimmed().toLower();
+        if (entry == QLatin1String("*"))
+            return true;
+        // A port in the entry does not narrow the match here: the update
+        // check reaches one host.
+        if (const int colon = entry.lastIndexOf(QLatin1Char(':')); colon > 0 && !entry.contains(QLatin1Char(']')))
+            entry.truncate(colon);
+        while (entry.startsWith(QLatin1Char('*')) || entry.startsWith(QLatin1Char('.')))
+            entry.remove(0, 1);
+        if (entry.isEmpty())
+            continue;
+        if (host == entry || host.endsWith(QLatin1Char('.') + entry))
+            return true;
+    }
+    return false;
+}
+
+bool NoProxyFor(const QString &Host)
+{
+    return NoProxyForIn(QProcessEnvironment::systemEnvironment().toStringList(), Host);
+}
+
 QString GetProxyList()
 {
     return ProxyListFromEnvironment(QProcessEnvironment::systemEnvironment().toStringList());

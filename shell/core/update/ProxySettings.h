@@ -9,6 +9,13 @@ QString GetProxyList();
 // The list built from the environment variables given (for tests).
 QString ProxyListFromEnvironment(const QStringList &Environment);
 
+// Whether Host goes direct, past the proxy, by the environment's no_proxy
+// (either case): a comma-separated list of host names, each matching itself
+// and its subdomains (a leading "." or "*." allowed), or "*" for every host.
+bool NoProxyFor(const QString &Host);
+// The same for the environment variables given (for tests).
+bool NoProxyForIn(const QStringList &Environment, const QString &Host);
+
 // The proxy for Scheme from the system's list (GetProxyList); Host empty and
 // Port 0 when there is none.
 void GetProxyForScheme(const QString &Scheme, QString &Host, int &Port);

@@ -66,6 +66,8 @@ namespace {
 
 // Help context of the first start's introduction.
 constexpr int FirstRunHelpContext = 2;
+// The help on the decimal and digit group separators.
+constexpr int SeparatorHelpContext = 52010;
 // Interval that gathers a burst of system-setting changes into one reaction.
 constexpr int IniChangeDelayMs = 1000;
 // How often a close that waits for a running operation looks again.
@@ -322,10 +324,16 @@ void TVexFrame::FormShow()
 
     StartupUpdateCheck();
 
-    const FormatSettings &format = FormatSettings::System();
-    // Yes opens nothing: this platform has no one regional-settings panel to open.
-    if (format.DecimalSeparator == format.ThousandSeparator)
-        TaskMessageDlg(FrameTexts::SeparatorWarning, TMsgDlgType::mtWarning, mbYesNo);
+    CheckSeparators(FormatSettings::System());
+}
+
+void TVexFrame::CheckSeparators(const FormatSettings &Formats)
+{
+    if (Formats.DecimalSeparator != Formats.ThousandSeparator)
+        return;
+    // Yes used to open nothing; the help page says where the separators are set.
+    if (TaskMessageDlg(FrameTexts::SeparatorWarning, TMsgDlgType::mtWarning, mbYesNo) == mrYes)
+        HelpService().ShowContext(SeparatorHelpContext);
 }
 
 void TVexFrame::OpenFile(const QString &FileName)

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+struct FormatSettings;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -92,6 +93,10 @@ public:
     // What the first show does: recent files, placement, the command line or
     // the last desktop, folders, first run, the separator check.
     void FormShow();
+    // Warns when Formats' decimal and digit group separators are the same;
+    // Yes opens the help page that explains them (this platform has no one
+    // regional-settings panel to open).
+    void CheckSeparators(const FormatSettings &Formats);
     // Opens a desktop (by its extension) or a data file.
     void OpenFile(const QString &FileName);
     // The close request: abort question while busy, the automatic desktop

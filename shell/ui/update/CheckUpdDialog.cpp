@@ -260,7 +260,7 @@ void TCheckUpdDlg::FormShow()
     QString host;
     int port = 0;
     GetProxyForScheme(QStringLiteral("http"), host, port);
-    if (!host.isEmpty())
+    if (!host.isEmpty() && !NoProxyFor(QUrl(VersionAddress).host()))
         IdHTTP->Proxy = QNetworkProxy(QNetworkProxy::HttpProxy, host, quint16(port));
     IdHTTP->UserAgent = TUpdateTransfer::SoftwareUpdateAgent;
 

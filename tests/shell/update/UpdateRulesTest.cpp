@@ -264,6 +264,29 @@ TEST(ProxySettings, SchemeEntriesAndBareHosts)
     }
 }
 
+// no_proxy names the hosts that go direct: each entry matches itself and its
+// subdomains, "*" every host (the convention of curl and wget).
+TEST(ProxySettings, NoProxyHostsGoDirect)
+{
+    const QStringList environment = {QStringLiteral("https_proxy=proxy:8080"),
+                                     QStringLiteral("NO_PROXY=localhost, .example.org,*.intra.net,10.0.0.1:443")};
+    const struct
+    {
+        const char *host;
+        bool direct;
+    } cases[] = {
+        {"localhost", true},       {"example.org", true},     {"www.example.org", true},
+        {"badexample.org", false}, {"db.intra.net", true},    {"10.0.0.1", true},
+        {"vexlor.example", false}, {"", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.host);
+        EXPECT_EQ(NoProxyForIn(environment, QString::fromLatin1(c.host)), c.direct);
+    }
+    EXPECT_TRUE(NoProxyForIn({QStringLiteral("no_proxy=*")}, QStringLiteral("anything.net")));
+    EXPECT_FALSE(NoProxyForIn({QStringLiteral("PATH=/bin")}, QStringLiteral("localhost")));
+}
+
 TEST(ProxySettings, ListComesFromTheProxyVariables)
 {
     EXPECT_EQ(ProxyListFromEnvironment({QStringLiteral("http_proxy=http://proxy:8080/"),

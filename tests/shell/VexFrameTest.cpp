@@ -118,6 +118,10 @@ TEST(VexFrame, FirstShowFollowsTheStartPlan)
     TScriptedHost host;
     TScopedAppSettings settings;
     TTempFolder folder;
+    // No help where this test looks, whatever the build tree holds beside
+    // the test program (a tree that holds it would open a browser).
+    const QString helpFolder = HelpService().HelpFolder();
+    HelpService().SetHelpFolder(folder.filePath(QStringLiteral("no-help")));
     TGlobalPrefs *prefs = GlobalPrefs() ? nullptr : CreateGlobalPrefs();
     GlobalPrefs()->SetAutoRestore(true);
     const QString gone = folder.filePath(QStringLiteral("gone.vdk"));
@@ -144,6 +148,7 @@ TEST(VexFrame, FirstShowFollowsTheStartPlan)
     for (const QString &text : texts)
         EXPECT_TRUE(text == QStringLiteral("Help is not installed.") || text == FrameTexts::SeparatorWarning)
             << text.toStdString();
+    HelpService().SetHelpFolder(helpFolder);
     if (prefs)
         FreeGlobalPrefs();
 }

@@ -23,8 +23,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -296,10 +298,18 @@ void TBaseNewGrDialog::BuildFontsPage()
         font.Name = QStringLiteral("Arial");
         // The design height in pixels at 96 pixels per inch.
         font.Size = int(std::lround(slot.PixelHeight * 72.0 / 96.0));
+        auto *colour = Named(new TColorCombo(page), (QByteArray(slot.Button) + "Color").constData());
+        m_fontColors[std::size_t(i)] = colour;
         SetExampleFont(i, font);
         grid->addWidget(button, i, 0);
-        grid->addWidget(example, i, 1);
+        grid->addWidget(colour, i, 1);
+        grid->addWidget(example, i, 2);
         connect(button, &QPushButton::clicked, this, [this, i] { FontBtnClick(i); });
+        connect(colour, &TColorCombo::ColorChanged, this, [this, i](int Color) {
+            TDRVFont changed = m_fonts[std::size_t(i)];
+            changed.Color = Color;
+            SetExampleFont(i, changed);
+        });
     }
     TitleBtn = m_fontButtons[0];
     AxesBtn = m_fontButtons[1];
@@ -543,7 +553,15 @@ std::vector<int> TBaseNewGrDialog::ListValues(const QListWidget *list)
 void TBaseNewGrDialog::SetExampleFont(int index, const TDRVFont &font)
 {
     m_fonts[std::size_t(index)] = font;
-    m_examples[std::size_t(index)]->setFont(font.toQFont());
+    QLabel *example = m_examples[std::size_t(index)];
+    example->setFont(font.toQFont());
+    QPalette palette = example->palette();
+    palette.setColor(QPalette::WindowText, WinColorToQColor(font.Color, QPalette()));
+    example->setPalette(palette);
+    if (TColorCombo *colour = m_fontColors[std::size_t(index)]; colour && colour->Selected() != font.Color) {
+        const QSignalBlocker blocker(colour);
+        colour->SetSelected(font.Color);
+    }
 }
 
 void TBaseNewGrDialog::SetMonoPlotVisible(bool visible)

@@ -142,6 +142,8 @@ private:
     std::array<TDRVFont, 5> m_fonts;
     std::array<QLabel *, 5> m_examples{};
     std::array<QPushButton *, 5> m_fontButtons{};
+    // Qt's font dialog has no colour: a colour box beside each font button.
+    std::array<TColorCombo *, 5> m_fontColors{};
     // The colour controls with their labels that monochrome drawing greys (Tag 1).
     QList<QWidget *> m_colorControls;
 };

@@ -268,6 +268,37 @@ TEST_F(GraphDialogsTest, FontButtonsChangeTheirExampleOnlyWhenChosen)
     EXPECT_TRUE(Stored("HistDialog", "LargeAxFont").startsWith("DejaVu Serif,14"));
 }
 
+// Qt's font dialog has no colour: the colour box beside each font button sets
+// the font's colour, shows it on the example and stores it with the font; a
+// font chosen afterwards keeps it.
+TEST_F(GraphDialogsTest, ColourBoxBesideEachFontSetsItsColour)
+{
+    Add(vtAngles, "Wind", true);
+    THistDialog dialog;
+    ShowAndAct(dialog, [&] {
+        auto *colour = dialog.findChild<TColorCombo *>(QStringLiteral("LargeAxBtnColor"));
+        ASSERT_NE(colour, nullptr);
+        // 0x00BBGGRR: red.
+        colour->SetSelected(0x0000FF);
+        EXPECT_EQ(dialog.ExampleFont(2).Color, 0x0000FF);
+        EXPECT_EQ(dialog.LargeAxEx->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+        host.ui().onChooseFont = [](QFont &font) {
+            font.setPointSize(14);
+            return true;
+        };
+        dialog.LargeAxBtn->click();
+        EXPECT_EQ(dialog.ExampleFont(2).Color, 0x0000FF);
+        EXPECT_EQ(colour->Selected(), 0x0000FF);
+        dialog.OKBtn()->click();
+    });
+    THistDialog again;
+    ShowAndAct(again, [&] {
+        EXPECT_EQ(again.ExampleFont(2).Color, 0x0000FF);
+        EXPECT_EQ(again.findChild<TColorCombo *>(QStringLiteral("LargeAxBtnColor"))->Selected(), 0x0000FF);
+        again.reject();
+    });
+}
+
 TEST_F(GraphDialogsTest, DisabledXTitleBoxIsNotWritten)
 {
     Add(vtAngles, "Wind", true);

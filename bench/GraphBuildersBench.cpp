@@ -3,6 +3,9 @@
 // second-order mean, frequencies, one 800 x 600 rendering) and a
 // two-variable histogram whose second variable has 1,000 distinct values
 // (each case's class by binary search, the subgroups bucketed in one pass).
+// Beside them a plain 36-class rose of one variable (cases, statistics on the
+// chart, frequencies) at 10^5, 10^6 and 10^7 angles: each decade must cost
+// about ten times the one before (target: within 13x).
 
 #include "RatioReporter.h"
 
@@ -20,6 +23,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -127,7 +132,59 @@ void BM_TwoVariableHistogram1000Segments(benchmark::State &state)
         state.SkipWithError("the thousand segments were not built");
 }
 
+// One variable of N angles per size, made once.
+struct TRoseData
+{
+    TVariableServices services;
+    FormatSettings formats = FormatSettings::Invariant();
+    TVex2Dat ds;
+    TVexVariable *angles = nullptr;
+
+    explicit TRoseData(int N)
+    {
+        services.Formats = &formats;
+        ds.SetVariableServices(&services);
+        std::mt19937 rng(41u);
+        std::normal_distribution<double> spread(0, 50);
+        angles = ds.AddVariable(vtAngles, QStringLiteral("Wind"), -1, N);
+        for (int i = 1; i <= N; ++i) {
+            double v = ((rng() & 1) ? 60 : 230) + spread(rng);
+            angles->SetAsFloat(i, v - 360 * std::floor(v / 360));
+        }
+    }
+};
+
+TRoseData &RoseData(int N)
+{
+    static std::map<int, std::unique_ptr<TRoseData>> data;
+    std::unique_ptr<TRoseData> &d = data[N];
+    if (!d)
+        d = std::make_unique<TRoseData>(N);
+    return *d;
+}
+
+void BM_RoseHistogram(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    TRoseData &d = RoseData(n);
+    const TVexBasicStats stats(*d.angles, nullptr, QString(), 0, 0, nullptr, 0);
+    THistGraphOptions o;
+    o.Kind = htRose;
+    TBenchSink sink;
+    for (auto _ : state) {
+        AddHistogram(sink, stats, o, THistDialogKind::Hist, d.formats, &d.ds);
+        benchmark::DoNotOptimize(sink.page.get());
+        // The chart of the last round is freed outside the timing, as the
+        // page stays in the graphs window.
+        state.PauseTiming();
+        sink.page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["angles"] = double(n);
+}
+
 BENCHMARK(BM_SortAngles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoseHistogram)->Arg(100000)->Arg(Million)->Arg(10 * Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackedRose12Subgroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoVariableHistogram1000Segments)->Unit(benchmark::kMillisecond);
 
@@ -143,5 +200,7 @@ int main(int argc, char **argv)
         {{"stacked rose of 10^6 angles in 12 subgroups / std::sort", "BM_StackedRose12Subgroups", "BM_SortAngles",
           10},
          {"two-variable histogram, 10^6 cases, 1000 segments / std::sort", "BM_TwoVariableHistogram1000Segments",
-          "BM_SortAngles", 3}});
+          "BM_SortAngles", 3},
+         {"rose of 10^6 / of 10^5 angles", "BM_RoseHistogram/1000000", "BM_RoseHistogram/100000", 13},
+         {"rose of 10^7 / of 10^6 angles", "BM_RoseHistogram/10000000", "BM_RoseHistogram/1000000", 13}});
 }

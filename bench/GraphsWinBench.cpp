@@ -1,6 +1,7 @@
 // The graphs window's pages: adding N pages (ten per group), writing the
 // window's desktop block and reading it into a new window must cost about
-// the same per page at 1,000 pages as at 10 (target: within 2x). Along the
+// the same per page at 1,000 and at 10,000 pages as at 100 (target: within
+// 2x; against 10 pages the fixed cost of the two windows hid the growth). Along the
 // way the run checks what keeps that so: after loading, only the page shown
 // has rendered and only it holds a view (the other pages hold no picture),
 // and adding one more page renders that page alone.
@@ -20,8 +21,9 @@
 
 namespace {
 
-constexpr int kFewPages = 10;
-constexpr int kManyPages = 1000;
+constexpr int kFewPages = 100;
+constexpr int kMorePages = 1000;
+constexpr int kManyPages = 10000;
 constexpr int kPagesPerGroup = 10;
 
 using TClock = std::chrono::steady_clock;
@@ -122,17 +124,17 @@ BENCHMARK(BM_GraphsDesktopPages)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Arg(kFewPages)
-    ->Iterations(20);
+    ->Iterations(10);
 BENCHMARK(BM_GraphsDesktopPages)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
-    ->Arg(100)
-    ->Iterations(5);
+    ->Arg(kMorePages)
+    ->Iterations(2);
 BENCHMARK(BM_GraphsDesktopPages)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond)
     ->Arg(kManyPages)
-    ->Iterations(2);
+    ->Iterations(1);
 
 } // namespace
 
@@ -143,7 +145,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     return RunBenchmarksWithRatios(
         argc, argv,
-        {{"Graphs desktop pages, per page at 1,000 / at 10", "BM_GraphsDesktopPages/1000",
-          "BM_GraphsDesktopPages/10", 2.0}},
+        {{"Graphs desktop pages, per page at 1,000 / at 100", "BM_GraphsDesktopPages/1000",
+          "BM_GraphsDesktopPages/100", 2.0},
+         {"Graphs desktop pages, per page at 10,000 / at 100", "BM_GraphsDesktopPages/10000",
+          "BM_GraphsDesktopPages/100", 2.0}},
         TRatioReporter::TClock::Real);
 }

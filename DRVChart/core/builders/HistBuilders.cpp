@@ -14,7 +14,9 @@
 #include "variables/VexGroup.h"
 #include "variables/VexYearNumbers.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 TSubgroupCases SubgroupCasesOf(const TVexVariable &GroupVariable)
 {
@@ -226,16 +228,24 @@ int AddHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const THistG
         const std::int32_t n = variable.GetCount();
         const TVexVariable *group = Stats.GroupVariable();
         const QString label = Stats.SubgroupLabel().isEmpty() ? Stats.GroupLabel() : Stats.SubgroupLabel();
+        // The chart takes the arrays over (moved, not copied), each filled
+        // in room reserved for it.
         TDRVDynArrayDouble x, lengths;
+        auto reserve = [&](std::size_t count) {
+            x.reserve(count);
+            if (paired != nullptr)
+                lengths.reserve(count);
+        };
         auto take = [&](std::int32_t i) {
             x.push_back(variable.GetAngle(i));
             if (paired != nullptr)
                 lengths.push_back(paired->GetRawValue(i));
         };
         if (group == nullptr) {
+            reserve(std::size_t(std::max(n, 0)));
             for (std::int32_t i = 1; i <= n; ++i)
                 take(i);
-            chart->SetData(x, {}, lengths, {}, nullptr, n, -1);
+            chart->SetData(std::move(x), {}, std::move(lengths), {}, nullptr, n, -1);
         } else if (!label.isEmpty()) {
             std::vector<bool> usable(std::size_t(n), false);
             for (std::int32_t i = 1; i <= n; ++i)
@@ -245,17 +255,21 @@ int AddHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const THistG
                 drop();
                 return -1;
             }
+            reserve(cases.size());
             for (std::int32_t c : cases)
                 take(c + 1);
-            chart->SetData(x, {}, lengths, {}, nullptr, int(cases.size()), -1);
+            chart->SetData(std::move(x), {}, std::move(lengths), {}, nullptr, int(cases.size()),
+                           -1);
         } else {
+            reserve(std::size_t(std::max(n, 0)));
             for (std::int32_t i = 1; i <= n; ++i)
                 take(i);
             const TStackedGroups g = StackedGroups(SubgroupCasesOf(*group));
             TDRVDynArrayInt index(g.GroupIndex.begin(), g.GroupIndex.end());
             index.resize(x.size(), g.GroupCount - 1);
             chart->SetGroupCount(g.GroupCount);
-            chart->SetData(x, {}, lengths, index, &g.Names, Stats.SampleVar().GetCount(), 0);
+            chart->SetData(std::move(x), {}, std::move(lengths), index, &g.Names,
+                           Stats.SampleVar().GetCount(), 0);
             chart->SetNumGroups(g.GroupCount);
         }
         if (group == nullptr || !label.isEmpty())

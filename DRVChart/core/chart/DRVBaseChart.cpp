@@ -99,14 +99,14 @@ TDRVBaseChart::~TDRVBaseChart() = default;
 
 // ---------------------------------------------------------------- data
 
-void TDRVBaseChart::SetData(const TDRVDynArrayDouble &X, const TDRVDynArrayDouble &Y,
-                            const TDRVDynArrayDouble &Lengths, const TDRVDynArrayInt &GroupIndex,
+void TDRVBaseChart::SetData(TDRVDynArrayDouble X, const TDRVDynArrayDouble &Y,
+                            TDRVDynArrayDouble Lengths, const TDRVDynArrayInt &GroupIndex,
                             const QStringList *GroupNames, int Count, int GroupCount)
 {
     Q_UNUSED(Count);
-    FXData = X;
+    FXData = std::move(X);
     FYData = Y;
-    FLengths = Lengths;
+    FLengths = std::move(Lengths);
     FGroupIndex = GroupIndex;
     if (GroupNames)
         FGroupNames = *GroupNames;

@@ -113,8 +113,9 @@ public:
     const TDRVDynArrayInt &GroupIndex() const { return FGroupIndex; }
     // Stores the arrays and their ranges; GroupNames replaces the series
     // names when given; GroupCount (-1: no subgroups) becomes DataGroupCount.
-    // Count is not used by the base.
-    virtual void SetData(const TDRVDynArrayDouble &X, const TDRVDynArrayDouble &Y, const TDRVDynArrayDouble &Lengths,
+    // Count is not used by the base. X and Lengths are taken over: a caller
+    // that moves its arrays in spares a copy of n values each.
+    virtual void SetData(TDRVDynArrayDouble X, const TDRVDynArrayDouble &Y, TDRVDynArrayDouble Lengths,
                          const TDRVDynArrayInt &GroupIndex, const QStringList *GroupNames, int Count,
                          int GroupCount);
     void SetXData(const TDRVDynArrayDouble &Value);

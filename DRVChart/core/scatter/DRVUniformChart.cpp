@@ -45,11 +45,12 @@ TDRVUniformChart::TDRVUniformChart(QObject *parent)
 {
 }
 
-void TDRVUniformChart::SetData(const TDRVDynArrayDouble &X, const TDRVDynArrayDouble &Y,
-                               const TDRVDynArrayDouble &Lengths, const TDRVDynArrayInt &GroupIndex,
+void TDRVUniformChart::SetData(TDRVDynArrayDouble X, const TDRVDynArrayDouble &Y,
+                               TDRVDynArrayDouble Lengths, const TDRVDynArrayInt &GroupIndex,
                                const QStringList *GroupNames, int Count, int GroupCount)
 {
-    TDRVScatterChart::SetData(X, Y, Lengths, GroupIndex, GroupNames, Count, GroupCount);
+    TDRVScatterChart::SetData(std::move(X), Y, std::move(Lengths), GroupIndex, GroupNames, Count,
+                              GroupCount);
     FSampleValues = Y;
     FSampleSize = Count;
     FCaseGroups = GroupIndex;

@@ -24,7 +24,7 @@ public:
     // Count, and the quantiles. For a two-sample plot X and Y hold the two
     // samples (already made plotting positions) and Count is the smaller
     // length.
-    void SetData(const TDRVDynArrayDouble &X, const TDRVDynArrayDouble &Y, const TDRVDynArrayDouble &Lengths,
+    void SetData(TDRVDynArrayDouble X, const TDRVDynArrayDouble &Y, TDRVDynArrayDouble Lengths,
                  const TDRVDynArrayInt &GroupIndex, const QStringList *GroupNames, int Count,
                  int GroupCount) override;
 

@@ -6,6 +6,7 @@
 #include "filechoice/DRVFileDialog.h"
 #include "graphs/EditLabelDialog.h"
 #include "graphs/GraphExport.h"
+#include "graphs/GraphPageArea.h"
 #include "graphs/GraphUndoItems.h"
 #include "graphs/GraphsState.h"
 #include "graphs/OverwriteAllDialog.h"
@@ -39,7 +40,6 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTime>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -122,7 +122,7 @@ TGraphicsWin::TGraphicsWin(QWidget *Owner, const QString &Text)
     white.setColor(QPalette::Base, Qt::white);
     InspectorBar1->setPalette(white);
 
-    Notebook = new QStackedWidget(AdvSplitter1);
+    Notebook = new TGraphPageArea(AdvSplitter1);
     Notebook->setObjectName(QStringLiteral("Notebook"));
     Notebook->setContextMenuPolicy(Qt::CustomContextMenu);
     AdvSplitter1->setStretchFactor(0, 0);
@@ -367,7 +367,7 @@ void TGraphicsWin::ActivePageChanged(int Page)
         sheet->layout()->addWidget(m_view);
         m_viewPage = Page;
     }
-    SelectPageItem(sheet);
+    SelectItem(ItemOfPage(Page));
 }
 
 // ---- Groups and pages ------------------------------------------------------------------------
@@ -387,8 +387,8 @@ int TGraphicsWin::AddPage(std::unique_ptr<TDRVBaseChart> Chart, const QString &C
         m_pages->AddPage(std::move(Chart), Caption, PageIndex, GroupIndex, ItemIndex, GroupCaption);
     if (page < 0)
         return page;
-    if (QTreeWidgetItem *item = FindPageItem(PageSheet(page)))
-        InspectorBar1->scrollToItem(item);
+    // The new page is the active one: its item is scrolled into view.
+    FollowActivePageLater();
     if (QMdiArea *area = mdiArea())
         area->setActiveSubWindow(this);
     else
@@ -444,9 +444,14 @@ int TGraphicsWin::IndexOfPage(const QWidget *Sheet) const
 
 QTreeWidgetItem *TGraphicsWin::FindPageItem(const QWidget *Sheet) const
 {
+    return ItemOfPage(IndexOfPage(Sheet));
+}
+
+QTreeWidgetItem *TGraphicsWin::ItemOfPage(int Index) const
+{
     int group = -1;
     int item = -1;
-    if (!m_pages->LocatePage(IndexOfPage(Sheet), group, item))
+    if (!m_pages->LocatePage(Index, group, item))
         return nullptr;
     QTreeWidgetItem *panel = InspectorBar1->topLevelItem(group);
     return panel ? panel->child(item) : nullptr;
@@ -454,11 +459,43 @@ QTreeWidgetItem *TGraphicsWin::FindPageItem(const QWidget *Sheet) const
 
 void TGraphicsWin::SelectPageItem(const QWidget *Sheet)
 {
+    SelectItem(FindPageItem(Sheet));
+}
+
+void TGraphicsWin::SelectItem(QTreeWidgetItem *Item)
+{
+    // A shown tree view lays out every item to find the rectangles a change
+    // of selection repaints, and again to scroll to a new current item, so
+    // that each page added cost the page count. The selection is set here
+    // with the navigator's updates off (re-enabling them repaints it once);
+    // the current item and the scrolling follow when the event loop runs,
+    // once for any number of pages added meanwhile.
+    const bool updates = InspectorBar1->updatesEnabled();
+    InspectorBar1->setUpdatesEnabled(false);
     InspectorBar1->clearSelection();
-    if (QTreeWidgetItem *item = FindPageItem(Sheet)) {
-        item->setSelected(true);
-        InspectorBar1->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
-    }
+    if (Item)
+        Item->setSelected(true);
+    InspectorBar1->setUpdatesEnabled(updates);
+    FollowActivePageLater();
+}
+
+void TGraphicsWin::FollowActivePageLater()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_followPending = false;
+            if (m_destroying)
+                return;
+            if (QTreeWidgetItem *item = ItemOfPage(ActivePageIndex())) {
+                InspectorBar1->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+                InspectorBar1->scrollToItem(item);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 QString TGraphicsWin::GetPageCaption(int Index) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/DRVForm.h"
+#include "graphs/GraphPageArea.h"
 #include "graphs/GraphPages.h"
 
 #include <QPointer>
@@ -14,7 +15,6 @@ class QAction;
 class QIODevice;
 class QMenu;
 class QSplitter;
-class QStackedWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TChartView;
@@ -47,7 +47,7 @@ public:
     QTreeWidget *InspectorBar1 = nullptr;
     QSplitter *AdvSplitter1 = nullptr;
     // One sheet per page, in page order; only the active sheet holds a view.
-    QStackedWidget *Notebook = nullptr;
+    TGraphPageArea *Notebook = nullptr;
     QMenu *PopupMenu = nullptr;
     QAction *Print1 = nullptr;
     QAction *Copy1 = nullptr;
@@ -166,6 +166,13 @@ private:
     // The page of a navigator item (-1 for a group or nil).
     int PageOfItem(const QTreeWidgetItem *Item) const;
     int GroupOfItem(const QTreeWidgetItem *Panel) const;
+    // The navigator item of page Index; nil for no page.
+    QTreeWidgetItem *ItemOfPage(int Index) const;
+    // Selects Item alone in the navigator (nil: none).
+    void SelectItem(QTreeWidgetItem *Item);
+    // Makes the active page's item the navigator's current item and scrolls
+    // it into view, once the event loop runs (see SelectPageItem).
+    void FollowActivePageLater();
     // Gives a chart that was never shown the page area's size.
     void SizeChart(TDRVBaseChart &Chart) const;
     void ShowNavigatorMenu(const QPoint &Pos);
@@ -180,6 +187,8 @@ private:
     // Guards the navigator's expand signals while the model sets them.
     bool m_syncing = false;
     bool m_closeConfirmed = false;
+    // A FollowActivePageLater call is queued.
+    bool m_followPending = false;
 };
 
 // The graphs window while it is open; null otherwise.

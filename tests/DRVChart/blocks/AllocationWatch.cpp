@@ -1,6 +1,7 @@
 #include "AllocationWatch.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -8,6 +9,8 @@ namespace {
 
 std::atomic<bool> Watching{false};
 std::atomic<std::size_t> LargestRequest{0};
+std::atomic<std::size_t> CountFrom{SIZE_MAX};
+std::atomic<std::size_t> Counted{0};
 
 void *Allocate(std::size_t Size)
 {
@@ -15,6 +18,8 @@ void *Allocate(std::size_t Size)
         std::size_t seen = LargestRequest.load(std::memory_order_relaxed);
         while (Size > seen && !LargestRequest.compare_exchange_weak(seen, Size))
             ;
+        if (Size >= CountFrom.load(std::memory_order_relaxed))
+            ++Counted;
     }
     if (void *p = std::malloc(Size == 0 ? 1 : Size))
         return p;
@@ -30,9 +35,11 @@ void operator delete[](void *P) noexcept { std::free(P); }
 void operator delete(void *P, std::size_t) noexcept { std::free(P); }
 void operator delete[](void *P, std::size_t) noexcept { std::free(P); }
 
-TAllocationWatch::TAllocationWatch()
+TAllocationWatch::TAllocationWatch(std::size_t From)
 {
     LargestRequest = 0;
+    CountFrom = From;
+    Counted = 0;
     Watching = true;
 }
 
@@ -44,4 +51,9 @@ TAllocationWatch::~TAllocationWatch()
 std::size_t TAllocationWatch::Largest() const
 {
     return LargestRequest.load();
+}
+
+std::size_t TAllocationWatch::Count() const
+{
+    return Counted.load();
 }

@@ -13,6 +13,7 @@
 #include "secondorder/SubgroupCases.h"
 #include "variables/VarTypes.h"
 
+#include "AllocationWatch.h"
 #include "SelectionTestData.h"
 #include "StubPageSink.h"
 
@@ -129,6 +130,51 @@ TVexVariable *AddSpeed(TVex2Dat &ds)
 // A sample without values: every builder says so by the sample's name and
 // makes no page (it used to stop with "Illegal value for a vector length
 // (-999)", and the uniform plot made an empty page).
+// A rose keeps one array of the sample's angles: the chart takes over the
+// builder's array, filled in room reserved for it (no larger array from
+// growing it, no second copy).
+TEST_F(HistBuildersTest, RoseKeepsOneArrayOfTheAnglesWithoutCopies)
+{
+    constexpr int kCases = 3000;
+    TVexVariable *many = ds.AddVariable(vtAngles, QStringLiteral("Many"), -1, kCases);
+    TVexVariable *part = ds.AddVariable(vtSubgroup, QStringLiteral("Part"), -1, kCases);
+    for (int i = 1; i <= kCases; ++i) {
+        many->SetAsFloat(i, (i * 7) % 360);
+        part->SetAsString(i, QStringLiteral("P%1").arg(i % 10));
+    }
+    const struct
+    {
+        const char *name;
+        TVexVariable *group;
+        THistType kind;
+    } cases[] = {{"rose", nullptr, htRose}, {"stacked rose of the subgroups", part, htStackRose}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TVexBasicStats stats(*many, c.group, QString(), 0, 0, nullptr, 0);
+        THistGraphOptions o;
+        o.Kind = c.kind;
+        StubSink pages;
+        const std::size_t arrayBytes = kCases * sizeof(double);
+        int page = -1;
+        std::size_t arrays = 0;
+        std::size_t largest = 0;
+        {
+            TAllocationWatch watch(arrayBytes);
+            page = AddHistogram(pages, stats, o, THistDialogKind::Hist, formats, &ds);
+            arrays = watch.Count();
+            largest = watch.Largest();
+        }
+        ASSERT_EQ(page, 0);
+        EXPECT_EQ(arrays, 1u);
+        EXPECT_EQ(largest, arrayBytes);
+        const auto &chart = dynamic_cast<const TVexHistChart &>(*pages.pages.at(0));
+        ASSERT_EQ(chart.XData().size(), std::size_t(kCases));
+        // The very values stored in the sample, compared exactly.
+        for (int i = 1; i <= kCases; ++i)
+            ASSERT_EQ(chart.XData()[std::size_t(i - 1)], double((i * 7) % 360)) << i;
+    }
+}
+
 TEST_F(HistBuildersTest, EmptySampleIsRefusedByNameWithoutPage)
 {
     TVexVariable *calm = ds.AddVariable(vtAngles, QStringLiteral("Calm"), -1, 3);

@@ -38,11 +38,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QSplitter>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -213,6 +215,52 @@ TEST_F(GraphicsWinTest, OnlyThePageShownRenders)
     // The new chart renders at the page area's size.
     EXPECT_EQ(window->ChartOfPage(5)->RenderWidth(), window->Notebook->width());
     EXPECT_EQ(window->ChartOfPage(5)->RenderHeight(), window->Notebook->height());
+}
+
+// A desktop of many pages restored into a shown window: no page added lays
+// out the whole navigator (which resizes its scroll range) or sits among
+// every other sheet (Qt walks a widget's siblings to show or repaint it);
+// once the event loop runs, the last page is the navigator's current item,
+// scrolled into view, and the only one selected.
+TEST_F(GraphicsWinTest, ManyPagesAddedToAShownWindowCostNoWalkOverEveryPage)
+{
+    TWindowPtr window = MakeWindow();
+    Show(*window);
+    QTreeWidget *navigator = window->InspectorBar1;
+    QSignalSpy layouts(navigator->verticalScrollBar(), &QScrollBar::rangeChanged);
+    constexpr int kPages = 300;
+    for (int i = 0; i < kPages; ++i) {
+        if (i % 10 == 0)
+            window->AddGroup(QStringLiteral("Roses"), -1, false);
+        window->AddPage(MakeStubChart(QString::number(i)), QString::number(i));
+    }
+    EXPECT_EQ(layouts.count(), 0);
+    qsizetype crowd = 0;
+    for (int i = 0; i < kPages; ++i)
+        for (QWidget *w = window->PageSheet(i); w && w != window.get(); w = w->parentWidget())
+            crowd = std::max(crowd, w->parentWidget()->children().size());
+    EXPECT_LE(crowd, 70);
+    QTreeWidgetItem *last = window->FindPageItem(window->PageSheet(kPages - 1));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(navigator->selectedItems(), QList<QTreeWidgetItem *>{last});
+
+    QApplication::processEvents();
+    EXPECT_EQ(navigator->currentItem(), last);
+    EXPECT_TRUE(navigator->viewport()->rect().contains(navigator->visualItemRect(last)));
+    EXPECT_EQ(navigator->selectedItems(), QList<QTreeWidgetItem *>{last});
+    EXPECT_EQ(window->Notebook->currentIndex(), kPages - 1);
+    for (int i = 0; i < kPages; ++i)
+        ASSERT_EQ(window->PageSheet(i)->isVisible(), i == kPages - 1) << i;
+    EXPECT_EQ(window->ActiveView()->parentWidget(), window->PageSheet(kPages - 1));
+
+    // Clicking an early item brings its page back in the same place.
+    window->InspectorBar1ItemClick(navigator->topLevelItem(0)->child(3));
+    QApplication::processEvents();
+    EXPECT_EQ(window->Notebook->currentIndex(), 3);
+    EXPECT_TRUE(window->PageSheet(3)->isVisible());
+    EXPECT_FALSE(window->PageSheet(kPages - 1)->isVisible());
+    EXPECT_EQ(window->PageSheet(3)->geometry(), window->Notebook->rect());
+    EXPECT_EQ(navigator->currentItem(), navigator->topLevelItem(0)->child(3));
 }
 
 // The only page of the middle group, deleted through the navigator's menu:

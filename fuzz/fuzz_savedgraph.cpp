@@ -4,12 +4,7 @@
 // back at the current version; anything else must be refused with the
 // program's own errors, without crashing or a large allocation (the block's
 // counts are checked against the bytes that remain).
-#include "FuzzSupport.h"
-#include "base/VexExceptions.h"
-#include "blocks/ChartClassTable.h"
-#include "chart/ChartBlockStreams.h"
-
-#include <QBuffer>
+#include "FuzzSavedGraph.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -19,18 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 1)
+    const std::unique_ptr<TDRVBaseChart> chart = ReadFuzzedGraph(data, size);
+    if (!chart)
         return 0;
-    const auto version = static_cast<std::uint16_t>(data[0] % (ChartBlockVersion + 1));
-    QByteArray bytes = FuzzBytes(data + 1, size - 1);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<TDRVBaseChart> chart;
-    try {
-        chart = ReadSavedGraph(buffer, version);
-    } catch (const EVexError &) {
-        return 0;
-    }
     QByteArray written;
     QBuffer out(&written);
     out.open(QIODevice::WriteOnly);

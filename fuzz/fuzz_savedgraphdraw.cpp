@@ -4,13 +4,8 @@
 // with data). A graph the reader accepts must draw at the default page size
 // and at a printer's size without undefined behaviour (the sanitizers stop
 // on any) and without raising anything but the program's own errors.
-#include "FuzzSupport.h"
-#include "base/VexExceptions.h"
-#include "blocks/ChartClassTable.h"
-#include "chart/ChartBlockStreams.h"
+#include "FuzzSavedGraph.h"
 #include "chart/DRVBaseChart.h"
-
-#include <QBuffer>
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
@@ -20,18 +15,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    if (size < 1)
+    const std::unique_ptr<TDRVBaseChart> chart = ReadFuzzedGraph(data, size);
+    if (!chart)
         return 0;
-    const auto version = static_cast<std::uint16_t>(data[0] % (ChartBlockVersion + 1));
-    QByteArray bytes = FuzzBytes(data + 1, size - 1);
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    std::unique_ptr<TDRVBaseChart> chart;
-    try {
-        chart = ReadSavedGraph(buffer, version);
-    } catch (const EVexError &) {
-        return 0;
-    }
     // The graphs window's default page, then a letter page at 300 dpi.
     const struct
     {

@@ -22,6 +22,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,13 +56,14 @@ protected:
     }
 };
 
-TEST_F(GraphDialogPicturesTest, EveryPageOfEveryDialogInBothModes)
+namespace {
+
+using TDialogMaker = std::function<std::unique_ptr<TBaseNewGrDialog>()>;
+
+// Every graph option dialog, by a short name.
+const std::vector<std::pair<const char *, TDialogMaker>> &GraphDialogs()
 {
-    TDRVHistChart chart;
-    chart.SetHistType(htStackRose);
-    chart.SetStatsOverlay(soMean95);
-    using Maker = std::function<std::unique_ptr<TBaseNewGrDialog>()>;
-    const std::pair<const char *, Maker> dialogs[] = {
+    static const std::vector<std::pair<const char *, TDialogMaker>> dialogs = {
         {"hist", [] { return std::make_unique<THistDialog>(); }},
         {"hist2", [] { return std::make_unique<THist2Dialog>(); }},
         {"circlin", [] { return std::make_unique<TTwoVarVectDialog>(); }},
@@ -69,7 +71,17 @@ TEST_F(GraphDialogPicturesTest, EveryPageOfEveryDialogInBothModes)
         {"dist", [] { return std::make_unique<TDistGrDialog>(); }},
         {"scatter", [] { return std::make_unique<TScatter2Dialog>(); }},
     };
-    for (const auto &[name, make] : dialogs) {
+    return dialogs;
+}
+
+} // namespace
+
+TEST_F(GraphDialogPicturesTest, EveryPageOfEveryDialogInBothModes)
+{
+    TDRVHistChart chart;
+    chart.SetHistType(htStackRose);
+    chart.SetStatsOverlay(soMean95);
+    for (const auto &[name, make] : GraphDialogs()) {
         SCOPED_TRACE(name);
         {
             auto dialog = make();
@@ -88,16 +100,7 @@ TEST_F(GraphDialogPicturesTest, EveryPageOfEveryDialogInBothModes)
 // reachable only through small scroll arrows).
 TEST_F(GraphDialogPicturesTest, EveryTabShowsAtTheDialogsOwnSize)
 {
-    using Maker = std::function<std::unique_ptr<TBaseNewGrDialog>()>;
-    const std::pair<const char *, Maker> dialogs[] = {
-        {"hist", [] { return std::make_unique<THistDialog>(); }},
-        {"hist2", [] { return std::make_unique<THist2Dialog>(); }},
-        {"circlin", [] { return std::make_unique<TTwoVarVectDialog>(); }},
-        {"raw", [] { return std::make_unique<TRawDialog>(); }},
-        {"dist", [] { return std::make_unique<TDistGrDialog>(); }},
-        {"scatter", [] { return std::make_unique<TScatter2Dialog>(); }},
-    };
-    for (const auto &[name, make] : dialogs) {
+    for (const auto &[name, make] : GraphDialogs()) {
         SCOPED_TRACE(name);
         auto dialog = make();
         ShowAndAct(*dialog, [&] {

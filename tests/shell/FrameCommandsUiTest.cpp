@@ -26,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -374,6 +375,25 @@ TEST_F(FrameCommandsTest, DataChangedAddsSavedFilesOutsideDesktopSaves)
     EXPECT_EQ(frame->recentFiles()->Files(), before);
     emit DataSetNotifier().WM_DATACHANGED(data, true);
     EXPECT_EQ(frame->recentFiles()->Files().value(0), data);
+}
+
+TEST_F(FrameCommandsTest, OpenWithTheReadOnlyBoxOpensTheDataReadOnly)
+{
+    const QString path = makeDataFile(QStringLiteral("pigeons.vex"));
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "box checked" : "box clear");
+        frame->desktop()->CloseAll();
+        settle();
+        AnswerModalDialog<TOpenDRVFileDialog>("open dialog", [&](TOpenDRVFileDialog &Dialog) {
+            EXPECT_TRUE(Dialog.ReadOnlyBox()->isVisible());
+            Dialog.SetReadOnly(readOnly);
+            Dialog.selectFile(path);
+            QMetaObject::invokeMethod(&Dialog, "accept");
+        });
+        trigger("ActFileOpen");
+        ASSERT_NE(CurrentDataSet, nullptr);
+        EXPECT_EQ(CurrentDataSet->GetReadOnly(), readOnly);
+    }
 }
 
 TEST_F(FrameCommandsTest, ImportWithoutColumnsKeepsTheDataSet)

@@ -87,6 +87,20 @@ QString FileNameForFilter(const QString &typedName, const QString &filterExt)
     return (hasExt ? typedName.left(dot) : typedName) + filterExt;
 }
 
+bool IsReadOnlyFile(const QString &path)
+{
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.isDir())
+        return false;
+    return !file.isWritable() || !file.permission(QFileDevice::WriteOwner);
+}
+
+QString ReadOnlyFileMessage(const QString &path)
+{
+    return QStringLiteral("%1\nThis file is read-only.\nTry again with a different file name.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 void TRecentFolders::Load(const TDRVIniFile &store)
 {
     m_folders.clear();

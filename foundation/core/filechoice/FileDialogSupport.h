@@ -35,6 +35,13 @@ QString DefaultExtForIndex(const QStringList &extensions, int filterIndex);
 // the name has none). A wildcard filter ("*.*") leaves the name as it is.
 QString FileNameForFilter(const QString &typedName, const QString &filterExt);
 
+// A save dialog refuses a file that exists and is read-only: one this user
+// cannot write, or one whose owner has no write permission (the platform's
+// read-only mark, which the superuser's dialog honours too).
+bool IsReadOnlyFile(const QString &path);
+// The save dialog's refusal of the read-only file path.
+QString ReadOnlyFileMessage(const QString &path);
+
 // The recently used folders: at most 10, newest first, each once, kept in
 // section "RecentDir" of a settings store as "File1", "File2", ...
 class TRecentFolders

@@ -257,6 +257,7 @@ void TSheetModel::Clear(int col, int row)
         m_foreColors.Reset();
         m_locks.Reset();
         m_borders.Clear();
+        m_spans.clear();
         if (m_pending.Active)
             m_pending.Written = true;
         NotifyRepaint();
@@ -740,7 +741,12 @@ TCellRange TSheetModel::SelectBlockCells() const
 {
     if (!m_hasBlock)
         return TCellRange{m_activeCol, m_activeRow, m_activeCol, m_activeRow};
-    TCellRange r = m_block;
+    return ResolvedBlock(m_block);
+}
+
+TCellRange TSheetModel::ResolvedBlock(const TCellRange &block) const
+{
+    TCellRange r = block;
     if (r.Col1 == kSheetAll) {
         r.Col1 = 1;
         r.Col2 = m_maxCols;
@@ -752,7 +758,81 @@ TCellRange TSheetModel::SelectBlockCells() const
     return r;
 }
 
+bool TSheetModel::AddCellSpan(int col, int row, int numCols, int numRows)
+{
+    if (col < 1 || row < 1 || numCols < 1 || numRows < 1 || (numCols == 1 && numRows == 1))
+        return false;
+    const qint64 col2 = qint64(col) + numCols - 1;
+    const qint64 row2 = qint64(row) + numRows - 1;
+    if (col2 > m_maxCols || row2 > MaxRows())
+        return false;
+    const TCellRange span{col, row, static_cast<int>(col2), static_cast<int>(row2)};
+    m_spans.removeIf([&](const TCellRange &s) { return !s.Intersected(span).IsEmpty(); });
+    m_spans.append(span);
+    NotifyRepaint();
+    return true;
+}
+
+void TSheetModel::RemoveCellSpan(int col, int row)
+{
+    if (m_spans.removeIf([&](const TCellRange &s) { return s.Col1 == col && s.Row1 == row; }) > 0)
+        NotifyRepaint();
+}
+
+bool TSheetModel::GetCellSpan(int col, int row, TCellRange &span) const
+{
+    for (const TCellRange &s : m_spans) {
+        if (s.Contains(col, row)) {
+            span = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<TCellRange> TSheetModel::SelectBlocks() const
+{
+    if (!m_hasBlock)
+        return {};
+    QList<TCellRange> blocks = m_earlierBlocks;
+    blocks.append(m_block);
+    return blocks;
+}
+
+QList<TCellRange> TSheetModel::SelectBlocksCells() const
+{
+    QList<TCellRange> blocks = SelectBlocks();
+    for (TCellRange &b : blocks)
+        b = ResolvedBlock(b);
+    return blocks;
+}
+
+bool TSheetModel::InSelection(int col, int row) const
+{
+    if (!m_hasBlock)
+        return false;
+    if (ResolvedBlock(m_block).Contains(col, row))
+        return true;
+    return std::any_of(m_earlierBlocks.cbegin(), m_earlierBlocks.cend(),
+                       [&](const TCellRange &b) { return ResolvedBlock(b).Contains(col, row); });
+}
+
+void TSheetModel::SetAllowMultiBlocks(bool on)
+{
+    m_allowMultiBlocks = on;
+    if (!on && !m_earlierBlocks.isEmpty()) {
+        m_earlierBlocks.clear();
+        NotifyRepaint();
+    }
+}
+
 void TSheetModel::SetSelectBlock(const TCellRange &block)
+{
+    m_earlierBlocks.clear();
+    SetCurrentBlock(block);
+}
+
+void TSheetModel::SetCurrentBlock(const TCellRange &block)
 {
     TCellRange b = block;
     if (b.Col1 != kSheetAll) {
@@ -781,6 +861,7 @@ void TSheetModel::ClearSelectBlock()
     if (!m_hasBlock)
         return;
     m_hasBlock = false;
+    m_earlierBlocks.clear();
     NotifyRepaint();
 }
 
@@ -958,4 +1039,33 @@ void TSheetModel::UserSelectBlock(const TCellRange &block)
 {
     SetSelectBlock(block);
     emit blockSelected(m_block.Col1, m_block.Row1, m_block.Col2, m_block.Row2);
+}
+
+void TSheetModel::UserBlockDrawn()
+{
+    if (m_hasBlock)
+        emit blockSelected(m_block.Col1, m_block.Row1, m_block.Col2, m_block.Row2);
+}
+
+bool TSheetModel::UserAddBlockAt(int col, int row)
+{
+    if (!m_allowMultiBlocks)
+        return UserMoveTo(col, row);
+    if (!ValidCell(col, row) || col < 1 || row < 1)
+        return false;
+    if (m_editing)
+        EndEdit();
+    if (m_leaveCell) {
+        bool cancel = false;
+        m_leaveCell(m_activeCol, m_activeRow, col, row, cancel);
+        if (cancel)
+            return false;
+    }
+    m_earlierBlocks.append(m_hasBlock ? m_block : TCellRange{m_activeCol, m_activeRow, m_activeCol, m_activeRow});
+    m_block = TCellRange{col, row, col, row};
+    m_hasBlock = true;
+    SetActiveCell(col, row);
+    ShowCell(col, row, TShowPosition::InView);
+    NotifyRepaint();
+    return true;
 }

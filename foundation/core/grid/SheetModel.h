@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QObject>
 #include <QSize>
 #include <QSizeF>
@@ -66,9 +67,10 @@ public:
     // that typing replaces it (typing a character always replaces).
     bool EditModeReplace() const { return m_editModeReplace; }
     void SetEditModeReplace(bool on) { m_editModeReplace = on; }
-    // Only one block is ever selected; the flag is kept for the owner.
+    // Whether the user may select several blocks (UserAddBlockAt); switching
+    // it off keeps only the current block.
     bool AllowMultiBlocks() const { return m_allowMultiBlocks; }
-    void SetAllowMultiBlocks(bool on) { m_allowMultiBlocks = on; }
+    void SetAllowMultiBlocks(bool on);
     bool AllowCellOverflow() const { return m_allowCellOverflow; }
     void SetAllowCellOverflow(bool on);
     TEnterAction EditEnterAction() const { return m_enterAction; }
@@ -109,7 +111,8 @@ public:
     void ClearData(int col, int row);
     void ClearDataRange(int col, int row, int col2, int row2);
     // Empties contents and formats (type, font, colours, lock, borders) of the
-    // addressed cells; (-1, -1) resets the whole sheet, headers included.
+    // addressed cells; (-1, -1) resets the whole sheet, headers and merged
+    // cells included.
     void Clear(int col, int row);
     void ClearRange(int col, int row, int col2, int row2);
     // The label a header cell shows: its text, or the number or letters of its
@@ -225,6 +228,18 @@ public:
     // in the cell's font, margins included.
     QSizeF MaxTextCellSize(int col, int row) const;
 
+    // ---- Merged cells -----------------------------------------------------
+    // A span joins a block of data cells into one: the upper-left cell (the
+    // anchor) keeps its contents and is shown across the block, the other
+    // cells are covered. A new span replaces the spans it overlaps. False for
+    // a block outside the data cells or of one cell.
+    bool AddCellSpan(int col, int row, int numCols, int numRows);
+    // Removes the span whose anchor is (col, row).
+    void RemoveCellSpan(int col, int row);
+    // The span that holds the cell; false when it is in none.
+    bool GetCellSpan(int col, int row, TCellRange &span) const;
+    const QList<TCellRange> &CellSpans() const { return m_spans; }
+
     // ---- Frozen rows and columns ------------------------------------------
     int FrozenCols() const { return m_frozenCols; }
     int FrozenRows() const { return m_frozenRows; }
@@ -268,8 +283,19 @@ public:
     // The block in concrete cells (whole rows and columns resolved to the
     // present column and row counts).
     TCellRange SelectBlockCells() const;
+    // Makes block the only selected one.
     void SetSelectBlock(const TCellRange &block);
+    // Empties the selection, every block of it.
     void ClearSelectBlock();
+    // Several blocks: every selected block, oldest first, the current one
+    // (SelectBlock) last; empty when nothing is selected.
+    QList<TCellRange> SelectBlocks() const;
+    // The same in concrete cells.
+    QList<TCellRange> SelectBlocksCells() const;
+    // Changes the current block and keeps the blocks selected before it.
+    void SetCurrentBlock(const TCellRange &block);
+    // Whether a selected block holds the data cell.
+    bool InSelection(int col, int row) const;
 
     // ---- Editing ----------------------------------------------------------
     bool IsEditing() const { return m_editing; }
@@ -307,6 +333,14 @@ public:
     void UserResizeRow(int row, double height);
     // Selects a block (with -1 for whole rows or columns) and raises blockSelected.
     void UserSelectBlock(const TCellRange &block);
+    // Raises blockSelected for the current block once the user has drawn it
+    // (the blocks selected before it stay).
+    void UserBlockDrawn();
+    // Starts another block at a cell (Ctrl+click) with AllowMultiBlocks: the
+    // current block, or the active cell when none is selected, stays selected,
+    // and the cell becomes the active cell and a block of its own. Without
+    // AllowMultiBlocks it is UserMoveTo. False when the move is refused.
+    bool UserAddBlockAt(int col, int row);
 
     using TLeaveCellHandler = std::function<void(int col, int row, int newCol, int newRow, bool &cancel)>;
     void SetLeaveCellHandler(TLeaveCellHandler handler) { m_leaveCell = std::move(handler); }
@@ -374,6 +408,7 @@ private:
     };
 
     bool ValidCell(int col, int row) const;
+    TCellRange ResolvedBlock(const TCellRange &block) const;
     bool Editable(int col, int row) const;
     std::uint64_t NextStamp() { return ++m_stamp; }
     void StoreValue(int col, int row, const QString &value);
@@ -451,6 +486,8 @@ private:
     int m_activeRow = 1;
     bool m_hasBlock = false;
     TCellRange m_block;
+    QList<TCellRange> m_earlierBlocks; // blocks selected before m_block
+    QList<TCellRange> m_spans;         // merged blocks, none overlapping
 
     bool m_editing = false;
     int m_editCol = 0;

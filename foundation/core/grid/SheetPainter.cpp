@@ -6,6 +6,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -66,9 +68,16 @@ QSize TSheetPainter::Paint(QPainter &painter, const QList<int> &cols, const QLis
     QPen gridPen(m.GridColor(), 0, (gridType & glSolid) ? Qt::SolidLine : Qt::DotLine);
     const bool overflow = options.Overflow && m.AllowCellOverflow();
     const bool selection = options.Selection;
-    const TCellRange block = m.SelectBlockCells();
     const bool hasBlock = m.HasSelectBlock();
+    // Headers light up over every selected block, or over the active cell.
+    const QList<TCellRange> blocks = hasBlock ? m.SelectBlocksCells() : QList<TCellRange>{m.SelectBlockCells()};
+    const auto headerLit = [&](int col, int row) {
+        return std::any_of(blocks.cbegin(), blocks.cend(), [&](const TCellRange &b) {
+            return (row == 0 && col >= b.Col1 && col <= b.Col2) || (col == 0 && row >= b.Row1 && row <= b.Row2);
+        });
+    };
 
+    const bool hasSpans = !m.CellSpans().isEmpty();
     std::vector<TCellPaint> line(static_cast<size_t>(nc));
     for (int i = 0; i < nr; ++i) {
         const int row = rows[i];
@@ -78,6 +87,11 @@ QSize TSheetPainter::Paint(QPainter &painter, const QList<int> &cols, const QLis
             const int col = cols[j];
             cp.Text = m.DisplayText(col, row);
             cp.Empty = cp.Text.isEmpty();
+            // A merged cell is drawn with its span below; no text flows in or out.
+            if (TCellRange span; hasSpans && m.GetCellSpan(col, row, span)) {
+                cp.Text.clear();
+                cp.Empty = false;
+            }
             cp.Font = SheetPixelFont(m.Font(col, row));
             cp.Fore = m.ForeColor(col, row);
             cp.Align = (col == 0 || row == 0) ? TCellAlign::Center : m.CellType(col, row).EffectiveAlign();
@@ -129,8 +143,7 @@ QSize TSheetPainter::Paint(QPainter &painter, const QList<int> &cols, const QLis
             const bool header = col == 0 || row == 0;
             painter.fillRect(r, m.BackColor(col, row));
             if (header) {
-                if (selection && ((row == 0 && col >= block.Col1 && col <= block.Col2 && (hasBlock || col == m.ActiveCol())) ||
-                                  (col == 0 && row >= block.Row1 && row <= block.Row2 && (hasBlock || row == m.ActiveRow()))))
+                if (selection && headerLit(col, row))
                     painter.fillRect(r, kSelectedHeader);
                 painter.setPen(m.ShadowLight());
                 painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
@@ -139,7 +152,7 @@ QSize TSheetPainter::Paint(QPainter &painter, const QList<int> &cols, const QLis
                 painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
                 painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
             } else {
-                if (selection && hasBlock && block.Contains(col, row) && !(col == m.ActiveCol() && row == m.ActiveRow()))
+                if (selection && m.InSelection(col, row) && !(col == m.ActiveCol() && row == m.ActiveRow()))
                     painter.fillRect(r, kSelectionTint);
                 painter.setPen(gridPen);
                 if (gridType & glHorizontal)
@@ -171,6 +184,54 @@ QSize TSheetPainter::Paint(QPainter &painter, const QList<int> &cols, const QLis
             painter.drawText(r, static_cast<int>(align) | Qt::TextSingleLine, cp.Text);
             painter.restore();
         }
+    }
+
+    // Merged cells: the part of each span in view is painted over as one
+    // cell that shows its anchor's text.
+    for (const TCellRange &span : m.CellSpans()) {
+        int j1 = -1, j2 = -1, i1 = -1, i2 = -1;
+        for (int j = 0; j < nc; ++j) {
+            if (cols[j] >= span.Col1 && cols[j] <= span.Col2) {
+                if (j1 < 0)
+                    j1 = j;
+                j2 = j;
+            }
+        }
+        for (int i = 0; i < nr; ++i) {
+            if (rows[i] >= span.Row1 && rows[i] <= span.Row2) {
+                if (i1 < 0)
+                    i1 = i;
+                i2 = i;
+            }
+        }
+        if (j1 < 0 || i1 < 0)
+            continue;
+        const QRect r = cellRect(i1, j1).united(cellRect(i2, j2));
+        painter.fillRect(r, m.BackColor(span.Col1, span.Row1));
+        if (selection && m.InSelection(span.Col1, span.Row1) &&
+            !(span.Contains(m.ActiveCol(), m.ActiveRow())))
+            painter.fillRect(r, kSelectionTint);
+        painter.setPen(gridPen);
+        if (gridType & glHorizontal)
+            painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        if (gridType & glVertical)
+            painter.drawLine(r.right(), r.top(), r.right(), r.bottom());
+        const QString text = m.DisplayText(span.Col1, span.Row1);
+        if (text.isEmpty() || (m.IsEditing() && options.Selection && span.Contains(m.EditCol(), m.EditRow())))
+            continue;
+        Qt::Alignment align = Qt::AlignVCenter;
+        switch (m.CellType(span.Col1, span.Row1).EffectiveAlign()) {
+        case TCellAlign::Right: align |= Qt::AlignRight; break;
+        case TCellAlign::Center: align |= Qt::AlignHCenter; break;
+        default: align |= Qt::AlignLeft; break;
+        }
+        const QRect t = r.adjusted(kSheetTextMargin, 0, -kSheetTextMargin, 0);
+        painter.setFont(SheetPixelFont(m.Font(span.Col1, span.Row1)));
+        painter.setPen(m.ForeColor(span.Col1, span.Row1));
+        painter.save();
+        painter.setClipRect(t, Qt::IntersectClip);
+        painter.drawText(t, static_cast<int>(align) | Qt::TextSingleLine, text);
+        painter.restore();
     }
 
     // Borders: drawn per cell in view, so that a block cut by frozen panes or

@@ -187,6 +187,19 @@ QString ToDisplay(const TCellType &type, const TSheetFormat &format, const QStri
     return QString();
 }
 
+std::optional<QDate> DateOfDisplay(const TSheetFormat &format, const QString &text, int referenceYear)
+{
+    const std::optional<QString> value = FromDisplay(TCellType::Date(), format, text, referenceYear);
+    if (!value || value->isEmpty())
+        return std::nullopt;
+    return ReadDateValue(*value);
+}
+
+QString DisplayOfDate(const TSheetFormat &format, const QDate &date)
+{
+    return date.isValid() ? ToDisplay(TCellType::Date(), format, DateValueText(date)) : QString();
+}
+
 std::optional<QString> FromDisplay(const TCellType &type, const TSheetFormat &format, const QString &text)
 {
     return FromDisplay(type, format, text, QDate::currentDate().year());

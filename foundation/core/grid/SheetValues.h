@@ -43,6 +43,12 @@ QString ToValueText(const TCellType &type, const QString &value);
 // designators; no thousands separator; the invariant day and month names.
 FormatSettings SettingsOf(const TSheetFormat &format);
 
+// The drop-down calendar of a date cell: the date a shown text stands for
+// (where the calendar opens; nothing for an empty or unreadable text), and
+// the shown text of the date picked, which the editor then commits as if typed.
+std::optional<QDate> DateOfDisplay(const TSheetFormat &format, const QString &text, int referenceYear);
+QString DisplayOfDate(const TSheetFormat &format, const QDate &date);
+
 // "MMDDYYYY" and "hhmmss".
 std::optional<QDate> ReadDateValue(const QString &value);
 QString DateValueText(const QDate &date);

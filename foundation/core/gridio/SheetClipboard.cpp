@@ -136,6 +136,12 @@ QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
 
 std::optional<QString> CopySheetText(const TSheetModel &model)
 {
+    // Blocks apart from each other have no one shape on the clipboard.
+    if (model.SelectBlocks().size() > 1) {
+        TaskMessageDlg(QCoreApplication::translate("TSheetClipboard", kSeveralBlocksMessage), TMsgDlgType::mtWarning,
+                       mbOK);
+        return std::nullopt;
+    }
     const TCellRange block = ClipboardBlock(model);
     if (block.IsEmpty())
         return std::nullopt;

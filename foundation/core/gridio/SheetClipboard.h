@@ -34,9 +34,13 @@ QString SheetBlockText(const TSheetModel &model, const TCellRange &block);
 // their separators alone take 8 MB of text.
 inline constexpr qint64 kMaxCopyCells = 4'000'000;
 
+// What a copy of several selected blocks tells the user.
+inline constexpr char kSeveralBlocksMessage[] = "This command cannot be used on multiple selections.";
+
 // The text a copy puts on the clipboard: that of ClipboardBlock. Nothing when
-// there is nothing to copy, or when the block holds more than kMaxCopyCells
-// cells; then the user is told why through the message routines.
+// there is nothing to copy, when several blocks are selected, or when the
+// block holds more than kMaxCopyCells cells; then the user is told why
+// through the message routines.
 std::optional<QString> CopySheetText(const TSheetModel &model);
 
 // The cells of a clipboard text: lines split at CR LF, LF or CR (a line end

@@ -113,6 +113,33 @@ TCellRange PrintedCells(const TSheetModel &model, const TSheetPrintOptions &opti
     return cells.IsEmpty() ? TCellRange{} : cells;
 }
 
+TSheetPageLead PageLead(const TSheetModel &model, const TCellRange &cells, const TSheetPrintOptions &options)
+{
+    TSheetPageLead lead;
+    lead.Body = cells;
+    if (cells.IsEmpty())
+        return lead;
+    if (options.PrintRowHeaders)
+        lead.Cols.append(0);
+    if (options.PrintColHeaders)
+        lead.Rows.append(0);
+    if (!options.RepeatFrozen)
+        return lead;
+    const int frozenRows = model.FrozenRows();
+    if (frozenRows > 0 && cells.Row2 > frozenRows) {
+        for (int r = 1; r <= frozenRows; ++r)
+            lead.Rows.append(r);
+        lead.Body.Row1 = std::max(cells.Row1, frozenRows + 1);
+    }
+    const int frozenCols = model.FrozenCols();
+    if (frozenCols > 0 && cells.Col2 > frozenCols) {
+        for (int c = 1; c <= frozenCols; ++c)
+            lead.Cols.append(c);
+        lead.Body.Col1 = std::max(cells.Col1, frozenCols + 1);
+    }
+    return lead;
+}
+
 std::vector<TSheetPage> PaginateSheet(const TSheetModel &model, const TCellRange &cells, const QSize &area)
 {
     std::vector<TSheetPage> pages;
@@ -165,9 +192,17 @@ int PrintSheet(TSheetModel &model, QPagedPaintDevice &device, const TSheetPrintO
     const int footerHeight = std::max(0, ask(prFooterHeight, 1));
     const double scale = dpiX / kSheetDpi;
     const int cellsHeight = area.height() - headerHeight - footerHeight;
-    const QSize sheetArea(static_cast<int>(area.width() / scale), static_cast<int>(std::max(0, cellsHeight) / scale));
+    const TSheetPageLead lead = PageLead(model, cells, options);
+    int leadWidth = 0;
+    for (int c : lead.Cols)
+        leadWidth += model.ColPixels(c);
+    int leadHeight = 0;
+    for (int r : lead.Rows)
+        leadHeight += model.RowPixels(r);
+    const QSize sheetArea(std::max(0, static_cast<int>(area.width() / scale) - leadWidth),
+                          std::max(0, static_cast<int>(std::max(0, cellsHeight) / scale) - leadHeight));
 
-    std::vector<TSheetPage> pages = PaginateSheet(model, cells, sheetArea);
+    std::vector<TSheetPage> pages = PaginateSheet(model, lead.Body, sheetArea);
     if (options.Range == TSheetPrintRange::Pages)
         std::erase_if(pages, [&](const TSheetPage &p) { return p.Number < options.FromPage || p.Number > options.ToPage; });
     if (pages.empty()) {
@@ -193,7 +228,18 @@ int PrintSheet(TSheetModel &model, QPagedPaintDevice &device, const TSheetPrintO
         painter.translate(area.left(), area.top());
         ask(prDrawHeader, page.Number);
         painter.translate(0, headerHeight);
-        const QSize size = sheetPainter.PaintRange(painter, page.Cells, false, scale, paintOptions);
+        QList<int> cols = lead.Cols;
+        for (qint64 c = page.Cells.Col1; c <= page.Cells.Col2; ++c)
+            cols.append(static_cast<int>(c));
+        QList<int> rows = lead.Rows;
+        for (qint64 r = page.Cells.Row1; r <= page.Cells.Row2; ++r)
+            rows.append(static_cast<int>(r));
+        painter.save();
+        painter.scale(scale, scale);
+        const QSize sheetSize = sheetPainter.Paint(painter, cols, rows, paintOptions);
+        painter.restore();
+        const QSize size(static_cast<int>(std::lround(sheetSize.width() * scale)),
+                         static_cast<int>(std::lround(sheetSize.height() * scale)));
         if (options.Border) {
             painter.setPen(QPen(Qt::black, 0));
             painter.setBrush(Qt::NoBrush);

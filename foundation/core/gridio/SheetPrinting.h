@@ -2,6 +2,7 @@
 
 #include "grid/SheetTypes.h"
 
+#include <QList>
 #include <QSize>
 
 #include <cstdint>
@@ -29,6 +30,13 @@ struct TSheetPrintOptions
     bool Border = false;
     // The sheet's grid lines.
     bool GridLines = true;
+    // The header row (column letters or names) above and the header column
+    // (row numbers) left of each page's cells, as the sheet labels them.
+    bool PrintColHeaders = false;
+    bool PrintRowHeaders = false;
+    // The sheet's frozen rows and columns head every page, not only the
+    // first, when the printed cells reach past them.
+    bool RepeatFrozen = false;
     // Rows and columns up to the last that holds contents (else up to the
     // sheet's row and column counts; a virtual sheet's rows are then fetched
     // from its owner page by page).
@@ -60,6 +68,17 @@ enum TPrintPageRequest : int {
 // origin at the left margin and the top of the header (or footer) area;
 // page is the page's number in the whole sheet.
 using TPrintPageCallback = std::function<int(QPainter &painter, int request, int page)>;
+
+// The rows and columns drawn on every page before the page's own cells: the
+// header row and column as the options ask, then the frozen rows and columns
+// when they are repeated. Body is the part of cells left to paginate.
+struct TSheetPageLead
+{
+    QList<int> Cols;
+    QList<int> Rows;
+    TCellRange Body;
+};
+TSheetPageLead PageLead(const TSheetModel &model, const TCellRange &cells, const TSheetPrintOptions &options);
 
 // One printed page: its number and its cells.
 struct TSheetPage

@@ -3,6 +3,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DRVIniFile.h"
 #include "base/VexExceptions.h"
+#include "interaction/MessageDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,6 +37,16 @@ TOpenDRVFileDialog::TOpenDRVFileDialog(QWidget *parent)
     setOption(QFileDialog::DontUseNativeDialog, true);
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(QFileDialog::ExistingFile);
+
+    m_readOnlyPanel = new QWidget(this);
+    m_readOnlyPanel->setObjectName(QStringLiteral("ReadOnlyPanel"));
+    auto *readOnlyRow = new QHBoxLayout(m_readOnlyPanel);
+    readOnlyRow->setContentsMargins(0, 0, 0, 0);
+    m_readOnly = new QCheckBox(QStringLiteral("Open as &read-only"), m_readOnlyPanel);
+    m_readOnly->setObjectName(QStringLiteral("ReadOnly"));
+    readOnlyRow->addWidget(m_readOnly);
+    readOnlyRow->addStretch(1);
+    AddBelow(m_readOnlyPanel);
 
     m_recDirPanel = new QWidget(this);
     m_recDirPanel->setObjectName(QStringLiteral("RecDirPanel"));
@@ -125,6 +136,23 @@ void TOpenDRVFileDialog::SetFilterIndex(int index)
 void TOpenDRVFileDialog::SetMultiselect(bool on)
 {
     setFileMode(on ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+}
+
+bool TOpenDRVFileDialog::ReadOnly() const
+{
+    return m_readOnly->isChecked();
+}
+
+void TOpenDRVFileDialog::SetReadOnly(bool on)
+{
+    m_readOnly->setChecked(on);
+}
+
+void TOpenDRVFileDialog::SetHideReadOnly(bool hide)
+{
+    m_readOnlyPanel->setVisible(!hide);
+    if (hide)
+        m_readOnly->setChecked(false);
 }
 
 QString TOpenDRVFileDialog::FileName() const
@@ -232,6 +260,7 @@ TSaveDRVFileDialog::TSaveDRVFileDialog(QWidget *parent)
 {
     setAcceptMode(QFileDialog::AcceptSave);
     setFileMode(QFileDialog::AnyFile);
+    SetHideReadOnly(true);
     m_exportAllPanel = new QWidget(this);
     m_exportAllPanel->setObjectName(QStringLiteral("ExportAllPanel"));
     auto *row = new QHBoxLayout(m_exportAllPanel);
@@ -281,6 +310,17 @@ void TSaveDRVFileDialog::DialogTypeChange()
         }
     }
     setDefaultSuffix(DefaultExtForIndex(m_filterExtensions, index));
+}
+
+void TSaveDRVFileDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    const QString chosen = files.isEmpty() ? QString() : files.first();
+    if (IsReadOnlyFile(chosen)) {
+        ShowErrorMessage(ReadOnlyFileMessage(chosen));
+        return;
+    }
+    TOpenDRVFileDialog::accept();
 }
 
 void TSaveDRVFileDialog::DoShow()

@@ -58,6 +58,13 @@ public:
     void SetFileName(const QString &name) { m_fileName = name; }
     void SetTitle(const QString &title) { setWindowTitle(title); }
     void SetMultiselect(bool on);
+    // The "Open as read-only" box below the file-type list; the caller opens
+    // the chosen file read-only when it is checked. Hidden where a read-only
+    // open means nothing (imports, attachments, save dialogs).
+    bool ReadOnly() const;
+    void SetReadOnly(bool on);
+    void SetHideReadOnly(bool hide);
+    QCheckBox *ReadOnlyBox() const { return m_readOnly; }
     QString FileName() const;
     QStringList Files() const { return selectedFiles(); }
 
@@ -102,6 +109,8 @@ private:
     QString m_fileName;
     TRecentFolders m_recent;
 
+    QWidget *m_readOnlyPanel = nullptr;
+    QCheckBox *m_readOnly = nullptr;
     QWidget *m_recDirPanel = nullptr;
     QComboBox *m_recDirCombo = nullptr;
     QFrame *m_fileInfoPanel = nullptr;
@@ -114,8 +123,8 @@ private:
 };
 
 // Every save dialog: the open dialog's additions, the overwrite question,
-// the file name following the chosen file type, and on request an
-// "Export all pages" box the caller reads afterwards.
+// the refusal of a read-only file, the file name following the chosen file
+// type, and on request an "Export all pages" box the caller reads afterwards.
 class TSaveDRVFileDialog : public TOpenDRVFileDialog
 {
     Q_OBJECT
@@ -135,6 +144,8 @@ public:
 protected:
     // Parses the filter extensions first.
     void DoShow() override;
+    // A read-only file is refused with a message and the dialog stays open.
+    void accept() override;
 
 private:
     bool m_showExportAll = false;

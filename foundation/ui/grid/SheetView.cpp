@@ -2,8 +2,11 @@
 
 #include "grid/SheetMetrics.h"
 #include "grid/SheetPainter.h"
+#include "grid/SheetValues.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -11,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -109,6 +113,16 @@ TSheetView::TLayout TSheetView::Layout() const
 QRect TSheetView::CellRect(int col, int row) const
 {
     const TLayout l = Layout();
+    TCellRange span;
+    if (col > 0 && row > 0 && m_model->GetCellSpan(col, row, span)) {
+        // A merged cell is the part of its span in view.
+        QRect r;
+        for (qsizetype j = 0; j < l.Cols.size(); ++j)
+            for (qsizetype i = 0; i < l.Rows.size(); ++i)
+                if (span.Contains(l.Cols[j], l.Rows[i]))
+                    r = r.united(QRect(l.X[j], l.Y[i], l.W[j], l.H[i]));
+        return r;
+    }
     const auto j = l.Cols.indexOf(col);
     const auto i = l.Rows.indexOf(row);
     if (j < 0 || i < 0)
@@ -126,6 +140,12 @@ bool TSheetView::CellAt(const QPoint &pos, int &col, int &row) const
     for (qsizetype i = 0; i < l.Rows.size(); ++i)
         if (pos.y() >= l.Y[i] && pos.y() < l.Y[i] + l.H[i])
             row = l.Rows[i];
+    // A click anywhere on a merged cell is a click on its anchor.
+    TCellRange span;
+    if (col > 0 && row > 0 && m_model->GetCellSpan(col, row, span)) {
+        col = span.Col1;
+        row = span.Row1;
+    }
     return col >= 0 && row >= 0;
 }
 
@@ -242,6 +262,10 @@ void TSheetView::OnEditModeChanged(bool editing)
     }
     m_lineEditor = nullptr;
     m_comboEditor = nullptr;
+    m_dateEditor = false;
+    if (m_calendar)
+        m_calendar->deleteLater();
+    m_calendar = nullptr;
     if (!editing) {
         if (hadFocus)
             setFocus(Qt::OtherFocusReason);
@@ -274,6 +298,13 @@ void TSheetView::OnEditModeChanged(bool editing)
         default: break;
         }
         m_lineEditor = line;
+        if (type.Kind == TCellKind::Date) {
+            m_dateEditor = true;
+            QAction *drop = line->addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
+            drop->setObjectName(QStringLiteral("CalendarButton"));
+            drop->setToolTip(QStringLiteral("Calendar"));
+            connect(drop, &QAction::triggered, this, [this] { DropDownCalendar(); });
+        }
     }
     line->setText(m.EditText());
     // Typing starts with the typed text; F2, a double click or the program's
@@ -303,6 +334,47 @@ void TSheetView::PlaceEditor()
     editor->setGeometry(r.adjusted(1, 1, -1, -1));
     if (!editor->isVisible() && isVisible())
         editor->show();
+}
+
+bool TSheetView::DropDownCalendar()
+{
+    if (!m_dateEditor || !m_lineEditor || !m_model->IsEditing())
+        return false;
+    if (!m_calendar) {
+        m_calendar = new QCalendarWidget(this);
+        m_calendar->setWindowFlags(Qt::Popup);
+        m_calendar->setObjectName(QStringLiteral("DateCalendar"));
+        m_calendar->setGridVisible(true);
+        connect(m_calendar, &QCalendarWidget::clicked, this, &TSheetView::PickDate);
+        connect(m_calendar, &QCalendarWidget::activated, this, &TSheetView::PickDate);
+    }
+    const std::optional<QDate> typed =
+        SheetValues::DateOfDisplay(m_model->Format(), m_lineEditor->text(), QDate::currentDate().year());
+    m_calendar->setSelectedDate(typed ? *typed : QDate::currentDate());
+    const QRect cell = m_lineEditor->geometry();
+    m_calendar->adjustSize();
+    m_calendar->move(viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+    m_calendar->show();
+    m_calendar->setFocus(Qt::PopupFocusReason);
+    return true;
+}
+
+QCalendarWidget *TSheetView::Calendar() const
+{
+    return m_calendar && m_calendar->isVisible() ? m_calendar.data() : nullptr;
+}
+
+void TSheetView::PickDate(const QDate &date)
+{
+    if (m_calendar)
+        m_calendar->hide();
+    if (!m_dateEditor || !m_lineEditor || !m_model->IsEditing())
+        return;
+    const QString text = SheetValues::DisplayOfDate(m_model->Format(), date);
+    m_lineEditor->setText(text);
+    m_model->SetEditText(text);
+    m_lineEditor->setFocus(Qt::PopupFocusReason);
+    m_model->EndEdit();
 }
 
 void TSheetView::StartEdit(const QString &text, bool typed)
@@ -351,8 +423,7 @@ void TSheetView::MoveOrExtend(qint64 toCol, qint64 toRow, bool extend)
         m_wholeCols = m_wholeRows = false;
         ExtendSelection(col, row);
         m.ShowCell(col, row, TShowPosition::InView);
-        if (m.HasSelectBlock())
-            m.UserSelectBlock(m.SelectBlock());
+        m.UserBlockDrawn();
         return;
     }
     m.UserMoveTo(col, row);
@@ -410,11 +481,17 @@ bool TSheetView::HandleNavigationKey(QKeyEvent *event)
 void TSheetView::keyPressEvent(QKeyEvent *event)
 {
     if (QWidget *editor = Editor()) {
+        // A key the editor leaves unhandled comes back here as its parent's:
+        // it ends there instead of going round again.
+        if (m_forwardingKey)
+            return;
         // A key sent to the sheet while an edit runs belongs to the editor.
         QWidget *target = m_comboEditor ? m_comboEditor->lineEdit() : editor;
         QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(),
                        static_cast<ushort>(event->count()));
+        m_forwardingKey = true;
         QApplication::sendEvent(target, &copy);
+        m_forwardingKey = false;
         event->accept();
         return;
     }
@@ -431,6 +508,10 @@ bool TSheetView::HandleEditorKey(QKeyEvent *event)
 {
     TSheetModel &m = *m_model;
     if (SeenByWindow(event))
+        return true;
+    const bool dropKey = event->key() == Qt::Key_F4 ||
+                         (event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier));
+    if (dropKey && DropDownCalendar())
         return true;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -499,11 +580,12 @@ void TSheetView::ExtendSelection(int col, int row)
         b.Row1 = b.Row2 = kSheetAll;
     } else if (m_wholeRows) {
         b.Col1 = b.Col2 = kSheetAll;
-    } else if (b.Col1 == b.Col2 && b.Row1 == b.Row2) {
+    } else if (b.Col1 == b.Col2 && b.Row1 == b.Row2 && !m_addingBlock) {
         m.ClearSelectBlock();
         return;
     }
-    m.SetSelectBlock(b);
+    // The blocks selected before this one stay (Ctrl+click and Ctrl+drag).
+    m.SetCurrentBlock(b);
 }
 
 void TSheetView::mousePressEvent(QMouseEvent *event)
@@ -534,6 +616,17 @@ void TSheetView::mousePressEvent(QMouseEvent *event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     m_wholeCols = row == 0 && col > 0;
     m_wholeRows = col == 0 && row > 0;
+    m_addingBlock = false;
+    if ((event->modifiers() & Qt::ControlModifier) && !shift && col > 0 && row > 0 && m.AllowMultiBlocks() &&
+        (m.SelBlockOptions() & TSheetModel::sbBlocks)) {
+        if (!m.UserAddBlockAt(col, row))
+            return;
+        m_addingBlock = true;
+        m_anchorCol = m_endCol = col;
+        m_anchorRow = m_endRow = row;
+        m_drag = TDrag::Select;
+        return;
+    }
     if (col == 0 && row == 0) {
         if (m.SelBlockOptions() & TSheetModel::sbAll) {
             m.UserMoveTo(1, 1);
@@ -609,8 +702,8 @@ void TSheetView::mouseReleaseEvent(QMouseEvent *event)
         m.UserResizeRow(m_dragIndex, TSheetModel::PixelsToRowHeight(std::max(0, pos.y() - m_dragOrigin)));
         break;
     case TDrag::Select:
-        if (m.HasSelectBlock())
-            m.UserSelectBlock(m.SelectBlock());
+        m.UserBlockDrawn();
+        m_addingBlock = false;
         break;
     case TDrag::None:
         break;

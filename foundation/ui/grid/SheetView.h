@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QCalendarWidget;
 class QComboBox;
 class QLineEdit;
 
@@ -33,13 +34,22 @@ public:
     using TKeyDownHandler = std::function<void(int &key, Qt::KeyboardModifiers modifiers)>;
     void SetKeyDownHandler(TKeyDownHandler handler) { m_keyDown = std::move(handler); }
 
-    // The cell's rectangle in viewport coordinates; empty when not in view.
+    // The cell's rectangle in viewport coordinates (a merged cell's: the part
+    // of its span in view); empty when not in view.
     QRect CellRect(int col, int row) const;
-    // The cell under a viewport point (0 for a header); false outside cells.
+    // The cell under a viewport point (0 for a header; the anchor of a
+    // merged cell); false outside cells.
     bool CellAt(const QPoint &pos, int &col, int &row) const;
     // The in-cell editor while an edit runs (a QLineEdit, or a QComboBox for
     // drop-down cells), else nullptr.
     QWidget *Editor() const;
+    // The drop-down calendar of a date cell being edited (its editor's button,
+    // F4 or Alt+Down): opens at the date typed so far, else today; a date
+    // picked is committed as if it had been typed. False when the edit is
+    // not a date cell's.
+    bool DropDownCalendar();
+    // The calendar while it is open, else nullptr.
+    QCalendarWidget *Calendar() const;
 
     QSize sizeHint() const override;
 
@@ -77,6 +87,7 @@ private:
     bool HandleNavigationKey(QKeyEvent *event);
     bool HandleEditorKey(QKeyEvent *event);
     void StartEdit(const QString &text, bool typed);
+    void PickDate(const QDate &date);
     void MoveOrExtend(qint64 toCol, qint64 toRow, bool extend);
     void ExtendSelection(int col, int row);
     int ColumnEdgeAt(const QPoint &pos) const;
@@ -87,6 +98,9 @@ private:
     TKeyDownHandler m_keyDown;
     QPointer<QLineEdit> m_lineEditor;
     QPointer<QComboBox> m_comboEditor;
+    QPointer<QCalendarWidget> m_calendar;
+    bool m_dateEditor = false;
+    bool m_forwardingKey = false;
     bool m_syncing = false;
     bool m_typing = false; // the edit being started began with a typed character
     QPixmap m_lastFrame;
@@ -100,4 +114,5 @@ private:
     int m_endRow = 1;
     bool m_wholeCols = false;
     bool m_wholeRows = false;
+    bool m_addingBlock = false; // a Ctrl+click started another block
 };

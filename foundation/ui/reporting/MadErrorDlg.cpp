@@ -561,6 +561,7 @@ void TMadErrorDlg::AttachButtonClick()
     dialog.SetTitle(QStringLiteral("Attach Files"));
     dialog.SetMultiselect(true);
     dialog.SetTextFileMode(true);
+    dialog.SetHideReadOnly(true);
     if (dialog.Execute())
         AddAttachedFiles(dialog.Files());
 }

@@ -16,6 +16,9 @@ TSheetPrintOptions SheetPrintOptions(const TSheetModel &model, const TSheetPrint
     o.Border = setup.PrintBorder;
     o.GridLines = (model.GridType() & glVertical) != 0;
     o.UseDataMax = !model.VirtualMode();
+    o.PrintColHeaders = true;
+    o.PrintRowHeaders = true;
+    o.RepeatFrozen = true;
     o.MarginLeft = setup.Margins.Left;
     o.MarginTop = setup.Margins.Top;
     o.MarginRight = setup.Margins.Right;

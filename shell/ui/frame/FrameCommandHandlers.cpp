@@ -104,11 +104,10 @@ void TVexFrame::FileOpenExecute()
         return;
     m_desktop->SaveLastDir();
     const QString name = dialog.FileName();
-    // The platform's dialog has no read-only box: files open for writing.
     if (QFileInfo(name).suffix().toLower() == FrameFileTexts::DesktopExtension)
-        m_desktop->LoadFromFile(name, false);
+        m_desktop->LoadFromFile(name, dialog.ReadOnly());
     else
-        m_desktop->OpenDataFile(CurrentDataSet, name, true, false, true);
+        m_desktop->OpenDataFile(CurrentDataSet, name, true, dialog.ReadOnly(), true);
 }
 
 void TVexFrame::FileReopenItemExecute(const QString &FileName)
@@ -152,7 +151,7 @@ void TVexFrame::FileRestoreDesktopExecute()
     if (!dialog.Execute())
         return;
     m_desktop->SaveLastDir();
-    m_desktop->LoadFromFile(dialog.FileName(), false);
+    m_desktop->LoadFromFile(dialog.FileName(), dialog.ReadOnly());
 }
 
 void TVexFrame::FileSaveDesktopExecute()
@@ -173,6 +172,7 @@ void TVexFrame::FileImportExecute()
     TOpenDRVFileDialog dialog(this);
     prepareDialog(dialog, UserDocsFolder, FrameFileTexts::ImportTitle, FrameFileTexts::ImportFilter);
     dialog.SetTextFileMode(true);
+    dialog.SetHideReadOnly(true);
     dialog.SetFilterIndex(readFileType(FrameFileTexts::InFileType));
     if (!dialog.Execute())
         return;

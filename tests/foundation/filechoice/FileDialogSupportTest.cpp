@@ -4,6 +4,7 @@
 #include "TempFolder.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -104,4 +105,32 @@ TEST(FileDialogRecentFolders, ReadUpToFirstEmptyValueSkippingMissingFolders)
     }
     EXPECT_EQ(recent.Count(), 10);
     EXPECT_EQ(recent.Folders().first(), root.filePath(QStringLiteral("n11")));
+}
+
+TEST(SaveDialogTarget, ReadOnlyFilesAreRefused)
+{
+    TTempFolder folder;
+    const QString writable = folder.writeFile(QStringLiteral("open.vex"), "x");
+    const QString locked = folder.writeFile(QStringLiteral("locked.vex"), "x");
+    // No write bit for anyone: refused even when the tests run as the superuser.
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    struct Case
+    {
+        const char *name;
+        QString path;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"writable file", writable, false},
+        {"read-only file", locked, true},
+        {"new file", folder.filePath(QStringLiteral("new.vex")), false},
+        {"folder", folder.filePath(QStringLiteral("sub")), false},
+        {"no name", QString(), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsReadOnlyFile(c.path), c.refused);
+    }
+    EXPECT_TRUE(ReadOnlyFileMessage(locked).contains(QStringLiteral("locked.vex")));
 }

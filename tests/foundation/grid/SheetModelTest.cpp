@@ -429,6 +429,86 @@ TEST_F(SheetModelTest, WholeRowAndWholeColumnBlocksUseMinusOne)
     EXPECT_FALSE(model.HasSelectBlock());
 }
 
+TEST_F(SheetModelTest, SeveralBlocksAreAddedOnlyWhenAllowedAndEndTogether)
+{
+    model.SetActiveCell(1, 1);
+    // Without the option a Ctrl+click is a plain move.
+    EXPECT_TRUE(model.UserAddBlockAt(6, 2));
+    EXPECT_TRUE(model.SelectBlocks().isEmpty());
+    EXPECT_EQ(model.ActiveCol(), 6);
+
+    model.SetAllowMultiBlocks(true);
+    model.SetActiveCell(1, 1);
+    ASSERT_TRUE(model.UserAddBlockAt(3, 3));
+    model.SetCurrentBlock(TCellRange{3, 3, 4, 5});
+    ASSERT_TRUE(model.UserAddBlockAt(7, 1));
+    model.SetCurrentBlock(TCellRange{7, kSheetAll, 7, kSheetAll});
+    // The active cell before the first Ctrl+click is a block of its own.
+    EXPECT_EQ(model.SelectBlocks(),
+              (QList<TCellRange>{{1, 1, 1, 1}, {3, 3, 4, 5}, {7, kSheetAll, 7, kSheetAll}}));
+    EXPECT_EQ(model.SelectBlock(), (TCellRange{7, kSheetAll, 7, kSheetAll}));
+    EXPECT_EQ(model.SelectBlocksCells().back(), (TCellRange{7, 1, 7, 100}));
+    EXPECT_EQ(model.ActiveCol(), 7);
+    const struct
+    {
+        int col;
+        int row;
+        bool selected;
+    } cells[] = {{1, 1, true}, {4, 5, true}, {5, 5, false}, {7, 100, true}, {2, 2, false}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(testing::Message() << c.col << "," << c.row);
+        EXPECT_EQ(model.InSelection(c.col, c.row), c.selected);
+    }
+
+    // A block set by the program is the only one; so is the last one kept
+    // when the option goes off; a plain move ends them all.
+    const QList<TCellRange> three = model.SelectBlocks();
+    model.SetSelectBlock(TCellRange{2, 2, 3, 3});
+    EXPECT_EQ(model.SelectBlocks(), (QList<TCellRange>{{2, 2, 3, 3}}));
+    model.UserAddBlockAt(5, 5);
+    model.SetAllowMultiBlocks(false);
+    EXPECT_EQ(model.SelectBlocks(), (QList<TCellRange>{{5, 5, 5, 5}}));
+    model.SetAllowMultiBlocks(true);
+    model.UserAddBlockAt(8, 8);
+    model.UserMoveTo(9, 9);
+    EXPECT_TRUE(model.SelectBlocks().isEmpty());
+    EXPECT_FALSE(model.InSelection(8, 8));
+    EXPECT_EQ(three.size(), 3);
+}
+
+TEST_F(SheetModelTest, MergedSpansCoverTheirBlockAndReplaceTheSpansTheyOverlap)
+{
+    const struct
+    {
+        const char *name;
+        int col, row, cols, rows;
+        bool added;
+    } cases[] = {
+        {"three by two", 2, 2, 3, 2, true},
+        {"one cell is no span", 6, 6, 1, 1, false},
+        {"past the last column", 9, 1, 3, 1, false},
+        {"header row", 1, 0, 2, 1, false},
+        {"apart from the first", 6, 6, 1, 4, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(model.AddCellSpan(c.col, c.row, c.cols, c.rows), c.added);
+    }
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{2, 2, 4, 3}, {6, 6, 6, 9}}));
+    TCellRange span;
+    ASSERT_TRUE(model.GetCellSpan(4, 3, span));
+    EXPECT_EQ(span, (TCellRange{2, 2, 4, 3}));
+    EXPECT_FALSE(model.GetCellSpan(5, 3, span));
+
+    // Overlapping the first span replaces it; removing goes by the anchor.
+    ASSERT_TRUE(model.AddCellSpan(4, 1, 2, 2));
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{6, 6, 6, 9}, {4, 1, 5, 2}}));
+    model.RemoveCellSpan(6, 7);
+    EXPECT_EQ(model.CellSpans().size(), 2);
+    model.RemoveCellSpan(6, 6);
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{4, 1, 5, 2}}));
+}
+
 TEST_F(SheetModelTest, RowAndColumnCountsGrowAndShrinkKeepingCells)
 {
     model.SetData(3, 4, QStringLiteral("in"));

@@ -5,6 +5,7 @@
 #include "grid/SheetView.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -100,6 +101,57 @@ TEST_F(SheetViewTest, EscapeCancelsTheEdit)
     EXPECT_EQ(view->Editor(), nullptr);
     EXPECT_EQ(model().GetData(1, 1), QStringLiteral("old"));
     EXPECT_EQ(changes.count(), 0);
+}
+
+TEST_F(SheetViewTest, DateCellsDropDownACalendarWhosePickIsCommittedAsTyped)
+{
+    model().SetCellType(2, -1, TCellType::Date());
+    model().SetData(2, 3, QStringLiteral("05.03.2024"));
+    QSignalSpy changes(&model(), &TSheetModel::cellChanged);
+
+    // A text cell has no calendar.
+    model().SetActiveCell(1, 3);
+    Key(Qt::Key_F2);
+    ASSERT_TRUE(model().IsEditing());
+    Key(Qt::Key_F4);
+    EXPECT_EQ(view->Calendar(), nullptr);
+    Key(Qt::Key_Escape);
+
+    struct TCase
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const TCase cases[] = {{"F4", Qt::Key_F4, Qt::NoModifier}, {"Alt+Down", Qt::Key_Down, Qt::AltModifier}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        model().SetData(2, 3, QStringLiteral("05.03.2024"));
+        changes.clear();
+        model().SetActiveCell(2, 3);
+        Key(Qt::Key_F2);
+        ASSERT_TRUE(model().IsEditing());
+        Key(c.key, c.modifiers);
+        QCalendarWidget *calendar = view->Calendar();
+        ASSERT_NE(calendar, nullptr);
+        // It opens at the day the cell holds.
+        EXPECT_EQ(calendar->selectedDate(), QDate(2024, 3, 5));
+        emit calendar->clicked(QDate(2024, 3, 20));
+        EXPECT_EQ(view->Calendar(), nullptr);
+        EXPECT_FALSE(model().IsEditing());
+        EXPECT_EQ(model().GetValue(2, 3), QStringLiteral("03202024"));
+        EXPECT_EQ(model().GetData(2, 3), QStringLiteral("20.03.2024"));
+        ASSERT_EQ(changes.count(), 1);
+        EXPECT_EQ(changes.at(0), (QVariantList{2, 3}));
+    }
+
+    // An empty cell's calendar opens at today.
+    model().SetActiveCell(2, 8);
+    Key(Qt::Key_F2);
+    Key(Qt::Key_F4);
+    ASSERT_NE(view->Calendar(), nullptr);
+    EXPECT_EQ(view->Calendar()->selectedDate(), QDate::currentDate());
+    Key(Qt::Key_Escape);
 }
 
 TEST_F(SheetViewTest, F2EditsTheTextAndEditModeReplaceSelectsIt)
@@ -246,6 +298,72 @@ TEST_F(SheetViewTest, ClickingHeadersSelectsWholeColumnsRowsOrTheSheet)
     EXPECT_EQ(model().SelectBlock(), (TCellRange{2, 2, 4, 5}));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(1, 1).center());
     EXPECT_FALSE(model().HasSelectBlock());
+}
+
+TEST_F(SheetViewTest, CtrlClickAndCtrlDragAddBlocksThatArePaintedTogether)
+{
+    QSignalSpy blocks(&model(), &TSheetModel::blockSelected);
+    QWidget *vp = view->viewport();
+    const auto ctrlDrag = [&](int col1, int row1, int col2, int row2) {
+        QTest::mousePress(vp, Qt::LeftButton, Qt::ControlModifier, view->CellRect(col1, row1).center());
+        QTest::mouseMove(vp, view->CellRect(col2, row2).center());
+        QTest::mouseRelease(vp, Qt::LeftButton, Qt::ControlModifier, view->CellRect(col2, row2).center());
+    };
+    // Without the option Ctrl+click moves and Ctrl+drag draws the one block.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, view->CellRect(1, 1).center());
+    ctrlDrag(2, 2, 3, 3);
+    EXPECT_EQ(model().SelectBlocks(), (QList<TCellRange>{{2, 2, 3, 3}}));
+
+    model().SetAllowMultiBlocks(true);
+    QTest::mouseClick(vp, Qt::LeftButton, {}, view->CellRect(1, 1).center());
+    blocks.clear();
+    QTest::mouseClick(vp, Qt::LeftButton, Qt::ControlModifier, view->CellRect(3, 2).center());
+    ctrlDrag(5, 4, 6, 7);
+    EXPECT_EQ(model().SelectBlocks(), (QList<TCellRange>{{1, 1, 1, 1}, {3, 2, 3, 2}, {5, 4, 6, 7}}));
+    EXPECT_EQ(model().ActiveCol(), 5);
+    EXPECT_EQ(model().ActiveRow(), 4);
+    ASSERT_EQ(blocks.count(), 2);
+    EXPECT_EQ(blocks.at(1), (QVariantList{5, 4, 6, 7}));
+
+    // Every block is shaded, not only the last; cells between stay plain.
+    const QImage frame = vp->grab().toImage();
+    const auto shade = [&](int col, int row) { return frame.pixelColor(view->CellRect(col, row).center() + QPoint(8, 0)); };
+    const QColor plain = shade(4, 5);
+    EXPECT_NE(shade(3, 2), plain);
+    EXPECT_NE(shade(6, 7), plain);
+    EXPECT_EQ(shade(3, 2), shade(6, 7));
+
+    // A plain click ends every block.
+    QTest::mouseClick(vp, Qt::LeftButton, {}, view->CellRect(8, 8).center());
+    EXPECT_TRUE(model().SelectBlocks().isEmpty());
+}
+
+TEST_F(SheetViewTest, AMergedCellIsOneCellToTheMouseAndOnTheScreen)
+{
+    model().SetGridType(glHorizontal | glVertical | glSolid);
+    model().SetData(2, 2, QStringLiteral("Merged heading"));
+    ASSERT_TRUE(model().AddCellSpan(2, 2, 3, 2));
+    const QRect whole = view->CellRect(2, 2);
+    EXPECT_EQ(view->CellRect(4, 3), whole);
+    const QRect first = view->CellRect(2, 4).united(view->CellRect(4, 5));
+    EXPECT_EQ(whole.width(), first.width());
+    EXPECT_EQ(whole.height(), first.height());
+
+    // A click on a covered cell makes the anchor active.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->CellRect(2, 5).center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, whole.bottomRight() - QPoint(3, 3));
+    EXPECT_EQ(model().ActiveCol(), 2);
+    EXPECT_EQ(model().ActiveRow(), 2);
+
+    // No grid line runs through the span; the same line below it is drawn.
+    model().SetActiveCell(8, 8);
+    const QImage frame = view->viewport()->grab().toImage();
+    const int lineX = view->CellRect(3, 4).right();
+    const QColor inside = frame.pixelColor(lineX, whole.bottom() - 3);
+    const QColor below = frame.pixelColor(lineX, view->CellRect(3, 4).center().y());
+    const QColor cell = frame.pixelColor(lineX - 4, view->CellRect(3, 4).center().y());
+    EXPECT_NE(below, cell);
+    EXPECT_EQ(inside, cell);
 }
 
 TEST_F(SheetViewTest, ThreeMillionVirtualRowsScrollToTheEndAndBack)

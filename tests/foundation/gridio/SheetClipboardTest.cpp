@@ -232,6 +232,27 @@ TEST_F(SheetClipboardTest, TheEntryBeingCheckedIsCopiedAsTyped)
     EXPECT_EQ(copied, QStringLiteral("Ünïcode α\t-2,50\t\r\n\tno number\t"));
 }
 
+TEST(SheetSeveralBlocksCopyTest, SeveralBlocksAreNotCopiedAndTheUserToldWhy)
+{
+    TScriptedHost host;
+    TSheetModel m;
+    m.SetMaxCols(5);
+    m.SetMaxRows(5);
+    m.SetData(1, 1, QStringLiteral("a"));
+    m.SetData(3, 3, QStringLiteral("c"));
+    m.SetAllowMultiBlocks(true);
+    m.SetActiveCell(1, 1);
+    m.UserAddBlockAt(3, 3);
+    EXPECT_FALSE(CopySheetText(m).has_value());
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages().front().text, QString::fromLatin1(kSeveralBlocksMessage));
+    // One block left: copied as before.
+    host.ui().clearMessages();
+    m.SetSelectBlock(TCellRange{3, 3, 3, 3});
+    EXPECT_EQ(CopySheetText(m), QStringLiteral("c"));
+    EXPECT_TRUE(host.ui().messages().isEmpty());
+}
+
 TEST(SheetCopyLimitTest, ACopyBeyondTheCellLimitIsRefusedAndTheUserToldWhy)
 {
     TScriptedHost host;

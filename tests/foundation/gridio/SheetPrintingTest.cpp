@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 namespace {
 
@@ -94,6 +95,85 @@ TEST(SheetPaginationTest, PrintedCellsFollowTheRangeAndTheDataLimit)
         EXPECT_EQ(PrintedCells(m, c.Options), c.Expected);
     }
     EXPECT_TRUE(PrintedCells(TSheetModel(), TSheetPrintOptions()).IsEmpty());
+}
+
+TEST(SheetPaginationTest, FrozenRowsAndColumnsLeadEveryPageOnlyWhenRepeated)
+{
+    TSheetModel m;
+    MakeSheet(m, 6, 40);
+    m.SetFreeze(1, 2);
+    const auto options = [](bool headers, bool repeat) {
+        TSheetPrintOptions o;
+        o.PrintColHeaders = headers;
+        o.PrintRowHeaders = headers;
+        o.RepeatFrozen = repeat;
+        return o;
+    };
+    const struct
+    {
+        const char *Name;
+        TSheetPrintOptions Options;
+        TCellRange Cells;
+        QList<int> Cols;
+        QList<int> Rows;
+        TCellRange Body;
+    } cases[] = {
+        {"nothing repeated", options(false, false), {1, 1, 6, 40}, {}, {}, {1, 1, 6, 40}},
+        {"headers only", options(true, false), {1, 1, 6, 40}, {0}, {0}, {1, 1, 6, 40}},
+        {"frozen cells lead", options(true, true), {1, 1, 6, 40}, {0, 1}, {0, 1, 2}, {2, 3, 6, 40}},
+        // A block below and right of the frozen cells is still headed by them.
+        {"block past the frozen cells", options(false, true), {3, 10, 4, 12}, {1}, {1, 2}, {3, 10, 4, 12}},
+        // Cells that end within the frozen rows have nothing to repeat.
+        {"block inside the frozen rows", options(false, true), {2, 1, 6, 2}, {1}, {}, {2, 1, 6, 2}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TSheetPageLead lead = PageLead(m, c.Cells, c.Options);
+        EXPECT_EQ(lead.Cols, c.Cols);
+        EXPECT_EQ(lead.Rows, c.Rows);
+        EXPECT_EQ(lead.Body, c.Body);
+    }
+}
+
+// A 150-row sheet whose first row is frozen, printed to PDF and read back
+// with pdftotext: with headers and repetition every page shows the column
+// header, the frozen row and the row numbers of its own rows.
+TEST(SheetPrintingTest, HeadersAndFrozenRowsHeadEveryPage)
+{
+    TTempFolder folder;
+    TSheetModel m;
+    MakeSheet(m, 2, 150);
+    m.SetData(1, 0, QStringLiteral("HEADING"));
+    m.SetData(1, 1, QStringLiteral("FROZENTOP"));
+    m.SetFreeze(0, 1);
+    for (const bool repeat : {false, true}) {
+        SCOPED_TRACE(repeat ? "repeated" : "plain");
+        TSheetPrintOptions options;
+        options.PrintColHeaders = repeat;
+        options.PrintRowHeaders = repeat;
+        options.RepeatFrozen = repeat;
+        const QString pdf = folder.filePath(repeat ? QStringLiteral("repeat.pdf") : QStringLiteral("plain.pdf"));
+        int printed = 0;
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QPageSize::A4));
+            printed = PrintSheet(m, writer, options, {});
+        }
+        ASSERT_GE(printed, 3);
+        for (int p = 1; p <= printed; ++p) {
+            SCOPED_TRACE(p);
+            const QString text = PdfText(pdf, p, p);
+            const bool heads = repeat || p == 1;
+            EXPECT_EQ(text.contains(QStringLiteral("FROZENTOP")), heads) << text.toStdString();
+            EXPECT_EQ(text.contains(QStringLiteral("HEADING")), repeat);
+            // The page's first own row, and its number in the header column.
+            const QRegularExpressionMatch first =
+                QRegularExpression(QStringLiteral("R(\\d+)C1")).match(text);
+            ASSERT_TRUE(first.hasMatch());
+            const QRegularExpression number(QStringLiteral("(^|\\s)%1(\\s|$)").arg(first.captured(1)));
+            EXPECT_EQ(text.contains(number), repeat) << first.captured(1).toStdString();
+        }
+    }
 }
 
 TEST(SheetPrintingTest, SelectionPrintsOnlyItsCells)

@@ -18,6 +18,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -220,6 +221,71 @@ TEST_F(FileDialogs, SaveDialogNameFollowsTheFileType)
     });
     dialog.Execute();
     EXPECT_TRUE(dialog.ExportAll());
+}
+
+TEST_F(FileDialogs, ReadOnlyBoxIsOfferedWhereAReadOnlyOpenMeansSomething)
+{
+    struct Case
+    {
+        const char *name;
+        bool save;
+        bool hidden;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"open dialog", false, false, true},
+        {"import dialog", false, true, false},
+        {"save dialog", true, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TOpenDRVFileDialog> dialog(c.save ? new TSaveDRVFileDialog : new TOpenDRVFileDialog);
+        Prepare(*dialog);
+        if (c.hidden)
+            dialog->SetHideReadOnly(true);
+        bool shown = false;
+        WhenModal([&] {
+            shown = dialog->ReadOnlyBox()->isVisible();
+            dialog->ReadOnlyBox()->setChecked(shown);
+            dialog->selectFile(chosenFile);
+            dialog->reject();
+        });
+        dialog->Execute();
+        EXPECT_EQ(shown, c.offered);
+        EXPECT_EQ(dialog->ReadOnly(), c.offered);
+    }
+}
+
+TEST_F(FileDialogs, SaveDialogRefusesAReadOnlyFile)
+{
+    TScriptedHost host;
+    const QString locked = folder.writeFile(QStringLiteral("chosen/locked.dat"), "x");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    TSaveDRVFileDialog dialog;
+    Prepare(dialog);
+    dialog.SetInitialDir(root.filePath(QStringLiteral("chosen")));
+    dialog.SetFilter(QStringLiteral("Data (*.dat)|*.dat"));
+    bool stayedOpen = false;
+    WhenModal([&] {
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            ADD_FAILURE() << "no file name field";
+            dialog.reject();
+            return;
+        }
+        edit->setText(QStringLiteral("locked.dat"));
+        static_cast<QDialog &>(dialog).accept();
+        stayedOpen = dialog.isVisible();
+        edit->setText(QStringLiteral("fresh.dat"));
+        static_cast<QDialog &>(dialog).accept();
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(host.ui().messages().size(), 1);
+    EXPECT_EQ(host.ui().messages()[0].text, ReadOnlyFileMessage(locked));
+    EXPECT_EQ(QFileInfo(dialog.FileName()).fileName(), QStringLiteral("fresh.dat"));
 }
 
 TEST(RecentFileMenuBinding, ItemsFollowTheMenusOwnItems)

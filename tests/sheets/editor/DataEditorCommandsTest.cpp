@@ -391,17 +391,19 @@ TEST_F(DataEditorCommandsTest, PrintOfAThousandCasesShowsTitleFileAndLastCase)
         return true;
     };
     editor->Print();
-    // The type and name rows and 1000 cases: 1002 sheet rows, 44 to a Letter
-    // page at the default row height and margins.
-    EXPECT_EQ(PdfPageCount(pdf), 23);
+    // 44 sheet rows to a Letter page at the default row height and margins;
+    // the column header and the frozen type and name rows head every page,
+    // leaving 41 of the 1000 cases to a page: 25 pages.
+    EXPECT_EQ(PdfPageCount(pdf), 25);
     const QString first = PdfText(pdf, 1, 1);
     EXPECT_TRUE(first.contains(QLatin1String("Nests")));
     EXPECT_TRUE(first.contains(QLatin1String("/data/nests.vdf")));
     EXPECT_TRUE(first.contains(QLatin1String("Angles")));
     // The last case, 1000 mod 360 = 280, with the variable's 3 decimals.
-    const QString last = PdfText(pdf, 23, 23);
+    const QString last = PdfText(pdf, 25, 25);
     EXPECT_TRUE(last.contains(QLatin1String("280.000")));
     EXPECT_TRUE(last.contains(QLatin1String("Nests")));
+    EXPECT_TRUE(last.contains(QLatin1String("Angles")));
 }
 
 TEST_F(DataEditorCommandsTest, FrequencyEditingOfPairedDataAsksFirst)

@@ -67,6 +67,7 @@ TEST(SheetPrintJobTest, OptionsFollowTheDialogsChoice)
         EXPECT_EQ(o.UseDataMax, c.useDataMax);
         EXPECT_TRUE(o.Border);
         EXPECT_TRUE(o.GridLines);
+        EXPECT_TRUE(o.PrintColHeaders && o.PrintRowHeaders && o.RepeatFrozen);
         EXPECT_DOUBLE_EQ(o.MarginLeft, 0.5);
         EXPECT_DOUBLE_EQ(o.MarginRight, 0.75);
         EXPECT_DOUBLE_EQ(o.MarginTop, 1.25);

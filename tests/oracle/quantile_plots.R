@@ -1,5 +1,5 @@
 # Expected numbers of the probability and quantile-quantile plots
-# (tests/DRVChart/scatter/QuantilePlotTest.cpp). Run: Rscript quantile_plots.R > quantile_plots.txt
+# (tests/charts/scatter/QuantilePlotTest.cpp). Run: Rscript quantile_plots.R > quantile_plots.txt
 # R 4.2.2 Patched (2022-11-10 r83330), package circular 0.4.95 (Debian r-cran-circular).
 suppressMessages(library(circular))
 options(digits = 17)

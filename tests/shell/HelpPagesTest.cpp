@@ -34,7 +34,7 @@ std::map<int, QString> ContextsInSources()
         QRegularExpression(QStringLiteral(R"re(\b(?:SetTag|ShowContext)\(\s*(\d+)\s*\))re")),
     };
     std::map<int, QString> found;
-    for (const char *folder : {"foundation", "datamodel", "stats", "sheets", "DRVChart", "shell"}) {
+    for (const char *folder : {"foundation", "datamodel", "stats", "sheets", "charts", "shell"}) {
         QDirIterator it(QStringLiteral(VEX_SOURCE_DIR "/") + QLatin1String(folder), {"*.cpp", "*.h"}, QDir::Files,
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {

@@ -1,4 +1,5 @@
 #include "RatioReporter.h"
+#include "ResidentMemory.h"
 
 #include "basic/VexBasicStats.h"
 #include "distributions/RunTimeRandom.h"
@@ -134,18 +135,6 @@ void Analyse(benchmark::State &state, std::int32_t Count, const TStatOptions &Op
         if (GroupWidth > 0 && stats.ChiSquare() < 0)
             state.SkipWithError("the chi-square test was not computed");
     }
-}
-
-// Bytes of the resident high-water mark (VmHWM) or of the resident set (VmRSS).
-long ResidentKilobytes(const char *Field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(Field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    }
-    return -1;
 }
 
 // The peak memory Run adds to what the process holds, in a child process:

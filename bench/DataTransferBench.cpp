@@ -10,6 +10,7 @@
 #include "transfer/LibraryImport.h"
 
 #include "RatioReporter.h"
+#include "ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -165,17 +166,6 @@ void BM_ShapelibRead(benchmark::State &state)
 }
 BENCHMARK(BM_ShapelibRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-long StatusKilobytes(const char *Field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(Field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    }
-    return -1;
-}
-
 // In a child process: Warm first (so that the code pages it touches do not
 // count), then the resident set's high-water mark is reset and Run runs.
 // Answers the rise of the mark over the resident set before Run (Peak) and
@@ -200,10 +190,10 @@ TMemoryRise MemoryRiseOf(const std::function<void()> &Warm, const std::function<
         clear << "5";
         clear.close();
         if (clear) {
-            const long before = StatusKilobytes("VmRSS");
+            const long before = ResidentKilobytes("VmRSS");
             Run();
-            rise.Peak = double(StatusKilobytes("VmHWM") - before) * 1024;
-            rise.Held = double(StatusKilobytes("VmRSS") - before) * 1024;
+            rise.Peak = double(ResidentKilobytes("VmHWM") - before) * 1024;
+            rise.Held = double(ResidentKilobytes("VmRSS") - before) * 1024;
         }
         [[maybe_unused]] const auto written = write(channel[1], &rise, sizeof rise);
         _exit(0);

@@ -106,7 +106,10 @@ TEST_F(SecureTransfer, TextAnswersAndTheirFailures)
     EXPECT_EQ(server.UserAgents.value(0), TUpdateTransfer::VersionCheckAgent.toLatin1());
     // Neither the downgrade nor the loop went further than they were refused.
     EXPECT_TRUE(plainServer.Requests.isEmpty());
-    EXPECT_LE(server.Requests.count("/loop"), TUpdateTransfer::MaxRedirects + 1);
+    // Qt's HTTP channel sends a request again (up to three times in all) when
+    // a kept-alive connection closes under it, which a loaded machine meets:
+    // the server may see each of the MaxRedirects + 1 requests thrice.
+    EXPECT_LE(server.Requests.count("/loop"), 3 * (TUpdateTransfer::MaxRedirects + 1));
     EXPECT_TRUE(server.Requests.contains("/tolocalhost"));
 }
 

@@ -34,6 +34,19 @@ void operator delete(void *P) noexcept { std::free(P); }
 void operator delete[](void *P) noexcept { std::free(P); }
 void operator delete(void *P, std::size_t) noexcept { std::free(P); }
 void operator delete[](void *P, std::size_t) noexcept { std::free(P); }
+// The non-throwing forms too (the standard library's temporary buffers and
+// Qt use them): each allocation must meet the release of its own family.
+void *operator new(std::size_t Size, const std::nothrow_t &) noexcept
+{
+    try {
+        return Allocate(Size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void *operator new[](std::size_t Size, const std::nothrow_t &Tag) noexcept { return operator new(Size, Tag); }
+void operator delete(void *P, const std::nothrow_t &) noexcept { std::free(P); }
+void operator delete[](void *P, const std::nothrow_t &) noexcept { std::free(P); }
 
 TAllocationWatch::TAllocationWatch(std::size_t From)
 {

@@ -491,7 +491,9 @@ TEST(DRVBaseChart, RotatedXLabelsTakeTheirWidthAsBand)
     const int o = ChartHeight / 75;
     const int wx = MeasuredExtent(QStringLiteral("400"), 8).width();
     EXPECT_EQ(chart.PlotBottom(), ChartHeight - MeasuredExtent(QString(), 16).height() - wx - 4 * o);
-    const TListText *label = ReadList(chart.List()).FindText(QStringLiteral("400"));
+    // The contents outlive the pointer into them.
+    const auto contents = ReadList(chart.List());
+    const TListText *label = contents.FindText(QStringLiteral("400"));
     ASSERT_NE(label, nullptr);
     // Turned text, right-aligned at the tick, moved left by half its height.
     EXPECT_EQ(label->Font.Escapement, 900);

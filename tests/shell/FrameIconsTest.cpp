@@ -70,7 +70,7 @@ TEST(ProgramIcons, ToolbarButtonsWithStandardNamesShowThemeIcons)
     TScopedAppSettings settings;
     InstallProgramIcons();
     TVexFrame frame;
-    // Names from the freedesktop Icon Naming Specification 0.8.90, actions and apps contexts.
+    // The freedesktop standard icon names (version 0.8.90 of the naming list), actions and apps contexts.
     const struct
     {
         const char *Action;

@@ -7,7 +7,7 @@ namespace {
 struct TActionIcon
 {
     const char *Action;
-    const char *Icon; // freedesktop Icon Naming Specification 0.8.90, actions and apps contexts
+    const char *Icon; // a freedesktop standard icon name (version 0.8.90 of the naming list), actions and apps contexts
 };
 
 constexpr TActionIcon ActionIcons[] = {

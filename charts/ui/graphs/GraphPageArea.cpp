@@ -7,17 +7,16 @@
 TGraphPageArea::TGraphPageArea(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
-    , m_parked(new QWidget(this))
+    , m_parking(this)
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_parked->hide();
 }
 
 int TGraphPageArea::insertWidget(int index, QWidget *sheet)
 {
     if (index < 0 || index > count())
         index = count();
-    park(sheet);
+    m_parking.Park(sheet);
     m_sheets.insert(m_sheets.begin() + index, sheet);
     if (m_current < 0)
         m_current = 0;
@@ -35,7 +34,7 @@ void TGraphPageArea::removeWidget(QWidget *sheet)
     m_sheets.erase(m_sheets.begin() + index);
     if (sheet == m_shown) {
         m_layout->removeWidget(sheet);
-        park(sheet);
+        m_parking.Park(sheet);
         m_shown = nullptr;
     }
     if (index < m_current || m_current >= count())
@@ -62,28 +61,6 @@ int TGraphPageArea::indexOf(const QWidget *sheet) const
     return at == m_sheets.end() ? -1 : int(at - m_sheets.begin());
 }
 
-void TGraphPageArea::park(QWidget *sheet)
-{
-    // Qt walks a widget's siblings (and its ancestors' siblings) when it
-    // raises or repaints it, so no holder takes more than a few dozen sheets.
-    constexpr qsizetype kSheetsPerHolder = 64;
-    QWidget *holder = nullptr;
-    if (m_roomyHolder && m_roomyHolder->children().size() < kSheetsPerHolder)
-        holder = m_roomyHolder;
-    for (QObject *child : m_parked->children()) {
-        if (holder)
-            break;
-        auto *candidate = qobject_cast<QWidget *>(child);
-        if (candidate && candidate->children().size() < kSheetsPerHolder)
-            holder = candidate;
-    }
-    if (!holder)
-        holder = new QWidget(m_parked);
-    m_roomyHolder = holder;
-    sheet->hide();
-    sheet->setParent(holder);
-}
-
 void TGraphPageArea::showSheet(int index)
 {
     QWidget *sheet = widget(index);
@@ -91,7 +68,7 @@ void TGraphPageArea::showSheet(int index)
         return;
     if (m_shown) {
         m_layout->removeWidget(m_shown);
-        park(m_shown);
+        m_parking.Park(m_shown);
     }
     m_shown = sheet;
     if (sheet) {

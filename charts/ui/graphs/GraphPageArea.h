@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/PageParking.h"
+
 #include <QWidget>
 
 #include <vector>
@@ -38,12 +40,9 @@ public:
 
 private:
     void showSheet(int index);
-    // Hides a sheet that is not current and puts it in a holder with room.
-    void park(QWidget *sheet);
 
     QVBoxLayout *m_layout;
-    QWidget *m_parked; // never shown: its holders keep every sheet but the current one
-    QWidget *m_roomyHolder = nullptr; // the holder a sheet was last put in
+    TPageParking m_parking; // every page but the current one
     std::vector<QWidget *> m_sheets; // owned by this area (the current one) or a holder
     QWidget *m_shown = nullptr;
     int m_current = -1;

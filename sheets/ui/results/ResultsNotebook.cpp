@@ -7,10 +7,9 @@ TResultsNotebook::TResultsNotebook(QWidget *parent)
     , m_tabBar(new TPageTabStrip(this))
     , m_area(new QWidget(this))
     , m_areaLayout(new QVBoxLayout(m_area))
-    , m_parked(new QWidget(this))
+    , m_parking(this)
 {
     m_areaLayout->setContentsMargins(0, 0, 0, 0);
-    m_parked->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -29,7 +28,7 @@ int TResultsNotebook::insertTab(int index, QWidget *page, const QString &text)
     if (index < 0 || index > count())
         index = count();
     page->hide();
-    park(page);
+    m_parking.Park(page);
     m_pages.insert(m_pages.begin() + index, page);
     // The first tab becomes the current one (and signals it); a tab inserted
     // before the current one only moves the current index.
@@ -46,7 +45,7 @@ void TResultsNotebook::removeTab(int index)
     m_pages.erase(m_pages.begin() + index);
     if (page == m_shown) {
         m_areaLayout->removeWidget(page);
-        park(page);
+        m_parking.Park(page);
         m_shown = nullptr;
     }
     m_tabBar->removeTab(index);
@@ -84,28 +83,6 @@ void TResultsNotebook::setTabText(int index, const QString &text)
     m_tabBar->setTabText(index, text);
 }
 
-void TResultsNotebook::park(QWidget *page)
-{
-    // Qt walks a widget's siblings (and its ancestors' siblings) when it
-    // raises or repaints it, so no holder takes more than a few dozen pages.
-    constexpr qsizetype kPagesPerHolder = 64;
-    QWidget *holder = nullptr;
-    if (m_roomyHolder && m_roomyHolder->children().size() < kPagesPerHolder)
-        holder = m_roomyHolder;
-    for (QObject *child : m_parked->children()) {
-        if (holder)
-            break;
-        auto *candidate = qobject_cast<QWidget *>(child);
-        if (candidate && candidate->children().size() < kPagesPerHolder)
-            holder = candidate;
-    }
-    if (!holder)
-        holder = new QWidget(m_parked);
-    m_roomyHolder = holder;
-    page->hide();
-    page->setParent(holder);
-}
-
 void TResultsNotebook::showPage(int index)
 {
     QWidget *page = widget(index);
@@ -113,7 +90,7 @@ void TResultsNotebook::showPage(int index)
         return;
     if (m_shown) {
         m_areaLayout->removeWidget(m_shown);
-        park(m_shown);
+        m_parking.Park(m_shown);
     }
     m_shown = page;
     if (page) {

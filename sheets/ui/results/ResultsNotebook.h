@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PageParking.h"
 #include "results/PageTabStrip.h"
 
 #include <QString>
@@ -44,14 +45,11 @@ signals:
 
 private:
     void showPage(int index);
-    // Hides a page that is not current and puts it in a holder with room.
-    void park(QWidget *page);
 
     TPageTabStrip *m_tabBar;
     QWidget *m_area;
     QVBoxLayout *m_areaLayout;
-    QWidget *m_parked; // never shown: its holders keep every page but the current one
-    QWidget *m_roomyHolder = nullptr; // the holder a page was last put in
+    TPageParking m_parking; // every page but the current one
     std::vector<QWidget *> m_pages; // owned by m_area (the current page) or a holder
     QWidget *m_shown = nullptr;
 };

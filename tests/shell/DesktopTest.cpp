@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -456,6 +457,17 @@ TEST_F(DesktopTest, DataFileInUseIsReadFromADeletedCopy)
     ASSERT_TRUE(holder.waitForStarted());
     for (int i = 0; i < 100 && outsideExclusiveLockGranted(data); ++i)
         QThread::msleep(20);
+    // A temporary folder of this test's own: other test programs running at
+    // the same time make and delete their files in the shared one.
+    TTempFolder temp;
+    const QByteArray savedTmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const auto restore = qScopeGuard([&] {
+        if (savedTmpDir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmpDir);
+    });
     const QStringList before = QDir(UserTempFolder()).entryList(QDir::Files);
     host.ui().queueAnswer(mrYes);
     openData(data);

@@ -72,11 +72,13 @@ TEST_F(SecureTransfer, TextAnswersAndTheirFailures)
     server.SetRedirect("/pong", server.Url("/pingpong").toLatin1());
     server.SetRoute("/stall", {200, QByteArray(100, 'x'), {}, 10, 0});
     // One byte every 20 ms: never idle for the timeout, but slower than the deadline.
-    server.SetRoute("/trickle", {200, QByteArray(200, 'x'), {}, -1, 1});
+    server.SetRoute("/trickle", {200, QByteArray(400, 'x'), {}, -1, 1});
 
     TUpdateTransfer transfer;
-    transfer.TimeoutMs = 500;
-    transfer.TextDeadlineMs = 1000;
+    // Margins a loaded test machine keeps: a TLS handshake there can take
+    // most of a second, and the trickle (8 s) still outlasts the deadline.
+    transfer.TimeoutMs = 2000;
+    transfer.TextDeadlineMs = 4000;
     const struct { const char *path; TResult result; qsizetype size; } cases[] = {
         {"/ok", TResult::Ok, info.size()},
         {"/missing", TResult::Failed, 0},
@@ -176,8 +178,10 @@ TEST_F(SecureTransfer, CancelledStalledAndEndlessDownloadsLeaveNothing)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path);
         TUpdateTransfer transfer;
-        transfer.TimeoutMs = 300;
-        transfer.FileDeadlineMs = 600;
+        // The slow download (20 s) outlasts the deadline with room to spare
+        // for a loaded machine.
+        transfer.TimeoutMs = 1500;
+        transfer.FileDeadlineMs = 3000;
         // Cancelled once part of the body has arrived.
         transfer.OnWork = [&](qint64 done, qint64) {
             if (done > 0 && QByteArray(c.path) == "/cancel")

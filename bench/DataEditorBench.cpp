@@ -1,7 +1,9 @@
 // The data editor loads only the rows in view: opening it on 1,000,000 cases
 // of four variables, scrolling to the last case and back, and one cell edit
 // with the refresh after it must cost about what they cost on 1,000 cases
-// (target: within 2x), never a pass over the cases.
+// (target: within 2x), never a pass over the cases. The timing holds what the
+// user waits for: each of these steps painted as the event loop paints it,
+// and closing the window until it is deleted.
 #include "dataset/VexDataSet.h"
 #include "editor/DataEditor.h"
 #include "grid/DRVSpreadDLL.h"
@@ -13,6 +15,8 @@
 #include "RatioReporter.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPointer>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +53,14 @@ TVex2Dat &DataSetWithCases(std::int32_t Cases)
     return *data;
 }
 
+// The events a step posts (layout, the update it asks for) run, and the
+// window paints as the event loop would after them.
+void ProcessAndPaint(TDataEditor &Editor, QImage &Screen)
+{
+    QCoreApplication::processEvents();
+    Editor.render(&Screen);
+}
+
 void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
 {
     TVex2Dat &data = DataSetWithCases(Cases);
@@ -58,21 +70,32 @@ void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
     status.ClosingAll = true;
     const int lastRow = Cases + 2;
     double value = 1;
+    QImage screen(800, 600, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
-        TDataEditor *editor = TDRVForm::Create<TDataEditor>(&data);
-        editor->resize(800, 600);
+        QPointer<TDataEditor> editor = TDRVForm::Create<TDataEditor>(&data);
+        editor->resize(screen.size());
         editor->show();
+        ProcessAndPaint(*editor, screen);
         editor->goToCell(1, lastRow);
+        ProcessAndPaint(*editor, screen);
         editor->goToCell(1, 3);
+        ProcessAndPaint(*editor, screen);
         editor->Sheet->SetActiveCell(2, 3);
         value = value == 1 ? 2 : 1;
         editor->Sheet->Model().CommitEntry(2, 3, QString::number(value));
         editor->WMRefreshData();
+        ProcessAndPaint(*editor, screen);
         if (editor->Sheet->GetData(2, 3).toDouble() != value) // exact: a small whole number
             state.SkipWithError("the edit did not reach the sheet");
-        state.PauseTiming();
-        TDRVForm::Destroy(editor);
-        state.ResumeTiming();
+        // The window closes as the user closes it and is deleted by the loop.
+        editor->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (editor) {
+            state.SkipWithError("the closed editor was not deleted");
+            TDRVForm::Destroy(editor);
+        }
+        benchmark::DoNotOptimize(screen.constBits());
     }
     StatusCtrls = nullptr;
 }

@@ -12,10 +12,10 @@
 #include "variables/VarTypes.h"
 #include "variables/VexGroup.h"
 
+#include "PaintSeen.h"
 #include "RatioReporter.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QPointer>
 
 #include <benchmark/benchmark.h>
@@ -53,12 +53,13 @@ TVex2Dat &DataSetWithCases(std::int32_t Cases)
     return *data;
 }
 
-// The events a step posts (layout, the update it asks for) run, and the
-// window paints as the event loop would after them.
-void ProcessAndPaint(TDataEditor &Editor, QImage &Screen)
+// The events a step posts run: its layout, and the paint of the update it
+// asked for (offscreen, the event loop paints into the window's store).
+void ProcessAndPaint(benchmark::State &state, TPaintSeen &Paints)
 {
     QCoreApplication::processEvents();
-    Editor.render(&Screen);
+    if (!Paints.Take())
+        state.SkipWithError("a step did not paint");
 }
 
 void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
@@ -70,21 +71,21 @@ void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
     status.ClosingAll = true;
     const int lastRow = Cases + 2;
     double value = 1;
-    QImage screen(800, 600, QImage::Format_ARGB32_Premultiplied);
+    TPaintSeen paints;
     for (auto _ : state) {
         QPointer<TDataEditor> editor = TDRVForm::Create<TDataEditor>(&data);
-        editor->resize(screen.size());
+        editor->resize(800, 600);
         editor->show();
-        ProcessAndPaint(*editor, screen);
+        ProcessAndPaint(state, paints);
         editor->goToCell(1, lastRow);
-        ProcessAndPaint(*editor, screen);
+        ProcessAndPaint(state, paints);
         editor->goToCell(1, 3);
-        ProcessAndPaint(*editor, screen);
+        ProcessAndPaint(state, paints);
         editor->Sheet->SetActiveCell(2, 3);
         value = value == 1 ? 2 : 1;
         editor->Sheet->Model().CommitEntry(2, 3, QString::number(value));
         editor->WMRefreshData();
-        ProcessAndPaint(*editor, screen);
+        ProcessAndPaint(state, paints);
         if (editor->Sheet->GetData(2, 3).toDouble() != value) // exact: a small whole number
             state.SkipWithError("the edit did not reach the sheet");
         // The window closes as the user closes it and is deleted by the loop.
@@ -95,7 +96,6 @@ void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
             state.SkipWithError("the closed editor was not deleted");
             TDRVForm::Destroy(editor);
         }
-        benchmark::DoNotOptimize(screen.constBits());
     }
     StatusCtrls = nullptr;
 }

@@ -22,6 +22,7 @@
 #include "startup/ProgramIcons.h"
 
 #include "BareFrame.h"
+#include "PaintSeen.h"
 #include "RatioReporter.h"
 
 #include <QApplication>
@@ -35,29 +36,6 @@
 #include <cstdio>
 
 namespace {
-
-// Sees whether a widget painted since the last look.
-class TPaintSeen : public QObject
-{
-public:
-    bool Take()
-    {
-        const bool seen = m_seen;
-        m_seen = false;
-        return seen;
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *Event) override
-    {
-        if (Event->type() == QEvent::Paint)
-            m_seen = true;
-        return false;
-    }
-
-private:
-    bool m_seen = false;
-};
 
 TPaintSeen *PaintSeen = nullptr;
 
@@ -167,7 +145,6 @@ int main(int argc, char **argv)
     InstallProgramIcons();
     TPaintSeen paints;
     PaintSeen = &paints;
-    app.installEventFilter(&paints);
     {
         // A settled user: the first start's help and samples are behind.
         TDRVIniFile store(TDRVIniFile::RegistryKeyFile(SettingsNames::AppSettingsKey), 0);
@@ -185,7 +162,6 @@ int main(int argc, char **argv)
          {"Start to first paint, program / bare program", "BM_ProgramStartToFirstPaint",
           "BM_BareProgramStartToFirstPaint", 1.5}},
         TRatioReporter::TClock::Real);
-    app.removeEventFilter(&paints);
     FreeGlobalPrefs();
     SetAppSettings(nullptr);
     return result;

@@ -1,7 +1,9 @@
 // The data editor loads only the rows in view: opening it on 1,000,000 cases
 // of four variables, scrolling to the last case and back, and one cell edit
 // with the refresh after it must cost about what they cost on 1,000 cases
-// (target: within 2x), never a pass over the cases.
+// (target: within 2x), never a pass over the cases. The timing holds what the
+// user waits for: each of these steps painted as the event loop paints it,
+// and closing the window until it is deleted.
 #include "dataset/VexDataSet.h"
 #include "editor/DataEditor.h"
 #include "grid/DRVSpreadDLL.h"
@@ -10,9 +12,11 @@
 #include "variables/VarTypes.h"
 #include "variables/VexGroup.h"
 
+#include "PaintSeen.h"
 #include "RatioReporter.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <benchmark/benchmark.h>
 
@@ -49,6 +53,15 @@ TVex2Dat &DataSetWithCases(std::int32_t Cases)
     return *data;
 }
 
+// The events a step posts run: its layout, and the paint of the update it
+// asked for (offscreen, the event loop paints into the window's store).
+void ProcessAndPaint(benchmark::State &state, TPaintSeen &Paints)
+{
+    QCoreApplication::processEvents();
+    if (!Paints.Take())
+        state.SkipWithError("a step did not paint");
+}
+
 void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
 {
     TVex2Dat &data = DataSetWithCases(Cases);
@@ -58,21 +71,31 @@ void BM_OpenScrollEdit(benchmark::State &state, std::int32_t Cases)
     status.ClosingAll = true;
     const int lastRow = Cases + 2;
     double value = 1;
+    TPaintSeen paints;
     for (auto _ : state) {
-        TDataEditor *editor = TDRVForm::Create<TDataEditor>(&data);
+        QPointer<TDataEditor> editor = TDRVForm::Create<TDataEditor>(&data);
         editor->resize(800, 600);
         editor->show();
+        ProcessAndPaint(state, paints);
         editor->goToCell(1, lastRow);
+        ProcessAndPaint(state, paints);
         editor->goToCell(1, 3);
+        ProcessAndPaint(state, paints);
         editor->Sheet->SetActiveCell(2, 3);
         value = value == 1 ? 2 : 1;
         editor->Sheet->Model().CommitEntry(2, 3, QString::number(value));
         editor->WMRefreshData();
+        ProcessAndPaint(state, paints);
         if (editor->Sheet->GetData(2, 3).toDouble() != value) // exact: a small whole number
             state.SkipWithError("the edit did not reach the sheet");
-        state.PauseTiming();
-        TDRVForm::Destroy(editor);
-        state.ResumeTiming();
+        // The window closes as the user closes it and is deleted by the loop.
+        editor->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (editor) {
+            state.SkipWithError("the closed editor was not deleted");
+            TDRVForm::Destroy(editor);
+        }
     }
     StatusCtrls = nullptr;
 }

@@ -4,7 +4,9 @@
 // 2x; against 10 pages the fixed cost of the two windows hid the growth). Along the
 // way the run checks what keeps that so: after loading, only the page shown
 // has rendered and only it holds a view (the other pages hold no picture),
-// and adding one more page renders that page alone.
+// and adding one more page renders that page alone. Closing both windows
+// until the event loop has deleted them is part of the time, as the user
+// waits for it; the checks in between are not.
 #include "graphs/GraphicsWin.h"
 #include "scatter/VexScatterChart.h"
 #include "view/ChartView.h"
@@ -15,6 +17,8 @@
 #include <QBuffer>
 
 #include <benchmark/benchmark.h>
+
+#include <QPointer>
 
 #include <chrono>
 #include <memory>
@@ -107,10 +111,21 @@ double DesktopPages(benchmark::State &state, int Pages)
         state.SkipWithError("adding a page rendered another page");
     window->SetModified(false);
     loaded->SetModified(false);
-    window.reset();
-    loaded.reset();
     state.ResumeTiming();
-    return std::chrono::duration<double>(end - start).count() / Pages;
+
+    // The user closes both windows (their pages were saved: nothing is asked).
+    const auto closeStart = TClock::now();
+    QPointer<TGraphicsWin> closing[] = {window.release(), loaded.release()};
+    for (TGraphicsWin *w : closing)
+        w->close();
+    RunEventLoopOnce();
+    const auto closeEnd = TClock::now();
+    for (TGraphicsWin *w : closing)
+        if (w) {
+            state.SkipWithError("a closed window was not deleted");
+            TDRVForm::Destroy(w);
+        }
+    return std::chrono::duration<double>((end - start) + (closeEnd - closeStart)).count() / Pages;
 }
 
 void BM_GraphsDesktopPages(benchmark::State &state)

@@ -1,29 +1,30 @@
 // Grid costs that must not grow faster than the sheet:
 // - Painting one screen must not depend on how many rows the model holds:
-//   the view walks only the rows in view. Compare BM_PaintScreen/100 with
-//   BM_PaintScreen/1000000.
+//   the view walks only the rows in view (10^6 rows within 2x of 100).
 // - Formats written row by row (a results page types, colours and underlines
 //   each row it writes) cost the same per row however many rows came before:
 //   BM_RowFormatWrites and BM_RowBorderWrites at 32,000 rows take about 16
-//   times as long as at 2,000 (the growth report at the end prints the ratio).
+//   times as long as at 2,000 (target: within 20x).
 // - Looking up a cell's formats and painting a screen do not slow down with
 //   the number of row formats: BM_FormatLookup and BM_PaintRowFormats at
-//   32,000 rows stay close to 2,000.
+//   32,000 rows stay within 2x of 2,000.
+// - A select-all copy of a sheet holding two far cells writes the separators
+//   of the block, not a look-up per cell (its growth is printed, no target).
+// Each growth is printed as the ratio of the medians of all repetitions, with
+// the range the repetitions allow.
 #include "gridio/SheetClipboard.h"
 #include "grid/SheetModel.h"
 #include "grid/SheetView.h"
+
+#include "RatioReporter.h"
 
 #include <QApplication>
 #include <QImage>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <map>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -219,40 +220,6 @@ void BM_CopySparseSelectAll(benchmark::State &state)
     state.counters["cells"] = static_cast<double>(side) * side;
 }
 
-// Console output followed by the growth of each benchmark whose runs at 2,000
-// and 32,000 rows both ran: the time at 32,000 as a multiple of 2,000, in
-// real time and in CPU time (the steadier one on a busy machine).
-class TGrowthReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &reports) override
-    {
-        for (const Run &run : reports)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(reports);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::string suffix = "/2000";
-        for (const auto &[name, small] : m_times) {
-            if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
-                continue;
-            const std::string family = name.substr(0, name.size() - suffix.size());
-            const auto big = m_times.find(family + "/32000");
-            if (big != m_times.end() && small.first > 0 && small.second > 0)
-                std::printf("%-24s 32000 rows / 2000 rows = %.1fx real, %.1fx CPU\n", family.c_str(),
-                            big->second.first / small.first, big->second.second / small.second);
-        }
-    }
-
-private:
-    // Real and CPU time per iteration, by run name.
-    std::map<std::string, std::pair<double, double>> m_times;
-};
-
 } // namespace
 
 BENCHMARK(BM_PaintScreen)->Arg(100)->Arg(1000000)->Unit(benchmark::kMicrosecond);
@@ -268,11 +235,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    // The growth report replaces the console output (--benchmark_out still
-    // writes a file in any format).
-    TGrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(
+        argc, argv,
+        {{"paint a screen, 10^6 rows / 100 rows", "BM_PaintScreen/1000000", "BM_PaintScreen/100", 2.0},
+         {"paint mid-sheet, 10^6 rows / 100 rows", "BM_PaintScreenMiddle/1000000", "BM_PaintScreenMiddle/100", 2.0},
+         {"row format writes, 32000 rows / 2000", "BM_RowFormatWrites/32000", "BM_RowFormatWrites/2000", 20.0},
+         {"row border writes, 32000 rows / 2000", "BM_RowBorderWrites/32000", "BM_RowBorderWrites/2000", 20.0},
+         {"format look-up, 32000 rows / 2000", "BM_FormatLookup/32000", "BM_FormatLookup/2000", 2.0},
+         {"paint row formats, 32000 rows / 2000", "BM_PaintRowFormats/32000", "BM_PaintRowFormats/2000", 2.0},
+         {"sparse select-all copy, 1000^2 / 100^2 cells", "BM_CopySparseSelectAll/1000",
+          "BM_CopySparseSelectAll/100", 0}});
 }

@@ -11,12 +11,14 @@
 #include "interaction/HelpService.h"
 #include "interaction/StatusCtrls.h"
 #include "settings/AppSettings.h"
+#include "startup/FirstPaintReport.h"
 #include "startup/ProgramStart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -202,5 +205,84 @@ TEST(ProgramStart, StopSignalEndsTheProgramWhateverBoxIsShowing)
             return seen.join(QLatin1String("; "));
         });
         EXPECT_EQ(report, QStringLiteral("box; exit 0"));
+    }
+}
+
+// A start timed by a benchmark ends by itself after the frame's first paint,
+// having written the marker; any other value of the variable starts the
+// program as usual, running until it is closed.
+TEST(ProgramStart, FirstPaintReportEndsTheStartAfterThePaint)
+{
+    // Closes the frame this long after its first paint, when the start has
+    // not ended by itself.
+    constexpr int CloseAfterPaintMs = 2000;
+    const struct
+    {
+        const char *value;
+        const char *expected;
+    } cases[] = {
+        {"1", "painted; exit 0; output \"first paint\\n\""},
+        {"yes", "painted; closed; exit 0; output \"\""},
+        {"", "painted; closed; exit 0; output \"\""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.value);
+        TTempFolder folder;
+        const QString output = folder.filePath(QStringLiteral("stdout.txt"));
+        TChildLimits limits;
+        limits.TimeoutMs = StartTimeoutMs;
+        const QString report = RunInChild(limits, [&] {
+            writeSettings({});
+            qputenv(FirstPaintReportVariable, c.value);
+            if (!std::freopen(QFile::encodeName(output).constData(), "w", stdout))
+                return QStringLiteral("no output file");
+            QStringList seen;
+            // Whether a widget of the frame has painted.
+            struct TPaintSeen : QObject
+            {
+                bool painted = false;
+                bool eventFilter(QObject *Watched, QEvent *Event) override
+                {
+                    if (Event->type() == QEvent::Paint && Watched->isWidgetType() &&
+                        qobject_cast<TVexFrame *>(static_cast<QWidget *>(Watched)->window()))
+                        painted = true;
+                    return false;
+                }
+            } paints;
+            QApplication::instance()->installEventFilter(&paints);
+            QTimer closer;
+            closer.setSingleShot(true);
+            closer.setInterval(CloseAfterPaintMs);
+            QObject::connect(&closer, &QTimer::timeout, [&] {
+                if (TVexFrame *frame = runningFrame()) {
+                    seen << QStringLiteral("closed");
+                    frame->close();
+                }
+            });
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (paints.painted && !closer.isActive()) {
+                    seen << QStringLiteral("painted");
+                    watch.stop();
+                    closer.start();
+                }
+            });
+            watch.start();
+            const int result = RunProgram({});
+            QApplication::instance()->removeEventFilter(&paints);
+            // The paint ended the start before the watch looked again.
+            if (paints.painted && !seen.contains(QStringLiteral("painted")))
+                seen.prepend(QStringLiteral("painted"));
+            seen << QStringLiteral("exit %1").arg(result);
+            std::fflush(stdout);
+            QFile written(output);
+            written.open(QIODevice::ReadOnly);
+            QString text = QString::fromLatin1(written.readAll());
+            text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+            seen << QStringLiteral("output \"%1\"").arg(text);
+            return seen.join(QLatin1String("; "));
+        });
+        EXPECT_EQ(report, QString::fromLatin1(c.expected));
     }
 }

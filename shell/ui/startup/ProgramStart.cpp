@@ -1,4 +1,5 @@
 #include "startup/ProgramStart.h"
+#include "startup/FirstPaintReport.h"
 #include "startup/ProgramIcons.h"
 
 #include "ProgramInfo.h"
@@ -189,12 +190,21 @@ int RunProgram(const QStringList &Arguments)
             std::signal(SIGHUP, onStopSignal);
         }
 
+        // A start timed to its first painted frame ends there.
+        bool firstPaintReported = false;
+        if (FirstPaintReportRequested())
+            new TFirstPaintWatch(frame, [&firstPaintReported] {
+                WriteFirstPaintMarker();
+                firstPaintReported = true;
+                QCoreApplication::exit(0);
+            });
+
         frame.show();
         QApplication::processEvents();
         splash.reset();
         for (;;) {
             // A frame closed while the first events ran has no loop to quit.
-            if (!stopRequested && frame.isVisible())
+            if (!stopRequested && frame.isVisible() && !firstPaintReported)
                 result = QApplication::exec();
             if (!stopRequested)
                 break;

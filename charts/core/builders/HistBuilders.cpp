@@ -15,7 +15,10 @@
 #include "variables/VexLunar.h"
 #include "variables/VexYearNumbers.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -76,6 +79,20 @@ double RangeMaxOf(const TVexVariable &V)
     return f != nullptr && f->GetRangeMax() > 0 ? f->GetRangeMax() : 360;
 }
 
+// Asks the kernel to back the whole 2 MB pages of Values' room with huge
+// pages before they are written: the angles of 10^7 cases would otherwise
+// fault in 20,000 pages of 4 kB each time a chart is made. Advice only: a
+// kernel that refuses it changes nothing.
+void AdviseHugePages(const TDRVDynArrayDouble &Values)
+{
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(Values.data());
+    const std::uintptr_t start = (begin + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t end = (begin + Values.capacity() * sizeof(double)) & ~(Huge - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
 // Cases 1..N of V: copied from its storage in one piece when ReadsStored (a
 // case's reading is its stored double), else read case by case by Read.
 template <typename TRead>
@@ -83,11 +100,12 @@ TDRVDynArrayDouble StoredCases(const TVexFloat &V, std::int32_t N, bool ReadsSto
 {
     TDRVDynArrayDouble values;
     const std::size_t count = std::size_t(std::max(N, 0));
+    values.reserve(count);
+    AdviseHugePages(values);
     if (ReadsStored && V.Values().Count() >= N) {
         const double *stored = V.Values().Data();
         values.assign(stored, stored + count);
     } else {
-        values.reserve(count);
         for (std::int32_t i = 1; i <= N; ++i)
             values.push_back(Read(i));
     }

@@ -81,11 +81,16 @@ double RangeMaxOf(const TVexVariable &V)
 
 // Asks the kernel to back the whole 2 MB pages of Values' room with huge
 // pages before they are written: the angles of 10^7 cases would otherwise
-// fault in 20,000 pages of 4 kB each time a chart is made. Advice only: a
-// kernel that refuses it changes nothing.
+// fault in 20,000 pages of 4 kB each time a chart is made. Only rooms of
+// 32 MB and more, which glibc always maps on their own (its largest mmap
+// threshold), so that the advice ends with the array. Advice only: a kernel
+// that refuses it changes nothing.
 void AdviseHugePages(const TDRVDynArrayDouble &Values)
 {
     constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    constexpr std::size_t OwnMapping = std::size_t(32) << 20;
+    if (Values.capacity() * sizeof(double) < OwnMapping)
+        return;
     const auto begin = reinterpret_cast<std::uintptr_t>(Values.data());
     const std::uintptr_t start = (begin + Huge - 1) & ~(Huge - 1);
     const std::uintptr_t end = (begin + Values.capacity() * sizeof(double)) & ~(Huge - 1);

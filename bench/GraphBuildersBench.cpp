@@ -1,11 +1,17 @@
 // Graph builders at 10^6 cases against one std::sort of the angles: a
-// stacked rose of 12 subgroups (cases, subgroup statistics with their
+// stacked rose of 12 subgroups (the sample, subgroup statistics with their
 // second-order mean, frequencies, one 800 x 600 rendering) and a
 // two-variable histogram whose second variable has 1,000 distinct values
 // (each case's class by binary search, the subgroups bucketed in one pass).
-// Beside them a plain 36-class rose of one variable (cases, statistics on the
-// chart, frequencies) at 10^5, 10^6 and 10^7 angles: each decade must cost
-// about ten times the one before (target: within 13x).
+// Beside them a plain 36-class rose of one variable from the data set to the
+// picture (the sample and its statistics, the chart's angles, frequencies,
+// an 800 x 600 rendering played into an image) at 10^5, 10^6 and 10^7
+// angles: each decade must cost about ten times the one before (target:
+// within 13x).
+//
+// vex_bench_graphbuilders --write_angles=<file> writes the 10^7 angles of the
+// rose as little-endian doubles, for other programs to draw the same rose
+// (bench/matplotlib_compare.py).
 
 #include "RatioReporter.h"
 
@@ -14,6 +20,7 @@
 #include "builders/HistBuilders.h"
 #include "builders/TwoVarBuilders.h"
 #include "dataset/VexDataSet.h"
+#include "export/ChartExport.h"
 #include "hist/VexHistChart.h"
 #include "variables/VarTypes.h"
 #include "variables/VariableServices.h"
@@ -24,9 +31,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -101,12 +110,13 @@ void BM_SortAngles(benchmark::State &state)
 void BM_StackedRose12Subgroups(benchmark::State &state)
 {
     TBenchData &d = Data();
-    const TVexBasicStats stats(*d.angles, d.season, QString(), 0, 0, nullptr, 0);
     THistGraphOptions o;
     o.Kind = htStackRose;
     o.SubgroupMeans = true;
     TBenchSink sink;
     for (auto _ : state) {
+        // The sample is made from the variables as the command makes it.
+        const TVexBasicStats stats(*d.angles, d.season, QString(), 0, 0, nullptr, 0);
         AddHistogram(sink, stats, o, THistDialogKind::Hist, d.formats, &d.ds);
         sink.page->RenderTo(600, 800, 96);
         benchmark::DoNotOptimize(sink.page.get());
@@ -163,28 +173,62 @@ TRoseData &RoseData(int N)
     return *d;
 }
 
-void BM_RoseHistogram(benchmark::State &state)
+// What the user waits for after choosing a rose of one variable: the sample
+// and its statistics, the chart's angles and frequencies, and the 800 x 600
+// picture played into an image.
+void BM_RoseFromDataSet(benchmark::State &state)
 {
     const int n = int(state.range(0));
     TRoseData &d = RoseData(n);
-    const TVexBasicStats stats(*d.angles, nullptr, QString(), 0, 0, nullptr, 0);
     THistGraphOptions o;
     o.Kind = htRose;
     TBenchSink sink;
     for (auto _ : state) {
-        AddHistogram(sink, stats, o, THistDialogKind::Hist, d.formats, &d.ds);
-        benchmark::DoNotOptimize(sink.page.get());
+        {
+            const TVexBasicStats stats(*d.angles, nullptr, QString(), 0, 0, nullptr, 0);
+            AddHistogram(sink, stats, o, THistDialogKind::Hist, d.formats, &d.ds);
+        }
+        sink.page->RenderTo(600, 800, 96);
+        const QImage image = RenderChartImage(sink.page->List(), sink.page->BackgroundColor());
+        benchmark::DoNotOptimize(image.constBits());
         // The chart of the last round is freed outside the timing, as the
         // page stays in the graphs window.
         state.PauseTiming();
+        const auto *chart = dynamic_cast<const TVexHistChart *>(sink.page.get());
+        const bool counted = chart != nullptr && chart->FreqDataYMax() == double(n);
         sink.page.reset();
         state.ResumeTiming();
+        if (!counted) {
+            state.SkipWithError("not every angle was counted");
+            break;
+        }
     }
     state.counters["angles"] = double(n);
 }
 
+// The angles of the 10^7 rose as little-endian doubles (the machine's order:
+// every platform the program builds on is little-endian).
+int WriteAngles(const char *Path)
+{
+    const TVexVariable &angles = *RoseData(10 * Million).angles;
+    std::FILE *f = std::fopen(Path, "wb");
+    if (f == nullptr) {
+        std::perror(Path);
+        return 1;
+    }
+    bool ok = true;
+    for (std::int32_t i = 1; i <= angles.GetCount() && ok; ++i) {
+        const double v = angles.GetAsFloat(i);
+        ok = std::fwrite(&v, sizeof v, 1, f) == 1;
+    }
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::perror(Path);
+    return ok ? 0 : 1;
+}
+
 BENCHMARK(BM_SortAngles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RoseHistogram)->Arg(100000)->Arg(Million)->Arg(10 * Million)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoseFromDataSet)->Arg(100000)->Arg(Million)->Arg(10 * Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StackedRose12Subgroups)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoVariableHistogram1000Segments)->Unit(benchmark::kMillisecond);
 
@@ -192,6 +236,11 @@ BENCHMARK(BM_TwoVariableHistogram1000Segments)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
+    const std::string writeFlag = "--write_angles=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]).rfind(writeFlag, 0) == 0)
+            return WriteAngles(argv[i] + writeFlag.size());
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -201,6 +250,6 @@ int main(int argc, char **argv)
           10},
          {"two-variable histogram, 10^6 cases, 1000 segments / std::sort", "BM_TwoVariableHistogram1000Segments",
           "BM_SortAngles", 3},
-         {"rose of 10^6 / of 10^5 angles", "BM_RoseHistogram/1000000", "BM_RoseHistogram/100000", 13},
-         {"rose of 10^7 / of 10^6 angles", "BM_RoseHistogram/10000000", "BM_RoseHistogram/1000000", 13}});
+         {"rose of 10^6 / of 10^5 angles", "BM_RoseFromDataSet/1000000", "BM_RoseFromDataSet/100000", 13},
+         {"rose of 10^7 / of 10^6 angles", "BM_RoseFromDataSet/10000000", "BM_RoseFromDataSet/1000000", 13}});
 }

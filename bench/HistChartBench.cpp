@@ -1,7 +1,7 @@
 // Histogram charts: the frequencies of 10^6 angles against one std::sort of
-// them, and an 800 x 600 rendering (recorded and played into an image) of a
-// 36-class rose and of a raw-data plot at 10^6 angles against the same
-// rendering at 10^3.
+// them; a 36-class rose (its frequencies counted, then an 800 x 600
+// rendering recorded and played into an image) and an 800 x 600 rendering of
+// a raw-data plot at 10^6 angles against the same at 10^3.
 
 #include "RatioReporter.h"
 
@@ -77,12 +77,20 @@ void RenderImage(benchmark::State &state, THistType kind)
 {
     TDRVHistChart chart;
     FillChart(chart, kind, Angles(int(state.range(0))));
-    chart.ComputeFrequencies();
+    // A rose is counted inside the timing: the user waits for the count and
+    // the drawing alike, and only the count grows with the angles.
+    const bool count = kind == htRose;
+    if (!count)
+        chart.ComputeFrequencies();
     for (auto _ : state) {
+        if (count)
+            chart.ComputeFrequencies();
         chart.RenderTo(600, 800, 96);
         const QImage image = RenderChartImage(chart.List(), chart.BackgroundColor());
         benchmark::DoNotOptimize(image.constBits());
     }
+    if (count && chart.FreqDataYMax() != double(state.range(0)))
+        state.SkipWithError("not every angle was counted");
     state.counters["records"] = double(chart.List().Records.size());
     // Raw plots: one circle per symbol drawn (the plot circle and rings are ellipses too).
     state.counters["ellipses"] = double(std::count_if(chart.List().Records.begin(), chart.List().Records.end(),
@@ -108,7 +116,9 @@ int main(int argc, char **argv)
     return RunBenchmarksWithRatios(
         argc, argv,
         {{"frequencies of 10^6 angles / std::sort", "BM_ComputeFrequencies/1000000", "BM_SortAngles/1000000", 0.3},
-         {"36-class rose 800 x 600, 10^6 / 10^3 angles", "BM_RenderRose/1000000", "BM_RenderRose/1000", 1.2},
+         // Counting 10^6 angles costs several drawings of the rose: the
+         // target bounds the count at about nine of them.
+         {"36-class rose counted, 800 x 600, 10^6 / 10^3", "BM_RenderRose/1000000", "BM_RenderRose/1000", 10},
          {"raw-data plot 800 x 600, 10^6 / 10^3 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/1000", 1.2},
          // At 10^3 angles the stacks of symbols are not yet full, at 10^5 they
          // are: past that, more angles draw no more symbols.

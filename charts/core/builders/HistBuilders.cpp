@@ -12,9 +12,13 @@
 #include "variables/VexCircular.h"
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
+#include "variables/VexLunar.h"
 #include "variables/VexYearNumbers.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -73,6 +77,51 @@ double RangeMaxOf(const TVexVariable &V)
 {
     const auto *f = dynamic_cast<const TVexFloat *>(&V);
     return f != nullptr && f->GetRangeMax() > 0 ? f->GetRangeMax() : 360;
+}
+
+// Asks the kernel to back the whole 2 MB pages of Values' room with huge
+// pages before they are written: the angles of 10^7 cases would otherwise
+// fault in 20,000 pages of 4 kB each time a chart is made. Only rooms of
+// 32 MB and more, which glibc always maps on their own (its largest mmap
+// threshold), so that the advice ends with the array. Advice only: a kernel
+// that refuses it changes nothing.
+void AdviseHugePages(const TDRVDynArrayDouble &Values)
+{
+    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+    constexpr std::size_t OwnMapping = std::size_t(32) << 20;
+    if (Values.capacity() * sizeof(double) < OwnMapping)
+        return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(Values.data());
+    const std::uintptr_t start = (begin + Huge - 1) & ~(Huge - 1);
+    const std::uintptr_t end = (begin + Values.capacity() * sizeof(double)) & ~(Huge - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
+// Cases 1..N of V: copied from its storage in one piece when ReadsStored (a
+// case's reading is its stored double), else read case by case by Read.
+template <typename TRead>
+TDRVDynArrayDouble StoredCases(const TVexFloat &V, std::int32_t N, bool ReadsStored, TRead Read)
+{
+    TDRVDynArrayDouble values;
+    const std::size_t count = std::size_t(std::max(N, 0));
+    values.reserve(count);
+    AdviseHugePages(values);
+    if (ReadsStored && V.Values().Count() >= N) {
+        const double *stored = V.Values().Data();
+        values.assign(stored, stored + count);
+    } else {
+        for (std::int32_t i = 1; i <= N; ++i)
+            values.push_back(Read(i));
+    }
+    return values;
+}
+
+// The year numbers and the lunar kind compute a case's angle from what they
+// store; every other kind reads its stored double.
+bool ComputesItsValues(const TVexFloat &V)
+{
+    return dynamic_cast<const TVexYearNumbers *>(&V) != nullptr || dynamic_cast<const TVexLunar *>(&V) != nullptr;
 }
 
 } // namespace
@@ -242,9 +291,12 @@ int AddHistogram(TGraphPageSink &Sink, const TVexBasicStats &Stats, const THistG
                 lengths.push_back(paired->GetRawValue(i));
         };
         if (group == nullptr) {
-            reserve(std::size_t(std::max(n, 0)));
-            for (std::int32_t i = 1; i <= n; ++i)
-                take(i);
+            // Every case: copied from the variables' storage in one piece.
+            x = StoredCases(variable, n, !ComputesItsValues(variable),
+                            [&](std::int32_t i) { return variable.GetAngle(i); });
+            if (paired != nullptr)
+                lengths = StoredCases(*paired, n, !ComputesItsValues(*paired),
+                                      [&](std::int32_t i) { return paired->GetRawValue(i); });
             chart->SetData(std::move(x), {}, std::move(lengths), {}, nullptr, n, -1);
         } else if (!label.isEmpty()) {
             std::vector<bool> usable(std::size_t(n), false);

@@ -12,6 +12,9 @@
 #include "hist/VexHistChart.h"
 #include "secondorder/SubgroupCases.h"
 #include "variables/VarTypes.h"
+#include "base/VexExceptions.h"
+#include "variables/VexFloat.h"
+#include "variables/VexCircular.h"
 
 #include "AllocationWatch.h"
 #include "SelectionTestData.h"
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -172,6 +176,53 @@ TEST_F(HistBuildersTest, RoseKeepsOneArrayOfTheAnglesWithoutCopies)
         // The very values stored in the sample, compared exactly.
         for (int i = 1; i <= kCases; ++i)
             ASSERT_EQ(chart.XData()[std::size_t(i - 1)], double((i * 7) % 360)) << i;
+    }
+}
+
+// A rose copies the variable's stored doubles in one piece where a case's
+// angle is what it stores, and reads case by case where the kind computes
+// its angle (day and week of year from their numbers, the lunar phase from
+// a date): every kind's chart holds each case's angle and its paired weight
+// exactly, missing cases as their marker.
+TEST_F(HistBuildersTest, RoseHoldsEachCasesAngleOfEveryCircularKind)
+{
+    const TVexVarType kinds[] = {vtAngles,    vtAxial,   vtCircProport, vtCircPercent, vtTime,
+                                 vtDayOfWeek, vtMonthOfYear, vtWeekOfYear, vtDayOfYear, vtCompass, vtLunar};
+    // Values each kind takes as typed: a day or week number, a date serial,
+    // a proportion, an angle.
+    const double typed[] = {0.25, 3, 45, 12, 45700.5, 0.75, 7, 45731.25};
+    constexpr int kCases = int(std::size(typed)) + 1;
+    for (const TVexVarType kind : kinds) {
+        SCOPED_TRACE(VarTypeName(kind).toStdString());
+        TVexVariable *v = ds.AddVariable(kind, QStringLiteral("K%1").arg(int(kind)), -1, kCases);
+        TVexVariable *weight = ds.AddVariable(vtLinear, QStringLiteral("W%1").arg(int(kind)), -1, kCases);
+        auto &circular = dynamic_cast<TVexCircular &>(*v);
+        for (int i = 1; i < kCases; ++i) {
+            // A value the kind cannot hold as an angle leaves its case missing.
+            try {
+                v->SetAsFloat(i, typed[i - 1]);
+                circular.GetAngle(i);
+            } catch (const EVexError &) {
+                v->SetMissing(i);
+            }
+            weight->SetAsFloat(i, 10 * i);
+        }
+        v->SetMissing(kCases);
+        weight->SetAsFloat(kCases, 1);
+        circular.SetPairedVariable(dynamic_cast<TVexFloat *>(weight));
+        const TVexBasicStats stats(*v, nullptr, QString(), 0, 0, nullptr, 0);
+        if (stats.GetCount() == 0)
+            continue;
+        StubSink pages;
+        ASSERT_EQ(AddHistogram(pages, stats, THistGraphOptions{}, THistDialogKind::Hist, formats, &ds), 0);
+        const auto &chart = dynamic_cast<const TVexHistChart &>(*pages.pages.at(0));
+        ASSERT_EQ(chart.XData().size(), std::size_t(kCases));
+        ASSERT_EQ(chart.Lengths().size(), std::size_t(kCases));
+        for (int i = 1; i <= kCases; ++i) {
+            // The very doubles the variables give, compared exactly.
+            EXPECT_EQ(chart.XData()[std::size_t(i - 1)], circular.GetAngle(i)) << i;
+            EXPECT_EQ(chart.Lengths()[std::size_t(i - 1)], double(i < kCases ? 10 * i : 1)) << i;
+        }
     }
 }
 

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 namespace {
 
 // The class of each value in a one-row table of width Width.
@@ -110,6 +114,46 @@ TEST(FrequencyTable, ClassPastTheTableIsARangeError)
     // 25 degrees does not divide the circle: 355 lies past the 14 classes.
     TFreqTable table;
     EXPECT_THROW(BuildFrequencyTable(1, false, false, 25, table, nullptr, {355}, {}, -1, 0, false), ERangeError);
+}
+
+// Plain values (the chart's angles) and a variable's cases are counted by
+// separate loops; both must class every angle as the rule has always been
+// computed (fmod, then trunc((r + w) / w) - 1), at and beside each class
+// bound, with and without an offset and the second circle, and for widths
+// that are no exact binary fraction (a weekday's 360/7, a day's 360/365).
+TEST(FrequencyTable, PlainValuesAndAVariableAreClassedAlikeAtTheBounds)
+{
+    const double widths[] = {10, 7.2, 22.5, 0.5, 360.0 / 7, 360.0 / 365};
+    for (const double w : widths) {
+        std::vector<double> values = {0, 360, 1e-300, std::nextafter(360.0, 0.0), MissingValue, BlankValue};
+        for (double bound = w; bound < 360; bound += w)
+            values.insert(values.end(), {bound, std::nextafter(bound, 0.0), std::nextafter(bound, 720.0)});
+        const auto variable = MakeAngles(values);
+        for (const bool both : {false, true}) {
+            for (const double offset : {0.0, w / 2}) {
+                SCOPED_TRACE(testing::Message() << "width " << w << (both ? ", both directions" : "") << ", offset "
+                                                << offset);
+                const int classes = int(std::nearbyint((both ? 720 : 360) / w));
+                std::vector<double> expected(std::size_t(classes), 0.0);
+                for (const double v : values) {
+                    if (v == MissingValue || v == BlankValue)
+                        continue;
+                    int b = 0;
+                    if (v > 0 && v < 360)
+                        b = int(std::trunc((std::fmod(v + offset, 360) + w) / w)) - 1;
+                    ++expected.at(std::size_t(b));
+                    if (both)
+                        ++expected.at(std::size_t(b + int(std::nearbyint(360 / w))));
+                }
+                TFreqTable plain;
+                BuildFrequencyTable(1, both, false, w, plain, nullptr, values, {}, -1, offset, false);
+                TFreqTable cases;
+                BuildFrequencyTable(1, both, false, w, cases, variable.get(), {}, {}, -1, offset, false);
+                EXPECT_EQ(plain[0], expected);
+                EXPECT_EQ(cases[0], expected);
+            }
+        }
+    }
 }
 
 } // namespace

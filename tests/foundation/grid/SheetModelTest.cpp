@@ -541,13 +541,16 @@ TEST_F(SheetModelTest, EnterMovesStepOverASpanAsOneCell)
 TEST_F(SheetModelTest, SpansFollowTheSheetAndAreSetOnlyByTheSpanRule)
 {
     // A span list is taken whole or not at all.
-    const QList<TCellRange> apart{{1, 1, 2, 2}, {3, 1, 3, 4}, {1, 90, 10, 100}};
+    // Spans that touch without sharing a cell are apart.
+    const QList<TCellRange> apart{{1, 1, 2, 2}, {3, 1, 3, 4}, {1, 3, 2, 4}, {1, 90, 10, 100}};
     const struct
     {
         const char *name;
         QList<TCellRange> spans;
     } refused[] = {
         {"overlapping", {{1, 1, 2, 2}, {2, 2, 3, 3}}},
+        {"overlapping below a span that ended", {{1, 1, 4, 1}, {1, 3, 2, 3}, {2, 2, 2, 3}}},
+        {"inside a wide span", {{1, 10, 10, 20}, {8, 12, 9, 12}}},
         {"one cell", {{4, 4, 4, 4}}},
         {"header column", {{0, 1, 1, 1}}},
         {"past the last row", {{1, 100, 1, 101}}},
@@ -563,9 +566,9 @@ TEST_F(SheetModelTest, SpansFollowTheSheetAndAreSetOnlyByTheSpanRule)
     // Rows and columns cut from the end cut the spans they cross; a span left
     // with one cell or none is gone.
     model.SetMaxRows(95);
-    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{1, 1, 2, 2}, {3, 1, 3, 4}, {1, 90, 10, 95}}));
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{1, 1, 2, 2}, {3, 1, 3, 4}, {1, 3, 2, 4}, {1, 90, 10, 95}}));
     model.SetMaxCols(1);
-    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{1, 1, 1, 2}, {1, 90, 1, 95}}));
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{1, 1, 1, 2}, {1, 3, 1, 4}, {1, 90, 1, 95}}));
     model.SetMaxRows(1);
     EXPECT_TRUE(model.CellSpans().isEmpty());
 }

@@ -183,7 +183,10 @@ public:
     // Joins NumCols x NumRows data cells from (Col, Row), the anchor, into one;
     // the spans the block overlaps are replaced. False for a block outside
     // the data cells or of one cell.
-    bool AddCellSpan(int Col, int Row, int NumCols, int NumRows) { return Model().AddCellSpan(Col, Row, NumCols, NumRows); }
+    bool AddCellSpan(int Col, int Row, int NumCols, int NumRows)
+    {
+        return Model().AddCellSpan(Col, Row, NumCols, NumRows);
+    }
     // Removes the span anchored at (Col, Row).
     void RemoveCellSpan(int Col, int Row) { Model().RemoveCellSpan(Col, Row); }
     // The span that holds the cell, by its anchor and size; false (the

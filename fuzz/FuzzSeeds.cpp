@@ -70,6 +70,8 @@ int main(int argc, char **argv)
         model.SetColorRange(2, 2, 4, 5, QColor(Qt::yellow), QColor(Qt::blue));
         model.SetLockRange(1, 1, 6, 1, true);
         model.SetBorderRange(1, 1, 2, 2, 15, TBorderStyle::Solid, QColor(Qt::black));
+        model.AddCellSpan(1, 4, 3, 2);
+        model.AddCellSpan(5, 1, 1, 20);
         Save("fuzz_sheetfile", 2, SaveSheetToBytes(model));
         Save("fuzz_sheetfile", 3, SaveSheetToBytes(model, true));
     }

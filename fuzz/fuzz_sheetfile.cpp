@@ -1,7 +1,9 @@
 // The sheet file reader: bytes from a file, a desktop file or an undo file,
-// and the same bytes loaded through the file path (LoadSheetFromFile).
+// and the same bytes loaded through the file path (LoadSheetFromFile); the
+// merged cells of a loaded sheet keep the sheet's span rule.
 #include "FuzzSupport.h"
 #include "gridio/SheetFile.h"
+#include "grid/CellSpans.h"
 #include "grid/SheetModel.h"
 #include "base/VexExceptions.h"
 
@@ -61,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TSheetModel model;
     const std::string fromBytes = Outcome([&] { LoadSheetFromBytes(model, bytes); });
     if (fromBytes == "loaded") {
+        // Merged cells keep the sheet's own rule, whatever the file said.
+        for (const TCellRange &span : model.CellSpans()) {
+            if (!IsValidCellSpan(span, model.MaxCols(), model.MaxRows()))
+                FuzzFail("a loaded span breaks the span rule");
+        }
+        if (CellSpansOverlap(model.CellSpans()))
+            FuzzFail("loaded spans overlap");
         // A loaded sheet saved and loaded again is the same sheet. The format
         // layers are independent, so only the order within each layer counts.
         try {

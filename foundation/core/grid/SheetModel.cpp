@@ -1,5 +1,6 @@
 #include "grid/SheetModel.h"
 
+#include "grid/CellSpans.h"
 #include "grid/SheetMetrics.h"
 #include "grid/SheetValues.h"
 
@@ -52,6 +53,7 @@ void TSheetModel::SetMaxCols(int count)
             it = KeyCol(it->first) > count ? m_values.erase(it) : std::next(it);
     }
     m_maxCols = count;
+    FitSpans();
     m_activeCol = std::clamp(m_activeCol, 1, std::max(1, count));
     ClampScroll();
     NotifyLayout();
@@ -67,6 +69,7 @@ void TSheetModel::SetMaxRows(int count)
     if (count < m_maxRows)
         DropRows(count + 1, kSheetMaxIndex);
     m_maxRows = count;
+    FitSpans();
     m_activeRow = std::clamp(m_activeRow, 1, std::max(1, count));
     ClampScroll();
     NotifyLayout();
@@ -81,6 +84,7 @@ void TSheetModel::SetVirtualMaxRows(int count)
     }
     m_virtualMaxRows = count;
     if (m_virtualMode) {
+        FitSpans();
         m_activeRow = std::clamp(m_activeRow, 1, std::max(1, count));
         ClampScroll();
         EnsureBuffer();
@@ -760,13 +764,15 @@ TCellRange TSheetModel::ResolvedBlock(const TCellRange &block) const
 
 bool TSheetModel::AddCellSpan(int col, int row, int numCols, int numRows)
 {
-    if (col < 1 || row < 1 || numCols < 1 || numRows < 1 || (numCols == 1 && numRows == 1))
+    if (numCols < 1 || numRows < 1)
         return false;
     const qint64 col2 = qint64(col) + numCols - 1;
     const qint64 row2 = qint64(row) + numRows - 1;
     if (col2 > m_maxCols || row2 > MaxRows())
         return false;
     const TCellRange span{col, row, static_cast<int>(col2), static_cast<int>(row2)};
+    if (!IsValidCellSpan(span, m_maxCols, MaxRows()))
+        return false;
     m_spans.removeIf([&](const TCellRange &s) { return !s.Intersected(span).IsEmpty(); });
     m_spans.append(span);
     NotifyRepaint();
@@ -777,6 +783,37 @@ void TSheetModel::RemoveCellSpan(int col, int row)
 {
     if (m_spans.removeIf([&](const TCellRange &s) { return s.Col1 == col && s.Row1 == row; }) > 0)
         NotifyRepaint();
+}
+
+bool TSheetModel::SetCellSpans(const QList<TCellRange> &spans)
+{
+    for (const TCellRange &span : spans) {
+        if (!IsValidCellSpan(span, m_maxCols, MaxRows()))
+            return false;
+    }
+    if (CellSpansOverlap(spans))
+        return false;
+    m_spans = spans;
+    NotifyRepaint();
+    return true;
+}
+
+void TSheetModel::FitSpans()
+{
+    QList<TCellRange> fitted;
+    for (const TCellRange &span : std::as_const(m_spans)) {
+        if (const TCellRange f = FitCellSpan(span, m_maxCols, MaxRows()); !f.IsEmpty())
+            fitted.append(f);
+    }
+    m_spans = fitted;
+}
+
+TCellRange TSheetModel::CellOrSpan(int col, int row) const
+{
+    TCellRange span;
+    if (GetCellSpan(col, row, span))
+        return span;
+    return TCellRange{col, row, col, row};
 }
 
 bool TSheetModel::GetCellSpan(int col, int row, TCellRange &span) const
@@ -971,6 +1008,11 @@ bool TSheetModel::UserMoveTo(int col, int row)
 {
     col = std::clamp(col, 1, std::max(1, m_maxCols));
     row = std::clamp(row, 1, std::max(1, MaxRows()));
+    // A covered cell cannot be active: the span is entered at its anchor.
+    if (TCellRange span; GetCellSpan(col, row, span)) {
+        col = span.Col1;
+        row = span.Row1;
+    }
     if (col == m_activeCol && row == m_activeRow) {
         ShowCell(col, row, TShowPosition::InView);
         return true;
@@ -989,33 +1031,45 @@ bool TSheetModel::UserMoveTo(int col, int row)
     return true;
 }
 
+void TSheetModel::StepTarget(int dCol, int dRow, qint64 &col, qint64 &row) const
+{
+    const TCellRange from = CellOrSpan(m_activeCol, m_activeRow);
+    col = dCol > 0 ? qint64(from.Col2) + dCol : dCol < 0 ? qint64(from.Col1) + dCol : m_activeCol;
+    row = dRow > 0 ? qint64(from.Row2) + dRow : dRow < 0 ? qint64(from.Row1) + dRow : m_activeRow;
+}
+
 void TSheetModel::UserEnterMove()
 {
     qint64 col = m_activeCol;
     qint64 row = m_activeRow;
+    // Steps leave a span from its far edge (StepTarget); a move to the next
+    // or previous row goes past the span's rows.
+    const TCellRange from = CellOrSpan(m_activeCol, m_activeRow);
     switch (m_enterAction) {
     case TEnterAction::None:
     case TEnterAction::Same:
         return;
-    case TEnterAction::Up: --row; break;
-    case TEnterAction::Down: ++row; break;
-    case TEnterAction::Left: --col; break;
-    case TEnterAction::Right: ++col; break;
+    case TEnterAction::Up: StepTarget(0, -1, col, row); break;
+    case TEnterAction::Down: StepTarget(0, 1, col, row); break;
+    case TEnterAction::Left: StepTarget(-1, 0, col, row); break;
+    case TEnterAction::Right: StepTarget(1, 0, col, row); break;
     case TEnterAction::Next:
-        if (++col > m_maxCols) {
+        StepTarget(1, 0, col, row);
+        if (col > m_maxCols) {
             col = 1;
-            ++row;
+            row = qint64(from.Row2) + 1;
         }
         break;
     case TEnterAction::Previous:
-        if (--col < 1) {
+        StepTarget(-1, 0, col, row);
+        if (col < 1) {
             col = m_maxCols;
-            --row;
+            row = qint64(from.Row1) - 1;
         }
         break;
     case TEnterAction::NextRow:
         col = 1;
-        ++row;
+        row = qint64(from.Row2) + 1;
         break;
     }
     if (col < 1 || row < 1 || col > m_maxCols || row > MaxRows())

@@ -239,6 +239,11 @@ public:
     // The span that holds the cell; false when it is in none.
     bool GetCellSpan(int col, int row, TCellRange &span) const;
     const QList<TCellRange> &CellSpans() const { return m_spans; }
+    // Replaces every span (a loaded sheet's). False, with the spans left as
+    // they were, when one is no valid span for AddCellSpan or two overlap.
+    bool SetCellSpans(const QList<TCellRange> &spans);
+    // The span that holds the cell, or the cell alone.
+    TCellRange CellOrSpan(int col, int row) const;
 
     // ---- Frozen rows and columns ------------------------------------------
     int FrozenCols() const { return m_frozenCols; }
@@ -325,7 +330,13 @@ public:
     // ---- User operations of the view --------------------------------------
     // Moves the active cell as the user does: asks the LeaveCell handler
     // (which may cancel), ends an edit, makes the cell active and shows it.
+    // A cell that a span covers gives the span's anchor.
     bool UserMoveTo(int col, int row);
+    // The cell a key step of dCol columns and dRow rows from the active cell
+    // aims at (arrow keys, Tab): a step leaves a span from the span's far edge
+    // in its direction. The cell may lie outside the sheet; UserMoveTo keeps
+    // it inside.
+    void StepTarget(int dCol, int dRow, qint64 &col, qint64 &row) const;
     // Moves by the Enter action (after an edit ends with Enter).
     void UserEnterMove();
     // Sets a width or height and raises its event after the change.
@@ -420,6 +431,8 @@ private:
     int FrozenRowsHeight() const;
     int FrozenColsWidth() const;
     void MoveCursor(int col, int row);
+    // Cuts the spans to the sheet's size in effect after it shrank.
+    void FitSpans();
     void EnsureBuffer();
     void QueryRows(int first, int last, TQueryDirection direction, bool replaceBuffer);
     void DropRows(int first, int last);

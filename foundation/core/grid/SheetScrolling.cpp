@@ -234,6 +234,7 @@ void TSheetModel::SetVirtualMode(bool on)
     m_bufFirst = 1;
     m_bufLast = 0;
     m_frozenLoaded = 0;
+    FitSpans();
     m_activeRow = std::clamp(m_activeRow, 1, std::max(1, MaxRows()));
     ClampScroll();
     EnsureBuffer();

@@ -1,5 +1,6 @@
 #include "gridio/SheetFile.h"
 
+#include "grid/CellSpans.h"
 #include "storage/FileStream.h"
 #include "grid/SheetModel.h"
 #include "storage/StreamRoutines.h"
@@ -303,6 +304,7 @@ TSheetSnapshot CaptureSheet(const TSheetModel &m, bool contentsOnly)
             s.Formats.push_back(std::move(w));
     }
     s.Borders = m.Borders();
+    s.Spans = m.CellSpans();
     return s;
 }
 
@@ -396,6 +398,10 @@ void ApplySheet(TSheetModel &m, const TSheetSnapshot &s)
     m.SetVirtualBuffer(s.VirtualRows, s.VirtualOverlap);
     m.SetVirtualScrollBuffer(s.VirtualScrollBuffer);
     m.SetVirtualMode(s.VirtualMode);
+    // The reader checked them by the same rule against the row count now in effect.
+    const bool spansSet = m.SetCellSpans(s.Spans);
+    Q_ASSERT(spansSet);
+    Q_UNUSED(spansSet);
     m.SetActiveCell(s.ActiveCol, s.ActiveRow);
     if (s.HasSelectBlock)
         m.SetSelectBlock(s.SelectBlock);
@@ -464,6 +470,9 @@ QByteArray WriteSheetBytes(const TSheetSnapshot &s)
 
     WriteSizes(o, s.ColWidths);
     WriteSizes(o, s.RowHeights);
+    WriteStreamInt32(o, static_cast<std::int32_t>(s.Spans.size()));
+    for (const TCellRange &span : s.Spans)
+        WriteRange(o, span);
 
     WriteStreamInt32(o, static_cast<std::int32_t>(s.Values.size()));
     for (const TSheetCellValue &v : s.Values) {
@@ -576,6 +585,22 @@ TSheetSnapshot ReadSheetStream(QIODevice &stream)
 
         s.ColWidths = in.Sizes(0, "column width");
         s.RowHeights = in.Sizes(0, "row height");
+        if (version >= 2) {
+            const std::int32_t spans = in.Count(kRangeBytes);
+            s.Spans.reserve(spans);
+            for (std::int32_t i = 0; i < spans; ++i) {
+                const TCellRange span = in.Range();
+                if (!IsValidCellSpan(span, s.MaxCols, maxRows))
+                    Corrupt(QStringLiteral("merged cells (%1, %2)-(%3, %4) are no block of data cells of the sheet")
+                                .arg(span.Col1)
+                                .arg(span.Row1)
+                                .arg(span.Col2)
+                                .arg(span.Row2));
+                s.Spans.append(span);
+            }
+            if (CellSpansOverlap(s.Spans))
+                Corrupt(QStringLiteral("merged cells overlap"));
+        }
 
         const std::int32_t values = in.Count(kValueItemBytes);
         s.Values.reserve(static_cast<size_t>(values));

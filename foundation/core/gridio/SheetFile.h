@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 
 #include <map>
@@ -24,8 +25,9 @@ class TSheetModel;
 //   sheet     counts, options, format conventions, default font, colours,
 //             grid lines, header modes, sizes, frozen cells, active cell,
 //             selection block, scroll position, virtual-mode settings
-//   lists     column widths, row heights, cell contents, format writes,
-//             borders; each a 32-bit count and its items
+//   lists     column widths, row heights, merged cells (from version 2),
+//             cell contents, format writes, borders; each a 32-bit count and
+//             its items
 //
 // Formats are kept as the list of writes still in effect, oldest first
 // (TSheetLayer::Entries), so that writes to whole rows, columns and blocks of
@@ -37,12 +39,14 @@ class TSheetModel;
 // anything is allocated, every enumeration byte against its range and every
 // cell address against the sheet's size, and cuts the rows a sheet fetches
 // from its owner at once to kSheetFileMaxFetchRows; nothing read is applied to
-// the sheet before the whole file has been read.
+// the sheet before the whole file has been read. Merged cells pass the
+// sheet's own rule (IsValidCellSpan, no two overlapping) or the file is refused.
 
 // Bytes that do not begin with the sheet file's marker (the caller may skip them).
 VEX_DECLARE_EXCEPTION(ENotSheetFile, EVexDataCorrupt);
 
-constexpr int kSheetFileVersion = 1;
+// Version 1 has no merged cells; it is read as before.
+constexpr int kSheetFileVersion = 2;
 
 // The most virtual buffer rows, overlap rows and frozen rows a sheet takes
 // from a file (larger values are cut to it): a sheet fetches each of these
@@ -121,6 +125,8 @@ struct TSheetSnapshot
     bool HasSelectBlock = false;
     TCellRange SelectBlock;
 
+    // Merged cells; like formats, left out of a contents-only file.
+    QList<TCellRange> Spans;
     std::vector<TSheetCellValue> Values;
     std::vector<TSheetFormatWrite> Formats;
     std::vector<TBorder> Borders;

@@ -305,6 +305,18 @@ void TDRVSpreadDLL::GetFreeze(int &Cols, int &Rows) const
 
 // ---- Position and selection ------------------------------------------------------------
 
+bool TDRVSpreadDLL::GetCellSpan(int Col, int Row, int &ColAnchor, int &RowAnchor, int &NumCols, int &NumRows) const
+{
+    TCellRange span;
+    if (!Model().GetCellSpan(Col, Row, span))
+        return false;
+    ColAnchor = span.Col1;
+    RowAnchor = span.Row1;
+    NumCols = span.Col2 - span.Col1 + 1;
+    NumRows = span.Row2 - span.Row1 + 1;
+    return true;
+}
+
 bool TDRVSpreadDLL::GetActiveCell(int &Col, int &Row) const
 {
     Col = Model().ActiveCol();

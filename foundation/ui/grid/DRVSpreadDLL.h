@@ -179,6 +179,20 @@ public:
     void GetFreeze(int &Cols, int &Rows) const;
     void SetFreeze(int Cols, int Rows) { Model().SetFreeze(Cols, Rows); }
 
+    // ---- Merged cells ------------------------------------------------------------
+    // Joins NumCols x NumRows data cells from (Col, Row), the anchor, into one;
+    // the spans the block overlaps are replaced. False for a block outside
+    // the data cells or of one cell.
+    bool AddCellSpan(int Col, int Row, int NumCols, int NumRows)
+    {
+        return Model().AddCellSpan(Col, Row, NumCols, NumRows);
+    }
+    // Removes the span anchored at (Col, Row).
+    void RemoveCellSpan(int Col, int Row) { Model().RemoveCellSpan(Col, Row); }
+    // The span that holds the cell, by its anchor and size; false (the
+    // arguments left as they are) when the cell is in none.
+    bool GetCellSpan(int Col, int Row, int &ColAnchor, int &RowAnchor, int &NumCols, int &NumRows) const;
+
     // ---- Position and selection -------------------------------------------------
     bool GetActiveCell(int &Col, int &Row) const;
     bool SetActiveCell(int Col, int Row) { return Model().SetActiveCell(Col, Row); }

@@ -431,6 +431,22 @@ void TSheetView::MoveOrExtend(qint64 toCol, qint64 toRow, bool extend)
     m_endRow = m.ActiveRow();
 }
 
+void TSheetView::StepOrExtend(int dCol, int dRow, bool extend)
+{
+    TSheetModel &m = *m_model;
+    if (extend) {
+        // Keyboard extension moves the far corner of the block, not the active cell.
+        const qint64 col = m.HasSelectBlock() ? m_endCol : m.ActiveCol();
+        const qint64 row = m.HasSelectBlock() ? m_endRow : m.ActiveRow();
+        MoveOrExtend(col + dCol, row + dRow, true);
+        return;
+    }
+    qint64 col = 0;
+    qint64 row = 0;
+    m.StepTarget(dCol, dRow, col, row);
+    MoveOrExtend(col, row, false);
+}
+
 bool TSheetView::HandleNavigationKey(QKeyEvent *event)
 {
     TSheetModel &m = *m_model;
@@ -441,10 +457,10 @@ bool TSheetView::HandleNavigationKey(QKeyEvent *event)
     const qint64 row = shift && m.HasSelectBlock() ? m_endRow : m.ActiveRow();
     const int page = std::max(1, m.LastVisibleRow() - m.TopRow());
     switch (event->key()) {
-    case Qt::Key_Up: MoveOrExtend(col, row - 1, shift); return true;
-    case Qt::Key_Down: MoveOrExtend(col, row + 1, shift); return true;
-    case Qt::Key_Left: MoveOrExtend(col - 1, row, shift); return true;
-    case Qt::Key_Right: MoveOrExtend(col + 1, row, shift); return true;
+    case Qt::Key_Up: StepOrExtend(0, -1, shift); return true;
+    case Qt::Key_Down: StepOrExtend(0, 1, shift); return true;
+    case Qt::Key_Left: StepOrExtend(-1, 0, shift); return true;
+    case Qt::Key_Right: StepOrExtend(1, 0, shift); return true;
     case Qt::Key_PageUp: MoveOrExtend(col, row - page, shift); return true;
     case Qt::Key_PageDown: MoveOrExtend(col, row + page, shift); return true;
     case Qt::Key_Home: MoveOrExtend(1, ctrl ? 1 : row, shift); return true;
@@ -452,12 +468,12 @@ bool TSheetView::HandleNavigationKey(QKeyEvent *event)
     case Qt::Key_Tab:
         if (!m.ProcessTab())
             return false;
-        MoveOrExtend(qint64(m.ActiveCol()) + 1, m.ActiveRow(), false);
+        StepOrExtend(1, 0, false);
         return true;
     case Qt::Key_Backtab:
         if (!m.ProcessTab())
             return false;
-        MoveOrExtend(m.ActiveCol() - 1, m.ActiveRow(), false);
+        StepOrExtend(-1, 0, false);
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -527,14 +543,14 @@ bool TSheetView::HandleEditorKey(QKeyEvent *event)
         if (!m.ProcessTab())
             return false;
         m.EndEdit();
-        MoveOrExtend(qint64(m.ActiveCol()) + (event->key() == Qt::Key_Tab ? 1 : -1), m.ActiveRow(), false);
+        StepOrExtend(event->key() == Qt::Key_Tab ? 1 : -1, 0, false);
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (m_comboEditor || m.EditModePermanent())
             return false;
         m.EndEdit();
-        MoveOrExtend(m.ActiveCol(), qint64(m.ActiveRow()) + (event->key() == Qt::Key_Down ? 1 : -1), false);
+        StepOrExtend(0, event->key() == Qt::Key_Down ? 1 : -1, false);
         return true;
     default:
         return false;

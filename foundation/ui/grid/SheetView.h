@@ -89,6 +89,8 @@ private:
     void StartEdit(const QString &text, bool typed);
     void PickDate(const QDate &date);
     void MoveOrExtend(qint64 toCol, qint64 toRow, bool extend);
+    // One key step (arrow keys, Tab), from a span's far edge (StepTarget).
+    void StepOrExtend(int dCol, int dRow, bool extend);
     void ExtendSelection(int col, int row);
     int ColumnEdgeAt(const QPoint &pos) const;
     int RowEdgeAt(const QPoint &pos) const;

@@ -30,9 +30,9 @@ struct TResultsPage
 };
 
 // The smallest sheet file this program writes: the marker, the format version
-// and flags, the sheet's fixed fields and the counts of its five lists, every
+// and flags, the sheet's fixed fields and the counts of its six lists, every
 // text empty (SheetFile.h).
-inline constexpr qint64 kPageSheetMinBytes = 193;
+inline constexpr qint64 kPageSheetMinBytes = 197;
 // The smallest page stream: the caption's length and S, an empty caption and
 // an empty sheet file. A desktop's pages hold at least this many bytes each.
 inline constexpr qint64 kResultsPageMinBytes = 4 + 4;

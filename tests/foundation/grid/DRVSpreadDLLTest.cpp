@@ -286,6 +286,41 @@ TEST_F(DRVSpreadDLLTest, SheetFileThroughTheGrid)
     EXPECT_FALSE(other.LastFileError().isEmpty());
 }
 
+TEST_F(DRVSpreadDLLTest, MergedCellsThroughTheGrid)
+{
+    // The 4 x 10 sheet: a block of 2 x 3 cells from (2, 4) is one cell.
+    ASSERT_TRUE(sheet.AddCellSpan(2, 4, 2, 3));
+    EXPECT_FALSE(sheet.AddCellSpan(4, 1, 2, 1)); // past the last column
+    const struct
+    {
+        const char *name;
+        int col, row;
+        bool inSpan;
+    } cells[] = {
+        {"anchor", 2, 4, true}, {"far corner", 3, 6, true}, {"beside", 4, 6, false}, {"below", 2, 7, false}};
+    for (const auto &c : cells) {
+        SCOPED_TRACE(c.name);
+        int col = 0, row = 0, cols = 0, rows = 0;
+        EXPECT_EQ(sheet.GetCellSpan(c.col, c.row, col, row, cols, rows), c.inSpan);
+        if (c.inSpan) {
+            EXPECT_EQ(col, 2);
+            EXPECT_EQ(row, 4);
+            EXPECT_EQ(cols, 2);
+            EXPECT_EQ(rows, 3);
+        }
+    }
+
+    // The span goes with the sheet file, and away by its anchor.
+    const QString path = folder.filePath(QStringLiteral("merged.sheet"));
+    ASSERT_TRUE(sheet.SaveToFile(path, false));
+    TDRVSpreadDLL other;
+    ASSERT_TRUE(other.LoadFromFile(path));
+    int col = 0, row = 0, cols = 0, rows = 0;
+    EXPECT_TRUE(other.GetCellSpan(3, 5, col, row, cols, rows));
+    other.RemoveCellSpan(2, 4);
+    EXPECT_FALSE(other.GetCellSpan(3, 5, col, row, cols, rows));
+}
+
 TEST_F(DRVSpreadDLLTest, LoadedSheetsHeaderColoursReadBackAsShown)
 {
     TDRVSpreadDLL saved;

@@ -509,6 +509,70 @@ TEST_F(SheetModelTest, MergedSpansCoverTheirBlockAndReplaceTheSpansTheyOverlap)
     EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{4, 1, 5, 2}}));
 }
 
+TEST_F(SheetModelTest, EnterMovesStepOverASpanAsOneCell)
+{
+    // Columns 9..10 and rows 4..5 of the ten-column sheet form one cell.
+    ASSERT_TRUE(model.AddCellSpan(9, 4, 2, 2));
+    const struct
+    {
+        const char *name;
+        TEnterAction action;
+        int fromCol, fromRow;
+        int toCol, toRow;
+    } cases[] = {
+        {"down from the anchor", TEnterAction::Down, 9, 4, 9, 6},
+        {"down onto a covered cell", TEnterAction::Down, 10, 3, 9, 4},
+        {"left out of the span", TEnterAction::Left, 9, 4, 8, 4},
+        {"next wraps below the span", TEnterAction::Next, 9, 4, 1, 6},
+        {"next onto the span", TEnterAction::Next, 8, 5, 9, 4},
+        {"next row below the span", TEnterAction::NextRow, 9, 4, 1, 6},
+        {"previous from the row below", TEnterAction::Previous, 1, 6, 9, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model.SetEditEnterAction(c.action);
+        model.SetActiveCell(c.fromCol, c.fromRow);
+        model.UserEnterMove();
+        EXPECT_EQ(model.ActiveCol(), c.toCol);
+        EXPECT_EQ(model.ActiveRow(), c.toRow);
+    }
+}
+
+TEST_F(SheetModelTest, SpansFollowTheSheetAndAreSetOnlyByTheSpanRule)
+{
+    // A span list is taken whole or not at all.
+    // Spans that touch without sharing a cell are apart.
+    const QList<TCellRange> apart{{1, 1, 2, 2}, {3, 1, 3, 4}, {1, 3, 2, 4}, {1, 90, 10, 100}};
+    const struct
+    {
+        const char *name;
+        QList<TCellRange> spans;
+    } refused[] = {
+        {"overlapping", {{1, 1, 2, 2}, {2, 2, 3, 3}}},
+        {"overlapping below a span that ended", {{1, 1, 4, 1}, {1, 3, 2, 3}, {2, 2, 2, 3}}},
+        {"inside a wide span", {{1, 10, 10, 20}, {8, 12, 9, 12}}},
+        {"one cell", {{4, 4, 4, 4}}},
+        {"header column", {{0, 1, 1, 1}}},
+        {"past the last row", {{1, 100, 1, 101}}},
+        {"reversed", {{2, 1, 1, 1}}},
+    };
+    ASSERT_TRUE(model.SetCellSpans(apart));
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(model.SetCellSpans(c.spans));
+        EXPECT_EQ(model.CellSpans(), apart);
+    }
+
+    // Rows and columns cut from the end cut the spans they cross; a span left
+    // with one cell or none is gone.
+    model.SetMaxRows(95);
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{1, 1, 2, 2}, {3, 1, 3, 4}, {1, 3, 2, 4}, {1, 90, 10, 95}}));
+    model.SetMaxCols(1);
+    EXPECT_EQ(model.CellSpans(), (QList<TCellRange>{{1, 1, 1, 2}, {1, 3, 1, 4}, {1, 90, 1, 95}}));
+    model.SetMaxRows(1);
+    EXPECT_TRUE(model.CellSpans().isEmpty());
+}
+
 TEST_F(SheetModelTest, RowAndColumnCountsGrowAndShrinkKeepingCells)
 {
     model.SetData(3, 4, QStringLiteral("in"));

@@ -366,6 +366,40 @@ TEST_F(SheetViewTest, AMergedCellIsOneCellToTheMouseAndOnTheScreen)
     EXPECT_EQ(inside, cell);
 }
 
+TEST_F(SheetViewTest, KeysEnterASpanAtItsAnchorAndLeaveItFromItsFarEdge)
+{
+    // A span of columns 3..4 and rows 3..5, and one in the last two columns.
+    ASSERT_TRUE(model().AddCellSpan(3, 3, 2, 3));
+    ASSERT_TRUE(model().AddCellSpan(11, 1, 2, 2));
+    const struct
+    {
+        const char *name;
+        int fromCol, fromRow;
+        Qt::Key key;
+        int toCol, toRow;
+    } cases[] = {
+        {"right onto a covered cell", 2, 4, Qt::Key_Right, 3, 3},
+        {"up onto a covered cell", 4, 6, Qt::Key_Up, 3, 3},
+        {"left onto a covered cell", 5, 5, Qt::Key_Left, 3, 3},
+        {"down onto the anchor", 3, 2, Qt::Key_Down, 3, 3},
+        {"right out of the span", 3, 3, Qt::Key_Right, 5, 3},
+        {"down out of the span", 3, 3, Qt::Key_Down, 3, 6},
+        {"left out of the span", 3, 3, Qt::Key_Left, 2, 3},
+        {"up out of the span", 3, 3, Qt::Key_Up, 3, 2},
+        {"Tab out of the span", 3, 3, Qt::Key_Tab, 5, 3},
+        {"Shift+Tab onto a covered cell", 5, 4, Qt::Key_Backtab, 3, 3},
+        {"Enter moves down out of the span", 3, 3, Qt::Key_Return, 3, 6},
+        {"End onto a covered cell", 1, 2, Qt::Key_End, 11, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        model().SetActiveCell(c.fromCol, c.fromRow);
+        Key(c.key);
+        EXPECT_EQ(model().ActiveCol(), c.toCol);
+        EXPECT_EQ(model().ActiveRow(), c.toRow);
+    }
+}
+
 TEST_F(SheetViewTest, ThreeMillionVirtualRowsScrollToTheEndAndBack)
 {
     int queried = 0;

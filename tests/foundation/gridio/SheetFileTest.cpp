@@ -82,6 +82,8 @@ void BuildRichSheet(TSheetModel &m)
     m.SetLock(1, 5, false);
     m.SetBorderRange(1, 1, 3, 4, bsOutline, TBorderStyle::Dash, QColor(0, 0, 255));
     m.SetBorderRange(5, 5, 5, 5, bsBottom | bsTop, TBorderStyle::Solid, QColor(0, 128, 0));
+    m.AddCellSpan(5, 2, 2, 2);
+    m.AddCellSpan(1, 30, 8, 1);
 
     m.SetColWidth(kSheetAll, 11.5);
     m.SetColWidth(1, 20.25);
@@ -147,6 +149,7 @@ void ExpectSameSheet(const TSheetModel &a, const TSheetModel &b)
         EXPECT_EQ(a.SelectBlock(), b.SelectBlock());
     }
     EXPECT_EQ(a.Borders(), b.Borders());
+    EXPECT_EQ(a.CellSpans(), b.CellSpans());
     EXPECT_EQ(a.UsedRange(), b.UsedRange());
 
     QList<int> rows;
@@ -263,6 +266,7 @@ TEST(SheetFileTest, LoadedSheetKeepsTheTextsAndFormatsItWasGiven)
     EXPECT_EQ(loaded.RowHeight(3), 30.0);
     EXPECT_EQ(loaded.RowHeight(4), 15.0);
     EXPECT_EQ(loaded.SelectBlock(), (TCellRange{2, kSheetAll, 3, kSheetAll}));
+    EXPECT_EQ(loaded.CellSpans(), (QList<TCellRange>{{5, 2, 6, 3}, {1, 30, 8, 30}}));
 }
 
 TEST(SheetFileTest, ContentsOnlyFileLeavesFormatsOut)
@@ -275,6 +279,7 @@ TEST(SheetFileTest, ContentsOnlyFileLeavesFormatsOut)
     EXPECT_EQ(loaded.CellType(2, 1).Kind, TCellKind::Text);
     EXPECT_FALSE(loaded.HasBackColor(1, 1));
     EXPECT_TRUE(loaded.Borders().empty());
+    EXPECT_TRUE(loaded.CellSpans().isEmpty());
 }
 
 TEST(SheetFileTest, ForeignBytesAreRefusedAsNotASheetFile)
@@ -369,7 +374,7 @@ TEST(SheetFileTest, DamagedFieldsAreRefused)
         ReadSheetBytes(newer);
         ADD_FAILURE() << "no exception";
     } catch (const EVexDataCorrupt &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("version 2"))) << e.what();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("version %1").arg(kSheetFileVersion + 1))) << e.what();
     }
 
     // The cell (2, 2): its address lies before its one-byte text "v".
@@ -378,6 +383,84 @@ TEST(SheetFileTest, DamagedFieldsAreRefused)
     QByteArray outside = bytes;
     PutInt32At(outside, cellAt + 4, 4); // row 4 of a 3-row sheet
     EXPECT_THROW(ReadSheetBytes(outside), EVexDataCorrupt);
+}
+
+TEST(SheetFileTest, DamagedSpanRecordsAreRefusedAndLeaveTheSheetAsItWas)
+{
+    // Two spans of a 4 x 6 sheet; the file holds their list as a count and
+    // four 32-bit numbers per span.
+    TSheetModel m;
+    m.SetMaxCols(4);
+    m.SetMaxRows(6);
+    ASSERT_TRUE(m.AddCellSpan(1, 1, 2, 1));
+    ASSERT_TRUE(m.AddCellSpan(1, 3, 2, 2));
+    const QByteArray bytes = SaveSheetToBytes(m);
+    QByteArray list;
+    for (const std::int32_t v : {2, 1, 1, 2, 1, 1, 3, 2, 4}) {
+        QByteArray item(4, '\0');
+        PutInt32At(item, 0, v);
+        list += item;
+    }
+    const qsizetype listAt = bytes.indexOf(list);
+    ASSERT_GT(listAt, 0);
+    const qsizetype second = listAt + 4 + 16;
+    const struct
+    {
+        const char *name;
+        std::int32_t col1, row1, col2, row2;
+    } cases[] = {
+        {"overlaps the first span", 2, 1, 3, 2},
+        {"same block as the first span", 1, 1, 2, 1},
+        {"one cell", 3, 5, 3, 5},
+        {"past the last column", 3, 3, 5, 3},
+        {"past the last row", 1, 6, 1, 7},
+        {"in the header row", 1, 0, 2, 0},
+        {"in the header column", 0, 3, 1, 3},
+        {"corners reversed", 2, 3, 1, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray damaged = bytes;
+        PutInt32At(damaged, second, c.col1);
+        PutInt32At(damaged, second + 4, c.row1);
+        PutInt32At(damaged, second + 8, c.col2);
+        PutInt32At(damaged, second + 12, c.row2);
+        TSheetModel target;
+        target.SetMaxCols(5);
+        target.SetMaxRows(5);
+        ASSERT_TRUE(target.AddCellSpan(2, 2, 2, 2));
+        EXPECT_THROW(LoadSheetFromBytes(target, damaged), EVexDataCorrupt);
+        EXPECT_EQ(target.CellSpans(), (QList<TCellRange>{{2, 2, 3, 3}}));
+    }
+}
+
+// tests/data/sheets/version1.sheet was saved by the program before sheet
+// files held merged cells (format version 1, see tests/data/sheets/README.md);
+// it still loads as the sheet it was saved from, with no merged cells.
+TEST(SheetFileTest, VersionOneFileLoadsAsBefore)
+{
+    TSheetModel expected;
+    expected.SetMaxCols(4);
+    expected.SetMaxRows(6);
+    expected.SetDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    expected.SetData(1, 0, QStringLiteral("Angle"));
+    expected.SetData(1, 1, QStringLiteral("Mean vector"));
+    expected.SetValue(2, 1, QStringLiteral("1.5"));
+    expected.SetColorRange(1, 1, 2, 2, QColor(255, 255, 192), QColor(0, 0, 128));
+    expected.SetBorderRange(1, 1, 2, 2, bsOutline, TBorderStyle::Solid, QColor(0, 0, 0));
+    expected.SetColWidth(1, 20.0);
+    expected.SetActiveCell(2, 3);
+
+    TSheetModel loaded;
+    loaded.SetMaxCols(3);
+    loaded.SetMaxRows(3);
+    ASSERT_TRUE(loaded.AddCellSpan(1, 1, 2, 2));
+    LoadSheetFromFile(loaded, QStringLiteral(VEX_TEST_DATA_DIR "/sheets/version1.sheet"));
+    ExpectSameSheet(expected, loaded);
+    EXPECT_TRUE(loaded.CellSpans().isEmpty());
+    EXPECT_EQ(loaded.GetData(1, 1), QStringLiteral("Mean vector"));
+    EXPECT_EQ(loaded.BackColor(2, 2), QColor(255, 255, 192));
+    EXPECT_EQ(loaded.Borders().size(), 1u);
 }
 
 TEST(SheetFileTest, VirtualSheetKeepsItsSettingsAndFetchesItsRowsAgain)
@@ -393,6 +476,8 @@ TEST(SheetFileTest, VirtualSheetKeepsItsSettingsAndFetchesItsRowsAgain)
     original.SetVirtualMaxRows(100000);
     original.SetVirtualMode(true);
     original.SetVirtualBuffer(0, 30);
+    // A span among rows that only the virtual row count holds.
+    ASSERT_TRUE(original.AddCellSpan(1, 50000, 2, 3));
 
     TSheetModel loaded;
     int queries = 0;
@@ -408,6 +493,7 @@ TEST(SheetFileTest, VirtualSheetKeepsItsSettingsAndFetchesItsRowsAgain)
     EXPECT_GT(queries, 0);
     // The owner's rows were not saved with the sheet.
     EXPECT_FALSE(loaded.HasData(1, 1));
+    EXPECT_EQ(loaded.CellSpans(), (QList<TCellRange>{{1, 50000, 2, 50002}}));
 }
 
 TEST(SheetFileTest, FileRoundTripAndUnwritableTarget)

@@ -25,6 +25,8 @@ void FillPage(TSheetModel &sheet)
     sheet.SetValue(2, 1, QStringLiteral("12.5"));
     sheet.SetValue(3, 2, QStringLiteral("0.25"));
     sheet.SetLockRange(kSheetAll, kSheetAll, kSheetAll, kSheetAll, true);
+    // A heading over the two number columns.
+    sheet.AddCellSpan(2, 3, 2, 2);
 }
 
 QByteArray Int32Bytes(std::int32_t value)
@@ -66,6 +68,7 @@ TEST(ResultsPageStreamTest, PageReadsBackWithCaptionAndSheet)
     TSheetModel loaded;
     EXPECT_EQ(LoadResultsPageSheet(loaded, page.SheetFile), TPageLoad::Loaded);
     EXPECT_EQ(CaptureSheet(loaded), CaptureSheet(sheet));
+    EXPECT_EQ(loaded.CellSpans(), (QList<TCellRange>{{2, 3, 3, 4}}));
 }
 
 // Desktop files come from outside: a size or count the stream cannot hold is

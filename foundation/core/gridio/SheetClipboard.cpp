@@ -27,12 +27,13 @@ bool Editable(const TSheetModel &model, int col, int row)
 
 } // namespace
 
-TCellRange ClipboardBlock(const TSheetModel &model)
+namespace {
+
+// A selected block as a copy takes it: whole rows and columns only as far as
+// the used cells, never beyond the sheet, in virtual mode not below the
+// buffer's last row.
+TCellRange CopiedPart(const TSheetModel &model, const TCellRange &sel, TCellRange block)
 {
-    if (!model.HasSelectBlock())
-        return TCellRange{model.ActiveCol(), model.ActiveRow(), model.ActiveCol(), model.ActiveRow()};
-    const TCellRange sel = model.SelectBlock();
-    TCellRange block = model.SelectBlockCells();
     if (sel.Col1 == kSheetAll || sel.Row1 == kSheetAll) {
         const TCellRange used = model.UsedRange();
         if (used.IsEmpty())
@@ -49,6 +50,47 @@ TCellRange ClipboardBlock(const TSheetModel &model)
     if (model.VirtualMode() && !block.IsEmpty())
         block.Row2 = std::min(block.Row2, std::max(block.Row1, model.BufferLastRow()));
     return block.IsEmpty() ? TCellRange{} : block;
+}
+
+// The ascending runs of [first, last] ranges with overlapping or touching
+// ranges joined.
+std::vector<std::pair<int, int>> JoinedRuns(std::vector<std::pair<int, int>> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    std::vector<std::pair<int, int>> joined;
+    for (const auto &run : runs) {
+        if (!joined.empty() && qint64(run.first) <= qint64(joined.back().second) + 1)
+            joined.back().second = std::max(joined.back().second, run.second);
+        else
+            joined.push_back(run);
+    }
+    return joined;
+}
+
+} // namespace
+
+TCellRange ClipboardBlock(const TSheetModel &model)
+{
+    if (!model.HasSelectBlock())
+        return TCellRange{model.ActiveCol(), model.ActiveRow(), model.ActiveCol(), model.ActiveRow()};
+    return CopiedPart(model, model.SelectBlock(), model.SelectBlockCells());
+}
+
+std::vector<TCellRange> ClipboardBlocks(const TSheetModel &model)
+{
+    if (model.SelectBlocks().size() <= 1) {
+        const TCellRange block = ClipboardBlock(model);
+        return block.IsEmpty() ? std::vector<TCellRange>{} : std::vector<TCellRange>{block};
+    }
+    const QList<TCellRange> sels = model.SelectBlocks();
+    const QList<TCellRange> cells = model.SelectBlocksCells();
+    std::vector<TCellRange> blocks;
+    for (qsizetype i = 0; i < sels.size(); ++i) {
+        const TCellRange block = CopiedPart(model, sels[i], cells[i]);
+        if (!block.IsEmpty())
+            blocks.push_back(block);
+    }
+    return blocks;
 }
 
 namespace {
@@ -136,17 +178,33 @@ QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
 
 std::optional<QString> CopySheetText(const TSheetModel &model)
 {
-    // Blocks apart from each other have no one shape on the clipboard.
-    if (model.SelectBlocks().size() > 1) {
+    const std::vector<TCellRange> blocks = ClipboardBlocks(model);
+    if (blocks.empty())
+        return std::nullopt;
+    // Several blocks have one shape on the clipboard only when they share
+    // their columns (their rows are stacked in the sheet's order) or their
+    // rows (their columns are set side by side), as in other spreadsheets.
+    const bool sameCols = std::all_of(blocks.cbegin(), blocks.cend(), [&](const TCellRange &b) {
+        return b.Col1 == blocks.front().Col1 && b.Col2 == blocks.front().Col2;
+    });
+    const bool sameRows = std::all_of(blocks.cbegin(), blocks.cend(), [&](const TCellRange &b) {
+        return b.Row1 == blocks.front().Row1 && b.Row2 == blocks.front().Row2;
+    });
+    if (!sameCols && !sameRows) {
         TaskMessageDlg(QCoreApplication::translate("TSheetClipboard", kSeveralBlocksMessage), TMsgDlgType::mtWarning,
                        mbOK);
         return std::nullopt;
     }
-    const TCellRange block = ClipboardBlock(model);
-    if (block.IsEmpty())
-        return std::nullopt;
-    const qint64 rows = qint64(block.Row2) - block.Row1 + 1;
-    const qint64 cols = qint64(block.Col2) - block.Col1 + 1;
+    std::vector<std::pair<int, int>> runs;
+    for (const TCellRange &b : blocks)
+        runs.emplace_back(sameCols ? b.Row1 : b.Col1, sameCols ? b.Row2 : b.Col2);
+    runs = JoinedRuns(std::move(runs));
+    qint64 across = 0;
+    for (const auto &[first, last] : runs)
+        across += qint64(last) - first + 1;
+    const TCellRange &front = blocks.front();
+    const qint64 rows = sameCols ? across : qint64(front.Row2) - front.Row1 + 1;
+    const qint64 cols = sameCols ? qint64(front.Col2) - front.Col1 + 1 : across;
     const qint64 cells = rows * cols;
     if (cells > kMaxCopyCells) {
         TaskMessageDlg(QCoreApplication::translate("TSheetClipboard",
@@ -158,7 +216,27 @@ std::optional<QString> CopySheetText(const TSheetModel &model)
                        TMsgDlgType::mtWarning, mbOK);
         return std::nullopt;
     }
-    return SheetBlockText(model, block);
+    if (runs.size() == 1 && blocks.size() == 1)
+        return SheetBlockText(model, front);
+    QStringList parts;
+    for (const auto &[first, last] : runs)
+        parts.append(SheetBlockText(model, sameCols ? TCellRange{front.Col1, first, front.Col2, last}
+                                                    : TCellRange{first, front.Row1, last, front.Row2}));
+    if (sameCols)
+        return parts.join(kLineEnd);
+    // Side by side: line by line, the parts' lines joined by tabs. A cell's
+    // text holds no tab or line end, so the parts split cleanly.
+    std::vector<QStringList> partLines;
+    for (const QString &part : parts)
+        partLines.push_back(part.split(kLineEnd));
+    QStringList lines;
+    for (qsizetype line = 0; line < partLines.front().size(); ++line) {
+        QStringList cellsOfLine;
+        for (const QStringList &part : partLines)
+            cellsOfLine.append(part.value(line));
+        lines.append(cellsOfLine.join(QLatin1Char('\t')));
+    }
+    return lines.join(kLineEnd);
 }
 
 std::vector<QStringList> SplitClipboardText(const QString &text)

@@ -22,6 +22,9 @@ class TSheetModel;
 // column counts, and in virtual mode not below the buffer's last row. Empty
 // when a whole-row or whole-column selection holds no contents.
 TCellRange ClipboardBlock(const TSheetModel &model);
+// Every selected block as a copy takes it (each as ClipboardBlock takes the
+// one block), oldest first; blocks left empty are left out.
+std::vector<TCellRange> ClipboardBlocks(const TSheetModel &model);
 // The shown texts of the block as clipboard text. The text is made from the
 // cells that show something and the separators between them, so its cost
 // follows its length, not a look-up of every cell of the block.
@@ -34,13 +37,16 @@ QString SheetBlockText(const TSheetModel &model, const TCellRange &block);
 // their separators alone take 8 MB of text.
 inline constexpr qint64 kMaxCopyCells = 4'000'000;
 
-// What a copy of several selected blocks tells the user.
+// What a copy of several selected blocks that share neither their columns nor
+// their rows tells the user.
 inline constexpr char kSeveralBlocksMessage[] = "This command cannot be used on multiple selections.";
 
-// The text a copy puts on the clipboard: that of ClipboardBlock. Nothing when
-// there is nothing to copy, when several blocks are selected, or when the
-// block holds more than kMaxCopyCells cells; then the user is told why
-// through the message routines.
+// The text a copy puts on the clipboard: that of ClipboardBlock; of several
+// blocks with the same columns, their rows in the sheet's order (rows that
+// two blocks share once); of several blocks with the same rows, their columns
+// side by side in the sheet's order. Nothing when there is nothing to copy,
+// when several blocks share neither, or when the text would hold more than
+// kMaxCopyCells cells; then the user is told why through the message routines.
 std::optional<QString> CopySheetText(const TSheetModel &model);
 
 // The cells of a clipboard text: lines split at CR LF, LF or CR (a line end

@@ -166,11 +166,12 @@ bool TDRVSpreadDLL::ClipboardCopy()
 
 bool TDRVSpreadDLL::ClipboardCut()
 {
-    const TCellRange block = ClipboardBlock(Model());
+    const std::vector<TCellRange> blocks = ClipboardBlocks(Model());
     if (!ClipboardCopy())
         return false;
-    for (const auto &[col, row] : ClearSheetBlock(Model(), block))
-        RaiseChange(col, row);
+    for (const TCellRange &block : blocks)
+        for (const auto &[col, row] : ClearSheetBlock(Model(), block))
+            RaiseChange(col, row);
     return true;
 }
 

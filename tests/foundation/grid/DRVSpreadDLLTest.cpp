@@ -266,6 +266,22 @@ TEST_F(DRVSpreadDLLTest, ClipboardCopyCutAndPaste)
     EXPECT_EQ(sheet.GetData(4, 9), QStringLiteral("y"));
 }
 
+TEST_F(DRVSpreadDLLTest, CutOfSeveralBlocksEmptiesEachOfThem)
+{
+    for (int row = 1; row <= 4; ++row)
+        sheet.SetData(2, row, QString::number(row));
+    sheet.Model().SetAllowMultiBlocks(true);
+    sheet.SetSelectBlock(TCellCoord{2, 1}, TCellCoord{2, 1});
+    sheet.Model().UserAddBlockAt(2, 3);
+    sheet.Model().SetCurrentBlock(TCellRange{2, 3, 2, 4});
+    ASSERT_TRUE(sheet.ClipboardCut());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1\r\n3\r\n4"));
+    EXPECT_EQ(sheet.GetData(2, 1), QString());
+    EXPECT_EQ(sheet.GetData(2, 2), QStringLiteral("2"));
+    EXPECT_EQ(sheet.GetData(2, 3), QString());
+    EXPECT_EQ(sheet.GetData(2, 4), QString());
+}
+
 TEST_F(DRVSpreadDLLTest, SheetFileThroughTheGrid)
 {
     sheet.SetData(2, 2, QStringLiteral("kept"));

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <map>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -232,25 +233,53 @@ TEST_F(SheetClipboardTest, TheEntryBeingCheckedIsCopiedAsTyped)
     EXPECT_EQ(copied, QStringLiteral("Ünïcode α\t-2,50\t\r\n\tno number\t"));
 }
 
-TEST(SheetSeveralBlocksCopyTest, SeveralBlocksAreNotCopiedAndTheUserToldWhy)
+TEST(SheetSeveralBlocksCopyTest, BlocksSharingColumnsOrRowsAreCopiedAsOneOthersAreRefused)
 {
+    // A 6 x 6 sheet whose cell (c, r) shows "cr".
     TScriptedHost host;
     TSheetModel m;
-    m.SetMaxCols(5);
-    m.SetMaxRows(5);
-    m.SetData(1, 1, QStringLiteral("a"));
-    m.SetData(3, 3, QStringLiteral("c"));
+    m.SetMaxCols(6);
+    m.SetMaxRows(6);
+    for (int c = 1; c <= 6; ++c)
+        for (int r = 1; r <= 6; ++r)
+            m.SetData(c, r, QStringLiteral("%1%2").arg(c).arg(r));
     m.SetAllowMultiBlocks(true);
-    m.SetActiveCell(1, 1);
-    m.UserAddBlockAt(3, 3);
-    EXPECT_FALSE(CopySheetText(m).has_value());
-    ASSERT_EQ(host.ui().messages().size(), 1);
-    EXPECT_EQ(host.ui().messages().front().text, QString::fromLatin1(kSeveralBlocksMessage));
-    // One block left: copied as before.
-    host.ui().clearMessages();
-    m.SetSelectBlock(TCellRange{3, 3, 3, 3});
-    EXPECT_EQ(CopySheetText(m), QStringLiteral("c"));
-    EXPECT_TRUE(host.ui().messages().isEmpty());
+    const struct
+    {
+        const char *Name;
+        std::vector<TCellRange> Blocks; // in the order the user selects them
+        std::optional<QString> Expected;
+    } cases[] = {
+        {"same columns: rows in the sheet's order, whatever the order of selection",
+         {{2, 5, 3, 5}, {2, 1, 3, 2}},
+         QStringLiteral("21\t31\r\n22\t32\r\n25\t35")},
+        {"same columns, rows two blocks share taken once",
+         {{1, 1, 1, 3}, {1, 2, 1, 4}},
+         QStringLiteral("11\r\n12\r\n13\r\n14")},
+        {"same rows: columns side by side",
+         {{5, 2, 5, 3}, {1, 2, 2, 3}},
+         QStringLiteral("12\t22\t52\r\n13\t23\t53")},
+        {"single cells in one row", {{4, 6, 4, 6}, {1, 6, 1, 6}}, QStringLiteral("16\t46")},
+        {"neither shared: refused", {{1, 1, 2, 2}, {4, 4, 4, 5}}, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        host.ui().clearMessages();
+        m.SetSelectBlock(c.Blocks.front());
+        for (size_t i = 1; i < c.Blocks.size(); ++i) {
+            m.UserAddBlockAt(c.Blocks[i].Col1, c.Blocks[i].Row1);
+            m.SetCurrentBlock(c.Blocks[i]);
+        }
+        ASSERT_EQ(m.SelectBlocks().size(), qsizetype(c.Blocks.size()));
+        EXPECT_EQ(CopySheetText(m), c.Expected);
+        if (c.Expected) {
+            EXPECT_TRUE(host.ui().messages().isEmpty());
+        } else {
+            ASSERT_EQ(host.ui().messages().size(), 1);
+            EXPECT_EQ(host.ui().messages().front().text, QString::fromLatin1(kSeveralBlocksMessage));
+        }
+        m.ClearSelectBlock();
+    }
 }
 
 TEST(SheetCopyLimitTest, ACopyBeyondTheCellLimitIsRefusedAndTheUserToldWhy)

@@ -42,7 +42,9 @@
 //
 // Besides the times, the peak memory of one analysis of 10^7 angles, beyond
 // the data it reads: the rise of the resident high-water mark in a child
-// process (fork, /proc/self/clear_refs resets the mark, VmHWM read after).
+// process (fork, /proc/self/clear_refs resets the mark, VmHWM read after),
+// in a run of every benchmark only (no --benchmark_filter): it analyses the
+// 10^7 angles four times more.
 //
 // vex_bench_basicstats --write_data=<folder> writes the 10^7 angles as
 // <folder>/angles.f64 (little-endian doubles, degrees) for other readers
@@ -69,8 +71,11 @@ const std::vector<double> &Angles(std::int32_t Count)
     if (angles.empty()) {
         SetRandSeed(20261216);
         angles.resize(size_t(Count));
+        // The draws of VonMisesRandom(2.0), its table made once.
+        const TVonMisesDeviateTable vonMises(2.0);
+        const TUniformGenerator uniform = UniformRandom;
         for (double &x : angles) {
-            const double d = 200 + VonMisesRandom(2.0) * 180 / std::numbers::pi;
+            const double d = 200 + vonMises.Draw(uniform) * 180 / std::numbers::pi;
             x = std::fmod(d + 360, 360);
         }
     }
@@ -264,9 +269,12 @@ int WriteData(const std::string &Folder)
 int main(int argc, char **argv)
 {
     const std::string writeFlag = "--write_data=";
+    bool filtered = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]).rfind(writeFlag, 0) == 0)
-            return WriteData(argv[i] + writeFlag.size());
+        const std::string arg = argv[i];
+        if (arg.rfind(writeFlag, 0) == 0)
+            return WriteData(arg.substr(writeFlag.size()));
+        filtered = filtered || arg.rfind("--benchmark_filter", 0) == 0;
     }
     mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
@@ -289,5 +297,8 @@ int main(int argc, char **argv)
          {"all statistics, grouped, 10^7 / std::sort", "BM_BasicStatsGrouped/1e7", "BM_StdSortAngles/1e7", 5.0},
          {"Rayleigh only, 10^6 / one sin and cos pass", "BM_BasicStatsRayleighOnly/1e6", "BM_SinCosPass/1e6", 1.5},
          {"Rayleigh only, 10^7 / one sin and cos pass", "BM_BasicStatsRayleighOnly/1e7", "BM_SinCosPass/1e7", 1.5}},
-        TRatioReporter::TClock::Cpu, PrintPeakMemory);
+        TRatioReporter::TClock::Cpu, [filtered] {
+            if (!filtered)
+                PrintPeakMemory();
+        });
 }

@@ -221,8 +221,8 @@ void PrintPeakMemory()
         }
         // A megabyte is allowed for the analysis's own small allocations.
         const bool met = peak <= copies * data + BookkeepingAllowance;
-        std::printf("%-52s %5.2fx the values (%.0f MB)  %s (target: within %dx)\n", what, peak / data, peak / 1e6,
-                    met ? "met" : "MISSED", copies);
+        std::printf("%-52s %5.2fx the values (%.0f MB)  %s (target: %s)\n", what, peak / data, peak / 1e6,
+                    met ? "met" : "MISSED", copies == 0 ? "no copy of them" : "one copy of them");
     };
     // Filled case by case, the variable carries a quarter of spare room,
     // which no copy takes along.

@@ -35,12 +35,20 @@
 // makes every large block a fresh mapping that is paged in again, as the
 // first time.
 //
-// Rayleigh alone has no target: it needs no order, so it is reported beside
-// the sort for scale (R's rayleigh.test takes several sorts' time).
+// Rayleigh alone (mean, mean vector length, concentration and Rayleigh's
+// test) needs no order: beside the sort it is reported for scale (R's
+// rayleigh.test takes several sorts' time); its target is 1.5x one bare pass
+// of sin and cos over the same angles, summed, which is the floor of its sums.
 //
 // Besides the times, the peak memory of one analysis of 10^7 angles, beyond
 // the data it reads: the rise of the resident high-water mark in a child
-// process (fork, /proc/self/clear_refs resets the mark, VmHWM read after).
+// process (fork, /proc/self/clear_refs resets the mark, VmHWM read after),
+// in a run of every benchmark only (no --benchmark_filter): it analyses the
+// 10^7 angles four times more.
+//
+// vex_bench_basicstats --write_data=<folder> writes the 10^7 angles as
+// <folder>/angles.f64 (little-endian doubles, degrees) for other readers
+// (bench/numpy_compare.py) and ends.
 
 namespace {
 
@@ -63,8 +71,11 @@ const std::vector<double> &Angles(std::int32_t Count)
     if (angles.empty()) {
         SetRandSeed(20261216);
         angles.resize(size_t(Count));
+        // The draws of VonMisesRandom(2.0), its table made once.
+        const TVonMisesDeviateTable vonMises(2.0);
+        const TUniformGenerator uniform = UniformRandom;
         for (double &x : angles) {
-            const double d = 200 + VonMisesRandom(2.0) * 180 / std::numbers::pi;
+            const double d = 200 + vonMises.Draw(uniform) * 180 / std::numbers::pi;
             x = std::fmod(d + 360, 360);
         }
     }
@@ -116,6 +127,24 @@ void StdSort(benchmark::State &state, std::int32_t Count)
         state.ResumeTiming();
         std::sort(work.begin(), work.end());
         benchmark::DoNotOptimize(work.data());
+    }
+}
+
+// The floor of the sums every analysis needs: one pass of sin and cos over
+// the same degrees, summed, with nothing else.
+void SinCosPass(benchmark::State &state, std::int32_t Count)
+{
+    const std::vector<double> &angles = Angles(Count);
+    for (auto _ : state) {
+        double c = 0;
+        double s = 0;
+        for (const double a : angles) {
+            const double theta = a * (std::numbers::pi / 180);
+            c += std::cos(theta);
+            s += std::sin(theta);
+        }
+        benchmark::DoNotOptimize(c);
+        benchmark::DoNotOptimize(s);
     }
 }
 
@@ -177,7 +206,10 @@ void PrintPeakMemory()
     const double data = double(LargeCount) * sizeof(double);
     std::printf("\npeak memory beyond the data (10^7 angles, %.0f MB of values):\n", data / 1e6);
     const auto small = MakeVariable(1000, 0);
-    const auto report = [&](const char *what, const TVexAngles &v, const TStatOptions &options) {
+    // Copies: the copies of the values the analysis may make. The sums read
+    // the variable in place; only the tests that need order read a sorted
+    // copy of the cases.
+    const auto report = [&](const char *what, const TVexAngles &v, const TStatOptions &options, int copies) {
         const auto analyse = [&](const TVexAngles &variable) {
             TVexBasicStats stats(variable, nullptr, QString(), 180.0, 1, &options, 0);
             benchmark::DoNotOptimize(stats.MedianAngle());
@@ -187,19 +219,19 @@ void PrintPeakMemory()
             std::printf("%-52s not measured\n", what);
             return;
         }
-        const double storage = double(v.GetCapacity()) * sizeof(double);
         // A megabyte is allowed for the analysis's own small allocations.
-        const bool met = peak <= 2 * data + BookkeepingAllowance;
-        std::printf("%-52s %5.2fx the values, %5.2fx the variable's storage (%.0f MB)  %s (target: within 2.0x)\n",
-                    what, peak / data, peak / storage, peak / 1e6, met ? "met" : "MISSED");
+        const bool met = peak <= copies * data + BookkeepingAllowance;
+        std::printf("%-52s %5.2fx the values (%.0f MB)  %s (target: %s)\n", what, peak / data, peak / 1e6,
+                    met ? "met" : "MISSED", copies == 0 ? "no copy of them" : "one copy of them");
     };
-    // The sample copies the variable whole, spare room included.
+    // Filled case by case, the variable carries a quarter of spare room,
+    // which no copy takes along.
     const auto appended = MakeVariable(LargeCount, 0);
     const auto sized = MakeVariable(LargeCount, 0, LargeCount + 1);
-    report("Rayleigh only", *appended, RayleighOnly());
-    report("all statistics, von Mises fit", *appended, Everything());
-    report("Rayleigh only, variable sized to its cases", *sized, RayleighOnly());
-    report("all statistics, von Mises fit, sized to its cases", *sized, Everything());
+    report("Rayleigh only", *appended, RayleighOnly(), 0);
+    report("all statistics, von Mises fit", *appended, Everything(), 1);
+    report("Rayleigh only, variable sized to its cases", *sized, RayleighOnly(), 0);
+    report("all statistics, von Mises fit, sized to its cases", *sized, Everything(), 1);
 }
 
 void Register(const char *Size, std::int32_t Count)
@@ -209,6 +241,7 @@ void Register(const char *Size, std::int32_t Count)
         benchmark::RegisterBenchmark((name + suffix).c_str(), function)->Unit(benchmark::kMillisecond);
     };
     add("BM_StdSortAngles", [Count](benchmark::State &s) { StdSort(s, Count); });
+    add("BM_SinCosPass", [Count](benchmark::State &s) { SinCosPass(s, Count); });
     add("BM_BasicStatsRayleighOnly", [Count](benchmark::State &s) { Analyse(s, Count, RayleighOnly(), 0, 0); });
     add("BM_BasicStatsUniformFit", [Count](benchmark::State &s) { Analyse(s, Count, Everything(), 0, 0); });
     add("BM_BasicStatsVonMisesFit", [Count](benchmark::State &s) { Analyse(s, Count, Everything(), 1, 0); });
@@ -218,8 +251,31 @@ void Register(const char *Size, std::int32_t Count)
 
 } // namespace
 
+// The 10^7 angles as raw little-endian doubles in Folder/angles.f64.
+int WriteData(const std::string &Folder)
+{
+    const std::vector<double> &angles = Angles(LargeCount);
+    const std::string path = Folder + "/angles.f64";
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char *>(angles.data()), std::streamsize(angles.size() * sizeof(double)));
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
+    const std::string writeFlag = "--write_data=";
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(writeFlag, 0) == 0)
+            return WriteData(arg.substr(writeFlag.size()));
+        filtered = filtered || arg.rfind("--benchmark_filter", 0) == 0;
+    }
     mallopt(M_MMAP_THRESHOLD, DefaultMmapThreshold);
     mallopt(M_TRIM_THRESHOLD, DefaultTrimThreshold);
     // The samples are drawn before any timing.
@@ -238,6 +294,11 @@ int main(int argc, char **argv)
          {"all statistics, uniform fit, 10^7 / std::sort", "BM_BasicStatsUniformFit/1e7", "BM_StdSortAngles/1e7", 5.0},
          {"all statistics, von Mises fit, 10^7 / std::sort", "BM_BasicStatsVonMisesFit/1e7", "BM_StdSortAngles/1e7",
           5.0},
-         {"all statistics, grouped, 10^7 / std::sort", "BM_BasicStatsGrouped/1e7", "BM_StdSortAngles/1e7", 5.0}},
-        TRatioReporter::TClock::Cpu, PrintPeakMemory);
+         {"all statistics, grouped, 10^7 / std::sort", "BM_BasicStatsGrouped/1e7", "BM_StdSortAngles/1e7", 5.0},
+         {"Rayleigh only, 10^6 / one sin and cos pass", "BM_BasicStatsRayleighOnly/1e6", "BM_SinCosPass/1e6", 1.5},
+         {"Rayleigh only, 10^7 / one sin and cos pass", "BM_BasicStatsRayleighOnly/1e7", "BM_SinCosPass/1e7", 1.5}},
+        TRatioReporter::TClock::Cpu, [filtered] {
+            if (!filtered)
+                PrintPeakMemory();
+        });
 }

@@ -55,8 +55,8 @@ void CheckSortRange(const THugeArray &array, std::int32_t lo, std::int32_t hi)
                               .arg(array.Count()));
 }
 
-template <typename T>
-void SaveNumbers(QIODevice &stream, const std::vector<T> &data)
+template <typename T, typename Allocator>
+void SaveNumbers(QIODevice &stream, const std::vector<T, Allocator> &data)
 {
     WriteStreamInt32(stream, std::int32_t(data.size()));
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
@@ -69,10 +69,10 @@ void SaveNumbers(QIODevice &stream, const std::vector<T> &data)
 }
 
 template <typename T>
-std::vector<T> LoadNumbers(QIODevice &stream)
+std::vector<T, THugePageAllocator<T>> LoadNumbers(QIODevice &stream)
 {
     const std::int32_t count = ReadStreamCount(stream, sizeof(T));
-    std::vector<T> data(count);
+    std::vector<T, THugePageAllocator<T>> data(count);
     ReadStreamBytes(stream, data.data(), qint64(count) * qint64(sizeof(T)));
     if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
         qFromLittleEndian<T>(data.data(), count, data.data());
@@ -191,6 +191,15 @@ void THugeArrayOf<Item>::AssignSame(const THugeArray &Source)
     m_count = source.m_count;
 }
 
+template <typename Item>
+void THugeArrayOf<Item>::AssignItems(const Item *First, std::int32_t N)
+{
+    if (N < 0)
+        throw ERangeError(QStringLiteral("Invalid %1 hugearray count %2").arg(QLatin1String(ItemName())).arg(N));
+    m_data.assign(First, First + N);
+    m_count = N;
+}
+
 template class THugeArrayOf<double>;
 template class THugeArrayOf<std::int32_t>;
 template class THugeArrayOf<std::uint8_t>;
@@ -236,7 +245,7 @@ void THugeDoubleArray::SaveToStream(QIODevice &Stream) const
 
 void THugeDoubleArray::LoadFromStream(QIODevice &Stream)
 {
-    std::vector<double> data = LoadNumbers<double>(Stream);
+    TStore data = LoadNumbers<double>(Stream);
     m_count = std::int32_t(data.size());
     m_data.swap(data);
 }
@@ -282,7 +291,7 @@ void THugeInt32Array::SaveToStream(QIODevice &Stream) const
 
 void THugeInt32Array::LoadFromStream(QIODevice &Stream)
 {
-    std::vector<std::int32_t> data = LoadNumbers<std::int32_t>(Stream);
+    TStore data = LoadNumbers<std::int32_t>(Stream);
     m_count = std::int32_t(data.size());
     m_data.swap(data);
 }
@@ -323,7 +332,7 @@ void THugeBoolArray::SaveToStream(QIODevice &Stream) const
 
 void THugeBoolArray::LoadFromStream(QIODevice &Stream)
 {
-    std::vector<std::uint8_t> data = LoadNumbers<std::uint8_t>(Stream);
+    TStore data = LoadNumbers<std::uint8_t>(Stream);
     for (std::size_t i = 0; i < data.size(); ++i)
         if (data[i] > 1)
             throw EVexDataCorrupt(QStringLiteral("Corrupt stream: Boolean item %1 holds the byte %2")
@@ -402,7 +411,7 @@ void THugeStringArray::SaveToStream(QIODevice &Stream) const
 void THugeStringArray::LoadFromStream(QIODevice &Stream)
 {
     const std::int32_t count = ReadStreamCount(Stream, 4);
-    std::vector<QString> data(static_cast<std::size_t>(count));
+    TStore data(static_cast<std::size_t>(count));
     for (QString &s : data)
         ReadStreamStr(Stream, s);
     m_count = count;
@@ -436,7 +445,7 @@ void THugePCharArray::SaveToStream(QIODevice &Stream) const
 void THugePCharArray::LoadFromStream(QIODevice &Stream)
 {
     const std::int32_t count = ReadStreamCount(Stream, 4);
-    std::vector<QByteArray> data(static_cast<std::size_t>(count));
+    TStore data(static_cast<std::size_t>(count));
     for (QByteArray &s : data)
         s = ReadStreamStrBytes(Stream);
     m_count = count;

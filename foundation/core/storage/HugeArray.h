@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/VexExceptions.h"
+#include "storage/HugePageAllocator.h"
 
 #include <QByteArray>
 #include <QString>
@@ -108,13 +109,19 @@ public:
     // The items, 0-based, contiguous; valid until the count changes.
     Item *Data() { return m_data.data(); }
     const Item *Data() const { return m_data.data(); }
+    // Count becomes N and the items those of First[0..N-1], written once
+    // (no zero fill first).
+    void AssignItems(const Item *First, std::int32_t N);
 
 protected:
+    // Large stores lie in transparent huge pages.
+    using TStore = std::vector<Item, THugePageAllocator<Item>>;
+
     explicit THugeArrayOf(std::int32_t Count);
     // Copies Source's items when it is of this very class; else raises.
     void AssignSame(const THugeArray &Source);
 
-    std::vector<Item> m_data;
+    TStore m_data;
 };
 
 class THugeDoubleArray final : public THugeArrayOf<double>

@@ -237,7 +237,7 @@ void TVexBasicStats::ChiSquareTest()
     const double circle = IsAxial() ? 180 : 360;
     if (!IsIntegral(circle / width) || std::int32_t(std::nearbyint(circle / width)) != k)
         return;
-    BuildFrequencyTable(1, false, IsAxial(), width, m_freqTable, m_sampleVar.get(), {}, {}, -1, 0, false);
+    BuildFrequencyTable(1, false, IsAxial(), width, m_freqTable, m_sampleVar, {}, {}, -1, 0, false);
     const double expected = double(m_n) / k;
     long double chi2 = 0;
     for (std::int32_t j = 0; j < k; ++j) {

@@ -35,6 +35,35 @@ constexpr double Z99 = 2.5762;
 
 const QString NoGroupLabel = QStringLiteral("No group");
 
+[[noreturn]] void ThrowInvalidAngle(double Angle)
+{
+    throw EVexError(
+        QStringLiteral("Invalid angle encountered (%1)").arg(FormatGeneral(Angle, VariableText::FileFormats())));
+}
+
+// The stored double of a case is its angle (GetAngle): not so for weeks
+// and days of the year, which store numbers, nor for lunar dates.
+bool StoresAngles(const TVexCircular &Variable)
+{
+    const TVexVarType type = Variable.GetVarType();
+    return type != vtWeekOfYear && type != vtDayOfYear && type != vtLunar;
+}
+
+// A copy made by Assign reports the group width of Variable: Assign takes it
+// over for these kinds, compass points compute it from their cases, and
+// every other kind keeps the width of its own making (weekdays and months
+// their sectors), which Variable may have left.
+bool CopyKeepsGroupWidth(const TVexCircular &Variable)
+{
+    const TVexVarType type = Variable.GetVarType();
+    if ((type >= vtAngles && type <= vtTime) || type == vtLunar || type == vtCompass)
+        return true;
+    const auto made = CreateVariableOfClass(QString::fromLatin1(Variable.ClassName()));
+    const auto *circular = dynamic_cast<const TVexCircular *>(made.get());
+    // Exact: a width stored, not computed.
+    return circular && circular->GetGroupWidth() == Variable.GetGroupWidth();
+}
+
 } // namespace
 
 TVexBasicStats::TVexBasicStats(const TVexVariable &Variable, const TVexVariable *GroupVariable,
@@ -48,26 +77,18 @@ TVexBasicStats::TVexBasicStats(const TVexVariable &Variable, const TVexVariable 
 {
     ResetResults();
 
-    // The copies start empty: Assign sizes them as it copies, so that no
-    // buffer is filled first only to be replaced (every page of a large one
-    // is a page fault).
     const auto *source = dynamic_cast<const TVexCircular *>(&Variable);
-    std::unique_ptr<TVexVariable> copy;
-    if (source)
-        copy = CreateVariableOfClass(QString::fromLatin1(Variable.ClassName()), nullptr, Variable.GetName());
-    if (!copy || !dynamic_cast<TVexCircular *>(copy.get()))
+    if (!source)
         throw Variable.AccessError(QStringLiteral("circular"));
-    m_sampleVar.reset(static_cast<TVexCircular *>(copy.release()));
-    m_sampleVar->Assign(Variable);
-
-    const TVexFloat *pair = source->GetPairedVariable();
-    if (pair) {
-        m_weights = std::make_unique<TVexFloat>(nullptr, pair->GetName());
-        m_weights->Assign(*pair);
-    }
-    SelectCases(GroupLabel);
-
     m_subgroupLabel = GroupLabel;
+    // A sample of every case reads the variable in place: a copy of 10^7
+    // angles costs as much as their sums. ComputeSums copies after all when
+    // it meets a case without a value.
+    if (source->GetPairedVariable() || (!GroupLabel.isEmpty() && GroupVariable) || !CopyKeepsGroupWidth(*source))
+        CopyCases();
+    else
+        m_sampleVar = source;
+
     m_groupLabel = GroupLabel == MissingSubgroupLabel() ? NoGroupLabel : GroupLabel;
     m_sampleName = m_sampleVar->GetName();
     Compute(Options);
@@ -75,19 +96,41 @@ TVexBasicStats::TVexBasicStats(const TVexVariable &Variable, const TVexVariable 
 
 TVexBasicStats::~TVexBasicStats() = default;
 
+void TVexBasicStats::CopyCases()
+{
+    // The copies start empty: Assign sizes them as it copies, so that no
+    // buffer is filled first only to be replaced (every page of a large one
+    // is a page fault).
+    const auto &source = static_cast<const TVexCircular &>(*m_variable);
+    std::unique_ptr<TVexVariable> copy =
+        CreateVariableOfClass(QString::fromLatin1(source.ClassName()), nullptr, source.GetName());
+    if (!copy || !dynamic_cast<TVexCircular *>(copy.get()))
+        throw source.AccessError(QStringLiteral("circular"));
+    m_sampleCopy.reset(static_cast<TVexCircular *>(copy.release()));
+    m_sampleCopy->Assign(source);
+    m_sampleVar = m_sampleCopy.get();
+
+    if (const TVexFloat *pair = source.GetPairedVariable()) {
+        m_weights = std::make_unique<TVexFloat>(nullptr, pair->GetName());
+        m_weights->Assign(*pair);
+    }
+    SelectCases();
+}
+
 // Keeps the cases of the sample, in order, in place: every case that has a
 // value and, under a subgrouping with a label, belongs to that subgroup. A
 // weight travels with its case, missing or not.
-void TVexBasicStats::SelectCases(const QString &GroupLabel)
+void TVexBasicStats::SelectCases()
 {
-    const TVexVariable *group = GroupLabel.isEmpty() ? nullptr : m_groupVariable;
+    const TVexVariable *group = m_subgroupLabel.isEmpty() ? nullptr : m_groupVariable;
     // The "No group" sample takes the cases whose subgroup is missing or
     // blank, as every other use of the label does (CaseInSubgroup).
-    const TSubgroupMatcher inSubgroup(group, GroupLabel);
-    auto inSample = [&](std::int32_t i) { return !m_sampleVar->IsMissingOrBlank(i) && inSubgroup(i); };
+    const TSubgroupMatcher inSubgroup(group, m_subgroupLabel);
+    TVexCircular &sample = *m_sampleCopy;
+    auto inSample = [&](std::int32_t i) { return !sample.IsMissingOrBlank(i) && inSubgroup(i); };
 
-    const std::int32_t count = m_sampleVar->GetCount();
-    double *values = m_sampleVar->Values().Data();
+    const std::int32_t count = sample.GetCount();
+    double *values = sample.Values().Data();
     double *weights = m_weights ? m_weights->Values().Data() : nullptr;
     const std::int32_t weightCount = m_weights ? m_weights->GetCount() : 0;
     std::int32_t kept = 0;
@@ -99,8 +142,8 @@ void TVexBasicStats::SelectCases(const QString &GroupLabel)
             weights[kept] = i <= weightCount ? weights[i - 1] : MissingValue;
         ++kept;
     }
-    m_sampleVar->Resize(kept, kept);
-    m_sampleVar->SetAllMissingDirty(true);
+    sample.Resize(kept, kept);
+    sample.SetAllMissingDirty(true);
     if (m_weights) {
         m_weights->Resize(kept, kept);
         m_weights->SetAllMissingDirty(true);
@@ -121,20 +164,23 @@ void TVexBasicStats::ResetResults()
 
 void TVexBasicStats::ComputeSums()
 {
+    if (!m_weights) {
+        if (SumAngles())
+            return;
+        // In place, a case without a value turned up: the sample is a copy
+        // without it after all.
+        CopyCases();
+        SumAngles();
+        return;
+    }
     m_sumCos = m_sumSin = m_sumWeightedX = m_sumWeightedY = 0;
     m_sumAbsWeight = 0;
     const bool axial = m_sampleVar->IsAxial();
     const std::int32_t count = m_sampleVar->GetCount();
-    std::unique_ptr<TVexFloat> xs;
-    std::unique_ptr<TVexFloat> ys;
-    if (m_weights) {
-        xs = std::make_unique<TVexFloat>(nullptr, QString(), count);
-        ys = std::make_unique<TVexFloat>(nullptr, QString(), count);
-    }
+    auto xs = std::make_unique<TVexFloat>(nullptr, QString(), count);
+    auto ys = std::make_unique<TVexFloat>(nullptr, QString(), count);
     // The deviation ellipse is set also when an invalid angle stops the sums.
     auto setEllipse = [&] {
-        if (!m_weights)
-            return;
         if (axial) {
             m_ellipseX = xs->GetStdDev();
             m_ellipseY = ys->GetStdDev();
@@ -147,21 +193,18 @@ void TVexBasicStats::ComputeSums()
         for (std::int32_t i = 1; i <= count; ++i) {
             const double a = m_sampleVar->GetAngle(i);
             if (a > 360)
-                throw EVexError(QStringLiteral("Invalid angle encountered (%1)")
-                                    .arg(FormatGeneral(a, VariableText::FileFormats())));
+                ThrowInvalidAngle(a);
             const double theta = (axial ? DoubleAngle(a) : a) * ToRadians;
             const double c = std::cos(theta);
             const double s = std::sin(theta);
             m_sumCos += c;
             m_sumSin += s;
-            if (m_weights) {
-                const double w = m_weights->IsMissingOrBlank(i) ? 1.0 : m_weights->GetRawValue(i);
-                m_sumWeightedX += w * c;
-                m_sumWeightedY += w * s;
-                m_sumAbsWeight += std::fabs(w);
-                xs->AppendFloat(w * c);
-                ys->AppendFloat(w * s);
-            }
+            const double w = m_weights->IsMissingOrBlank(i) ? 1.0 : m_weights->GetRawValue(i);
+            m_sumWeightedX += w * c;
+            m_sumWeightedY += w * s;
+            m_sumAbsWeight += std::fabs(w);
+            xs->AppendFloat(w * c);
+            ys->AppendFloat(w * s);
         }
     } catch (...) {
         m_n = count;
@@ -170,6 +213,76 @@ void TVexBasicStats::ComputeSums()
     }
     m_n = count;
     setEllipse();
+}
+
+bool TVexBasicStats::SumAngles()
+{
+    const bool axial = m_sampleVar->IsAxial();
+    const bool inPlace = !m_sampleCopy;
+    const std::int32_t count = m_sampleVar->GetCount();
+    // The cosines and sines go in blocks: those of a block first, then its
+    // sums, so that the long double sums stay in registers instead of being
+    // stored and loaded again around every call of sincos. The additions are
+    // those of the cases one by one, in the same order and precision.
+    constexpr std::int32_t Block = 128;
+    double cosines[Block];
+    double sines[Block];
+    long double sumCos = 0;
+    long double sumSin = 0;
+    auto sumBlock = [&](std::int32_t n) {
+        for (std::int32_t k = 0; k < n; ++k) {
+            sumCos += cosines[k];
+            sumSin += sines[k];
+        }
+    };
+    auto put = [&](std::int32_t k, double a) {
+        const double theta = (axial ? DoubleAngle(a) : a) * ToRadians;
+        cosines[k] = std::cos(theta);
+        sines[k] = std::sin(theta);
+    };
+    // Case I holds A above 360: every marker of a case without a value lies
+    // there, and so do the invalid angles.
+    auto stop = [&](std::int32_t I, double A) {
+        if (inPlace && m_sampleVar->IsMissingOrBlank(I))
+            return false;
+        m_sumCos = sumCos;
+        m_sumSin = sumSin;
+        m_n = count;
+        ThrowInvalidAngle(A);
+    };
+    const bool stored = StoresAngles(*m_sampleVar);
+    const double *values = stored ? m_sampleVar->Values().Data() : nullptr;
+    for (std::int32_t first = 0; first < count; first += Block) {
+        const std::int32_t size = std::min(Block, count - first);
+        std::int32_t k = 0;
+        double a = 0;
+        if (stored) {
+            for (; k < size; ++k) {
+                a = values[first + k];
+                if (a > 360)
+                    break;
+                put(k, a);
+            }
+        } else {
+            for (; k < size; ++k) {
+                const std::int32_t i = first + k + 1;
+                if (inPlace && m_sampleVar->IsMissingOrBlank(i))
+                    return false;
+                if ((a = m_sampleVar->GetAngle(i)) > 360)
+                    break;
+                put(k, a);
+            }
+        }
+        sumBlock(k);
+        if (k < size)
+            return stop(first + k + 1, a);
+    }
+    m_sumCos = sumCos;
+    m_sumSin = sumSin;
+    m_sumWeightedX = m_sumWeightedY = 0;
+    m_sumAbsWeight = 0;
+    m_n = count;
+    return true;
 }
 
 bool TVexBasicStats::ZeroMeanVector() const
@@ -288,7 +401,14 @@ const TVexAngles &TVexBasicStats::Angles() const
 {
     if (!m_angles) {
         auto angles = std::make_unique<TVexAngles>(nullptr, m_sampleVar->GetName());
-        angles->Assign(*m_sampleVar);
+        if (StoresAngles(*m_sampleVar)) {
+            // The cases alone: a variable read in place may have spare room.
+            const std::int32_t n = m_sampleVar->GetCount();
+            angles->Values().AssignItems(m_sampleVar->Values().Data(), n);
+            angles->Resize(n, n);
+        } else {
+            angles->Assign(*m_sampleVar);
+        }
         double *values = angles->Values().Data();
         const std::int32_t count = angles->GetCount();
         if (m_sampleVar->IsAxial()) {

@@ -43,7 +43,9 @@ class TVexVariable;
 class TVexBasicStats
 {
 public:
-    // Variable: a circular variable of the data set (not owned). GroupVariable
+    // Variable: a circular variable of the data set (not owned; a sample of
+    // all its cases reads it in place, so it must outlive the object,
+    // Angles() and GetAngle() included). GroupVariable
     // (not owned, may be nil) and GroupLabel choose the cases of one subgroup;
     // MissingSubgroupLabel() takes the cases whose subgroup is missing, and
     // the sample is then labelled "No group". ExpectedMean: degrees, the
@@ -87,7 +89,8 @@ public:
     bool ForceMedian() const { return m_forceMedian; }
 
     // Working data.
-    // The analysed cases without missing or blank ones, of Variable's class.
+    // The analysed cases without missing or blank ones, of Variable's class:
+    // Variable itself when every case is in the sample.
     const TVexCircular &SampleVar() const { return *m_sampleVar; }
     // The sorted angles (doubled for axial samples), sorted on first use.
     const TVexAngles &Angles() const;
@@ -149,10 +152,17 @@ public:
     double HotellingP() const { return m_hotellingP; }
 
 private:
-    void SelectCases(const QString &GroupLabel);
+    // The sample as a copy of Variable (and the weights as a copy of its
+    // pair) cut down to the cases of the sample.
+    void CopyCases();
+    void SelectCases();
     void Compute(const TStatOptions *Options);
     void ResetResults();
     void ComputeSums();
+    // The sums of the cosines and sines of the sample without weights;
+    // false, with nothing kept, when a sample read in place meets a case
+    // without a value.
+    bool SumAngles();
     void ComputeWeighted();
     // Hotelling's and Moore's tests of the weighted vectors.
     void ComputeWeightedTests();
@@ -183,7 +193,9 @@ private:
     std::uint8_t m_distIndex;
     bool m_forceMedian;
 
-    std::unique_ptr<TVexCircular> m_sampleVar;
+    // The analysed cases: Variable itself, or m_sampleCopy.
+    const TVexCircular *m_sampleVar = nullptr;
+    std::unique_ptr<TVexCircular> m_sampleCopy;
     // Made by Angles() when first needed.
     mutable std::unique_ptr<TVexAngles> m_angles;
     std::unique_ptr<TVexFloat> m_weights;

@@ -10,9 +10,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <numeric>
 #include <random>
+#include <sstream>
+#include <string>
 
 namespace {
 
@@ -435,6 +439,68 @@ TEST(HugeArrayTest, VariantAccessConvertsToTheItemType)
     EXPECT_TRUE(bools.GetItem(1));
     EXPECT_TRUE(bools.ItemsInOrder(1, 1, true, true));
     EXPECT_TRUE(doubles.ItemsInOrder(1, 1, true, false));
+}
+
+TEST(HugeArrayTest, AssignItemsTakesCountAndItems)
+{
+    THugeDoubleArray target = Doubles({9, 9, 9, 9});
+    const double items[] = {1.5, 2.5};
+    target.AssignItems(items, 2);
+    EXPECT_EQ(Values(target), (std::vector<double>{1.5, 2.5}));
+    EXPECT_THROW(target.AssignItems(items, -1), ERangeError);
+    EXPECT_EQ(target.Count(), 2);
+}
+
+// The kernel's flags of the mapping that holds Address ("hg": advised for
+// transparent huge pages), from /proc/self/smaps; empty when not found.
+std::string MappingFlags(const void *Address)
+{
+    const auto address = reinterpret_cast<std::uintptr_t>(Address);
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    bool inside = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> start >> dash >> end && dash == '-' && line.find(':') > line.find(' ')) {
+            inside = address >= start && address < end;
+            continue;
+        }
+        if (inside && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return {};
+}
+
+// A large store is faulted in 2 MiB at a time: the whole huge pages inside
+// it are advised for transparent huge pages, however it was made.
+TEST(HugeArrayTest, LargeStoresLieInTransparentHugePages)
+{
+    if (!std::ifstream("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "no transparent huge pages in this kernel";
+    constexpr std::int32_t count = 3 << 20; // 24 MiB of doubles
+    constexpr std::uintptr_t hugePage = std::uintptr_t(2) << 20;
+    THugeDoubleArray made(count);
+    THugeDoubleArray assigned;
+    assigned.Assign(made);
+    THugeDoubleArray loaded;
+    Load(loaded, Saved(made));
+    THugeDoubleArray grown;
+    grown.SetCount(count);
+    const struct
+    {
+        const char *name;
+        const THugeDoubleArray &array;
+    } cases[] = {{"made", made}, {"assigned", assigned}, {"loaded", loaded}, {"grown", grown}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.array.Count(), count);
+        const auto start = reinterpret_cast<std::uintptr_t>(c.array.Data());
+        const auto *inner = reinterpret_cast<const void *>((start + hugePage - 1) & ~(hugePage - 1));
+        EXPECT_NE(MappingFlags(inner).find(" hg "), std::string::npos) << MappingFlags(inner);
+    }
 }
 
 } // namespace

@@ -11,11 +11,14 @@
 #include "secondorder/SubgroupCases.h"
 #include "secondorder/Vex2ndStats.h"
 #include "tables/CriticalTables.h"
+#include "variables/VariableFactory.h"
+#include "variables/VexCircular.h"
 #include "variables/VexGroup.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 namespace {
@@ -390,6 +393,111 @@ TEST_F(SampleDataSet, WeightsTravelWithTheirCases)
     EXPECT_EQ(s.Weights()->GetRawValue(2), 3);
     // Directions 0 and 90 with weights 1 and 3.
     EXPECT_ANGLE_NEAR(s.WeightedMeanAngle(), std::atan2(3.0, 1.0) * 180 / Pi, 1e-9);
+}
+
+// A sample of every case reads the variable in place; cases to drop (missing
+// or blank ones, those of other subgroups) or weights to carry along make it
+// a copy of the cases that remain.
+TEST_F(SampleDataSet, SampleOfEveryCaseReadsTheVariableInPlace)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+        const TVexVariable *subgrouping;
+        QString label;
+        bool inPlace;
+        std::int32_t count;
+    } cases[] = {
+        {"every case", [] {}, nullptr, {}, true, 6},
+        {"every case of a subgrouping", [] {}, group, {}, true, 6},
+        {"one subgroup", [] {}, group, QStringLiteral("A"), false, 2},
+        {"paired with weights", [&] { Pair(); }, nullptr, {}, false, 6},
+        {"a missing case", [&] { angles->SetPairIndex(0); angles->SetMissing(3); }, nullptr, {}, false, 5},
+        {"a blank case last", [&] { angles->SetRawValue(3, 10); angles->SetBlank(6); }, nullptr, {}, false, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const TVexBasicStats s(*angles, c.subgrouping, c.label, 0.0, 0, nullptr, 0);
+        EXPECT_EQ(&s.SampleVar() == angles, c.inPlace);
+        EXPECT_EQ(s.GetCount(), c.count);
+        EXPECT_EQ(s.SampleVar().GetCount(), c.count);
+        for (std::int32_t i = 1; i <= c.count; ++i)
+            EXPECT_FALSE(s.SampleVar().IsMissingOrBlank(i)) << i;
+    }
+}
+
+// Read in place or copied, a sample gives the same results to the last bit,
+// for every circular kind: the same sums in the same order, the same group
+// width (a weekday variable whose width was changed is analysed with the
+// width of its kind, as its copy has it).
+TEST(BasicStats, SampleReadInPlaceGivesTheResultsOfItsCopy)
+{
+    const double days = 360.0 / 7;
+    const struct
+    {
+        const char *name;
+        TVexVarType type;
+        std::vector<double> raw;
+        double groupWidth; // -1: the kind's own
+    } cases[] = {
+        {"angles", vtAngles, {10, 35.5, 80, 200, 355, 120, 47, 300, 15, 22}, -1},
+        {"angles grouped", vtAngles, {45, 135, 45, 225, 315, 45, 135, 45, 45, 135, 225, 45}, 90},
+        {"axes", vtAxial, {10, 35.5, 80, 170, 5, 120, 47, 100, 15, 22}, -1},
+        {"proportions", vtCircProport, {10, 35.5, 80, 200, 355, 120, 47, 300, 15, 22}, -1},
+        {"percentages", vtCircPercent, {10, 35.5, 80, 200, 355, 120, 47, 300, 15, 22}, -1},
+        {"times", vtTime, {10, 35.5, 80, 200, 355, 120, 47, 300, 15, 22}, -1},
+        {"weekdays", vtDayOfWeek, {days / 2, 3 * days / 2, days / 2, 5 * days / 2, 13 * days / 2, days / 2,
+                                   3 * days / 2, 9 * days / 2, days / 2, 3 * days / 2}, -1},
+        {"weekdays of another width", vtDayOfWeek, {days / 2, 3 * days / 2, days / 2, 5 * days / 2, 13 * days / 2,
+                                                     days / 2, 3 * days / 2, 9 * days / 2, days / 2, 3 * days / 2}, 0},
+        {"months", vtMonthOfYear, {15, 45, 15, 75, 345, 15, 45, 195, 15, 45}, -1},
+        {"weeks", vtWeekOfYear, {1, 5, 20, 33, 52, 12, 8, 40, 2, 3}, -1},
+        {"days of the year", vtDayOfYear, {1, 45, 120, 200, 365, 300, 17, 250, 3, 9}, -1},
+        {"compass points", vtCompass, {0, 22.5, 45, 90, 180, 270, 337.5, 112.5, 0, 22.5}, -1},
+        {"lunar dates", vtLunar, {45000, 45003.5, 45010, 45017, 45021, 45025, 45030, 45100, 45002, 45001}, -1},
+    };
+    TStatOptions options = Everything();
+    options.Conc = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The same cases, and once more with a missing case after them,
+        // which the sample leaves out of a copy.
+        std::unique_ptr<TVexCircular> made[2];
+        for (int k = 0; k < 2; ++k) {
+            made[k].reset(dynamic_cast<TVexCircular *>(CreateVariable(c.type).release()));
+            ASSERT_NE(made[k], nullptr);
+            for (std::size_t i = 0; i < c.raw.size(); ++i)
+                made[k]->SetRawValue(std::int32_t(i + 1), c.raw[i]);
+            if (k == 1)
+                made[k]->SetMissing(std::int32_t(c.raw.size() + 1));
+            if (c.groupWidth >= 0)
+                made[k]->SetGroupWidth(c.groupWidth);
+        }
+        const TVexBasicStats whole(*made[0], nullptr, QString(), 90.0, 1, &options, 0);
+        const TVexBasicStats copied(*made[1], nullptr, QString(), 90.0, 1, &options, 0);
+        EXPECT_NE(&copied.SampleVar(), made[1].get());
+        ASSERT_EQ(whole.GetCount(), copied.GetCount());
+        EXPECT_EQ(whole.IsGrouped(), copied.IsGrouped());
+        EXPECT_EQ(whole.SampleVar().GetGroupWidth(), copied.SampleVar().GetGroupWidth());
+        const std::pair<const char *, double (TVexBasicStats::*)() const> results[] = {
+            {"mean", &TVexBasicStats::MeanAngle},         {"R", &TVexBasicStats::R},
+            {"kappa", &TVexBasicStats::Kappa},            {"variance", &TVexBasicStats::CircVariance},
+            {"deviation", &TVexBasicStats::CircStdDev},   {"error", &TVexBasicStats::StdError},
+            {"interval", &TVexBasicStats::ConfInt95},     {"median", &TVexBasicStats::MedianAngle},
+            {"Rayleigh z", &TVexBasicStats::RayleighZ},   {"Rayleigh p", &TVexBasicStats::RayleighP},
+            {"V test", &TVexBasicStats::VTestU},          {"Rao", &TVexBasicStats::RaoU},
+            {"Watson", &TVexBasicStats::WatsonU2},        {"Kuiper", &TVexBasicStats::KuiperV},
+            {"chi-square", &TVexBasicStats::ChiSquare},
+        };
+        for (const auto &[name, result] : results)
+            EXPECT_EQ((whole.*result)(), (copied.*result)()) << name;
+        EXPECT_EQ(whole.SumCos(), copied.SumCos());
+        EXPECT_EQ(whole.SumSin(), copied.SumSin());
+        for (std::int32_t i = 1; i <= whole.GetCount(); ++i)
+            EXPECT_EQ(whole.GetAngle(i), copied.GetAngle(i)) << i;
+    }
 }
 
 TEST(BasicStats, MedianSearchYieldsAndCanBeCancelled)

@@ -8,14 +8,13 @@
 #include "dataset/VexDataSet.h"
 #include "hist/VexHistChart.h"
 #include "secondorder/SubgroupCases.h"
+#include "storage/HugePageAllocator.h"
 #include "variables/VarTypes.h"
 #include "variables/VexCircular.h"
 #include "variables/VexFloat.h"
 #include "variables/VexGroup.h"
 #include "variables/VexLunar.h"
 #include "variables/VexYearNumbers.h"
-
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -79,23 +78,15 @@ double RangeMaxOf(const TVexVariable &V)
     return f != nullptr && f->GetRangeMax() > 0 ? f->GetRangeMax() : 360;
 }
 
-// Asks the kernel to back the whole 2 MB pages of Values' room with huge
-// pages before they are written: the angles of 10^7 cases would otherwise
-// fault in 20,000 pages of 4 kB each time a chart is made. Only rooms of
-// 32 MB and more, which glibc always maps on their own (its largest mmap
-// threshold), so that the advice ends with the array. Advice only: a kernel
-// that refuses it changes nothing.
-void AdviseHugePages(const TDRVDynArrayDouble &Values)
+// Asks for huge pages for Values' room before it is written: the angles of
+// 10^7 cases would otherwise fault in 20,000 pages of 4 kB each time a chart
+// is made. Only rooms of 32 MB and more, which glibc always maps on their own
+// (its largest mmap threshold), so that the advice ends with the array.
+void AdviseHugePagesForRoom(const TDRVDynArrayDouble &Values)
 {
-    constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
     constexpr std::size_t OwnMapping = std::size_t(32) << 20;
-    if (Values.capacity() * sizeof(double) < OwnMapping)
-        return;
-    const auto begin = reinterpret_cast<std::uintptr_t>(Values.data());
-    const std::uintptr_t start = (begin + Huge - 1) & ~(Huge - 1);
-    const std::uintptr_t end = (begin + Values.capacity() * sizeof(double)) & ~(Huge - 1);
-    if (end > start)
-        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+    if (Values.capacity() * sizeof(double) >= OwnMapping)
+        AdviseHugePages(const_cast<double *>(Values.data()), Values.capacity() * sizeof(double));
 }
 
 // Cases 1..N of V: copied from its storage in one piece when ReadsStored (a
@@ -106,7 +97,7 @@ TDRVDynArrayDouble StoredCases(const TVexFloat &V, std::int32_t N, bool ReadsSto
     TDRVDynArrayDouble values;
     const std::size_t count = std::size_t(std::max(N, 0));
     values.reserve(count);
-    AdviseHugePages(values);
+    AdviseHugePagesForRoom(values);
     if (ReadsStored && V.Values().Count() >= N) {
         const double *stored = V.Values().Data();
         values.assign(stored, stored + count);

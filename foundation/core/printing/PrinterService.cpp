@@ -5,28 +5,37 @@
 void TPrinterService::SetSource(TSource Source)
 {
     m_source = std::move(Source);
+    m_list = TPrinterList{};
     m_current = -1;
-    Refresh();
+    m_stale = true;
+}
+
+const TPrinterList &TPrinterService::Loaded() const
+{
+    if (m_stale) {
+        m_stale = false;
+        m_list = m_source ? m_source() : TPrinterList{};
+        if (m_list.DefaultIndex >= int(m_list.Names.size()))
+            m_list.DefaultIndex = -1;
+        m_current = DefaultIndex();
+    }
+    return m_list;
 }
 
 void TPrinterService::Refresh()
 {
-    const QString selected = CurrentName();
-    m_list = m_source ? m_source() : TPrinterList{};
-    if (m_list.DefaultIndex >= Count())
-        m_list.DefaultIndex = -1;
-    m_current = -1;
+    const QString selected = m_stale ? QString() : CurrentName();
+    m_stale = true;
+    Loaded();
     if (!selected.isEmpty())
         SelectByName(selected);
-    if (m_current < 0)
-        m_current = DefaultIndex();
 }
 
 int TPrinterService::DefaultIndex() const
 {
     if (!HasPrinters())
         return -1;
-    return m_list.DefaultIndex >= 0 ? m_list.DefaultIndex : 0;
+    return Loaded().DefaultIndex >= 0 ? m_list.DefaultIndex : 0;
 }
 
 int TPrinterService::PrinterIndex() const
@@ -41,7 +50,7 @@ void TPrinterService::SetPrinterIndex(int Index)
 
 bool TPrinterService::SelectByName(const QString &Name)
 {
-    const int i = int(m_list.Names.indexOf(Name));
+    const int i = int(Loaded().Names.indexOf(Name));
     if (i < 0)
         return false;
     m_current = i;
@@ -51,7 +60,7 @@ bool TPrinterService::SelectByName(const QString &Name)
 QString TPrinterService::CurrentName() const
 {
     const int i = PrinterIndex();
-    return i >= 0 && i < Count() ? m_list.Names.at(i) : QString();
+    return i >= 0 && i < Count() ? Loaded().Names.at(i) : QString();
 }
 
 TPrinterService &Printer()

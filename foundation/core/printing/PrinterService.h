@@ -23,14 +23,16 @@ public:
     using TSource = std::function<TPrinterList()>;
 
     // Replaces the source of the printer list; the selection returns to the
-    // default printer. An empty source gives no printers.
+    // default printer. An empty source gives no printers. The list is read on
+    // its first use, not here: asking the print system costs time the
+    // program's start should not pay.
     void SetSource(TSource Source);
     // Reads the list again from the source (printers come and go).
     void Refresh();
 
-    const QStringList &Printers() const { return m_list.Names; }
-    int Count() const { return int(m_list.Names.size()); }
-    bool HasPrinters() const { return !m_list.Names.isEmpty(); }
+    const QStringList &Printers() const { return Loaded().Names; }
+    int Count() const { return int(Loaded().Names.size()); }
+    bool HasPrinters() const { return !Loaded().Names.isEmpty(); }
     // The default printer's index; 0 when the source names none but printers
     // exist; -1 without printers.
     int DefaultIndex() const;
@@ -48,9 +50,15 @@ public:
     QString CurrentName() const;
 
 private:
+    // The list, read from the source first if it has not been since the
+    // source was set.
+    const TPrinterList &Loaded() const;
+
     TSource m_source;
-    TPrinterList m_list;
-    int m_current = -1;
+    // Filled on first use (Loaded), hence mutable.
+    mutable TPrinterList m_list;
+    mutable int m_current = -1;
+    mutable bool m_stale = false;
 };
 
 TPrinterService &Printer();

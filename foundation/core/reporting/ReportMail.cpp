@@ -10,8 +10,7 @@
 #include <QUrl>
 
 #include <curl/curl.h>
-
-#include <mutex>
+#include <dlfcn.h>
 
 namespace {
 
@@ -38,32 +37,101 @@ bool IsForbiddenAddressChar(QChar c)
     return delimiters.contains(c);
 }
 
-void InitCurlOnce()
+// libcurl and the libraries it needs (TLS, LDAP, SSH, IDN, ...) are opened
+// when a mail is first sent or its possibility asked, not at the program's
+// start, where loading and relocating them were a large share of its time.
+// The entry points take their types from libcurl's own header.
+struct TCurlApi
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_version_info) version_info = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_mime_init) mime_init = nullptr;
+    decltype(&curl_mime_free) mime_free = nullptr;
+    decltype(&curl_mime_addpart) mime_addpart = nullptr;
+    decltype(&curl_mime_data) mime_data = nullptr;
+    decltype(&curl_mime_filedata) mime_filedata = nullptr;
+    decltype(&curl_mime_filename) mime_filename = nullptr;
+    decltype(&curl_mime_type) mime_type = nullptr;
+    decltype(&curl_mime_encoder) mime_encoder = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+
+    bool Loaded() const { return global_init != nullptr; }
+};
+
+// Soname of libcurl's ABI, unchanged since curl 7.16.
+constexpr char CurlLibraryName[] = "libcurl.so.4";
+
+template<typename F>
+bool Resolve(void *library, const char *name, F &entry)
+{
+    entry = reinterpret_cast<F>(dlsym(library, name));
+    return entry != nullptr;
+}
+
+TCurlApi LoadCurl()
+{
+    // Kept open for the rest of the process.
+    void *library = dlopen(CurlLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!library)
+        return {};
+    TCurlApi api;
+    const bool complete = Resolve(library, "curl_global_init", api.global_init)
+        && Resolve(library, "curl_version_info", api.version_info)
+        && Resolve(library, "curl_easy_init", api.easy_init)
+        && Resolve(library, "curl_easy_cleanup", api.easy_cleanup)
+        && Resolve(library, "curl_easy_setopt", api.easy_setopt)
+        && Resolve(library, "curl_easy_perform", api.easy_perform)
+        && Resolve(library, "curl_easy_getinfo", api.easy_getinfo)
+        && Resolve(library, "curl_easy_strerror", api.easy_strerror)
+        && Resolve(library, "curl_mime_init", api.mime_init)
+        && Resolve(library, "curl_mime_free", api.mime_free)
+        && Resolve(library, "curl_mime_addpart", api.mime_addpart)
+        && Resolve(library, "curl_mime_data", api.mime_data)
+        && Resolve(library, "curl_mime_filedata", api.mime_filedata)
+        && Resolve(library, "curl_mime_filename", api.mime_filename)
+        && Resolve(library, "curl_mime_type", api.mime_type)
+        && Resolve(library, "curl_mime_encoder", api.mime_encoder)
+        && Resolve(library, "curl_slist_append", api.slist_append)
+        && Resolve(library, "curl_slist_free_all", api.slist_free_all);
+    if (!complete || api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+        return {};
+    return api;
+}
+
+// libcurl, opened and initialised once; not Loaded() when it cannot be.
+const TCurlApi &Curl()
+{
+    static const TCurlApi api = LoadCurl();
+    return api;
 }
 
 // Owners of the libcurl handles, so that every path out frees them.
 struct CurlEasy
 {
-    CURL *handle = curl_easy_init();
-    ~CurlEasy() { if (handle) curl_easy_cleanup(handle); }
+    CURL *handle = Curl().easy_init();
+    ~CurlEasy() { if (handle) Curl().easy_cleanup(handle); }
 };
 
 struct CurlMime
 {
     curl_mime *mime = nullptr;
-    ~CurlMime() { if (mime) curl_mime_free(mime); }
+    ~CurlMime() { if (mime) Curl().mime_free(mime); }
 };
 
 struct CurlList
 {
     curl_slist *list = nullptr;
-    ~CurlList() { if (list) curl_slist_free_all(list); }
+    ~CurlList() { if (list) Curl().slist_free_all(list); }
     bool append(const QByteArray &line)
     {
-        curl_slist *grown = curl_slist_append(list, line.constData());
+        curl_slist *grown = Curl().slist_append(list, line.constData());
         if (!grown)
             return false;
         list = grown;
@@ -153,8 +221,9 @@ bool IsConnectionFailure(CURLcode code)
 
 bool MailTransferAvailable()
 {
-    InitCurlOnce();
-    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    if (!Curl().Loaded())
+        return false;
+    const curl_version_info_data *info = Curl().version_info(CURLVERSION_NOW);
     if (!info || !info->protocols)
         return false;
     for (const char *const *p = info->protocols; *p; ++p) {
@@ -221,7 +290,8 @@ TMailResult SendReportMail(const QString &host, int port, const TReportMailMessa
     if (host.isEmpty() || !url.isValid() || url.host().isEmpty() || port <= 0 || port > 65535)
         return Failed(TMailFailure::BeforeSending, QStringLiteral("Invalid mail server \"%1\"").arg(host));
 
-    InitCurlOnce();
+    if (!Curl().Loaded())
+        return Failed(TMailFailure::BeforeSending, QStringLiteral("Cannot start the mail transfer"));
     CurlEasy curl;
     if (!curl.handle)
         return Failed(TMailFailure::BeforeSending, QStringLiteral("Cannot start the mail transfer"));
@@ -246,69 +316,69 @@ TMailResult SendReportMail(const QString &host, int port, const TReportMailMessa
         return Failed(TMailFailure::BeforeSending, QStringLiteral("Out of memory"));
 
     CurlMime mime;
-    mime.mime = curl_mime_init(h);
-    curl_mimepart *body = curl_mime_addpart(mime.mime);
+    mime.mime = Curl().mime_init(h);
+    curl_mimepart *body = Curl().mime_addpart(mime.mime);
     const QByteArray bodyText = message.BodyLines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n";
-    curl_mime_data(body, bodyText.constData(), static_cast<size_t>(bodyText.size()));
-    curl_mime_type(body, "text/plain; charset=utf-8");
-    curl_mime_encoder(body, "quoted-printable");
+    Curl().mime_data(body, bodyText.constData(), static_cast<size_t>(bodyText.size()));
+    Curl().mime_type(body, "text/plain; charset=utf-8");
+    Curl().mime_encoder(body, "quoted-printable");
     for (const TMailAttachment &attachment : message.Attachments) {
         if (!QFileInfo(attachment.Path).isFile())
             continue;
-        curl_mimepart *part = curl_mime_addpart(mime.mime);
-        if (curl_mime_filedata(part, QFile::encodeName(attachment.Path).constData()) != CURLE_OK)
+        curl_mimepart *part = Curl().mime_addpart(mime.mime);
+        if (Curl().mime_filedata(part, QFile::encodeName(attachment.Path).constData()) != CURLE_OK)
             return Failed(TMailFailure::BeforeSending,
                           QStringLiteral("Cannot attach %1").arg(attachment.Path));
-        curl_mime_filename(part, SafeAttachmentName(attachment).constData());
-        curl_mime_encoder(part, "base64");
+        Curl().mime_filename(part, SafeAttachmentName(attachment).constData());
+        Curl().mime_encoder(part, "base64");
     }
 
     char errorBuffer[CURL_ERROR_SIZE] = {};
     ProgressTarget target{&progress, -1};
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_URL, urlBytes.constData());
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
-    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.list);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
-    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.mime);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+    Curl().easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    Curl().easy_setopt(h, CURLOPT_URL, urlBytes.constData());
+    Curl().easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp");
+    Curl().easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+    Curl().easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.list);
+    Curl().easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    Curl().easy_setopt(h, CURLOPT_MIMEPOST, mime.mime);
+    Curl().easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
     // A server that stops answering ends the transfer after a minute instead
     // of leaving the dialog busy for ever.
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &target);
+    Curl().easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    Curl().easy_setopt(h, CURLOPT_LOW_SPEED_TIME, 60L);
+    Curl().easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &OnTransferInfo);
+    Curl().easy_setopt(h, CURLOPT_XFERINFODATA, &target);
 
     const QByteArray caPath = QFile::encodeName(caFile);
     if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caPath.constData());
+        Curl().easy_setopt(h, CURLOPT_CAINFO, caPath.constData());
     bool startTlsOffered = false;
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &OnDebug);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &startTlsOffered);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    Curl().easy_setopt(h, CURLOPT_DEBUGFUNCTION, &OnDebug);
+    Curl().easy_setopt(h, CURLOPT_DEBUGDATA, &startTlsOffered);
+    Curl().easy_setopt(h, CURLOPT_VERBOSE, 1L);
 
     // Encryption is required: curl's "try" mode would go on in clear when the
     // STARTTLS command is refused, which a man in the middle can arrange.
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    CURLcode code = curl_easy_perform(h);
+    Curl().easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    CURLcode code = Curl().easy_perform(h);
     if (code == CURLE_USE_SSL_FAILED && !startTlsOffered) {
         // The server offers no STARTTLS at all: it takes mail in clear only.
         errorBuffer[0] = '\0';
-        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
-        curl_easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
-        code = curl_easy_perform(h);
+        Curl().easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
+        Curl().easy_setopt(h, CURLOPT_FRESH_CONNECT, 1L);
+        code = Curl().easy_perform(h);
     }
     long smtpCode = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &smtpCode);
+    Curl().easy_getinfo(h, CURLINFO_RESPONSE_CODE, &smtpCode);
     if (code == CURLE_OK)
         return TMailResult{TMailFailure::None, smtpCode, {}};
 
     QString text = QString::fromUtf8(errorBuffer);
     if (text.isEmpty())
-        text = QString::fromUtf8(curl_easy_strerror(code));
+        text = QString::fromUtf8(Curl().easy_strerror(code));
     if (startTlsOffered && IsTlsFailure(code))
         return Failed(TMailFailure::NotEncrypted, text, smtpCode);
     if (IsConnectionFailure(code) || smtpCode == 0)

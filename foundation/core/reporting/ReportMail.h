@@ -91,8 +91,8 @@ struct TMailResult
     bool ok() const { return Failure == TMailFailure::None; }
 };
 
-// True when the mail library can speak SMTP (decides whether reports can be
-// sent over the Internet).
+// True when the mail library can be loaded and speaks SMTP (decides whether
+// reports can be sent over the Internet).
 bool MailTransferAvailable();
 
 // Called during the transfer with the number of bytes sent so far.

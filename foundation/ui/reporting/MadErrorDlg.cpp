@@ -84,9 +84,22 @@ TMadErrorDlg::TMadErrorDlg(QWidget *owner, const QString &VersionText, const QSt
 {
     setObjectName(QStringLiteral("MadErrorDlg"));
     setWindowTitle(QStringLiteral("Error - "));
+    m_programFolder = QCoreApplication::applicationDirPath();
+}
+
+// The program makes its error dialog at start; its controls, icon and the
+// mail library's set-up wait for the first show or the first call that needs
+// them, so that the start does not pay for a dialog that is rarely seen.
+void TMadErrorDlg::EnsureBuilt() const
+{
+    // The dialog object is never const itself: only the accessors are.
+    const_cast<TMadErrorDlg *>(this)->initialize();
+}
+
+void TMadErrorDlg::BuildControls()
+{
     m_emailPossible = MailTransferAvailable();
     m_nav.SetEmailPossible(m_emailPossible);
-    m_programFolder = QCoreApplication::applicationDirPath();
 
     auto *layout = new QVBoxLayout(this);
     m_panel1 = new QWidget(this);
@@ -142,8 +155,13 @@ TMadErrorDlg::TMadErrorDlg(QWidget *owner, const QString &VersionText, const QSt
     ConnectCommand(m_detailBut, &QPushButton::clicked, this, [this] { DetailButClick(); });
     ConnectCommand(m_backButton, &QPushButton::clicked, this, [this] { BackClick(); });
     ConnectCommand(m_nextButton, &QPushButton::clicked, this, [this] { NextClick(); });
+}
 
-    initialize();
+void TMadErrorDlg::setVisible(bool visible)
+{
+    if (visible)
+        EnsureBuilt();
+    TBaseDialog::setVisible(visible);
 }
 
 TMadErrorDlg::~TMadErrorDlg()
@@ -341,6 +359,7 @@ QWidget *TMadErrorDlg::MakeCopyPage()
 
 void TMadErrorDlg::FormCreate()
 {
+    BuildControls();
     TBaseDialog::FormCreate();
     m_baseCaption = windowTitle();
     // Folded: everything down to the top of the wizard.
@@ -381,6 +400,7 @@ void TMadErrorDlg::FormShow()
 int TMadErrorDlg::ShowReport(const QString &Msg, const QString &ReportText, const QStringList &Details,
                              int HelpContext, bool ShowReportButton, const QString &ScreenshotFile)
 {
+    EnsureBuilt();
     Q_UNUSED(HelpContext);
     m_msg = Msg;
     m_reportText = ReportText;
@@ -395,6 +415,7 @@ int TMadErrorDlg::ShowReport(const QString &Msg, const QString &ReportText, cons
 
 void TMadErrorDlg::DetailButClick()
 {
+    EnsureBuilt();
     const TUnfoldPlacement::Geometry g = m_placement.Toggle(y());
     m_wizPanel->setVisible(m_placement.Unfolded());
     m_detailBut->setText(m_placement.Unfolded() ? QStringLiteral("<< No &report") : QStringLiteral("&Report >>"));
@@ -417,22 +438,26 @@ int TMadErrorDlg::ChosenMethod() const
 
 QList<QRadioButton *> TMadErrorDlg::ReportMethods() const
 {
+    EnsureBuilt();
     return m_methods;
 }
 
 void TMadErrorDlg::SetReportMethod(int index)
 {
+    EnsureBuilt();
     if (index >= 0 && index < m_methods.size())
         m_methods[index]->setChecked(true);
 }
 
 void TMadErrorDlg::NextClick()
 {
+    EnsureBuilt();
     ShowPage(m_nav.Next(ChosenMethod()));
 }
 
 void TMadErrorDlg::BackClick()
 {
+    EnsureBuilt();
     ShowPage(m_nav.Back());
 }
 
@@ -452,6 +477,7 @@ TErrorReportContext TMadErrorDlg::Context() const
 
 QStringList TMadErrorDlg::BuildReport()
 {
+    EnsureBuilt();
     const QStringList memoLines = m_memo->toPlainText().split(u'\n');
     const QStringList report = m_builder.BuildReport(memoLines, Context());
     m_memo->setPlainText(report.join(u'\n'));
@@ -461,6 +487,7 @@ QStringList TMadErrorDlg::BuildReport()
 
 void TMadErrorDlg::EmailButtonClick()
 {
+    EnsureBuilt();
     if (!m_emailPossible)
         return;
     if (!IsValidEmailAddress(m_userEmail->text())) {
@@ -544,12 +571,14 @@ void TMadErrorDlg::ViewReportButtonClick()
 
 void TMadErrorDlg::AddAttachedFiles(const QStringList &files)
 {
+    EnsureBuilt();
     for (const QString &file : files)
         m_attachedFiles->addItem(QDir::toNativeSeparators(file));
 }
 
 void TMadErrorDlg::AttachButtonClick()
 {
+    EnsureBuilt();
     TOpenDRVFileDialog dialog(this);
     if (m_settingsStore)
         dialog.SetRegistryKey(m_settingsStore->GetFileName(), m_settingsStore->Mode());
@@ -568,6 +597,7 @@ void TMadErrorDlg::AttachButtonClick()
 
 void TMadErrorDlg::RemoveButtonClick()
 {
+    EnsureBuilt();
     QStringList names;
     for (const QListWidgetItem *item : m_attachedFiles->selectedItems())
         names << item->text();
@@ -580,6 +610,7 @@ void TMadErrorDlg::RemoveButtonClick()
 
 bool TMadErrorDlg::FormCloseQuery()
 {
+    EnsureBuilt();
     if (!TBaseDialog::FormCloseQuery())
         return false;
     if (m_placement.Unfolded() && !m_delivered)
@@ -589,6 +620,7 @@ bool TMadErrorDlg::FormCloseQuery()
 
 void TMadErrorDlg::FormClose()
 {
+    EnsureBuilt();
     TBaseDialog::FormClose();
     if (m_settingsStore)
         m_settingsStore->WriteString(SettingsNames::RootSection, QLatin1String(BugReportEmailKey),

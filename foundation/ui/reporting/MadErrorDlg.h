@@ -61,12 +61,12 @@ public:
     // Printing goes to this PDF file instead of the default printer when set.
     void SetPrintOutputFile(const QString &file) { m_printOutputFile = file; }
 
-    bool EmailPossible() const { return m_emailPossible; }
+    bool EmailPossible() const { EnsureBuilt(); return m_emailPossible; }
     bool Delivered() const { return m_delivered; }
-    bool Unfolded() const { return m_placement.Unfolded(); }
+    bool Unfolded() const { EnsureBuilt(); return m_placement.Unfolded(); }
     QString ReportText() const { return m_reportText; }
     QString ScreenshotFile() const { return m_screenshotFile; }
-    const TReportWizardNav &Wizard() const { return m_nav; }
+    const TReportWizardNav &Wizard() const { EnsureBuilt(); return m_nav; }
 
     // The report as it stands after BuildReport.
     QStringList BuildReport();
@@ -84,18 +84,21 @@ public:
     void AddAttachedFiles(const QStringList &files);
 
     // Controls, for the frame and for tests.
-    QLabel *ErrorLabel() const { return m_errorLabel; }
-    QPushButton *DetailBut() const { return m_detailBut; }
-    QPushButton *OKButton() const { return m_okButton; }
-    QPlainTextEdit *Memo1() const { return m_memo; }
-    QLineEdit *UserEmail() const { return m_userEmail; }
-    QCheckBox *InclSS() const { return m_inclSS; }
-    QListWidget *AttachedFiles() const { return m_attachedFiles; }
-    QLabel *BytesSent() const { return m_bytesSent; }
-    QStackedWidget *ReportWizard() const { return m_wizard; }
+    QLabel *ErrorLabel() const { EnsureBuilt(); return m_errorLabel; }
+    QPushButton *DetailBut() const { EnsureBuilt(); return m_detailBut; }
+    QPushButton *OKButton() const { EnsureBuilt(); return m_okButton; }
+    QPlainTextEdit *Memo1() const { EnsureBuilt(); return m_memo; }
+    QLineEdit *UserEmail() const { EnsureBuilt(); return m_userEmail; }
+    QCheckBox *InclSS() const { EnsureBuilt(); return m_inclSS; }
+    QListWidget *AttachedFiles() const { EnsureBuilt(); return m_attachedFiles; }
+    QLabel *BytesSent() const { EnsureBuilt(); return m_bytesSent; }
+    QStackedWidget *ReportWizard() const { EnsureBuilt(); return m_wizard; }
     // The shown reporting methods, in order; the Internet one only with e-mail.
     QList<QRadioButton *> ReportMethods() const;
     void SetReportMethod(int index);
+
+    // A first show builds the controls before the window takes its size.
+    void setVisible(bool visible) override;
 
 protected:
     void FormCreate() override;
@@ -104,6 +107,9 @@ protected:
     void FormClose() override;
 
 private:
+    // Builds the controls, the icon and the mail set-up on first need.
+    void EnsureBuilt() const;
+    void BuildControls();
     QWidget *MakePage(TReportPage page);
     QWidget *MakeStartPage();
     QWidget *MakeDescrPage();

@@ -56,4 +56,30 @@ TEST_F(PrinterServiceTest, ListWithoutDefaultTakesTheFirstAndRefreshKeepsTheSele
     EXPECT_EQ(service.CurrentName(), QStringLiteral("Beta"));
 }
 
+TEST_F(PrinterServiceTest, ListIsReadOnFirstUseOnly)
+{
+    int reads = 0;
+    service.SetSource([&reads] {
+        ++reads;
+        return TPrinterList{{"Alpha", "Beta"}, 1};
+    });
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(service.CurrentName(), QStringLiteral("Beta"));
+    EXPECT_EQ(service.Count(), 2);
+    service.SetPrinterIndex(0);
+    EXPECT_EQ(service.PrinterIndex(), 0);
+    EXPECT_EQ(reads, 1);
+    service.Refresh();
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(service.CurrentName(), QStringLiteral("Alpha"));
+    // A new source starts again at its own default, read when asked.
+    service.SetSource([&reads] {
+        ++reads;
+        return TPrinterList{{"Gamma", "Alpha"}, 0};
+    });
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(service.CurrentName(), QStringLiteral("Gamma"));
+    EXPECT_EQ(reads, 3);
+}
+
 } // namespace

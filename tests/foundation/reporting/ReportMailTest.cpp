@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 // Replaces the DNS: answers with a fixed exchanger (or fails) and counts the
@@ -82,7 +87,35 @@ protected:
     QString dataFile;
 };
 
+// Whether libcurl is in the process, found without loading it.
+bool MailLibraryLoaded()
+{
+    void *library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+    if (library)
+        dlclose(library);
+    return library != nullptr;
+}
+
 } // namespace
+
+TEST(ReportMailDeath, MailLibraryIsLoadedOnFirstUseOnly)
+{
+    // A process of its own, in which nothing has asked for mail yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (MailLibraryLoaded()) {
+                std::fputs("libcurl loaded before any mail\n", stderr);
+                std::exit(1);
+            }
+            if (!MailTransferAvailable() || !MailLibraryLoaded()) {
+                std::fputs("libcurl not loaded for mail\n", stderr);
+                std::exit(2);
+            }
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 TEST(ReportMailAddress, OnlyPlainSingleLineAddressesPass)
 {

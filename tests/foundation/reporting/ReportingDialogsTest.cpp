@@ -522,6 +522,49 @@ TEST_F(ErrorDialog, AttachedFilesAreChosenAndRemoved)
     EXPECT_EQ(attachments[0].toObject()[QStringLiteral("size")].toInt(), 2);
 }
 
+TEST_F(ErrorDialog, ControlsWaitForTheFirstShowAndUseWhatWasSetBefore)
+{
+    // The program makes the dialog at start; until it is needed it holds no
+    // controls, so the start does not pay for them.
+    EXPECT_TRUE(dialog->findChildren<QWidget *>().isEmpty());
+    TTempFolder data;
+    const QString file = data.writeFile(QStringLiteral("cases.vex"), "1");
+    settings.store().WriteString(QString(), QStringLiteral("BugReportEmail"), QStringLiteral("ann@example.org"));
+    dialog->SetDataFileName(file);
+    dialog->SetDataFileFilter(QStringLiteral("Data files|*.vex"));
+    WhenModal([&] {
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Error - Vexlor Version 4.02"));
+        EXPECT_EQ(dialog->ErrorLabel()->text(), QStringLiteral("Division by zero"));
+        EXPECT_TRUE(dialog->ErrorLabel()->isVisible());
+        EXPECT_EQ(dialog->DetailBut()->text(), QStringLiteral("&Report >>"));
+        EXPECT_TRUE(dialog->DetailBut()->isVisible());
+        EXPECT_EQ(dialog->OKButton()->text(), QStringLiteral("Close"));
+        EXPECT_FALSE(dialog->ReportWizard()->isVisible());
+        EXPECT_GE(dialog->height(), dialog->minimumSizeHint().height());
+        EXPECT_EQ(dialog->UserEmail()->text(), QStringLiteral("ann@example.org"));
+        ASSERT_TRUE(dialog->EmailPossible());
+        EXPECT_EQ(dialog->ReportMethods().size(), 3);
+        WalkTo(0);
+        EXPECT_TRUE(dialog->ReportWizard()->isVisible());
+        EXPECT_EQ(dialog->Wizard().Current(), TReportPage::AttachPage);
+        WhenModal([&] {
+            auto *files = qobject_cast<TOpenDRVFileDialog *>(QApplication::activeModalWidget());
+            if (!files) {
+                ADD_FAILURE() << "no file dialog";
+                return CloseActiveModal();
+            }
+            EXPECT_EQ(QDir(files->directory()).absolutePath(), QDir(data.path()).absolutePath());
+            EXPECT_EQ(files->nameFilters(), QStringList{QStringLiteral("Data files (*.vex)")});
+            static_cast<QDialog *>(files)->reject();
+        });
+        dialog->AttachButtonClick();
+        dialog->CopyBtnClick();
+        dialog->OKButton()->click();
+    });
+    dialog->ShowReport(QStringLiteral("Division by zero"), QString(), {}, 0, true, QString());
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("Division by zero")));
+}
+
 TEST(ErrorDisplay, CommandExceptionIsQueuedWithAPictureOfTheMainWindow)
 {
     TScopedAppSettings settings;

@@ -355,8 +355,65 @@ TTextCellReader::TTextCellReader(const FormatSettings &Formats)
     m_other.ThousandSeparator = Formats.DecimalSeparator;
 }
 
+namespace {
+
+// A plain decimal number ("-12.375": an optional minus, at most 15 digits and
+// at most one Decimal) read straight: a mantissa below 2^53 divided by an
+// exact power of ten is the correctly rounded value (Clinger 1990), the value
+// the general reader gives. False for every other text.
+bool ReadPlainDecimal(const QString &Text, QChar Decimal, double &Value)
+{
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar *p = Text.constData();
+    const QChar *const end = p + Text.size();
+    const bool negative = p < end && *p == QLatin1Char('-');
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the decimal separator; -1 before it
+    for (; p < end; ++p) {
+        const char16_t c = p->unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + (c - u'0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (*p == Decimal && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const double magnitude = fraction > 0 ? double(mantissa) / PowersOfTen[fraction] : double(mantissa);
+    Value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Text holds a character no number has, with either decimal separator.
+bool CannotBeNumber(const QString &Text, QChar Decimal, QChar OtherDecimal)
+{
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'e' || u == u'E' || u == u'+' || u == u'-' || u == u' '
+              || c == Decimal || c == OtherDecimal))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
 {
+    if (ReadPlainDecimal(Text, Current().DecimalSeparator, Value))
+        return true;
+    if (CannotBeNumber(Text, m_formats.DecimalSeparator, m_other.DecimalSeparator))
+        return false;
     if (TryStrToFloat(Text, Value, Current()))
         return true;
     // The other decimal separator stays in force until a field needs this one again.
@@ -384,9 +441,12 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
         return true;
     }
     // A text marked so that spreadsheets do not evaluate it ('=A1, '-x).
-    if (QString text = t; DelimitedText::DropTextMark(text)) {
-        Sheet.SetText(Row, Col, text);
-        return true;
+    // (Copied only then: the copy of borrowed characters is a new string.)
+    if (t.front() == Apostrophe) {
+        if (QString text = t; DelimitedText::DropTextMark(text)) {
+            Sheet.SetText(Row, Col, text);
+            return true;
+        }
     }
     if (t.size() == 4 && t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
         Sheet.SetBoolean(Row, Col, true);
@@ -634,7 +694,9 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         if (FirstLine && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.mid(3);
         FirstLine = false;
-        Line.Text = Text8::Decode(bytes);
+        // Plain ASCII, the common line, decodes alike either way.
+        const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
+        Line.Text = ascii ? QString::fromLatin1(bytes) : Text8::Decode(bytes);
         Line.End = QString::fromLatin1(Buffer.constData() + End, EndLength);
         Start = End + EndLength;
     }

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -101,6 +103,32 @@ TEST_P(TextLinesTest, CellsAsTheCaseSays)
 
 INSTANTIATE_TEST_SUITE_P(, TextLinesTest, ::testing::ValuesIn(LineCases),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Number fields read to the correctly rounded double, the value glibc's
+// strtod gives for the same text (bit for bit, the sign of zero too), on the
+// short path for plain decimals and the general one for the rest.
+TEST(TextNumberTest, NumbersReadAsStrtodReadsThem)
+{
+    const char *const texts[] = {"0.1",    "359.999", "-12.375",          "123456789012345", "1234567890123456",
+                                 "-0",     ".5",      "5.",               "0.30000000000000004", "9007199254740993",
+                                 "1e-5",   "2.5E+3",  "0.000000000000001", "000123.4500",     "-999999999999999"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        TCellSheet sheet;
+        ImportTextLines({QString::fromLatin1(text)}, sheet, false, QLatin1Char(';'), 0, 0, PinnedFormats::English());
+        ASSERT_EQ(sheet.Kind(0, 0), TCellValueKind::Number);
+        const double want = std::strtod(text, nullptr);
+        const double got = sheet.Number(0, 0);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " against " << want;
+    }
+    // Neither decimal separator twice, nor a lone sign or separator, is a number.
+    for (const char *text : {"1.2.3", "-", ".", "1,2,3", "--1", "1-"}) {
+        SCOPED_TRACE(text);
+        TCellSheet sheet;
+        ImportTextLines({QString::fromLatin1(text)}, sheet, false, QLatin1Char(';'), 0, 0, PinnedFormats::English());
+        EXPECT_EQ(sheet.Kind(0, 0), TCellValueKind::String);
+    }
+}
 
 TEST(TextFieldTest, FindUnquotedDelimiterAndTakeQuotedField)
 {

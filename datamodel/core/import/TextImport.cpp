@@ -483,6 +483,8 @@ struct TPhysicalLine
 // Where a line leaves the quote state of a record: inside a quoted field or not.
 bool EndsInsideQuotes(const QString &Line, QChar Delimiter, bool InsideAtStart)
 {
+    if (!InsideAtStart && !Line.contains(Quote))
+        return false;
     qsizetype pos = 0;
     const qsizetype n = Line.size();
     if (InsideAtStart) {

@@ -307,9 +307,18 @@ void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated,
     Fields.clear();
     if (Record.isEmpty())
         return;
+    // Without a quote every field ends at the next delimiter: one scan, no
+    // search started per field.
+    const bool plain = !Record.contains(Quote);
+    const QChar *const chars = Record.constData();
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype end = FieldEnd(Record, pos, Delimiter);
+        qsizetype end = pos;
+        if (plain)
+            while (end < Record.size() && chars[end] != Delimiter)
+                ++end;
+        else
+            end = FieldEnd(Record, pos, Delimiter);
         Fields.append(ResolveField(Record, pos, end, Delimiter, Borrowed));
         if (end >= Record.size())
             break;

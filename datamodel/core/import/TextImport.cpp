@@ -432,6 +432,23 @@ bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
     return true;
 }
 
+void TTextCellReader::PutText(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const QString &Text)
+{
+    if (m_textSheet != &Sheet) {
+        m_texts.clear();
+        m_textSheet = &Sheet;
+    }
+    if (const auto it = m_texts.constFind(Text); it != m_texts.cend() && *it < Sheet.TextCount()) {
+        Sheet.SetTextIndex(Row, Col, *it);
+        return;
+    }
+    const std::uint32_t index = Sheet.AddText(Text);
+    // A copy of its own: Text may borrow a record's characters.
+    if (m_texts.size() < MaxSharedTexts)
+        m_texts.insert(QString(Text.constData(), Text.size()), index);
+    Sheet.SetTextIndex(Row, Col, index);
+}
+
 bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field)
 {
     if (Field.Quoted) {
@@ -439,21 +456,21 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
             return false;
         QString text = Field.Text;
         DelimitedText::DropTextMark(text);
-        Sheet.SetText(Row, Col, text);
+        PutText(Sheet, Row, Col, text);
         return true;
     }
     const QString t = TrimControls(Field.Text);
     if (t.isEmpty())
         return false;
     if (t.size() >= 2 && t.front() == Apostrophe && t.back() == Apostrophe) {
-        Sheet.SetText(Row, Col, t.mid(1, t.size() - 2));
+        PutText(Sheet, Row, Col, t.mid(1, t.size() - 2));
         return true;
     }
     // A text marked so that spreadsheets do not evaluate it ('=A1, '-x).
     // (Copied only then: the copy of borrowed characters is a new string.)
     if (t.front() == Apostrophe) {
         if (QString text = t; DelimitedText::DropTextMark(text)) {
-            Sheet.SetText(Row, Col, text);
+            PutText(Sheet, Row, Col, text);
             return true;
         }
     }
@@ -474,7 +491,7 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
         Sheet.SetNumber(Row, Col, value, TCellValueKind::DateTime);
         return true;
     }
-    Sheet.SetText(Row, Col, t);
+    PutText(Sheet, Row, Col, t);
     return true;
 }
 

@@ -130,6 +130,28 @@ TEST(TextNumberTest, NumbersReadAsStrtodReadsThem)
     }
 }
 
+// Texts met again share their first text's place in the sheet, up to a bound
+// of distinct texts; past it, and for texts that differ only in a mark or
+// quote, every cell still holds its own text.
+TEST(TextFieldTest, RepeatedTextsKeepTheirOwnTexts)
+{
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.append(QStringLiteral("u%1,r%2,\"r%2\",'r%2',\"'=r%2\"").arg(i).arg(i % 3));
+    TCellSheet sheet;
+    ImportTextLines(lines, sheet, false, QLatin1Char(','), 0, 0, PinnedFormats::English());
+    for (const std::uint32_t row : {0u, 1u, 2u, 4095u, 4096u, 5999u}) {
+        SCOPED_TRACE(row);
+        const QString r = QStringLiteral("r%1").arg(row % 3);
+        EXPECT_EQ(sheet.Text(row, 0), QStringLiteral("u%1").arg(row));
+        for (std::uint32_t col = 1; col <= 3; ++col)
+            EXPECT_EQ(sheet.Text(row, col), r);
+        EXPECT_EQ(sheet.Text(row, 4), QStringLiteral("=") + r);
+    }
+    // The repeated texts are stored once each.
+    EXPECT_LT(sheet.TextCount(), 6000u + 10u);
+}
+
 TEST(TextFieldTest, FindUnquotedDelimiterAndTakeQuotedField)
 {
     EXPECT_EQ(FindUnquotedDelimiter(QLatin1Char(','), QString()), -1);

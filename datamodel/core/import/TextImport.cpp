@@ -15,6 +15,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -639,6 +640,21 @@ private:
 
 } // namespace TextRecords
 
+namespace {
+
+// The line end as a text, without a new string per line.
+QString LineEnd(const char *End, qsizetype Length)
+{
+    static const QString CrLf = QStringLiteral("\r\n"), Lf = QStringLiteral("\n"), Cr = QStringLiteral("\r");
+    if (Length == 2)
+        return CrLf;
+    if (Length == 1)
+        return *End == '\n' ? Lf : Cr;
+    return {};
+}
+
+} // namespace
+
 struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
 {
     TImpl(const QString &FileName, QChar Delimiter)
@@ -690,9 +706,14 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         for (;;) {
             const char *data = Buffer.constData();
             const qsizetype n = Buffer.size();
-            qsizetype k = scan;
-            while (k < n && data[k] != '\n' && data[k] != '\r')
-                ++k;
+            // The first LF, then the first CR before it.
+            qsizetype k = n;
+            if (scan < n) {
+                const void *lf = std::memchr(data + scan, '\n', size_t(n - scan));
+                k = lf ? static_cast<const char *>(lf) - data : n;
+                if (const void *cr = std::memchr(data + scan, '\r', size_t(k - scan)))
+                    k = static_cast<const char *>(cr) - data;
+            }
             // A CR at the end of the buffer may be the first half of CR LF.
             if (k < n && (data[k] == '\n' || k + 1 < n || Eof)) {
                 const qsizetype endLength = data[k] == '\r' && k + 1 < n && data[k + 1] == '\n' ? 2 : 1;
@@ -725,7 +746,7 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         // Plain ASCII, the common line, decodes alike either way.
         const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
         Line.Text = ascii ? QString::fromLatin1(bytes) : Text8::Decode(bytes);
-        Line.End = QString::fromLatin1(Buffer.constData() + End, EndLength);
+        Line.End = LineEnd(Buffer.constData() + End, EndLength);
         Start = End + EndLength;
     }
 

@@ -287,6 +287,27 @@ TEST(TextFileTest, Utf16FilesAreDecodedByTheirByteOrderMark)
     }
 }
 
+// A line end that meets the end of the reader's first block of 1 MiB (CR LF
+// split across it, CR or LF last in it or first after it) ends one line only.
+TEST(TextFileTest, LineEndsAtTheReadersBlockBoundary)
+{
+    TTempFolder folder;
+    constexpr int Block = 1 << 20;
+    for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n")}) {
+        for (const int shift : {-2, -1, 0, 1}) {
+            SCOPED_TRACE(end.toHex().toStdString() + " at " + std::to_string(shift));
+            // "a,bbb...b" ends at Block + shift, where the line end begins.
+            const QByteArray first = "a," + QByteArray(Block + shift - 2, 'b');
+            const QString path = folder.writeFile(QStringLiteral("block.csv"), first + end + "1,2" + end);
+            TCellSheet sheet;
+            ASSERT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(','), path, 0, PinnedFormats::English()));
+            EXPECT_EQ(sheet.LastRow(), 1u);
+            EXPECT_EQ(sheet.Text(0, 1).size(), Block + shift - 2);
+            EXPECT_EQ(Describe(sheet, 1, 0) + Describe(sheet, 1, 1), "n:1n:2");
+        }
+    }
+}
+
 TEST(TextFileTest, UnclosedQuoteAtTheEndOfTheFileReadsTheLinesAfterItAgain)
 {
     TTempFolder folder;

@@ -301,11 +301,10 @@ TTextField UnquoteField(const QString &Raw)
 
 namespace {
 
-// The fields of Record into Fields (emptied first, its room kept).
-void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated, bool Borrowed,
-                     QList<TTextField> &Fields)
+// Calls Visit with each field of Record in turn.
+template<typename F>
+void ForEachField(const QString &Record, QChar Delimiter, bool MergeRepeated, bool Borrowed, F &&Visit)
 {
-    Fields.clear();
     if (Record.isEmpty())
         return;
     // Without a quote every field ends at the next delimiter: one scan, no
@@ -320,7 +319,7 @@ void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated,
                 ++end;
         else
             end = FieldEnd(Record, pos, Delimiter);
-        Fields.append(ResolveField(Record, pos, end, Delimiter, Borrowed));
+        Visit(ResolveField(Record, pos, end, Delimiter, Borrowed));
         if (end >= Record.size())
             break;
         pos = end + 1;
@@ -328,7 +327,7 @@ void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated,
             while (pos < Record.size() && Record.at(pos) == Delimiter)
                 ++pos;
         if (pos >= Record.size()) {
-            Fields.append(TTextField{}); // a record ending in a delimiter has an empty last field
+            Visit(TTextField{}); // a record ending in a delimiter has an empty last field
             break;
         }
     }
@@ -339,7 +338,7 @@ void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated,
 QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool MergeRepeated)
 {
     QList<TTextField> fields;
-    SplitRecordInto(Record, Delimiter, MergeRepeated, false, fields);
+    ForEachField(Record, Delimiter, MergeRepeated, false, [&](TTextField &&Field) { fields.append(std::move(Field)); });
     return fields;
 }
 
@@ -810,17 +809,16 @@ int WriteRecords(TNext &&NextRecord, TCellSheet &Sheet, bool MergeRepeated, QCha
     int written = 0;
     std::uint32_t row = StartRow;
     QString record;
-    QList<TTextField> fields;
     while (NextRecord(record)) {
         if (row > MaxIndex)
             throw ERangeError(QStringLiteral("Error reading file\r\n\r\nThe file has more than %1 lines.").arg(MaxIndex));
-        // The fields borrow the record's characters until the next record.
-        SplitRecordInto(record, Delimiter, MergeRepeated, true, fields);
-        if (StartColumn + std::uint64_t(fields.size()) > MaxIndex)
-            throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
-        std::uint32_t col = StartColumn;
-        for (const TTextField &field : fields)
-            written += cells.PutField(Sheet, row, col++, field) ? 1 : 0;
+        std::uint64_t col = StartColumn;
+        // The fields borrow the record's characters.
+        ForEachField(record, Delimiter, MergeRepeated, true, [&](const TTextField &Field) {
+            if (col >= MaxIndex)
+                throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
+            written += cells.PutField(Sheet, row, std::uint32_t(col++), Field) ? 1 : 0;
+        });
         ++row;
         if (Progress && row - StartRow == EstimateAfter) {
             const auto [read, total] = Progress();

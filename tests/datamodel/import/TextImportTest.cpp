@@ -2,6 +2,7 @@
 
 #include "PinnedFormats.h"
 #include "TempFolder.h"
+#include "base/VexExceptions.h"
 #include "storage/FileStream.h"
 #include "workbook/CellSheet.h"
 
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -323,6 +325,23 @@ TEST(TextFileTest, MissingFileRaisesTheOpenError)
     EXPECT_THROW(ImportTextFile(sheet, 0, false, QLatin1Char(','), QStringLiteral("/nonexistent/x.csv"), 0,
                                 PinnedFormats::English()),
                  EFOpenError);
+}
+
+// Fields up to the last column index a sheet holds are read; one more is
+// refused with its message.
+TEST(TextFileTest, FieldBeyondTheLastColumnIsRefused)
+{
+    constexpr std::uint32_t Last = std::numeric_limits<std::int32_t>::max() - 1;
+    TCellSheet sheet;
+    ImportTextLines({QStringLiteral("a,b")}, sheet, false, QLatin1Char(','), 0, Last - 1, PinnedFormats::English());
+    EXPECT_EQ(sheet.Text(0, Last), "b");
+    try {
+        ImportTextLines({QStringLiteral("a,b,c")}, sheet, false, QLatin1Char(','), 1, Last - 1,
+                        PinnedFormats::English());
+        ADD_FAILURE() << "no error";
+    } catch (const ERangeError &e) {
+        EXPECT_EQ(e.message(), "Error reading file\r\n\r\nA line of the file has too many fields.");
+    }
 }
 
 TEST(TextFileTest, EmptyFileWritesNothing)

@@ -455,7 +455,8 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
         if (Field.Text.isEmpty())
             return false;
         QString text = Field.Text;
-        DelimitedText::DropTextMark(text);
+        if (text.startsWith(Apostrophe))
+            DelimitedText::DropTextMark(text);
         PutText(Sheet, Row, Col, text);
         return true;
     }
@@ -466,8 +467,8 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
         PutText(Sheet, Row, Col, t.mid(1, t.size() - 2));
         return true;
     }
-    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x).
-    // (Copied only then: the copy of borrowed characters is a new string.)
+    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x);
+    // looked for only then, as DropTextMark makes a string of its own.
     if (t.front() == Apostrophe) {
         if (QString text = t; DelimitedText::DropTextMark(text)) {
             PutText(Sheet, Row, Col, text);

@@ -236,6 +236,20 @@ void ImportSheetRows(const TCellSheet &Sheet, const TImportRange &Range, const T
         return;
     }
     const std::int64_t step = ImportProgressStep(Range.RowCount);
+    // Each text of the first text indices is made once and shared by every
+    // cell that holds it (a label column repeats a few texts for all cases).
+    constexpr std::uint32_t SharedTexts = 1 << 16;
+    std::vector<QString> shared;
+    const auto textOf = [&](std::uint32_t Index) {
+        if (Index >= SharedTexts)
+            return Sheet.TextAt(Index);
+        if (Index >= shared.size())
+            shared.resize(size_t(Index) + 1);
+        QString &text = shared[Index];
+        if (text.isNull())
+            text = Sheet.TextAt(Index);
+        return text;
+    };
     std::int64_t lastRow = -1;
     const std::uint32_t lastCol = Range.FirstCol + std::uint32_t(Range.ColCount) - 1;
     Sheet.ForEachCellInRows(std::uint32_t(Range.FirstRow), std::uint32_t(std::min<std::int64_t>(Range.LastRow, UINT32_MAX)),
@@ -254,7 +268,8 @@ void ImportSheetRows(const TCellSheet &Sheet, const TImportRange &Range, const T
                                     return;
                                 const bool detect = casenum >= 1 && casenum <= DetectionCases;
                                 Target.PutCell(casenum, int(c.Col - Range.FirstCol) + 1,
-                                               TImportCell{c.Kind, c.Number, c.Text}, detect);
-                            });
+                                               TImportCell{c.Kind, c.Number, textOf(c.TextIndex)}, detect);
+                            },
+                            false);
     Target.Finish();
 }

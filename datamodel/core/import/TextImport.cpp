@@ -15,6 +15,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -300,17 +301,25 @@ TTextField UnquoteField(const QString &Raw)
 
 namespace {
 
-// The fields of Record into Fields (emptied first, its room kept).
-void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated, bool Borrowed,
-                     QList<TTextField> &Fields)
+// Calls Visit with each field of Record in turn.
+template<typename F>
+void ForEachField(const QString &Record, QChar Delimiter, bool MergeRepeated, bool Borrowed, F &&Visit)
 {
-    Fields.clear();
     if (Record.isEmpty())
         return;
+    // Without a quote every field ends at the next delimiter: one scan, no
+    // search started per field.
+    const bool plain = !Record.contains(Quote);
+    const QChar *const chars = Record.constData();
     qsizetype pos = 0;
     for (;;) {
-        const qsizetype end = FieldEnd(Record, pos, Delimiter);
-        Fields.append(ResolveField(Record, pos, end, Delimiter, Borrowed));
+        qsizetype end = pos;
+        if (plain)
+            while (end < Record.size() && chars[end] != Delimiter)
+                ++end;
+        else
+            end = FieldEnd(Record, pos, Delimiter);
+        Visit(ResolveField(Record, pos, end, Delimiter, Borrowed));
         if (end >= Record.size())
             break;
         pos = end + 1;
@@ -318,7 +327,7 @@ void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated,
             while (pos < Record.size() && Record.at(pos) == Delimiter)
                 ++pos;
         if (pos >= Record.size()) {
-            Fields.append(TTextField{}); // a record ending in a delimiter has an empty last field
+            Visit(TTextField{}); // a record ending in a delimiter has an empty last field
             break;
         }
     }
@@ -329,7 +338,7 @@ void SplitRecordInto(const QString &Record, QChar Delimiter, bool MergeRepeated,
 QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool MergeRepeated)
 {
     QList<TTextField> fields;
-    SplitRecordInto(Record, Delimiter, MergeRepeated, false, fields);
+    ForEachField(Record, Delimiter, MergeRepeated, false, [&](TTextField &&Field) { fields.append(std::move(Field)); });
     return fields;
 }
 
@@ -355,8 +364,65 @@ TTextCellReader::TTextCellReader(const FormatSettings &Formats)
     m_other.ThousandSeparator = Formats.DecimalSeparator;
 }
 
+namespace {
+
+// A plain decimal number ("-12.375": an optional minus, at most 15 digits and
+// at most one Decimal) read straight: a mantissa below 2^53 divided by an
+// exact power of ten is the correctly rounded value (Clinger 1990), the value
+// the general reader gives. False for every other text.
+bool ReadPlainDecimal(const QString &Text, QChar Decimal, double &Value)
+{
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const QChar *p = Text.constData();
+    const QChar *const end = p + Text.size();
+    const bool negative = p < end && *p == QLatin1Char('-');
+    if (negative)
+        ++p;
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int fraction = -1; // digits after the decimal separator; -1 before it
+    for (; p < end; ++p) {
+        const char16_t c = p->unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return false;
+            mantissa = mantissa * 10 + (c - u'0');
+            if (fraction >= 0)
+                ++fraction;
+        } else if (*p == Decimal && fraction < 0) {
+            fraction = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0)
+        return false;
+    const double magnitude = fraction > 0 ? double(mantissa) / PowersOfTen[fraction] : double(mantissa);
+    Value = negative ? -magnitude : magnitude;
+    return true;
+}
+
+// Text holds a character no number has, with either decimal separator.
+bool CannotBeNumber(const QString &Text, QChar Decimal, QChar OtherDecimal)
+{
+    for (const QChar c : Text) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || u == u'e' || u == u'E' || u == u'+' || u == u'-' || u == u' '
+              || c == Decimal || c == OtherDecimal))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
 {
+    if (ReadPlainDecimal(Text, Current().DecimalSeparator, Value))
+        return true;
+    if (CannotBeNumber(Text, m_formats.DecimalSeparator, m_other.DecimalSeparator))
+        return false;
     if (TryStrToFloat(Text, Value, Current()))
         return true;
     // The other decimal separator stays in force until a field needs this one again.
@@ -366,27 +432,48 @@ bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
     return true;
 }
 
+void TTextCellReader::PutText(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const QString &Text)
+{
+    if (m_textSheet != &Sheet) {
+        m_texts.clear();
+        m_textSheet = &Sheet;
+    }
+    if (const auto it = m_texts.constFind(Text); it != m_texts.cend() && *it < Sheet.TextCount()) {
+        Sheet.SetTextIndex(Row, Col, *it);
+        return;
+    }
+    const std::uint32_t index = Sheet.AddText(Text);
+    // A copy of its own: Text may borrow a record's characters.
+    if (m_texts.size() < MaxSharedTexts)
+        m_texts.insert(QString(Text.constData(), Text.size()), index);
+    Sheet.SetTextIndex(Row, Col, index);
+}
+
 bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field)
 {
     if (Field.Quoted) {
         if (Field.Text.isEmpty())
             return false;
         QString text = Field.Text;
-        DelimitedText::DropTextMark(text);
-        Sheet.SetText(Row, Col, text);
+        if (text.startsWith(Apostrophe))
+            DelimitedText::DropTextMark(text);
+        PutText(Sheet, Row, Col, text);
         return true;
     }
     const QString t = TrimControls(Field.Text);
     if (t.isEmpty())
         return false;
     if (t.size() >= 2 && t.front() == Apostrophe && t.back() == Apostrophe) {
-        Sheet.SetText(Row, Col, t.mid(1, t.size() - 2));
+        PutText(Sheet, Row, Col, t.mid(1, t.size() - 2));
         return true;
     }
-    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x).
-    if (QString text = t; DelimitedText::DropTextMark(text)) {
-        Sheet.SetText(Row, Col, text);
-        return true;
+    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x);
+    // looked for only then, as DropTextMark makes a string of its own.
+    if (t.front() == Apostrophe) {
+        if (QString text = t; DelimitedText::DropTextMark(text)) {
+            PutText(Sheet, Row, Col, text);
+            return true;
+        }
     }
     if (t.size() == 4 && t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
         Sheet.SetBoolean(Row, Col, true);
@@ -405,7 +492,7 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
         Sheet.SetNumber(Row, Col, value, TCellValueKind::DateTime);
         return true;
     }
-    Sheet.SetText(Row, Col, t);
+    PutText(Sheet, Row, Col, t);
     return true;
 }
 
@@ -423,6 +510,8 @@ struct TPhysicalLine
 // Where a line leaves the quote state of a record: inside a quoted field or not.
 bool EndsInsideQuotes(const QString &Line, QChar Delimiter, bool InsideAtStart)
 {
+    if (!InsideAtStart && !Line.contains(Quote))
+        return false;
     qsizetype pos = 0;
     const qsizetype n = Line.size();
     if (InsideAtStart) {
@@ -551,6 +640,21 @@ private:
 
 } // namespace TextRecords
 
+namespace {
+
+// The line end as a text, without a new string per line.
+QString LineEnd(const char *End, qsizetype Length)
+{
+    static const QString CrLf = QStringLiteral("\r\n"), Lf = QStringLiteral("\n"), Cr = QStringLiteral("\r");
+    if (Length == 2)
+        return CrLf;
+    if (Length == 1)
+        return *End == '\n' ? Lf : Cr;
+    return {};
+}
+
+} // namespace
+
 struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
 {
     TImpl(const QString &FileName, QChar Delimiter)
@@ -602,9 +706,14 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         for (;;) {
             const char *data = Buffer.constData();
             const qsizetype n = Buffer.size();
-            qsizetype k = scan;
-            while (k < n && data[k] != '\n' && data[k] != '\r')
-                ++k;
+            // The first LF, then the first CR before it.
+            qsizetype k = n;
+            if (scan < n) {
+                const void *lf = std::memchr(data + scan, '\n', size_t(n - scan));
+                k = lf ? static_cast<const char *>(lf) - data : n;
+                if (const void *cr = std::memchr(data + scan, '\r', size_t(k - scan)))
+                    k = static_cast<const char *>(cr) - data;
+            }
             // A CR at the end of the buffer may be the first half of CR LF.
             if (k < n && (data[k] == '\n' || k + 1 < n || Eof)) {
                 const qsizetype endLength = data[k] == '\r' && k + 1 < n && data[k + 1] == '\n' ? 2 : 1;
@@ -634,8 +743,10 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         if (FirstLine && bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.mid(3);
         FirstLine = false;
-        Line.Text = Text8::Decode(bytes);
-        Line.End = QString::fromLatin1(Buffer.constData() + End, EndLength);
+        // Plain ASCII, the common line, decodes alike either way.
+        const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return (c & 0x80) == 0; });
+        Line.Text = ascii ? QString::fromLatin1(bytes) : Text8::Decode(bytes);
+        Line.End = LineEnd(Buffer.constData() + End, EndLength);
         Start = End + EndLength;
     }
 
@@ -699,17 +810,16 @@ int WriteRecords(TNext &&NextRecord, TCellSheet &Sheet, bool MergeRepeated, QCha
     int written = 0;
     std::uint32_t row = StartRow;
     QString record;
-    QList<TTextField> fields;
     while (NextRecord(record)) {
         if (row > MaxIndex)
             throw ERangeError(QStringLiteral("Error reading file\r\n\r\nThe file has more than %1 lines.").arg(MaxIndex));
-        // The fields borrow the record's characters until the next record.
-        SplitRecordInto(record, Delimiter, MergeRepeated, true, fields);
-        if (StartColumn + std::uint64_t(fields.size()) > MaxIndex)
-            throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
-        std::uint32_t col = StartColumn;
-        for (const TTextField &field : fields)
-            written += cells.PutField(Sheet, row, col++, field) ? 1 : 0;
+        std::uint64_t col = StartColumn;
+        // The fields borrow the record's characters.
+        ForEachField(record, Delimiter, MergeRepeated, true, [&](const TTextField &Field) {
+            if (col >= MaxIndex)
+                throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
+            written += cells.PutField(Sheet, row, std::uint32_t(col++), Field) ? 1 : 0;
+        });
         ++row;
         if (Progress && row - StartRow == EstimateAfter) {
             const auto [read, total] = Progress();

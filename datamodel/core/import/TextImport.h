@@ -2,6 +2,7 @@
 
 #include "values/FormatSettings.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -64,12 +65,18 @@ public:
 
 private:
     bool ReadNumber(const QString &Text, double &Value);
+    // Writes a string cell; a text met before in the same sheet takes the
+    // same text index (the first MaxSharedTexts distinct texts only).
+    void PutText(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const QString &Text);
     const FormatSettings &Current() const { return m_switched ? m_other : m_formats; }
 
     FormatSettings m_formats;
     // m_formats with "." and "," exchanged as decimal and thousands separators.
     FormatSettings m_other;
     bool m_switched = false;
+    static constexpr qsizetype MaxSharedTexts = 4096;
+    const TCellSheet *m_textSheet = nullptr;
+    QHash<QString, std::uint32_t> m_texts;
 };
 
 // A date-time in the numeric date and time formats of Formats (date in its

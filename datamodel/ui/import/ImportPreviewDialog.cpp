@@ -524,11 +524,7 @@ void TImportPreview::ReadWithWorkbook(TVex2Dat *Dest, int SheetIndex)
     const FormatSettings formats =
         Dest && Dest->VariableServices() ? Dest->VariableServices()->formats() : Formats();
     if (IsTextType()) {
-        m_book.assign(1, TCellSheet(QStringLiteral("Sheet1")));
-        const QChar delimiter = GetDelimiterChar();
-        ImportTextFile(m_book[0], 0, delimiter == QLatin1Char(' '), delimiter, WorkFileName, 0, formats);
-        if (TabSet1->count() != 1)
-            SetSheetTabs({m_book[0].Name()}, false);
+        ReadTextFile(Dest != nullptr, GetDelimiterChar(), formats);
     } else if (!m_bookLoaded) {
         LoadWorkbook();
     }
@@ -556,6 +552,22 @@ void TImportPreview::ReadWithWorkbook(TVex2Dat *Dest, int SheetIndex)
         GuessVariableTypes(*Dest);
     if (StatusCtrls)
         StatusCtrls->ResetProgress();
+}
+
+void TImportPreview::ReadTextFile(bool MayKeep, QChar Delimiter, const FormatSettings &Formats)
+{
+    // OK takes what the preview showed: the file is not read a second time,
+    // and a file changed or deleted meanwhile still gives the data shown.
+    if (MayKeep && m_textRead && Delimiter == m_textDelimiter && Formats == m_textFormats)
+        return;
+    m_textRead = false;
+    m_book.assign(1, TCellSheet(QStringLiteral("Sheet1")));
+    ImportTextFile(m_book[0], 0, Delimiter == QLatin1Char(' '), Delimiter, WorkFileName, 0, Formats);
+    m_textRead = true;
+    m_textDelimiter = Delimiter;
+    m_textFormats = Formats;
+    if (TabSet1->count() != 1)
+        SetSheetTabs({m_book[0].Name()}, false);
 }
 
 void TImportPreview::ShowWorkbookProgress(int Percent)

@@ -42,7 +42,9 @@ private:
 // "Import preview": a foreign file shown sheet by sheet in a read-only grid,
 // with the choice of the column names, the rows previewed and, for text
 // files, the field delimiter. After OK the caller reads the whole file into a
-// new data set with ReadData(data set, -1):
+// new data set with ReadData(data set, -1), from the cells the preview read
+// (a text file is read again only when its delimiter or the number and date
+// formats have changed since; "Update Preview" reads it anew):
 //
 //   TImportPreview dialog(frame, fileName, type);
 //   if (dialog.exec() != QDialog::Accepted) return;
@@ -156,8 +158,15 @@ private:
     // Loads the workbook once (from a temporary copy when the file cannot be opened).
     void LoadWorkbook();
 
+    // Reads a text file into m_book unless the preview's read can be kept.
+    void ReadTextFile(bool MayKeep, QChar Delimiter, const FormatSettings &Formats);
+
     TCellBook m_book;
     bool m_bookLoaded = false;
+    // m_book holds a whole text file read with these.
+    bool m_textRead = false;
+    QChar m_textDelimiter;
+    FormatSettings m_textFormats;
 };
 
 // The dialog of the running import, nil when none runs.

@@ -47,6 +47,8 @@ struct FormatSettings
     const QString &ShortMonthName(int m) const { return ShortMonthNames.at(static_cast<size_t>(m - 1)); }
     const QString &LongMonthName(int m) const { return LongMonthNames.at(static_cast<size_t>(m - 1)); }
 
+    bool operator==(const FormatSettings &) const = default;
+
     // True when the long time format shows an AM/PM designator (12-hour clock).
     bool UsesAmPm() const;
     // True when a format has an unquoted designator letter ("AP", "ap", "A", "a").

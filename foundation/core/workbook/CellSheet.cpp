@@ -175,12 +175,17 @@ double TCellSheet::Number(std::uint32_t Row, std::uint32_t Col) const
     return c && c->TextIndex == NoText ? c->Number : 0.0;
 }
 
+QString TCellSheet::TextAt(std::uint32_t TextIndex) const
+{
+    if (TextIndex >= m_texts.size())
+        return {};
+    const auto &[offset, length] = m_texts[TextIndex];
+    return m_pool.mid(offset, length);
+}
+
 QString TCellSheet::TextOf(const TCell &Cell) const
 {
-    if (Cell.TextIndex == NoText)
-        return {};
-    const auto &[offset, length] = m_texts[Cell.TextIndex];
-    return m_pool.mid(offset, length);
+    return TextAt(Cell.TextIndex);
 }
 
 QString TCellSheet::Text(std::uint32_t Row, std::uint32_t Col) const

@@ -74,6 +74,14 @@ public:
     // Non-blank cells in a row.
     int CountCellsInRow(std::uint32_t Row) const;
 
+    // The text index of a cell without text.
+    static constexpr std::uint32_t NoText = 0xFFFFFFFFu;
+
+    // The text AddText gave TextIndex; empty for NoText.
+    QString TextAt(std::uint32_t TextIndex) const;
+    // The texts added since the sheet was made or cleared.
+    std::uint32_t TextCount() const { return std::uint32_t(m_texts.size()); }
+
     // Cells in row order, each row left to right (blank cells left out).
     struct TCellRef
     {
@@ -82,6 +90,7 @@ public:
         TCellValueKind Kind;
         double Number;
         QString Text;
+        std::uint32_t TextIndex = NoText;
     };
     template<typename F>
     void ForEachCell(F &&Visit) const
@@ -89,19 +98,21 @@ public:
         Normalize();
         for (const TCell &c : m_cells)
             if (c.Kind != TCellValueKind::Blank)
-                Visit(TCellRef{c.Row, c.Col, c.Kind, c.Number, TextOf(c)});
+                Visit(TCellRef{c.Row, c.Col, c.Kind, c.Number, TextOf(c), c.TextIndex});
     }
 
-    // The same for the rows First..Last only.
+    // The same for the rows First..Last only. WithTexts false leaves Text
+    // empty, for a reader that makes each distinct text once from TextIndex.
     template<typename F>
-    void ForEachCellInRows(std::uint32_t First, std::uint32_t Last, F &&Visit) const
+    void ForEachCellInRows(std::uint32_t First, std::uint32_t Last, F &&Visit, bool WithTexts = true) const
     {
         Normalize();
         auto it = std::lower_bound(m_cells.begin(), m_cells.end(), First,
                                    [](const TCell &c, std::uint32_t r) { return c.Row < r; });
         for (; it != m_cells.end() && it->Row <= Last; ++it)
             if (it->Kind != TCellValueKind::Blank)
-                Visit(TCellRef{it->Row, it->Col, it->Kind, it->Number, TextOf(*it)});
+                Visit(TCellRef{it->Row, it->Col, it->Kind, it->Number, WithTexts ? TextOf(*it) : QString(),
+                               it->TextIndex});
     }
 
 private:
@@ -113,7 +124,6 @@ private:
         std::uint32_t TextIndex;
         TCellValueKind Kind;
     };
-    static constexpr std::uint32_t NoText = 0xFFFFFFFFu;
 
     void Put(const TCell &Cell);
     void Normalize() const;

@@ -7,6 +7,8 @@
 #include "UnwrittenPipe.h"
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
+#include "import/TextImport.h"
+#include "import/VarTypeGuess.h"
 #include "storage/FileRoutines.h"
 #include "variables/VarTypes.h"
 #include "variables/VexVariable.h"
@@ -14,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -287,6 +291,104 @@ TEST_F(ImportPreviewTest, LongFileIsPreviewedUpToTheMaximumWithAWarning)
     TVex2Dat data;
     dialog.ReadData(&data, -1);
     EXPECT_EQ(data.GetCaseCount(), 600);
+}
+
+// Every variable as name, type and the text of each case.
+QStringList Contents(const TVex2Dat &Data)
+{
+    QStringList out;
+    for (int i = 1; i <= Data.GetVariableCount(); ++i) {
+        const TVexVariable *v = Data.GetVariable(i);
+        QStringList values;
+        for (std::int32_t j = 1; j <= v->GetCount(); ++j)
+            values.append(v->IsMissingOrBlank(j) ? QStringLiteral("<missing>") : v->GetAsString(j));
+        out.append(QStringLiteral("%1 [%2]: %3").arg(Data.GetVarName(i)).arg(v->GetVarType()).arg(values.join(u'|')));
+    }
+    return out;
+}
+
+// Numbers, a missing value, times, dates, quoted texts, a formula apostrophe.
+const QByteArray MixedFile("angle,when,day,label,note\r\n"
+                           "10.5,08:30,2024-03-15,a,\"x, y\"\r\n"
+                           ",09:45,2024-03-16,b,'=1+2\r\n"
+                           "30.25,10:00:15,,\"c \"\"q\"\"\",plain\r\n"
+                           "359,23:59,2024-12-31,d,\r\n");
+
+// The data set a fresh read of Path gives, without the dialog.
+QStringList FreshImport(const QString &Path)
+{
+    const FormatSettings formats = FormatSettings::System();
+    TCellSheet sheet;
+    ImportTextFile(sheet, 0, false, QLatin1Char(','), Path, 0, formats);
+    const TImportOptions options;
+    TImportRange range = FindDataRange(sheet, options);
+    TVex2Dat data;
+    TImportTarget target(&data, nullptr, formats);
+    target.Prepare(range, options);
+    ImportSheetRows(sheet, range, options, target);
+    GuessVariableTypes(data, formats, AskSuggestVarType);
+    return Contents(data);
+}
+
+// OK imports what the preview showed from the preview's own read: the file
+// is not read a second time, so a file deleted or rewritten meanwhile still
+// gives the data shown, the same data set a fresh read gave.
+TEST_F(ImportPreviewTest, OkImportsWhatThePreviewReadWithoutReadingTheFileAgain)
+{
+    const struct
+    {
+        const char *Name;
+        std::function<void(const QString &)> Change;
+    } changes[] = {
+        {"deleted", [](const QString &Path) { ASSERT_TRUE(QFile::remove(Path)); }},
+        {"rewritten",
+         [this](const QString &Path) { folder.writeFile(QFileInfo(Path).fileName(), "other\r\n1\r\n2\r\n"); }},
+    };
+    for (const auto &c : changes) {
+        SCOPED_TRACE(c.Name);
+        const QString path = folder.writeFile(QStringLiteral("mixed.csv"), MixedFile);
+        const QStringList fresh = FreshImport(path);
+        ASSERT_EQ(fresh.size(), 5);
+        TImportPreview dialog(nullptr, path, dftCommaText);
+        dialog.show();
+        EXPECT_EQ(Cell(dialog, 1, 1), "10.5");
+        c.Change(path);
+        dialog.accept();
+        TVex2Dat data;
+        dialog.ReadData(&data, -1);
+        EXPECT_EQ(Contents(data), fresh);
+        EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 5");
+    }
+}
+
+// The kept read serves only the delimiter and formats it was made with;
+// "Update Preview" reads the file anew.
+TEST_F(ImportPreviewTest, UpdatePreviewOrAnotherDelimiterReadsTheFileAgain)
+{
+    const QString path = folder.writeFile(QStringLiteral("again.csv"), "a,b\r\n1,2\r\n");
+    {
+        TImportPreview dialog(nullptr, path, dftCommaText);
+        dialog.show();
+        folder.writeFile(QStringLiteral("again.csv"), "a,b,c\r\n1,2,3\r\n4,5,6\r\n");
+        dialog.UpdatePrevBtn->click();
+        EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 3");
+        EXPECT_EQ(Cell(dialog, 3, 2), "6");
+        dialog.accept();
+        TVex2Dat data;
+        dialog.ReadData(&data, -1);
+        EXPECT_EQ(data.GetVariableCount(), 3);
+        EXPECT_EQ(data.GetCaseCount(), 2);
+    }
+    TImportPreview dialog(nullptr, path, dftCommaText);
+    dialog.show();
+    folder.writeFile(QStringLiteral("again.csv"), "a;b\r\n1;2\r\n");
+    // Chosen after the preview's read, without Update Preview.
+    dialog.FieldDelim->SetItemIndex(TImportPreview::SemicolonItem);
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    EXPECT_EQ(data.GetVariableCount(), 2);
+    EXPECT_EQ(data.GetCaseCount(), 1);
 }
 
 TEST_F(ImportPreviewTest, NamesRowBeyondTheSheetReportsNoData)

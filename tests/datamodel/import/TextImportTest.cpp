@@ -2,6 +2,7 @@
 
 #include "PinnedFormats.h"
 #include "TempFolder.h"
+#include "base/VexExceptions.h"
 #include "storage/FileStream.h"
 #include "workbook/CellSheet.h"
 
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace {
 
@@ -101,6 +105,54 @@ TEST_P(TextLinesTest, CellsAsTheCaseSays)
 
 INSTANTIATE_TEST_SUITE_P(, TextLinesTest, ::testing::ValuesIn(LineCases),
                          [](const auto &row) { return std::string(row.param.name); });
+
+// Number fields read to the correctly rounded double, the value glibc's
+// strtod gives for the same text (bit for bit, the sign of zero too), on the
+// short path for plain decimals and the general one for the rest.
+TEST(TextNumberTest, NumbersReadAsStrtodReadsThem)
+{
+    const char *const texts[] = {"0.1",    "359.999", "-12.375",          "123456789012345", "1234567890123456",
+                                 "-0",     ".5",      "5.",               "0.30000000000000004", "9007199254740993",
+                                 "1e-5",   "2.5E+3",  "0.000000000000001", "000123.4500",     "-999999999999999"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        TCellSheet sheet;
+        ImportTextLines({QString::fromLatin1(text)}, sheet, false, QLatin1Char(';'), 0, 0, PinnedFormats::English());
+        ASSERT_EQ(sheet.Kind(0, 0), TCellValueKind::Number);
+        const double want = std::strtod(text, nullptr);
+        const double got = sheet.Number(0, 0);
+        EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << got << " against " << want;
+    }
+    // Neither decimal separator twice, nor a lone sign or separator, is a number.
+    for (const char *text : {"1.2.3", "-", ".", "1,2,3", "--1", "1-"}) {
+        SCOPED_TRACE(text);
+        TCellSheet sheet;
+        ImportTextLines({QString::fromLatin1(text)}, sheet, false, QLatin1Char(';'), 0, 0, PinnedFormats::English());
+        EXPECT_EQ(sheet.Kind(0, 0), TCellValueKind::String);
+    }
+}
+
+// Texts met again share their first text's place in the sheet, up to a bound
+// of distinct texts; past it, and for texts that differ only in a mark or
+// quote, every cell still holds its own text.
+TEST(TextFieldTest, RepeatedTextsKeepTheirOwnTexts)
+{
+    QStringList lines;
+    for (int i = 0; i < 6000; ++i)
+        lines.append(QStringLiteral("u%1,r%2,\"r%2\",'r%2',\"'=r%2\"").arg(i).arg(i % 3));
+    TCellSheet sheet;
+    ImportTextLines(lines, sheet, false, QLatin1Char(','), 0, 0, PinnedFormats::English());
+    for (const std::uint32_t row : {0u, 1u, 2u, 4095u, 4096u, 5999u}) {
+        SCOPED_TRACE(row);
+        const QString r = QStringLiteral("r%1").arg(row % 3);
+        EXPECT_EQ(sheet.Text(row, 0), QStringLiteral("u%1").arg(row));
+        for (std::uint32_t col = 1; col <= 3; ++col)
+            EXPECT_EQ(sheet.Text(row, col), r);
+        EXPECT_EQ(sheet.Text(row, 4), QStringLiteral("=") + r);
+    }
+    // The repeated texts are stored once each.
+    EXPECT_LT(sheet.TextCount(), 6000u + 10u);
+}
 
 TEST(TextFieldTest, FindUnquotedDelimiterAndTakeQuotedField)
 {
@@ -237,6 +289,27 @@ TEST(TextFileTest, Utf16FilesAreDecodedByTheirByteOrderMark)
     }
 }
 
+// A line end that meets the end of the reader's first block of 1 MiB (CR LF
+// split across it, CR or LF last in it or first after it) ends one line only.
+TEST(TextFileTest, LineEndsAtTheReadersBlockBoundary)
+{
+    TTempFolder folder;
+    constexpr int Block = 1 << 20;
+    for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\r"), QByteArray("\n")}) {
+        for (const int shift : {-2, -1, 0, 1}) {
+            SCOPED_TRACE(end.toHex().toStdString() + " at " + std::to_string(shift));
+            // "a,bbb...b" ends at Block + shift, where the line end begins.
+            const QByteArray first = "a," + QByteArray(Block + shift - 2, 'b');
+            const QString path = folder.writeFile(QStringLiteral("block.csv"), first + end + "1,2" + end);
+            TCellSheet sheet;
+            ASSERT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(','), path, 0, PinnedFormats::English()));
+            EXPECT_EQ(sheet.LastRow(), 1u);
+            EXPECT_EQ(sheet.Text(0, 1).size(), Block + shift - 2);
+            EXPECT_EQ(Describe(sheet, 1, 0) + Describe(sheet, 1, 1), "n:1n:2");
+        }
+    }
+}
+
 TEST(TextFileTest, UnclosedQuoteAtTheEndOfTheFileReadsTheLinesAfterItAgain)
 {
     TTempFolder folder;
@@ -252,6 +325,23 @@ TEST(TextFileTest, MissingFileRaisesTheOpenError)
     EXPECT_THROW(ImportTextFile(sheet, 0, false, QLatin1Char(','), QStringLiteral("/nonexistent/x.csv"), 0,
                                 PinnedFormats::English()),
                  EFOpenError);
+}
+
+// Fields up to the last column index a sheet holds are read; one more is
+// refused with its message.
+TEST(TextFileTest, FieldBeyondTheLastColumnIsRefused)
+{
+    constexpr std::uint32_t Last = std::numeric_limits<std::int32_t>::max() - 1;
+    TCellSheet sheet;
+    ImportTextLines({QStringLiteral("a,b")}, sheet, false, QLatin1Char(','), 0, Last - 1, PinnedFormats::English());
+    EXPECT_EQ(sheet.Text(0, Last), "b");
+    try {
+        ImportTextLines({QStringLiteral("a,b,c")}, sheet, false, QLatin1Char(','), 1, Last - 1,
+                        PinnedFormats::English());
+        ADD_FAILURE() << "no error";
+    } catch (const ERangeError &e) {
+        EXPECT_EQ(e.message(), "Error reading file\r\n\r\nA line of the file has too many fields.");
+    }
 }
 
 TEST(TextFileTest, EmptyFileWritesNothing)

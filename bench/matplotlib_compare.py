@@ -22,11 +22,9 @@ Usage: bench/matplotlib_compare.py <build>/bench/vex_bench_graphbuilders [rounds
 (the system Python, /usr/bin/python3, which the Debian packages serve)
 """
 
-import json
 import os
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
@@ -36,6 +34,8 @@ from matplotlib.backends.backend_agg import FigureCanvasAgg  # noqa: E402
 from matplotlib.figure import Figure  # noqa: E402
 import numpy  # noqa: E402
 
+from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
+
 ANGLES = 10000000
 CLASSES = 36
 ROSES_PER_ROUND = 3
@@ -44,18 +44,7 @@ TARGET = 2.0
 
 def our_rose_ms(bench, folder):
     """Median processor time of one rose in ms, from one run of the bench program."""
-    out = os.path.join(folder, "rose.json")
-    subprocess.run([bench, "--benchmark_filter=^BM_RoseFromDataSet/%d$" % ANGLES, "--benchmark_out=" + out,
-                    "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        runs = json.load(f)["benchmarks"]
-    times = []
-    for r in runs:
-        if r["name"].startswith("BM_RoseFromDataSet/%d" % ANGLES) and r.get("run_type") == "iteration":
-            scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[r["time_unit"]]
-            times.append(r["cpu_time"] * scale)
-    return statistics.median(times)
+    return statistics.median(bench_times_ms(bench, folder, "^BM_RoseFromDataSet/%d$" % ANGLES, clock="cpu_time"))
 
 
 def their_rose(angles):
@@ -85,17 +74,10 @@ def their_rose_ms(angles):
     return statistics.median(times)
 
 
-def summary(values):
-    return "%.0f (%.0f..%.0f)" % (statistics.median(values), min(values), max(values))
-
-
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    bench = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    print("numpy %s, matplotlib %s; load average at start %.1f %.1f %.1f"
-          % ((numpy.__version__, matplotlib.__version__) + os.getloadavg()))
+    bench, rounds = command_line(__doc__, 5)
+    print("numpy %s, matplotlib %s; load average at start %s"
+          % (numpy.__version__, matplotlib.__version__, load_text()))
     with tempfile.TemporaryDirectory() as folder:
         path = os.path.join(folder, "angles.f64")
         subprocess.run([bench, "--write_angles=" + path], check=True)
@@ -115,9 +97,9 @@ def main():
     ratio = statistics.median(ratios)
     print("our rose, 10^7 angles (ms):     " + summary(ours))
     print("numpy + matplotlib (ms):        " + summary(theirs))
-    print("our rose / numpy + matplotlib:  %.2fx (%.2f..%.2fx)  %s (target: within %.1fx)"
-          % (ratio, min(ratios), max(ratios), "met" if ratio <= TARGET else "MISSED", TARGET))
-    print("load average at end %.1f %.1f %.1f" % os.getloadavg())
+    print("our rose / numpy + matplotlib:  %s  %s (target: within %.1fx)"
+          % (ratio_summary(ratios), "met" if ratio <= TARGET else "MISSED", TARGET))
+    print("load average at end " + load_text())
 
 
 if __name__ == "__main__":

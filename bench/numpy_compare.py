@@ -25,7 +25,6 @@ Usage: bench/numpy_compare.py <build>/bench/vex_bench_basicstats [rounds]
 (the system Python, /usr/bin/python3, which the Debian package serves)
 """
 
-import json
 import math
 import os
 import shutil
@@ -36,6 +35,8 @@ import tempfile
 import time
 
 import numpy
+
+from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
 
 RUNS_PER_ROUND = 3
 COUNT = 10000000
@@ -62,20 +63,8 @@ for (i in seq_len(as.integer(args[3]))) {
 
 def our_ms(bench, folder):
     """Median processor time of one analysis in ms, from one run of the bench."""
-    out = os.path.join(folder, "stats.json")
-    subprocess.run([bench, "--benchmark_filter=^BM_BasicStatsRayleighOnly/1e7$",
-                    "--benchmark_repetitions=%d" % RUNS_PER_ROUND, "--benchmark_out=" + out,
-                    "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        runs = json.load(f)["benchmarks"]
-    times = []
-    for run in runs:
-        if run.get("run_type") != "iteration":
-            continue
-        scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
-        times.append(run["cpu_time"] * scale)
-    return statistics.median(times)
+    return statistics.median(bench_times_ms(bench, folder, "^BM_BasicStatsRayleighOnly/1e7$", clock="cpu_time",
+                                            extra_args=["--benchmark_repetitions=%d" % RUNS_PER_ROUND]))
 
 
 def kappa_from_r(n, r):
@@ -129,17 +118,10 @@ def r_runs(data):
     return [float(line[0]) for line in lines], lines[-1][1:]
 
 
-def summary(values):
-    return "%.0f (%.0f..%.0f)" % (statistics.median(values), min(values), max(values))
-
-
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    bench = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    bench, rounds = command_line(__doc__, 5)
     sys.stdout.reconfigure(line_buffering=True)
-    print("numpy %s; load average at start %.1f %.1f %.1f" % ((numpy.__version__,) + os.getloadavg()))
+    print("numpy %s; load average at start %s" % (numpy.__version__, load_text()))
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([bench, "--write_data=" + folder], check=True)
         data = os.path.join(folder, "angles.f64")
@@ -157,15 +139,14 @@ def main():
         r = r_runs(data)
     print("ours (ms):          " + summary(ours))
     print("numpy (ms):         " + summary(theirs))
-    print("ours / numpy:       %.2fx (%.2f..%.2fx)  %s (target: within 2.0x)"
-          % (statistics.median(ratios), min(ratios), max(ratios),
-             "met" if statistics.median(ratios) <= 2 else "MISSED"))
+    print("ours / numpy:       %s  %s (target: within 2.0x)"
+          % (ratio_summary(ratios), "met" if statistics.median(ratios) <= 2 else "MISSED"))
     if r:
         r_times, r_results = r
         print("R circular (ms):    " + summary(r_times))
         print("R: mean %s, rho %s, kappa %s, Rayleigh p %s" % tuple(r_results))
         print("ours / R circular:  %.2fx" % (statistics.median(ours) / statistics.median(r_times)))
-    print("load average at end %.1f %.1f %.1f" % os.getloadavg())
+    print("load average at end " + load_text())
 
 
 if __name__ == "__main__":

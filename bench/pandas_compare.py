@@ -17,30 +17,21 @@ Usage: bench/pandas_compare.py <build>/bench/vex_bench_datafile [rounds]
 (the system Python, /usr/bin/python3, which the Debian package serves)
 """
 
-import json
 import os
-import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
 import pandas
+
+from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
 
 LOADS_PER_ROUND = 3
 
 
 def our_load_ms(bench, folder):
     """Mean real time of one load in ms, from one run of the bench program."""
-    out = os.path.join(folder, "load.json")
-    subprocess.run([bench, "--benchmark_filter=^BM_LoadDataFile", "--benchmark_out=" + out,
-                    "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        runs = json.load(f)["benchmarks"]
-    run = next(r for r in runs if r["name"].startswith("BM_LoadDataFile"))
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
-    return run["real_time"] * scale
+    return bench_times_ms(bench, folder, "^BM_LoadDataFile")[0]
 
 
 def pandas_load_ms(csv):
@@ -53,16 +44,9 @@ def pandas_load_ms(csv):
     return elapsed * 1e3 / LOADS_PER_ROUND
 
 
-def summary(values):
-    return "%.0f (%.0f..%.0f)" % (statistics.median(values), min(values), max(values))
-
-
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    bench = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    print("pandas %s; load average at start %.1f %.1f %.1f" % ((pandas.__version__,) + os.getloadavg()))
+    bench, rounds = command_line(__doc__, 5)
+    print("pandas %s; load average at start %s" % (pandas.__version__, load_text()))
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([bench, "--write_data=" + folder], check=True)
         csv = os.path.join(folder, "bench.csv")
@@ -76,8 +60,8 @@ def main():
             print("round %d: our load %.0f ms, pandas read_csv %.0f ms, ratio %.2fx" % (n + 1, o, p, o / p))
     print("our load (ms):        " + summary(ours))
     print("pandas read_csv (ms): " + summary(theirs))
-    print("our load / read_csv:  %.2fx (%.2f..%.2fx)" % (statistics.median(ratios), min(ratios), max(ratios)))
-    print("load average at end %.1f %.1f %.1f" % os.getloadavg())
+    print("our load / read_csv:  " + ratio_summary(ratios))
+    print("load average at end " + load_text())
 
 
 if __name__ == "__main__":

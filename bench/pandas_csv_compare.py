@@ -19,15 +19,15 @@ Usage: bench/pandas_csv_compare.py <build>/bench/vex_bench_importtext [rounds]
 (the system Python, /usr/bin/python3, which the Debian package serves)
 """
 
-import json
 import os
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
 import pandas
+
+from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
 
 READS_PER_ROUND = 3
 CASES = 1000000
@@ -36,18 +36,7 @@ COLUMNS = ["angle", "length", "time", "site", "weekday"]
 
 def our_import_ms(bench, folder):
     """Median real time of one import in ms, from one run of the bench program."""
-    out = os.path.join(folder, "import.json")
-    subprocess.run([bench, "--benchmark_filter=^BM_ImportTextWholeWait", "--benchmark_out=" + out,
-                    "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        runs = json.load(f)["benchmarks"]
-    if any(r.get("error_occurred") for r in runs):
-        sys.exit("the bench reported an error: " + next(r["error_message"] for r in runs if r.get("error_occurred")))
-    run = next(r for r in runs if r["name"].startswith("BM_ImportTextWholeWait")
-               and r.get("aggregate_name") == "median")
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[run["time_unit"]]
-    return run["real_time"] * scale
+    return bench_times_ms(bench, folder, "^BM_ImportTextWholeWait", aggregate="median")[0]
 
 
 def pandas_read_ms(csv):
@@ -61,16 +50,9 @@ def pandas_read_ms(csv):
     return statistics.median(times) * 1e3
 
 
-def summary(values):
-    return "%.0f (%.0f..%.0f)" % (statistics.median(values), min(values), max(values))
-
-
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    bench = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 5
-    print("pandas %s; load average at start %.1f %.1f %.1f" % ((pandas.__version__,) + os.getloadavg()))
+    bench, rounds = command_line(__doc__, 5)
+    print("pandas %s; load average at start %s" % (pandas.__version__, load_text()))
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([bench, "--write_data=" + folder], check=True)
         csv = os.path.join(folder, "import.csv")
@@ -85,8 +67,8 @@ def main():
                   % (n + 1, o, p, o / p, os.getloadavg()[0]))
     print("our import (ms):      " + summary(ours))
     print("pandas read_csv (ms): " + summary(theirs))
-    print("our import / read_csv: %.2fx (%.2f..%.2fx)" % (statistics.median(ratios), min(ratios), max(ratios)))
-    print("load average at end %.1f %.1f %.1f" % os.getloadavg())
+    print("our import / read_csv: " + ratio_summary(ratios))
+    print("load average at end " + load_text())
 
 
 if __name__ == "__main__":

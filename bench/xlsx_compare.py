@@ -20,16 +20,16 @@ Usage: bench/xlsx_compare.py <build>/bench/vex_bench_workbookreader [rounds]
 (the system Python, /usr/bin/python3, which the Debian packages serve)
 """
 
-import json
 import os
 import statistics
 import subprocess
-import sys
 import tempfile
 import time
 
 import openpyxl
 import pandas
+
+from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
 
 ROWS = 100000
 NAMES = ["angle", "length", "time", "wind", "weekday"]
@@ -37,16 +37,7 @@ NAMES = ["angle", "length", "time", "wind", "weekday"]
 
 def our_import_ms(bench, folder):
     """Median real time of one import in ms, from one run of the bench program."""
-    out = os.path.join(folder, "import.json")
-    subprocess.run([bench, "--benchmark_filter=^BM_ImportWorkbookIntoDataSet$", "--benchmark_out=" + out,
-                    "--benchmark_out_format=json"], check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
-    with open(out) as f:
-        runs = json.load(f)["benchmarks"]
-    times = [r for r in runs if r["name"].startswith("BM_ImportWorkbookIntoDataSet")
-             and r.get("run_type") == "iteration"]
-    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[times[0]["time_unit"]]
-    return statistics.median(r["real_time"] * scale for r in times)
+    return statistics.median(bench_times_ms(bench, folder, "^BM_ImportWorkbookIntoDataSet$"))
 
 
 def openpyxl_ms(path):
@@ -74,21 +65,10 @@ def pandas_ms(path):
     return elapsed * 1e3
 
 
-def summary(values):
-    return "%.0f (%.0f..%.0f)" % (statistics.median(values), min(values), max(values))
-
-
-def ratio_summary(values):
-    return "%.2fx (%.2f..%.2fx)" % (statistics.median(values), min(values), max(values))
-
-
 def main():
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    bench = os.path.abspath(sys.argv[1])
-    rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 3
-    print("openpyxl %s, pandas %s; load average at start %.1f %.1f %.1f"
-          % ((openpyxl.__version__, pandas.__version__) + os.getloadavg()))
+    bench, rounds = command_line(__doc__, 3)
+    print("openpyxl %s, pandas %s; load average at start %s"
+          % (openpyxl.__version__, pandas.__version__, load_text()))
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([bench, "--write_data=" + folder], check=True, stdout=subprocess.DEVNULL)
         path = os.path.join(folder, "rows.xlsx")
@@ -104,7 +84,7 @@ def main():
     print("pandas read_excel (ms):   " + summary(pds))
     print("our import / openpyxl:    " + ratio_summary([o / p for o, p in zip(ours, opx)]))
     print("our import / read_excel:  " + ratio_summary([o / p for o, p in zip(ours, pds)]))
-    print("load average at end %.1f %.1f %.1f" % os.getloadavg())
+    print("load average at end " + load_text())
 
 
 if __name__ == "__main__":

@@ -54,3 +54,27 @@ def ratio_summary(values):
 def load_text():
     """The load averages over 1, 5 and 15 minutes."""
     return "%.1f %.1f %.1f" % os.getloadavg()
+
+
+def side_by_side(rounds, ours, theirs, our_name, their_name, target=None):
+    """Times ours() and then theirs() (each returning ms) in every round, so
+    that both sides of a round's ratio see the same load of the machine;
+    prints each round, then the medians with their range and the ratio (met
+    or MISSED against target, a ratio, when one is given). Returns the ratios."""
+    our_times, their_times, ratios = [], [], []
+    for n in range(rounds):
+        o = ours()
+        t = theirs()
+        our_times.append(o)
+        their_times.append(t)
+        ratios.append(o / t)
+        print("round %d: %s %.0f ms, %s %.0f ms, ratio %.2fx (load %.1f)"
+              % (n + 1, our_name, o, their_name, t, o / t, os.getloadavg()[0]))
+    width = max(len(our_name), len(their_name)) + len(" (ms): ")
+    print(("%s (ms): " % our_name).ljust(width) + summary(our_times))
+    print(("%s (ms): " % their_name).ljust(width) + summary(their_times))
+    verdict = ""
+    if target is not None:
+        verdict = "  %s (target: within %.1fx)" % ("met" if statistics.median(ratios) <= target else "MISSED", target)
+    print("%s / %s: %s%s" % (our_name, their_name, ratio_summary(ratios), verdict))
+    return ratios

@@ -34,7 +34,7 @@ from matplotlib.backends.backend_agg import FigureCanvasAgg  # noqa: E402
 from matplotlib.figure import Figure  # noqa: E402
 import numpy  # noqa: E402
 
-from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
+from compare_support import bench_times_ms, command_line, load_text, side_by_side  # noqa: E402
 
 ANGLES = 10000000
 CLASSES = 36
@@ -86,19 +86,8 @@ def main():
         # matplotlib's first figure loads its fonts and caches: once, untimed,
         # as our bench's process has its fonts before the timing starts.
         their_rose(angles)
-        ours, theirs, ratios = [], [], []
-        for n in range(rounds):
-            o = our_rose_ms(bench, folder)
-            t = their_rose_ms(angles)
-            ours.append(o)
-            theirs.append(t)
-            ratios.append(o / t)
-            print("round %d: our rose %.0f ms, numpy + matplotlib %.0f ms, ratio %.2fx" % (n + 1, o, t, o / t))
-    ratio = statistics.median(ratios)
-    print("our rose, 10^7 angles (ms):     " + summary(ours))
-    print("numpy + matplotlib (ms):        " + summary(theirs))
-    print("our rose / numpy + matplotlib:  %s  %s (target: within %.1fx)"
-          % (ratio_summary(ratios), "met" if ratio <= TARGET else "MISSED", TARGET))
+        side_by_side(rounds, lambda: our_rose_ms(bench, folder), lambda: their_rose_ms(angles),
+                     "our rose of 10^7 angles", "numpy + matplotlib", target=TARGET)
     print("load average at end " + load_text())
 
 

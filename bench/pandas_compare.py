@@ -24,7 +24,7 @@ import time
 
 import pandas
 
-from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
+from compare_support import bench_times_ms, command_line, load_text, side_by_side  # noqa: E402
 
 LOADS_PER_ROUND = 3
 
@@ -50,17 +50,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([bench, "--write_data=" + folder], check=True)
         csv = os.path.join(folder, "bench.csv")
-        ours, theirs, ratios = [], [], []
-        for n in range(rounds):
-            o = our_load_ms(bench, folder)
-            p = pandas_load_ms(csv)
-            ours.append(o)
-            theirs.append(p)
-            ratios.append(o / p)
-            print("round %d: our load %.0f ms, pandas read_csv %.0f ms, ratio %.2fx" % (n + 1, o, p, o / p))
-    print("our load (ms):        " + summary(ours))
-    print("pandas read_csv (ms): " + summary(theirs))
-    print("our load / read_csv:  " + ratio_summary(ratios))
+        side_by_side(rounds, lambda: our_load_ms(bench, folder), lambda: pandas_load_ms(csv), "our load",
+                     "pandas read_csv")
     print("load average at end " + load_text())
 
 

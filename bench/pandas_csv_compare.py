@@ -27,7 +27,7 @@ import time
 
 import pandas
 
-from compare_support import bench_times_ms, command_line, load_text, ratio_summary, summary  # noqa: E402
+from compare_support import bench_times_ms, command_line, load_text, side_by_side  # noqa: E402
 
 READS_PER_ROUND = 3
 CASES = 1000000
@@ -56,18 +56,8 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         subprocess.run([bench, "--write_data=" + folder], check=True)
         csv = os.path.join(folder, "import.csv")
-        ours, theirs, ratios = [], [], []
-        for n in range(rounds):
-            o = our_import_ms(bench, folder)
-            p = pandas_read_ms(csv)
-            ours.append(o)
-            theirs.append(p)
-            ratios.append(o / p)
-            print("round %d: our import %.0f ms, pandas read_csv %.0f ms, ratio %.2fx (load %.1f)"
-                  % (n + 1, o, p, o / p, os.getloadavg()[0]))
-    print("our import (ms):      " + summary(ours))
-    print("pandas read_csv (ms): " + summary(theirs))
-    print("our import / read_csv: " + ratio_summary(ratios))
+        side_by_side(rounds, lambda: our_import_ms(bench, folder), lambda: pandas_read_ms(csv), "our import",
+                     "pandas read_csv", target=1.0)
     print("load average at end " + load_text())
 
 

@@ -7,6 +7,7 @@
 #include "values/DateTimeText.h"
 #include "values/NumberText.h"
 #include "variables/VarTypes.h"
+#include "variables/VexLabel.h"
 #include "variables/VexVariable.h"
 
 #include <cmath>
@@ -122,8 +123,11 @@ void TImportTarget::RefreshVariables()
     if (!m_dest)
         return;
     m_vars.assign(size_t(m_dest->GetVariableCount()) + 1, nullptr);
-    for (int i = 1; i <= m_dest->GetVariableCount(); ++i)
+    m_labels.assign(m_vars.size(), nullptr);
+    for (int i = 1; i <= m_dest->GetVariableCount(); ++i) {
         m_vars[size_t(i)] = m_dest->GetVariable(i);
+        m_labels[size_t(i)] = dynamic_cast<TVexLabel *>(m_vars[size_t(i)]);
+    }
 }
 
 void TImportTarget::AddRemainingCases()
@@ -146,6 +150,7 @@ void TImportTarget::ChangeType(int Var, int NewType)
 {
     m_dest->ChangeVarType(Var, NewType, false, false, -1, 100);
     m_vars[size_t(Var)] = m_dest->GetVariable(Var);
+    m_labels[size_t(Var)] = dynamic_cast<TVexLabel *>(m_vars[size_t(Var)]);
 }
 
 void TImportTarget::Detect(int Var, const TImportCell &Cell, std::int64_t Case)
@@ -172,8 +177,9 @@ void TImportTarget::Detect(int Var, const TImportCell &Cell, std::int64_t Case)
         m_detected[size_t(Var)].emplace_back(Case, Cell);
 }
 
-void TImportTarget::Store(TVexVariable *V, std::int64_t Case, const TImportCell &Cell)
+void TImportTarget::Store(int Var, std::int64_t Case, const TImportCell &Cell)
 {
+    TVexVariable *V = m_vars[size_t(Var)];
     const int type = V->GetVarType();
     const auto at = std::int32_t(Case);
     if (IsDateTimeCell(Cell.Kind) && (type == vtTime || type == vtDate || type == vtLunar))
@@ -182,8 +188,38 @@ void TImportTarget::Store(TVexVariable *V, std::int64_t Case, const TImportCell 
              && (Cell.Kind == TCellValueKind::Number || Cell.Kind == TCellValueKind::FormulaNumber
                  || Cell.Kind == TCellValueKind::ArrayFormulaNumber))
         V->SetAsFloat(at, Cell.Number); // the value its text would give, without the round trip
+    else if (TVexLabel *label = SharedLabelTarget(Var, Cell))
+        label->SetCleanText(at, CleanLabelOf(Cell));
     else
         V->SetAsString(at, ImportCellText(Cell, m_formats));
+}
+
+TVexLabel *TImportTarget::SharedLabelTarget(int Var, const TImportCell &Cell) const
+{
+    if (Cell.Shared == TImportCell::NotShared)
+        return nullptr;
+    // The kinds whose shown text is the cell's own text.
+    switch (Cell.Kind) {
+    case TCellValueKind::String:
+    case TCellValueKind::Error:
+    case TCellValueKind::FormulaString:
+    case TCellValueKind::FormulaError:
+    case TCellValueKind::ArrayFormulaString:
+        break;
+    default:
+        return nullptr;
+    }
+    return m_labels[size_t(Var)];
+}
+
+const QString &TImportTarget::CleanLabelOf(const TImportCell &Cell)
+{
+    if (Cell.Shared >= m_cleanLabels.size())
+        m_cleanLabels.resize(size_t(Cell.Shared) + 1);
+    QString &clean = m_cleanLabels[Cell.Shared];
+    if (clean.isNull())
+        clean = TVexLabel::CleanText(Cell.Text);
+    return clean;
 }
 
 void TImportTarget::PutCell(std::int64_t Case, int Var, const TImportCell &Cell, bool DetectType)
@@ -214,7 +250,7 @@ void TImportTarget::PutCell(std::int64_t Case, int Var, const TImportCell &Cell,
     }
     if (DetectType)
         Detect(Var, Cell, Case);
-    Store(m_vars[size_t(Var)], Case, Cell);
+    Store(Var, Case, Cell);
 }
 
 std::int64_t ImportProgressStep(std::int64_t RowCount)
@@ -236,6 +272,7 @@ void ImportSheetRows(const TCellSheet &Sheet, const TImportRange &Range, const T
         return;
     }
     const std::int64_t step = ImportProgressStep(Range.RowCount);
+    Target.ForgetSharedTexts();
     // Each text of the first text indices is made once and shared by every
     // cell that holds it (a label column repeats a few texts for all cases).
     constexpr std::uint32_t SharedTexts = 1 << 16;
@@ -267,8 +304,10 @@ void ImportSheetRows(const TCellSheet &Sheet, const TImportRange &Range, const T
                                 if (casenum < 0 || (!Range.MadeUpNames && casenum == 0 && !IsNamesRow(Range, Options, c.Row)))
                                     return;
                                 const bool detect = casenum >= 1 && casenum <= DetectionCases;
+                                const std::uint32_t sharedIndex =
+                                    c.TextIndex < SharedTexts ? c.TextIndex : TImportCell::NotShared;
                                 Target.PutCell(casenum, int(c.Col - Range.FirstCol) + 1,
-                                               TImportCell{c.Kind, c.Number, textOf(c.TextIndex)}, detect);
+                                               TImportCell{c.Kind, c.Number, textOf(c.TextIndex), sharedIndex}, detect);
                             },
                             false);
     Target.Finish();

@@ -11,6 +11,7 @@
 #include <vector>
 
 class TVex2Dat;
+class TVexLabel;
 class TVexVariable;
 
 // Reading one sheet of typed cells into the import preview or into a data
@@ -78,6 +79,10 @@ struct TImportCell
     TCellValueKind Kind = TCellValueKind::Blank;
     double Number = 0;
     QString Text;
+    // The text's index among the texts of the sheet read that many cells
+    // share (NotShared for none): a label column cleans each such text once.
+    std::uint32_t Shared = NotShared;
+    static constexpr std::uint32_t NotShared = UINT32_MAX;
 };
 
 // The text a cell shows: numbers in the general form, date-times in the
@@ -125,10 +130,18 @@ public:
     // Detect: the cell may change the variable's type (a date-time makes it
     // Time or Date, a text or truth value Label).
     void PutCell(std::int64_t Case, int Var, const TImportCell &Cell, bool Detect);
+    // The shared texts' indices of the cells to come belong to another
+    // sheet read: the cleaned labels kept for them are dropped.
+    void ForgetSharedTexts() { m_cleanLabels.clear(); }
 
 private:
     void Detect(int Var, const TImportCell &Cell, std::int64_t Case);
-    void Store(TVexVariable *V, std::int64_t Case, const TImportCell &Cell);
+    void Store(int Var, std::int64_t Case, const TImportCell &Cell);
+    // The label variable Var when the cell's text is a shared one it stores
+    // as it is; else null.
+    TVexLabel *SharedLabelTarget(int Var, const TImportCell &Cell) const;
+    // The cell's shared text as a label stores it, cleaned once per text.
+    const QString &CleanLabelOf(const TImportCell &Cell);
     void ChangeType(int Var, int NewType);
     // Adds the cases beyond the detection rows.
     void AddRemainingCases();
@@ -137,6 +150,9 @@ private:
     TImportGrid *m_grid;
     FormatSettings m_formats;
     std::vector<TVexVariable *> m_vars; // 1-based
+    std::vector<TVexLabel *> m_labels;  // 1-based; null where not a label variable
+    // The label each shared text stores as (null: not cleaned yet).
+    std::vector<QString> m_cleanLabels;
     // The cases the data set gets; until the first case beyond the detection
     // rows arrives it holds only those, so that a type change there
     // converts ten cases, not the whole column.

@@ -21,6 +21,28 @@ namespace {
 // The smallest group width taken as evidence of grouping, in degrees.
 constexpr double MinDetectedGroupWidth = 10;
 
+// Source when it is a linear variable whose stored doubles an angle variable
+// would store unchanged, case for case: each case missing (MissingValue),
+// blank, or a number 0..360, and every row beyond Count blank. Null otherwise.
+const TVexFloat *LinearAnglesAsStored(const TVexVariable &Source)
+{
+    const auto *linear = dynamic_cast<const TVexFloat *>(&Source);
+    if (!linear || Source.GetVarType() != vtLinear || linear->IsScaled())
+        return nullptr;
+    const double *rows = linear->Values().Data();
+    const std::int32_t count = Source.GetCount();
+    const std::int32_t capacity = Source.GetCapacity();
+    for (std::int32_t i = 0; i < capacity; ++i) {
+        const double x = rows[i];
+        // Exact comparisons with the markers.
+        if (x == BlankValue ||
+            (i < count && (x == MissingValue || (x >= 0 && x <= 360 && x != double(MissingInt)))))
+            continue;
+        return nullptr;
+    }
+    return linear;
+}
+
 } // namespace
 
 TVexCircular::TVexCircular(TVexVarType Type, TVexVariableOwner *Owner, const QString &Name, std::int32_t Capacity,
@@ -224,6 +246,10 @@ void TVexCircular::Assign(const TVexVariable &Source)
                 WarnConversion(ConversionWarnings::OutsideCircle, Source);
         } else if (circular) {
             CopyValues(*circular);
+        } else if (const TVexFloat *linear =
+                       own == vtAngles ? LinearAnglesAsStored(Source) : nullptr) {
+            // The values as they are, without converting them one by one.
+            CopyValues(*linear);
         } else {
             const int failures =
                 ConvertCases(Source, [&](std::int32_t i) { return StoreForeignAngle(i, Source.GetAsFloat(i)); });

@@ -47,15 +47,24 @@ TVexLabel::TVexLabel(TVexVariableOwner *Owner, const QString &Name, std::int32_t
 
 // ---- Storage ---------------------------------------------------------------
 
+QString TVexLabel::CleanText(const QString &Text)
+{
+    return LabelText::Clean(TrimControls(Text));
+}
+
 void TVexLabel::SetRawText(std::int32_t I, const QString &Text)
 {
+    SetCleanText(I, CleanText(Text));
+}
+
+void TVexLabel::SetCleanText(std::int32_t I, const QString &Clean)
+{
     GrowFor(I);
-    const QString text = LabelText::Clean(TrimControls(Text));
-    if (text.isEmpty()) {
+    if (Clean.isEmpty()) {
         ClearValue(I);
         return;
     }
-    m_texts.SetItem(I, text);
+    m_texts.SetItem(I, Clean);
     const std::int32_t count = GetCount();
     if (I > count) {
         QString *rows = m_texts.Data();

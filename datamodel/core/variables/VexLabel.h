@@ -66,6 +66,12 @@ public:
     // empty text makes the case missing. Beyond Count the blank rows between
     // become missing and Count becomes I.
     void SetRawText(std::int32_t I, const QString &Text);
+    // Text as SetRawText stores it: blanks and control characters around it
+    // dropped, then cleaned (LabelText::Clean).
+    static QString CleanText(const QString &Text);
+    // SetRawText for a text CleanText has made already (a reader that meets
+    // one text in many cases cleans it once).
+    void SetCleanText(std::int32_t I, const QString &Clean);
     const QString &GetFilterText() const { return m_filterText; }
     void SetFilterText(const QString &Text) { m_filterText = Text; }
 

@@ -240,6 +240,84 @@ TEST(ImportDataSetTest, MadeUpNamesNameTheColumnsAndReadEveryRow)
     EXPECT_DOUBLE_EQ(data.GetVariable(2)->GetAsFloat(1), 2);
 }
 
+// The cells as a reader without shared texts hands them over: every label
+// cleaned on its own.
+void ReadWithoutSharedTexts(const QStringList &Lines, TVex2Dat &Dest)
+{
+    const TCellSheet sheet = SheetOf(Lines);
+    TImportRange range = FindDataRange(sheet, Guess());
+    ASSERT_EQ(range.FirstRow, 0);
+    TImportTarget target(&Dest, nullptr, PinnedFormats::English());
+    target.Prepare(range, Guess());
+    sheet.ForEachCellInRows(0, std::uint32_t(range.LastRow), [&](const TCellSheet::TCellRef &c) {
+        target.PutCell(c.Row, int(c.Col - range.FirstCol) + 1, TImportCell{c.Kind, c.Number, c.Text},
+                       c.Row >= 1 && c.Row <= DetectionCases);
+    });
+    target.Finish();
+}
+
+struct SharedTextsCase
+{
+    const char *name;
+    QStringList lines;
+};
+
+// Names and 14 cases: Rows repeated, so that texts recur within and beyond
+// the type detection rows.
+QStringList Repeated(const QString &Names, const QStringList &Rows)
+{
+    QStringList lines{Names};
+    for (int i = 0; lines.size() <= 14; ++i)
+        lines.append(Rows[i % Rows.size()]);
+    return lines;
+}
+
+const SharedTextsCase SharedTextsCases[] = {
+    {"BlanksControlsQuotesAndTabs",
+     Repeated("site,n", {"  north ,1", "north,2", "\"say \"\"hi\"\"\",3", "a\tb,4", "\x01x\x02,5", "   ,6", ",7",
+                         "\"line\nbreak\",8"})},
+    {"NumbersFirstThenTextsMakeALabelColumn", Repeated("v,w", {"1,x", "2.5,y", "south,1", "2.5,x", "south,"})},
+    {"TextsAfterTheDetectionRowsOfANumberColumn",
+     {"a,b", "1,p", "2,q", "3,p", "4,q", "5,p", "6,q", "7,p", "8,q", "9,p", "10,q", "late,p", "late,q", " late ,"}},
+    {"NumbersAndDatesInALabelColumn", Repeated("t,u", {"east,1", "12,2", "2024-01-05,3", "TRUE,4", "east ,5"})},
+};
+
+class SharedTextsImportTest : public ::testing::TestWithParam<SharedTextsCase>
+{
+};
+
+// Labels cleaned once per shared text store exactly what each cell cleaned
+// on its own stores.
+TEST_P(SharedTextsImportTest, SameDataSetAsEveryCellCleanedOnItsOwn)
+{
+    const SharedTextsCase &c = GetParam();
+    TVex2Dat shared, single;
+    Read(c.lines, Guess(), &shared, nullptr);
+    ReadWithoutSharedTexts(c.lines, single);
+    ASSERT_EQ(shared.GetVariableCount(), single.GetVariableCount());
+    bool anyLabel = false;
+    for (int i = 1; i <= single.GetVariableCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TVexVariable *a = shared.GetVariable(i);
+        const TVexVariable *b = single.GetVariable(i);
+        ASSERT_EQ(a->GetVarType(), b->GetVarType());
+        anyLabel = anyLabel || b->GetVarType() == vtLabel;
+        EXPECT_EQ(a->GetName(), b->GetName());
+        ASSERT_EQ(a->GetCount(), b->GetCount());
+        for (std::int32_t j = 1; j <= b->GetCount(); ++j) {
+            SCOPED_TRACE(j);
+            EXPECT_EQ(a->IsMissing(j), b->IsMissing(j));
+            EXPECT_EQ(a->IsBlank(j), b->IsBlank(j));
+            EXPECT_EQ(a->GetAsVariant(j), b->GetAsVariant(j));
+            EXPECT_EQ(a->GetAsString(j), b->GetAsString(j));
+        }
+    }
+    EXPECT_TRUE(anyLabel);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SharedTextsImportTest, ::testing::ValuesIn(SharedTextsCases),
+                         [](const auto &row) { return std::string(row.param.name); });
+
 TEST(ImportProgressTest, StepsByRowCount)
 {
     EXPECT_EQ(ImportProgressStep(100), 1);

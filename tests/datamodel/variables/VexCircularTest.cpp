@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -159,6 +160,46 @@ TEST_F(VexCircularTest, NumbersBecomeAnglesOrMissing)
               QStringLiteral("Error converting data\r\n\r\nSome data in variable 'Bearing' are outside the range "
                              "(0-360) allowed for circular data. These have been replaced with missing values. Choose "
                              "Edit|Undo if this is not acceptable. "));
+}
+
+// Every stored double an angle variable takes over from a linear one, the
+// cases taken as they are and the ones converted (expected: StoreForeignAngle's
+// rule, a negative angle down to -180 turned by 360, others missing).
+TEST_F(VexCircularTest, LinearValuesBecomeTheStoredAngles)
+{
+    const struct
+    {
+        const char *name;
+        std::vector<double> stored;
+        std::vector<double> angles;
+        bool warns;
+    } cases[] = {
+        {"AllInRangeWithMarkers",
+         {0, 10.25, 360, MissingValue, BlankValue, 359.999},
+         {0, 10.25, 360, MissingValue, BlankValue, 359.999},
+         false},
+        {"TheOtherMissingMarker", {45, double(MissingInt)}, {45, MissingValue}, false},
+        {"NegativeAnglesTurned", {90, -90, -180}, {90, 270, 180}, false},
+        {"OutOfRangeMissing", {90, 360.5, -181}, {90, MissingValue, MissingValue}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        host.ui().clearMessages();
+        // Room beyond Count: those rows stay blank.
+        TVexFloat linear(nullptr, QStringLiteral("Bearing"), 0, services());
+        for (size_t i = 0; i < c.stored.size(); ++i)
+            linear.SetRawValue(std::int32_t(i + 1), c.stored[i]);
+        linear.Resize(std::int32_t(c.stored.size()) + 3, -1);
+        TVexAngles v(nullptr, QString(), 0, services());
+        v.Assign(linear);
+        ASSERT_EQ(v.GetCount(), std::int32_t(c.angles.size()));
+        ASSERT_EQ(v.GetCapacity(), linear.GetCapacity());
+        for (std::int32_t i = 1; i <= v.GetCapacity(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(v.GetRawValue(i), i <= v.GetCount() ? c.angles[size_t(i - 1)] : BlankValue);
+        }
+        EXPECT_EQ(host.ui().messages().size(), c.warns ? 1u : 0u);
+    }
 }
 
 TEST_F(VexCircularTest, NumbersBecomeProportionsOrPercentagesInTheirUnits)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "storage/HugePageAllocator.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -133,7 +135,9 @@ private:
     QString m_name;
     QString m_pool;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_texts; // offset, length in m_pool
-    mutable std::vector<TCell> m_cells;
+    // A sheet of a million rows holds millions of cells: their block lies in
+    // huge pages where the system has them.
+    mutable std::vector<TCell, THugePageAllocator<TCell>> m_cells;
     mutable bool m_sorted = true;
     mutable std::uint32_t m_firstRow = 0, m_lastRow = 0, m_firstCol = 0, m_lastCol = 0;
     mutable bool m_areaValid = false;

@@ -216,8 +216,6 @@ std::optional<QString> CopySheetText(const TSheetModel &model)
                        TMsgDlgType::mtWarning, mbOK);
         return std::nullopt;
     }
-    if (runs.size() == 1 && blocks.size() == 1)
-        return SheetBlockText(model, front);
     QStringList parts;
     for (const auto &[first, last] : runs)
         parts.append(SheetBlockText(model, sameCols ? TCellRange{front.Col1, first, front.Col2, last}

@@ -276,6 +276,72 @@ TEST_F(DesktopTest, NotesSurviveTheNotepadClosingAndTheDesktop)
     EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
 }
 
+// Notes typed into the notepad of an open desktop stay unsaved, whatever way
+// the notepad is then closed, hidden or shown again: Close All (File > Exit,
+// Import, Open) asks before it drops them; once saved, the same ways leave
+// nothing to save.
+TEST_F(DesktopTest, UnsavedNotesKeepTheMarkThroughEveryCloseHideAndShow)
+{
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    desktop->SaveToFile(name);
+    ASSERT_FALSE(desktop->IsModified());
+    const auto toggleNotepad = [this] { frame->WindowShowNotepadExecute(); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> ways;
+    } cases[] = {
+        {"Window > Show Notepad twice", [&] { toggleNotepad(); settle(); toggleNotepad(); }},
+        {"Window > Show Notepad once, left closed", [&] { toggleNotepad(); }},
+        {"close box, then Window > Show Notepad", [&] { Notepad->close(); settle(); toggleNotepad(); }},
+        {"hidden and shown", [&] { Notepad->hide(); settle(); Notepad->show(); }},
+        {"minimised and restored", [&] { Notepad->showMinimized(); settle(); Notepad->showNormal(); }},
+        {"Window > Show Notepad four times",
+         [&] {
+             for (int i = 0; i < 4; ++i) {
+                 toggleNotepad();
+                 settle();
+             }
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!Notepad)
+            toggleNotepad();
+        settle();
+        ASSERT_NE(Notepad, nullptr);
+        Notepad->Memo1->setFocus();
+        typeKeys(Notepad->Memo1, QStringLiteral("wind from the west"));
+        ASSERT_TRUE(desktop->IsModified());
+        c.ways();
+        settle();
+        EXPECT_TRUE(desktop->IsModified());
+        // File > Exit asks before the notes go; Cancel keeps everything.
+        host.ui().clearMessages();
+        host.ui().queueAnswer(mrCancel);
+        EXPECT_THROW(desktop->CloseAll(), SilentAbort);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_EQ(host.ui().messages()[0].text, DesktopTexts::ModifiedQuestion);
+        ASSERT_NE(CurrentDataSet, nullptr);
+
+        desktop->SaveToFile(name);
+        EXPECT_FALSE(desktop->IsModified());
+        c.ways();
+        settle();
+        EXPECT_FALSE(desktop->IsModified());
+    }
+    host.ui().clearMessages();
+    desktop->CloseAll();
+    settle();
+    EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    // The restored notes hold every line typed, saved before the close.
+    desktop->LoadFromFile(name, false);
+    settle();
+    EXPECT_EQ(NotesLines.join(QString()).count(QStringLiteral("wind from the west")), int(std::size(cases)));
+    EXPECT_FALSE(desktop->IsModified());
+}
+
 TEST_F(DesktopTest, BrokenDesktopsCloseEverythingWithTheirMessage)
 {
     const QString data = makeDataFile(QStringLiteral("birds.vex"));

@@ -189,8 +189,9 @@ bool TDesktop::IsModified() const
 {
     if (ReadOnly)
         return false;
+    // Notes edited in a notepad since closed are as unsaved as open ones.
     if ((ResultsWin && ResultsWin->GetModified()) || (GraphicsWin && GraphicsWin->GetModified()) ||
-        (Notepad && Notepad->GetModified()))
+        (Notepad ? Notepad->GetModified() : NotesModified))
         return true;
     return !FileName.isEmpty() && StatusWin && StatusWin->GetModified();
 }
@@ -299,6 +300,7 @@ void TDesktop::writeDesktop(const QString &Name)
     WriteDesktopTail(out, savedWindowOrder(), GetFileDateTime(CurrentDataSet->GetFileName()));
     const bool backup = GlobalPrefs() && GlobalPrefs()->GetCreateBAKFiles();
     stream.Commit(backup ? DesktopFile::BackupExtension : QString());
+    NotesModified = false;
     if (StatusCtrls)
         StatusCtrls->ResetProgress();
 }
@@ -436,6 +438,7 @@ void TDesktop::CloseAll()
     CurrentDataSet = nullptr;
     Reset();
     NotesLines.clear();
+    NotesModified = false;
     SecondStatsFirstShow = true;
 }
 
@@ -549,6 +552,7 @@ void TDesktop::restoreWindows(QIODevice &Stream, std::uint16_t Version, const TD
     QStringList notes;
     ReadStreamStrings(Stream, notes);
     NotesLines = notes;
+    NotesModified = false;
     if (Header.NotepadSaved) {
         TMessageScope message(DesktopTexts::LoadingNotepad);
         Notepad = TDRVForm::Create<TNotepad>();
@@ -607,6 +611,7 @@ void TDesktop::closeAfterFailure(const TSettingsSectionSnapshot &WindowDefaults)
         CurrentDataSet = nullptr;
         Reset();
         NotesLines.clear();
+    NotesModified = false;
     }
 }
 

@@ -102,6 +102,7 @@ protected:
         frame.reset();
         settle();
         NotesLines.clear();
+        NotesModified = false;
         if (m_prefs)
             FreeGlobalPrefs();
     }

@@ -224,7 +224,7 @@ TEST(ProgramStart, StopSignalEndsTheProgramWhateverBoxIsShowing)
 // under the user's file names.
 TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
 {
-    // The item's bound: a logout waits a few seconds before it kills.
+    // A logout waits only a few seconds before it kills the program.
     constexpr qint64 StopBoundMs = 5000;
     TTempFolder folder;
     const QString data = folder.filePath(QStringLiteral("birds.vex"));

@@ -16,8 +16,10 @@
 #include "results/ResultsWin.h"
 #include "resultsio/ResultsPageStream.h"
 #include "settings/AppSettings.h"
+#include "startup/RecoveryCopy.h"
 #include "status/StatusWindow.h"
 #include "storage/FileRoutines.h"
+#include "variables/VexVariable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -102,6 +104,7 @@ protected:
         frame.reset();
         settle();
         NotesLines.clear();
+        NotesModified = false;
         if (m_prefs)
             FreeGlobalPrefs();
     }
@@ -274,6 +277,72 @@ TEST_F(DesktopTest, NotesSurviveTheNotepadClosingAndTheDesktop)
     EXPECT_EQ(Notepad->MemoLines(), notes);
     EXPECT_EQ(NotesLines, notes);
     EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// Notes typed into the notepad of an open desktop stay unsaved, whatever way
+// the notepad is then closed, hidden or shown again: Close All (File > Exit,
+// Import, Open) asks before it drops them; once saved, the same ways leave
+// nothing to save.
+TEST_F(DesktopTest, UnsavedNotesKeepTheMarkThroughEveryCloseHideAndShow)
+{
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    desktop->SaveToFile(name);
+    ASSERT_FALSE(desktop->IsModified());
+    const auto toggleNotepad = [this] { frame->WindowShowNotepadExecute(); };
+    const struct
+    {
+        const char *name;
+        std::function<void()> ways;
+    } cases[] = {
+        {"Window > Show Notepad twice", [&] { toggleNotepad(); settle(); toggleNotepad(); }},
+        {"Window > Show Notepad once, left closed", [&] { toggleNotepad(); }},
+        {"close box, then Window > Show Notepad", [&] { Notepad->close(); settle(); toggleNotepad(); }},
+        {"hidden and shown", [&] { Notepad->hide(); settle(); Notepad->show(); }},
+        {"minimised and restored", [&] { Notepad->showMinimized(); settle(); Notepad->showNormal(); }},
+        {"Window > Show Notepad four times",
+         [&] {
+             for (int i = 0; i < 4; ++i) {
+                 toggleNotepad();
+                 settle();
+             }
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!Notepad)
+            toggleNotepad();
+        settle();
+        ASSERT_NE(Notepad, nullptr);
+        Notepad->Memo1->setFocus();
+        typeKeys(Notepad->Memo1, QStringLiteral("wind from the west"));
+        ASSERT_TRUE(desktop->IsModified());
+        c.ways();
+        settle();
+        EXPECT_TRUE(desktop->IsModified());
+        // File > Exit asks before the notes go; Cancel keeps everything.
+        host.ui().clearMessages();
+        host.ui().queueAnswer(mrCancel);
+        EXPECT_THROW(desktop->CloseAll(), SilentAbort);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_EQ(host.ui().messages()[0].text, DesktopTexts::ModifiedQuestion);
+        ASSERT_NE(CurrentDataSet, nullptr);
+
+        desktop->SaveToFile(name);
+        EXPECT_FALSE(desktop->IsModified());
+        c.ways();
+        settle();
+        EXPECT_FALSE(desktop->IsModified());
+    }
+    host.ui().clearMessages();
+    desktop->CloseAll();
+    settle();
+    EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    // The restored notes hold every line typed, saved before the close.
+    desktop->LoadFromFile(name, false);
+    settle();
+    EXPECT_EQ(NotesLines.join(QString()).count(QStringLiteral("wind from the west")), int(std::size(cases)));
+    EXPECT_FALSE(desktop->IsModified());
 }
 
 TEST_F(DesktopTest, BrokenDesktopsCloseEverythingWithTheirMessage)
@@ -503,4 +572,154 @@ TEST_F(DesktopTest, FrameCloseSavesTheOpenDesktop)
     EXPECT_NE(TTempFolder::readFile(name), before);
     EXPECT_EQ(parseWithOracle(name)[QStringLiteral("notes")].toArray().size(), 2);
     GlobalPrefs()->SetAutoRestore(false);
+}
+
+// What a stop signal copies: nothing when all is saved; otherwise the data
+// set and the desktop with its notes, put back under the user's own names,
+// unsaved, while the user's files and the last desktop stay as they were.
+TEST_F(DesktopTest, StopCopyHoldsOnlyUnsavedWorkAndComesBackUnderItsNames)
+{
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    const QString copyFolder = folder.filePath(QStringLiteral("Recovery"));
+    const struct
+    {
+        const char *name;
+        bool changeData;
+        bool typeNotes;
+        bool copied;
+    } cases[] = {
+        {"all saved", false, false, false},
+        {"notes typed, notepad closed", false, true, true},
+        {"data changed", true, false, true},
+        {"data changed and notes typed", true, true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openData(data);
+        desktop->SaveToFile(name);
+        const QByteArray dataBefore = TTempFolder::readFile(data);
+        const QByteArray deskBefore = TTempFolder::readFile(name);
+        if (c.changeData) {
+            CurrentDataSet->GetVariable(1)->SetName(QStringLiteral("Flight"));
+            CurrentDataSet->StepModified(true);
+        }
+        if (c.typeNotes) {
+            frame->WindowShowNotepadExecute();
+            settle();
+            typeKeys(Notepad->Memo1, QStringLiteral("dusk"));
+            frame->WindowShowNotepadExecute();
+            settle();
+        }
+        host.ui().clearMessages();
+        EXPECT_EQ(desktop->WriteRecoveryCopy(copyFolder), c.copied);
+        EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+        const std::optional<TRecoveryCopy> copy = ReadRecoveryCopy(copyFolder);
+        ASSERT_EQ(copy.has_value(), c.copied);
+        EXPECT_EQ(CurrentDataSet->GetFileName(), data);
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+        EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
+        EXPECT_EQ(TTempFolder::readFile(name), deskBefore);
+        if (!copy)
+            continue;
+        EXPECT_EQ(copy->DataFile, data);
+        EXPECT_EQ(copy->DesktopFile, name);
+
+        desktop->RestoreRecoveryCopy(*copy);
+        settle();
+        EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+        ASSERT_NE(CurrentDataSet, nullptr);
+        EXPECT_EQ(CurrentDataSet->GetFileName(), data);
+        EXPECT_EQ(CurrentDataSet->IsModified(), c.changeData);
+        EXPECT_EQ(CurrentDataSet->GetVariable(1)->GetName(),
+                  c.changeData ? QStringLiteral("Flight") : QStringLiteral("Heading"));
+        EXPECT_EQ(NotesLines, c.typeNotes ? QStringList{QStringLiteral("dusk")} : QStringList());
+        EXPECT_EQ(desktop->FileName, name);
+        EXPECT_TRUE(desktop->Locked());
+        EXPECT_TRUE(desktop->IsModified());
+        EXPECT_EQ(frame->windowTitle(), QStringLiteral("Vexlor 4 - ") + ShortenPath(name, 60));
+        // The copy is no recent file and not the desktop to restore next.
+        EXPECT_EQ(settings.store().ReadString(SettingsNames::ProductSection, DesktopKeys::LastDesk, QString()), name);
+        // Saving puts the work into the user's files: nothing is left to save.
+        desktop->SaveToFile(name);
+        EXPECT_FALSE(desktop->IsModified());
+        EXPECT_FALSE(CurrentDataSet->IsModified());
+        desktop->CloseAll();
+        settle();
+        DiscardRecoveryCopy(copyFolder);
+    }
+}
+
+// The start's offer: Yes opens the copy and discards it, No discards it,
+// Cancel keeps it for the next start; only Yes opens anything.
+TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
+{
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const struct
+    {
+        const char *name;
+        int answer;
+        bool opened;
+        bool kept;
+    } cases[] = {
+        {"Yes", mrYes, true, false},
+        {"No", mrNo, false, false},
+        {"Cancel", mrCancel, false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openData(data);
+        CurrentDataSet->StepModified(true);
+        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+        host.ui().clearMessages();
+        host.ui().queueAnswer(c.answer);
+        EXPECT_EQ(frame->OfferRecoveryCopy(), c.opened);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_TRUE(host.ui().messages()[0].text.startsWith(QStringLiteral("Vexlor was stopped on ")));
+        EXPECT_EQ(CurrentDataSet != nullptr, c.opened);
+        EXPECT_EQ(ReadRecoveryCopy().has_value(), c.kept);
+        if (CurrentDataSet) {
+            EXPECT_EQ(CurrentDataSet->GetFileName(), data);
+            EXPECT_TRUE(CurrentDataSet->IsModified());
+            desktop->DiscardChanges();
+            desktop->CloseAll();
+            settle();
+        }
+        DiscardRecoveryCopy();
+    }
+}
+
+// With automatic restore on, Exit saves the desktop and its data; a stop
+// signal writes neither: the work goes into the copy and the frame closes
+// without a question.
+TEST_F(DesktopTest, StopSignalWritesNoUserFileEvenWithAutomaticRestore)
+{
+    GlobalPrefs()->SetAutoRestore(true);
+    const auto autoRestoreOff = qScopeGuard([] { GlobalPrefs()->SetAutoRestore(false); });
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    openData(data);
+    desktop->SaveToFile(name);
+    CurrentDataSet->GetVariable(1)->SetName(QStringLiteral("Flight"));
+    CurrentDataSet->StepModified(true);
+    const QByteArray dataBefore = TTempFolder::readFile(data);
+    const QByteArray deskBefore = TTempFolder::readFile(name);
+    host.ui().clearMessages();
+    frame->EndOnStopSignal();
+    settle();
+    EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(frame->isVisible());
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
+    EXPECT_EQ(TTempFolder::readFile(name), deskBefore);
+    const std::optional<TRecoveryCopy> copy = ReadRecoveryCopy();
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_TRUE(copy->DataModified);
+    DiscardRecoveryCopy();
 }

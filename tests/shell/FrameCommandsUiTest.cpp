@@ -78,6 +78,7 @@ protected:
         frame.reset();
         settle();
         NotesLines.clear();
+        NotesModified = false;
         HelpService().SetOpener({});
         HelpService().SetHelpFolder(m_helpFolder);
         if (m_prefs)

@@ -13,16 +13,24 @@
 #include "settings/AppSettings.h"
 #include "startup/FirstPaintReport.h"
 #include "startup/ProgramStart.h"
+#include "startup/RecoveryCopy.h"
+#include "desktop/Desktop.h"
+#include "notepad/NotepadWindow.h"
+#include "notes/NotesLines.h"
+#include "variables/VexVariable.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QTest>
+#include <QTextCursor>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -206,6 +214,126 @@ TEST(ProgramStart, StopSignalEndsTheProgramWhateverBoxIsShowing)
         });
         EXPECT_EQ(report, QStringLiteral("box; exit 0"));
     }
+}
+
+// Unsaved work when a stop signal comes (a logout sends SIGTERM, then kills):
+// a changed data set and notes typed into the notepad of an open desktop,
+// the notepad closed and opened again. The program ends within seconds and
+// asks nothing; the user's data and desktop files stay as they were; the next
+// start offers the copy, and Yes brings back exactly that work, unsaved,
+// under the user's file names.
+TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
+{
+    // A logout waits only a few seconds before it kills the program.
+    constexpr qint64 StopBoundMs = 5000;
+    TTempFolder folder;
+    const QString data = folder.filePath(QStringLiteral("birds.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), data));
+    const QString desk = folder.filePath(QStringLiteral("birds.vdk"));
+    const TToolResult written = RunExternalTool(
+        QStringLiteral("/usr/bin/python3"),
+        {QStringLiteral(VEX_TEST_ORACLE_DIR "/desktop_file.py"), QStringLiteral("write"), desk, data, QStringLiteral("--notepad")});
+    ASSERT_EQ(written.ExitCode, 0) << written.Err.constData();
+    const QByteArray dataBefore = TTempFolder::readFile(data);
+    const QByteArray deskBefore = TTempFolder::readFile(desk);
+    const QString typed = QStringLiteral("Falke \u00fcber dem Dach");
+    const QString title = QStringLiteral("Kestrels, changed after the last save");
+    const QString name = QStringLiteral("Flight");
+
+    TChildLimits limits;
+    limits.TimeoutMs = StartTimeoutMs;
+    const QString stopped = RunInChild(limits, [&] {
+        writeSettings({});
+        QStringList seen;
+        QElapsedTimer sinceSignal;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                seen << modalText(modal);
+                modal->close();
+                return;
+            }
+            TVexFrame *frame = runningFrame();
+            if (!frame || (StatusCtrls && StatusCtrls->Busy()) || !CurrentDataSet ||
+                CurrentDataSet->GetFileName() != data || !Notepad || sinceSignal.isValid())
+                return;
+            CurrentDataSet->SetTitle(title);
+            CurrentDataSet->GetVariable(1)->SetName(name);
+            CurrentDataSet->StepModified(true);
+            frame->WindowShowNotepadExecute();
+            frame->WindowShowNotepadExecute();
+            if (!Notepad)
+                return;
+            QTextCursor end = Notepad->Memo1->textCursor();
+            end.movePosition(QTextCursor::End);
+            Notepad->Memo1->setTextCursor(end);
+            QTest::keyClick(Notepad->Memo1, Qt::Key_Return);
+            for (const QChar c : typed) {
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(Notepad->Memo1, &press);
+            }
+            frame->WindowShowNotepadExecute();
+            frame->WindowShowNotepadExecute();
+            sinceSignal.start();
+            ::kill(::getpid(), SIGTERM);
+        });
+        watch.start();
+        const int result = RunProgram({desk});
+        if (!sinceSignal.isValid())
+            seen << QStringLiteral("no signal sent");
+        else if (sinceSignal.elapsed() > StopBoundMs)
+            seen << QStringLiteral("ended %1 ms after the signal").arg(sinceSignal.elapsed());
+        return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+    });
+    EXPECT_EQ(stopped, QStringLiteral("exit 0"));
+    EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
+    EXPECT_EQ(TTempFolder::readFile(desk), deskBefore);
+
+    const QString restarted = RunInChild(limits, [&] {
+        writeSettings({});
+        QStringList seen;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                const QString text = modalText(box);
+                const bool offer = text.contains(QStringLiteral("a copy of the data, the desktop and the notes"));
+                seen << (offer ? QStringLiteral("offer") : text);
+                if (QAbstractButton *button = offer ? box->button(QMessageBox::Yes) : nullptr)
+                    button->click();
+                else
+                    box->close();
+                return;
+            }
+            TVexFrame *frame = runningFrame();
+            if (!frame || (StatusCtrls && StatusCtrls->Busy()) || !CurrentDataSet || !Desktop)
+                return;
+            watch.stop();
+            seen << QStringLiteral("data file %1").arg(CurrentDataSet->GetFileName() == data)
+                 << QStringLiteral("title \"%1\"").arg(CurrentDataSet->GetTitle())
+                 << QStringLiteral("first variable %1").arg(CurrentDataSet->GetVariable(1)->GetName())
+                 << QStringLiteral("data modified %1").arg(CurrentDataSet->IsModified())
+                 << QStringLiteral("desktop file %1").arg(Desktop->FileName == desk)
+                 << QStringLiteral("desktop modified %1").arg(Desktop->IsModified())
+                 << QStringLiteral("notes %1").arg(NotesLines.join(QLatin1Char('|')))
+                 << QStringLiteral("copy left %1").arg(QFileInfo::exists(RecoveryFolder()));
+            Desktop->DiscardChanges();
+            frame->close();
+        });
+        watch.start();
+        const int result = RunProgram({});
+        return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+    });
+    EXPECT_EQ(restarted, QStringList({QStringLiteral("offer"), QStringLiteral("data file 1"),
+                                      QStringLiteral("title \"%1\"").arg(title),
+                                      QStringLiteral("first variable %1").arg(name), QStringLiteral("data modified 1"),
+                                      QStringLiteral("desktop file 1"), QStringLiteral("desktop modified 1"),
+                                      QStringLiteral("notes Kestrel headings, spring 2024|Caf\u00e9 roof site|%1").arg(typed),
+                                      QStringLiteral("copy left 0"), QStringLiteral("exit 0")})
+                             .join(QLatin1String("; ")));
+    EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
+    EXPECT_EQ(TTempFolder::readFile(desk), deskBefore);
 }
 
 // A start timed by a benchmark ends by itself after the frame's first paint,

@@ -1,6 +1,7 @@
 #include "notes/NotesLines.h"
 
 QStringList NotesLines;
+bool NotesModified = false;
 
 namespace {
 

@@ -238,15 +238,19 @@ void TNotepad::FormCreate()
     m_recorder = std::make_unique<TNotesRecorder>(*m_memo, *UndoStack());
     SubjectName = tr("current file");
     EndTyping();
-    SetModified(false);
+    // The notes this window is about to show keep their own mark.
+    UndoStack()->SetModified(false);
 }
 
 void TNotepad::formDestroy()
 {
-    // The items refer to the memo: cleared while it is whole.
-    TDRVForm::formDestroy();
-    if (Memo1 && m_memoFilled)
+    // The notes and their unsaved mark outlive the window; the items refer
+    // to the memo and are cleared while it is whole.
+    if (Memo1 && m_memoFilled) {
         NotesLines = MemoLines();
+        NotesModified = GetModified();
+    }
+    TDRVForm::formDestroy();
     if (Notepad == this)
         Notepad = nullptr;
 }
@@ -348,11 +352,11 @@ void TNotepad::FormShow()
     TDRVForm::FormShow();
     // The first show fills the memo; a later one (after a hide) finds the
     // notes in the memo already, with edits that the notes may not hold yet.
+    // Showing saves nothing: the notes keep their mark.
     if (!m_memoFilled) {
         Memo1->setPlainText(NotesText(NotesLines));
         m_memoFilled = true;
     }
-    SetModified(false);
 }
 
 void TNotepad::FormKeyDown(QKeyEvent *Event)
@@ -367,12 +371,20 @@ void TNotepad::FormKeyDown(QKeyEvent *Event)
 
 bool TNotepad::GetModified()
 {
-    return UndoStack()->Modified();
+    return NotesModified || UndoStack()->Modified();
 }
 
 void TNotepad::SetModified(bool Value)
 {
-    UndoStack()->SetModified(Value);
+    if (Value) {
+        NotesModified = true;
+        return;
+    }
+    // Keys typed after the save start a new item: added to the saved one,
+    // they would leave the stack at its saved place, unmodified.
+    NotesModified = false;
+    EndTyping();
+    UndoStack()->SetModified(false);
 }
 
 void TNotepad::Save()

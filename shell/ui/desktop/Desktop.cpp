@@ -21,12 +21,14 @@
 #include "results/ResultsWin.h"
 #include "selection/SecondStatsSelection.h"
 #include "settings/AppSettings.h"
+#include "startup/RecoveryCopy.h"
 #include "status/StatusWindow.h"
 #include "storage/FileRoutines.h"
 #include "storage/FileStream.h"
 #include "storage/StreamRoutines.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
@@ -178,6 +180,7 @@ bool TDesktop::UnlockFile()
 
 void TDesktop::Reset()
 {
+    m_recovered = false;
     UnlockFile();
     ReadOnly = false;
     InUseReadOnly = false;
@@ -185,12 +188,18 @@ void TDesktop::Reset()
     setCaption(BaseCaption);
 }
 
+bool TDesktop::windowsModified() const
+{
+    // Notes edited in a notepad since closed are as unsaved as open ones.
+    return (ResultsWin && ResultsWin->GetModified()) || (GraphicsWin && GraphicsWin->GetModified()) ||
+           (Notepad ? Notepad->GetModified() : NotesModified);
+}
+
 bool TDesktop::IsModified() const
 {
     if (ReadOnly)
         return false;
-    if ((ResultsWin && ResultsWin->GetModified()) || (GraphicsWin && GraphicsWin->GetModified()) ||
-        (Notepad && Notepad->GetModified()))
+    if (m_recovered || windowsModified())
         return true;
     return !FileName.isEmpty() && StatusWin && StatusWin->GetModified();
 }
@@ -255,7 +264,7 @@ QStringList TDesktop::savedWindowOrder() const
     return order;
 }
 
-void TDesktop::writeDesktop(const QString &Name)
+void TDesktop::writeDesktop(const QString &Name, const QString &DataPath, bool Backup)
 {
     TDesktopHeader header;
     header.ResultsSaved = resultsSaved();
@@ -274,7 +283,7 @@ void TDesktop::writeDesktop(const QString &Name)
         StatusCtrls->SetTotal(header.ProgressTotal());
     QIODevice &out = stream;
     WriteDesktopHeader(out, header);
-    WriteStreamStr(out, CurrentDataSet->GetFileName());
+    WriteStreamStr(out, DataPath);
     StatusWin->SaveToDesktop(out);
     step();
     if (header.EditorSaved) {
@@ -296,9 +305,9 @@ void TDesktop::writeDesktop(const QString &Name)
         ResultsWin->SaveToDesktop(out);
         step();
     }
-    WriteDesktopTail(out, savedWindowOrder(), GetFileDateTime(CurrentDataSet->GetFileName()));
-    const bool backup = GlobalPrefs() && GlobalPrefs()->GetCreateBAKFiles();
-    stream.Commit(backup ? DesktopFile::BackupExtension : QString());
+    WriteDesktopTail(out, savedWindowOrder(), GetFileDateTime(DataPath));
+    stream.Commit(Backup ? DesktopFile::BackupExtension : QString());
+    NotesModified = false;
     if (StatusCtrls)
         StatusCtrls->ResetProgress();
 }
@@ -367,7 +376,7 @@ void TDesktop::SaveToFile(const QString &Name)
     StatusWin->UpdateInfo();
 
     try {
-        writeDesktop(target);
+        writeDesktop(target, CurrentDataSet->GetFileName(), GlobalPrefs() && GlobalPrefs()->GetCreateBAKFiles());
     } catch (const SilentAbort &) {
         throw;
     } catch (const EVexError &) {
@@ -377,6 +386,7 @@ void TDesktop::SaveToFile(const QString &Name)
         ShowErrorMessage(DesktopTexts::WriteError, 0, true);
     }
     relock.Active = false;
+    m_recovered = false;
     FileName = target;
     if (!ReadOnly)
         LockFile();
@@ -436,6 +446,7 @@ void TDesktop::CloseAll()
     CurrentDataSet = nullptr;
     Reset();
     NotesLines.clear();
+    NotesModified = false;
     SecondStatsFirstShow = true;
 }
 
@@ -549,6 +560,7 @@ void TDesktop::restoreWindows(QIODevice &Stream, std::uint16_t Version, const TD
     QStringList notes;
     ReadStreamStrings(Stream, notes);
     NotesLines = notes;
+    NotesModified = false;
     if (Header.NotepadSaved) {
         TMessageScope message(DesktopTexts::LoadingNotepad);
         Notepad = TDRVForm::Create<TNotepad>();
@@ -607,15 +619,22 @@ void TDesktop::closeAfterFailure(const TSettingsSectionSnapshot &WindowDefaults)
         CurrentDataSet = nullptr;
         Reset();
         NotesLines.clear();
+    NotesModified = false;
     }
 }
 
 void TDesktop::LoadFromFile(const QString &Name, bool OpenReadOnly)
 {
+    loadFile(Name, OpenReadOnly, true);
+}
+
+void TDesktop::loadFile(const QString &Name, bool OpenReadOnly, bool Remember)
+{
     if (QFileInfo(Name).isDir())
         ShowErrorMessage(DesktopTexts::IsFolder.arg(Name), 0, true);
     TFlagScope loading(DesktopLoading);
-    writeSetting(DesktopKeys::LastDesk, QString());
+    if (Remember)
+        writeSetting(DesktopKeys::LastDesk, QString());
     const bool wasLocked = UnlockFile();
     const int state = GetFileOpenState(Name);
     if (wasLocked)
@@ -706,12 +725,96 @@ void TDesktop::LoadFromFile(const QString &Name, bool OpenReadOnly)
     InUseReadOnly = inUseReadOnly;
     if (!ReadOnly)
         LockFile();
-    addRecent(Name);
-    // A desktop that loaded without fault is the one to restore next time.
-    writeSetting(DesktopKeys::LastDesk, Name);
+    if (Remember) {
+        addRecent(Name);
+        // A desktop that loaded without fault is the one to restore next time.
+        writeSetting(DesktopKeys::LastDesk, Name);
+    }
     if (StatusWin)
         StatusWin->UpdateInfo();
     UpdateCaption();
+}
+
+bool TDesktop::WriteRecoveryCopy(const QString &Folder)
+{
+    if (!CurrentDataSet)
+        return false;
+    // Read-only work counts too: the user may still save it under another name.
+    const bool dataModified = CurrentDataSet->IsModified();
+    if (!dataModified && !m_recovered && !windowsModified())
+        return false;
+    TRecoveryCopy copy;
+    copy.Folder = Folder;
+    copy.DataFile = CurrentDataSet->GetFileName();
+    copy.DesktopFile = FileName;
+    copy.DataModified = dataModified;
+    copy.NotesModified = Notepad ? Notepad->GetModified() : NotesModified;
+    copy.Written = QDateTime::currentDateTime();
+    PrepareRecoveryFolder(Folder);
+    // The data set keeps its own name: the copy is a plain file of the folder.
+    QString dataPath;
+    if (CurrentDataSet->GetVariableCount() > 0) {
+        if (!CurrentDataSet->WriteFile(copy.DataCopy(), 0))
+            return false;
+        dataPath = copy.DataCopy();
+    }
+    if (StatusWin)
+        writeDesktop(copy.DesktopCopy(), dataPath, false);
+    WriteRecoveryManifest(copy);
+    return true;
+}
+
+void TDesktop::RestoreRecoveryCopy(const TRecoveryCopy &Copy)
+{
+    if (Copy.HasDesktopCopy()) {
+        loadFile(Copy.DesktopCopy(), false, false);
+        UnlockFile();
+    } else {
+        CloseAll();
+        // Loading: the copy is no recent file.
+        TFlagScope loading(DesktopLoading);
+        OpenDataFile(CurrentDataSet, Copy.DataCopy(), false, false, true);
+    }
+    if (!CurrentDataSet)
+        Abort();
+    // The work takes back the names it belongs to, and their locks.
+    CurrentDataSet->UnlockFile();
+    CurrentDataSet->SetFileName(Copy.DataFile);
+    if (!Copy.DataFile.isEmpty() && !CurrentDataSet->GetReadOnly())
+        CurrentDataSet->LockFile();
+    if (Copy.DataModified && !CurrentDataSet->IsModified())
+        CurrentDataSet->StepModified(true);
+    FileName = Copy.DesktopFile;
+    ReadOnly = false;
+    InUseReadOnly = false;
+    if (!FileName.isEmpty())
+        LockFile();
+    if (Notepad)
+        Notepad->SubjectName = Copy.DataFile;
+    if (Copy.NotesModified) {
+        if (Notepad)
+            Notepad->SetModified(true);
+        else
+            NotesModified = true;
+    }
+    m_recovered = true;
+    if (StatusWin)
+        StatusWin->UpdateInfo();
+    if (FileName.isEmpty())
+        setCaption(BaseCaption);
+    else
+        UpdateCaption();
+}
+
+void TDesktop::DiscardChanges()
+{
+    if (CurrentDataSet)
+        CurrentDataSet->ClearModified();
+    for (QMdiSubWindow *child : m_mdi.subWindowList())
+        if (auto *form = qobject_cast<TDRVForm *>(child))
+            form->SetModified(false);
+    NotesModified = false;
+    m_recovered = false;
 }
 
 void TDesktop::FilePreview(const QString &Name, TDRVInfoStrings &Info)

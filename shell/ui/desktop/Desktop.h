@@ -15,6 +15,7 @@ class TRecentFileList2;
 class TSettingsSectionSnapshot;
 class TVex2Dat;
 struct TDRVInfoStrings;
+struct TRecoveryCopy;
 
 // Texts of the desktop object, as the user sees them.
 namespace DesktopTexts {
@@ -91,6 +92,18 @@ public:
     void OpenDataFile(TVex2Dat *&DataSet, const QString &Name, bool AskIfInUse, bool OpenReadOnly,
                       bool CreateStatusWindow);
 
+    // The unsaved work (a modified data set, or windows and notes not saved
+    // in a desktop) copied into Folder, the user's files left as they are;
+    // false when there was none. Asks nothing. EVexError when a copy cannot
+    // be written.
+    bool WriteRecoveryCopy(const QString &Folder);
+    // Opens the work of Copy under the names it belongs to, unsaved, as it
+    // was when the copy was made; neither copy becomes a recent or last file.
+    void RestoreRecoveryCopy(const TRecoveryCopy &Copy);
+    // Marks everything saved, so that the windows close without questions:
+    // only once the work is in a recovery copy.
+    void DiscardChanges();
+
     void Reset();
     bool IsModified() const;
     bool LockFile();
@@ -103,7 +116,12 @@ public:
     static void FilePreview(const QString &Name, TDRVInfoStrings &Info);
 
 private:
-    void writeDesktop(const QString &Name);
+    // DataPath: the data file the desktop names (the data set's own file,
+    // or a copy of it).
+    void writeDesktop(const QString &Name, const QString &DataPath, bool Backup);
+    // Remember: the desktop becomes the last one and a recent file.
+    void loadFile(const QString &Name, bool OpenReadOnly, bool Remember);
+    bool windowsModified() const;
     void restoreWindows(QIODevice &Stream, std::uint16_t Version, const struct TDesktopHeader &Header);
     void applyWindowOrder(const QStringList &Order);
     // After a failed load: closes what was restored without questions, empties
@@ -117,6 +135,8 @@ private:
     QMdiArea &m_mdi;
     std::function<void(TDRVForm *)> m_addWindow;
     TDesktopFileLock m_lock;
+    // The open work came from a recovery copy and has not been saved since.
+    bool m_recovered = false;
 };
 
 // The desktop object of the running frame; nil when none.

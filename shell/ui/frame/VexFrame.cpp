@@ -19,6 +19,7 @@
 #include "settings/AppSettings.h"
 #include "settings/WindowPlacement.h"
 #include "settings/WindowPlacementUi.h"
+#include "startup/RecoveryCopy.h"
 #include "startup/StartCommand.h"
 #include "storage/FileRoutines.h"
 #include "storage/ProgramData.h"
@@ -36,6 +37,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -45,11 +47,16 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <optional>
+
 namespace FrameTexts {
 const QString Caption = QStringLiteral("Vexlor 4");
 const QString SeparatorWarning = QStringLiteral(
     "Warning - the Windows settings for decimal point and the digit group separator are the same. This can cause "
     "problems in displaying numbers. Do you wish to change one of the settings?");
+const QString RecoveryOffer = QStringLiteral(
+    "Vexlor was stopped on %1 while it held unsaved work; a copy of the data, the desktop and the notes was "
+    "kept. Do you wish to open it?\n\nYes opens the copy, No discards it, Cancel keeps it for the next start.");
 } // namespace FrameTexts
 
 namespace FrameKeys {
@@ -286,15 +293,23 @@ void TVexFrame::FormShow()
             restoreState(QByteArray::fromBase64(layout.toLatin1()));
     }
 
-    const bool autoRestore = prefs && prefs->GetAutoRestore();
+    bool recovered = false;
+    try {
+        recovered = OfferRecoveryCopy();
+    } catch (const SilentAbort &) {
+    } catch (const EVexError &error) {
+        ShowErrorMessage(error.message());
+    }
+    const bool autoRestore = prefs && prefs->GetAutoRestore() && !recovered;
     const QString lastDesk =
         store ? store->ReadString(SettingsNames::ProductSection, DesktopKeys::LastDesk, QString()) : QString();
-    const TStartPlan plan =
-        PlanStart(Arguments, autoRestore, lastDesk, [](const QString &Path) { return QFileInfo(Path).isFile(); });
+    const TStartPlan plan = recovered ? TStartPlan()
+                                      : PlanStart(Arguments, autoRestore, lastDesk,
+                                                  [](const QString &Path) { return QFileInfo(Path).isFile(); });
     try {
         if (plan.Kind == TStartPlan::spOpenFile) {
             OpenFile(plan.FileName);
-        } else {
+        } else if (!recovered) {
             m_desktop->FileName = plan.DesktopName;
             if (plan.Kind == TStartPlan::spRestoreDesktop)
                 m_desktop->LoadFromFile(plan.FileName, false);
@@ -327,6 +342,41 @@ void TVexFrame::FormShow()
     CheckSeparators(FormatSettings::System());
 }
 
+bool TVexFrame::OfferRecoveryCopy()
+{
+    const std::optional<TRecoveryCopy> copy = ReadRecoveryCopy();
+    if (!copy)
+        return false;
+    const QString when = QLocale().toString(copy->Written, QLocale::ShortFormat);
+    switch (TaskMessageDlg(FrameTexts::RecoveryOffer.arg(when), TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
+    case mrYes:
+        m_desktop->RestoreRecoveryCopy(*copy);
+        DiscardRecoveryCopy(copy->Folder);
+        return true;
+    case mrNo:
+        DiscardRecoveryCopy(copy->Folder);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TVexFrame::EndOnStopSignal()
+{
+    // The user cannot answer now (a logout kills the program soon after the
+    // signal): whatever is unsaved is copied, never written over the user's
+    // files, and the windows then close without questions.
+    try {
+        m_workInRecoveryCopy = m_desktop->WriteRecoveryCopy(RecoveryFolder());
+    } catch (const SilentAbort &) {
+    } catch (const EVexError &error) {
+        qWarning("%s", qPrintable(error.message()));
+    }
+    if (m_workInRecoveryCopy)
+        m_desktop->DiscardChanges();
+    close();
+}
+
 void TVexFrame::CheckSeparators(const FormatSettings &Formats)
 {
     if (Formats.DecimalSeparator != Formats.ThousandSeparator)
@@ -357,7 +407,7 @@ bool TVexFrame::WMClose()
         return false;
     }
     TGlobalPrefs *prefs = GlobalPrefs();
-    if (prefs && prefs->GetAutoRestore() && CurrentDataSet) {
+    if (prefs && prefs->GetAutoRestore() && CurrentDataSet && !m_workInRecoveryCopy) {
         if (!m_desktop->FileName.isEmpty() && !m_desktop->ReadOnly) {
             m_desktop->SaveLastDir();
             m_desktop->SaveToFile(m_desktop->FileName);

@@ -32,6 +32,7 @@ class TVex2Dat;
 namespace FrameTexts {
 extern const QString Caption;        // "Vexlor 4"
 extern const QString SeparatorWarning;
+extern const QString RecoveryOffer; // %1: when the copy was made
 } // namespace FrameTexts
 
 namespace FrameKeys {
@@ -104,6 +105,13 @@ public:
     bool WMClose();
     // Each close request becomes the close of the frame (signals included).
     void RequestClose();
+    // A stop signal: unsaved work goes into a recovery copy, asking nothing
+    // and leaving the user's files as they are, and the frame closes.
+    void EndOnStopSignal();
+    // At start: a recovery copy left by a stop signal is offered; Yes opens
+    // it, No discards it, Cancel keeps it for the next start. True when the
+    // copy was opened (the start then opens nothing else).
+    bool OfferRecoveryCopy();
 
     // Analyses (Stats, Multisample Tests, Correlations, Second Order Stats) and
     // Graphs (Histograms … Two Sample, Edit Graph): each opens its dialog and
@@ -299,4 +307,6 @@ private:
     bool m_shown = false;
     bool m_closeAllowed = false;
     bool m_closeWaiting = false;
+    // The work is in a recovery copy: the close saves no desktop.
+    bool m_workInRecoveryCopy = false;
 };

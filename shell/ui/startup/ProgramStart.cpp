@@ -171,11 +171,13 @@ int RunProgram(const QStringList &Arguments)
         };
         services.AttachFrame(frame);
 
-        // SIGTERM and SIGHUP end the program as Exit does, whatever dialog is
-        // showing: the stop ends every running event loop, the nested loops of
-        // message boxes and dialogs included (a box opened while the commands
-        // unwind returns at once, as cancelled), and the frame then closes
-        // from the top, asking about unsaved work as on Exit.
+        // SIGTERM and SIGHUP end the program, whatever dialog is showing: the
+        // stop ends every running event loop, the nested loops of message
+        // boxes and dialogs included (a box opened while the commands unwind
+        // returns at once, as cancelled). No one is there to answer a
+        // question (a logout kills the program soon after), so unsaved work
+        // goes into a recovery copy that the next start offers, and the frame
+        // closes without asking.
         bool stopRequested = false;
         std::unique_ptr<QSocketNotifier> stopNotifier;
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
@@ -202,18 +204,11 @@ int RunProgram(const QStringList &Arguments)
         frame.show();
         QApplication::processEvents();
         splash.reset();
-        for (;;) {
-            // A frame closed while the first events ran has no loop to quit.
-            if (!stopRequested && frame.isVisible() && !firstPaintReported)
-                result = QApplication::exec();
-            if (!stopRequested)
-                break;
-            stopRequested = false;
-            frame.close();
-            // A question of the close answered Cancel: the program goes on.
-            if (!frame.isVisible())
-                break;
-        }
+        // A frame closed while the first events ran has no loop to quit.
+        if (!stopRequested && frame.isVisible() && !firstPaintReported)
+            result = QApplication::exec();
+        if (stopRequested)
+            frame.EndOnStopSignal();
 
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGHUP, SIG_DFL);

@@ -34,8 +34,14 @@ using TNotepadPtr = std::unique_ptr<TNotepad, TFormDeleter>;
 class NotepadWindowTest : public ::testing::Test
 {
 protected:
-    NotepadWindowTest() { NotesLines.clear(); }
-    ~NotepadWindowTest() override { NotesLines.clear(); }
+    NotepadWindowTest() { clearNotes(); }
+    ~NotepadWindowTest() override { clearNotes(); }
+    // The notes and their mark outlive each window, as in the program.
+    static void clearNotes()
+    {
+        NotesLines.clear();
+        NotesModified = false;
+    }
 
     TNotepadPtr MakeNotepad()
     {

@@ -1,7 +1,9 @@
 // Histogram charts: the frequencies of 10^6 angles against one std::sort of
 // them; a 36-class rose (its frequencies counted, then an 800 x 600
 // rendering recorded and played into an image) and an 800 x 600 rendering of
-// a raw-data plot at 10^6 angles against the same at 10^3.
+// a raw-data plot at 10^6 angles against the same at 10^3; the circular-linear
+// plots of 10^6 pairs (recorded and played into an image, and written as a
+// PNG file) against the same std::sort.
 
 #include "RatioReporter.h"
 
@@ -9,6 +11,7 @@
 #include "hist/DRVHistChart.h"
 
 #include <QGuiApplication>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -98,6 +101,63 @@ void RenderImage(benchmark::State &state, THistType kind)
     state.counters["per_symbol"] = chart.SymbolsPerDot();
 }
 
+// Lengths for the circular-linear plots: 0..100, growing with the angle's
+// distance from 60 degrees, with noise; fixed seed.
+const std::vector<double> &Lengths(int n)
+{
+    static std::vector<double> lengths;
+    if (lengths.size() != size_t(n)) {
+        const std::vector<double> &angles = Angles(n);
+        std::mt19937 rng(7u);
+        std::uniform_real_distribution<double> noise(0, 20);
+        lengths.resize(size_t(n));
+        for (size_t i = 0; i < lengths.size(); ++i)
+            lengths[i] = std::abs(angles[i] - 60) / 300 * 80 + noise(rng);
+    }
+    return lengths;
+}
+
+void FillCircLin(TDRVHistChart &chart, THistType kind, int n)
+{
+    const std::vector<double> &angles = Angles(n);
+    const std::vector<double> &lengths = Lengths(n);
+    chart.SetHistType(kind);
+    chart.SetTwoVariables(true);
+    chart.SetData(angles, {}, lengths, {}, nullptr, n, -1);
+    chart.FreqTable() = {angles, lengths};
+    chart.ComputeFrequencyScale(n, false, true, false);
+    chart.SetTitle(QStringLiteral("Wind and ozone"));
+    chart.SetDrawGrid(true);
+}
+
+constexpr THistType CircLinKinds[] = {htCircLinScatter, htCircLinArrow, htCircLinBar, htCircLinWedge};
+
+// Recorded and played into an image, as the graphs window shows a page.
+void BM_RenderCircLin(benchmark::State &state)
+{
+    TDRVHistChart chart;
+    FillCircLin(chart, CircLinKinds[state.range(1)], int(state.range(0)));
+    for (auto _ : state) {
+        chart.RenderTo(600, 800, 96);
+        const QImage image = RenderChartImage(chart.List(), chart.BackgroundColor());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["records"] = double(chart.List().Records.size());
+}
+
+// Recorded and written as a PNG file, as the export does.
+void BM_SaveCircLinPng(benchmark::State &state)
+{
+    TDRVHistChart chart;
+    FillCircLin(chart, CircLinKinds[state.range(1)], int(state.range(0)));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("plot.png"));
+    for (auto _ : state) {
+        chart.RenderTo(600, 800, 96);
+        benchmark::DoNotOptimize(SaveChartToFile(chart.List(), chart.BackgroundColor(), file, cffPng));
+    }
+}
+
 void BM_RenderRose(benchmark::State &state) { RenderImage(state, htRose); }
 void BM_RenderRaw(benchmark::State &state) { RenderImage(state, htRaw); }
 
@@ -105,6 +165,9 @@ BENCHMARK(BM_SortAngles)->Arg(Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeFrequencies)->Arg(Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderRose)->Arg(1000)->Arg(Million)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderRaw)->Arg(1000)->Arg(100000)->Arg(Million)->Unit(benchmark::kMillisecond);
+// Second argument: scatter, arrows, bars, wedges.
+BENCHMARK(BM_RenderCircLin)->ArgsProduct({{Million}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCircLinPng)->ArgsProduct({{Million}, {0, 3}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -122,5 +185,20 @@ int main(int argc, char **argv)
          {"raw-data plot 800 x 600, 10^6 / 10^3 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/1000", 1.2},
          // At 10^3 angles the stacks of symbols are not yet full, at 10^5 they
          // are: past that, more angles draw no more symbols.
-         {"raw-data plot 800 x 600, 10^6 / 10^5 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/100000", 1.2}});
+         {"raw-data plot 800 x 600, 10^6 / 10^5 angles", "BM_RenderRaw/1000000", "BM_RenderRaw/100000", 1.2},
+         // A circular-linear plot of 10^6 pairs draws and saves in well under
+         // a second: a few sorts of the same angles (the arrows' keys cost
+         // the most, four points each).
+         {"circular-linear scatter of 10^6 pairs, 800 x 600 / std::sort", "BM_RenderCircLin/1000000/0",
+          "BM_SortAngles/1000000", 4},
+         {"circular-linear arrows of 10^6 pairs, 800 x 600 / std::sort", "BM_RenderCircLin/1000000/1",
+          "BM_SortAngles/1000000", 8},
+         {"circular-linear bars of 10^6 pairs, 800 x 600 / std::sort", "BM_RenderCircLin/1000000/2",
+          "BM_SortAngles/1000000", 3},
+         {"circular-linear wedges of 10^6 pairs, 800 x 600 / std::sort", "BM_RenderCircLin/1000000/3",
+          "BM_SortAngles/1000000", 3},
+         {"circular-linear scatter of 10^6 pairs saved as PNG / std::sort", "BM_SaveCircLinPng/1000000/0",
+          "BM_SortAngles/1000000", 4},
+         {"circular-linear wedges of 10^6 pairs saved as PNG / std::sort", "BM_SaveCircLinPng/1000000/3",
+          "BM_SortAngles/1000000", 3}});
 }

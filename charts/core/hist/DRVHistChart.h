@@ -215,7 +215,22 @@ private:
     // The drawing angle of each angle label.
     std::vector<double> AngleLabelAngles() const;
     void DrawClass(TChartCanvas &Canvas, int m, int G, double E);
-    void DrawCircLinCase(TChartCanvas &Canvas, int m, double w);
+    // One case of a circular-linear plot: its series, its angle on the
+    // circle and drawing angle (degrees) and its distance from the centre
+    // (pixels); Drawn is false for a case the plot leaves out.
+    struct TCircLinMark
+    {
+        bool Drawn = false;
+        int Series = 0;
+        double Angle = 0;
+        double ScreenAngle = 0;
+        double Length = 0;
+    };
+    TCircLinMark CircLinMark(int m) const;
+    // Which marks show in the picture (see CircLinMarks.cpp).
+    std::vector<char> VisibleCircLinMarks(const std::vector<TCircLinMark> &Marks) const;
+    void DrawCircLinCases(TChartCanvas &Canvas, double w);
+    void DrawCircLinCase(TChartCanvas &Canvas, const TCircLinMark &Mark, double w);
     void DrawRawClass(TChartCanvas &Canvas, int m, int G);
     void DrawCircleNotes(TChartCanvas &Canvas);
     void DrawMinorDivisions(TChartCanvas &Canvas, bool Outside, int r0);

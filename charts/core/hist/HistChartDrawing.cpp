@@ -475,8 +475,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
     }
 
     if (circLin) {
-        for (int m = 0; m < FClasses; ++m)
-            DrawCircLinCase(Canvas, m, w);
+        DrawCircLinCases(Canvas, w);
     } else if (InHistTypes(RawHistTypes, FHistType)) {
         for (int m = 0; m < FClasses; ++m)
             DrawRawClass(Canvas, m, std::max(1, G));
@@ -568,28 +567,37 @@ void TDRVHistChart::DrawClass(TChartCanvas &Canvas, int m, int G, double E)
     }
 }
 
-void TDRVHistChart::DrawCircLinCase(TChartCanvas &Canvas, int m, double w)
+TDRVHistChart::TCircLinMark TDRVHistChart::CircLinMark(int m) const
 {
     const TFreqTable &table = FreqTable();
-    const double F = AngleFactor();
     const double A = EntryAt(table, 0, m);
-    const double V = EntryAt(table, 1, m);
+    TCircLinMark mark;
     if (FLinHistOpt == lhoHalf && A > 180)
-        return;
-    const bool hasGroups = !GroupIndex().empty();
-    int series = 0;
-    if (hasGroups && m < int(GroupIndex().size())) {
-        series = GroupIndex()[size_t(m)];
-        if (series == MissingInt || series == BlankInt)
-            series = std::max(0, int(GroupNames().size()) - 1);
+        return mark;
+    mark.Drawn = true;
+    if (!GroupIndex().empty() && m < int(GroupIndex().size())) {
+        mark.Series = GroupIndex()[size_t(m)];
+        if (mark.Series == MissingInt || mark.Series == BlankInt)
+            mark.Series = std::max(0, int(GroupNames().size()) - 1);
     }
-    const double L = CircLinLength(V);
+    mark.Angle = AngleFactor() * A;
     // A circular-linear point stands at its own angle (a wedge is centred on it).
-    const double a = ToScreenAngle(false, F * A);
+    mark.ScreenAngle = ToScreenAngle(false, mark.Angle);
+    mark.Length = CircLinLength(EntryAt(table, 1, m));
+    return mark;
+}
+
+void TDRVHistChart::DrawCircLinCase(TChartCanvas &Canvas, const TCircLinMark &Mark, double w)
+{
+    const double F = AngleFactor();
+    const bool hasGroups = !GroupIndex().empty();
+    const int series = Mark.Series;
+    const double L = Mark.Length;
+    const double a = Mark.ScreenAngle;
     switch (FHistType) {
     case htCircLinArrow:
         SetSeriesBrush(Canvas, series, hasGroups ? OutlineSymbols() : OutlineShapes());
-        DrawArrow(Canvas, true, VarArrowhead(), 0, FArrowPx, L, F * A);
+        DrawArrow(Canvas, true, VarArrowhead(), 0, FArrowPx, L, Mark.Angle);
         break;
     case htCircLinBar:
         SetSeriesBrush(Canvas, series, OutlineShapes());
@@ -597,7 +605,7 @@ void TDRVHistChart::DrawCircLinCase(TChartCanvas &Canvas, int m, double w)
         break;
     case htCircLinWedge:
         SetSeriesBrush(Canvas, series, OutlineShapes());
-        DrawRoseWedge(Canvas, true, true, w * F, L, F * A);
+        DrawRoseWedge(Canvas, true, true, w * F, L, Mark.Angle);
         break;
     case htCircLinScatter: {
         int symbol = 0;

@@ -3,6 +3,7 @@
 #include "chart/ChartPixels.h"
 
 #include "base/MissingMarkers.h"
+#include "interaction/StatusCtrls.h"
 
 #include <algorithm>
 #include <climits>
@@ -14,6 +15,8 @@ namespace {
 // Symbols and colours the series numbers cycle through under "both".
 constexpr int SymbolCycle = 12;
 constexpr int ColourCycle = 20;
+// Points between two looks at the progress bar and the user's Cancel.
+constexpr std::size_t PointsBetweenLooks = 1 << 15;
 
 // Rounding to the nearest integer, ties to even.
 int ChartRound(double x)
@@ -144,6 +147,8 @@ void TDRVScatterChart::DrawPoints(TChartCanvas &Canvas)
     };
     TDrawnSymbol last;
     for (std::size_t i = 0; i < count; ++i) {
+        if ((i + 1) % PointsBetweenLooks == 0)
+            ShowOperationStep(double(i + 1) / double(count));
         int symbol = 0;
         int colour = 0;
         PointSeries(hasGroups && i < groups.size(), hasGroups && i < groups.size() ? groups[i] : 0, symbol, colour);

@@ -166,11 +166,10 @@ void TDRVUniformChart::ComputeQuantiles()
         // to compare with: no points rather than uniform quantiles under a
         // von Mises title.
         if (std::isfinite(FKappa) && FKappa > 0 && FKappa <= MaxVonMisesKappa) {
-            // A long computation meets the user's Cancel (and lets the
-            // window repaint) while the busy state lasts.
-            const std::vector<double> q = VonMisesPlotQuantiles(n, std::numbers::pi, FKappa, [](int) {
-                if (StatusCtrls && StatusCtrls->Busy())
-                    StatusCtrls->Idle();
+            // A long computation moves the bar and meets the user's Cancel
+            // (and lets the window repaint) while the operation lasts.
+            const std::vector<double> q = VonMisesPlotQuantiles(n, std::numbers::pi, FKappa, [n](int i) {
+                ShowOperationStep(double(i) / std::max(n, 1));
             });
             for (const double quantile : q)
                 x.push_back(std::sin((quantile - std::numbers::pi) / 2));

@@ -104,6 +104,21 @@ void TStatusCtrls::StepBy(std::int64_t delta)
     SetPosition(std::int64_t(std::nearbyint(double(m_position) + double(delta))));
 }
 
+void TStatusCtrls::ShowStepFraction(double Fraction, std::int64_t Span)
+{
+    if (m_total != 0 && std::isfinite(Fraction)) {
+        const double at = double(m_position) + std::clamp(Fraction, 0.0, 1.0) * double(Span);
+        setBar(int(std::clamp(std::trunc(at / double(m_total) * 100.0), 0.0, 100.0)));
+    }
+    Idle();
+}
+
+void ShowOperationStep(double Fraction)
+{
+    if (StatusCtrls && (StatusCtrls->Busy() || StatusCtrls->AbortRequested()))
+        StatusCtrls->ShowStepFraction(Fraction);
+}
+
 void TStatusCtrls::ResetProgress()
 {
     m_position = 0;

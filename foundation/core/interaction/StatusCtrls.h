@@ -46,6 +46,11 @@ public:
     void SetTotal(std::int64_t value);
     void SetPosition(std::int64_t value);
     void StepBy(std::int64_t delta);
+    // Shows Fraction (0..1) of the step of Span that begins at the position,
+    // which stays where it is: a long step moves the bar while it runs, and
+    // the operation's own StepBy then goes on from the same place. Processes
+    // events and meets an abort request as Idle does.
+    void ShowStepFraction(double Fraction, std::int64_t Span = 1);
     void ResetProgress();
     void PushMessage(const QString &text);
     void PopMessage();
@@ -78,6 +83,13 @@ private:
 // The one controller, created by the main window on its status bar and freed
 // by it (tests make one with TScriptedHost). nullptr when there is none.
 extern TStatusCtrls *StatusCtrls;
+
+// A long computation's look at the progress bar and the user's Cancel:
+// Fraction of the current step while an operation shows its progress, and
+// nothing otherwise (a chart repainted after the operation is none). A
+// confirmed Cancel raises SilentAbort here, also once it has ended the busy
+// state.
+void ShowOperationStep(double Fraction);
 
 // SetBusy(true) and PushMessage(text) now; PopMessage and SetBusy(false) at
 // the end of the scope, also when an exception (or the silent abort) passes.

@@ -132,6 +132,42 @@ TEST_F(BusyStateTest, StepsAndNewTotalsMoveTheBar)
     EXPECT_EQ(ui.progress(), 0);
 }
 
+TEST_F(BusyStateTest, AStepShownInPartsMovesTheBarButNotThePosition)
+{
+    status.SetTotal(4);
+    status.StepBy(1);
+    const struct
+    {
+        double fraction;
+        std::int64_t span;
+        int percent;
+    } cases[] = {
+        {0.0, 1, 25}, {0.5, 1, 37}, {0.99, 1, 49}, {1.0, 1, 50}, {0.5, 2, 50},
+        // Out-of-range fractions stay inside the step.
+        {-1.0, 1, 25}, {7.0, 1, 50},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fraction << " of " << c.span);
+        const int before = ui.processEventsCount();
+        status.ShowStepFraction(c.fraction, c.span);
+        EXPECT_EQ(ui.progress(), c.percent);
+        EXPECT_EQ(status.Position(), 1);
+        EXPECT_EQ(ui.processEventsCount(), before + 1);
+    }
+    // The operation's next step goes on from the position.
+    status.StepBy(1);
+    EXPECT_EQ(ui.progress(), 50);
+}
+
+TEST_F(BusyStateTest, AStepShownInPartsMeetsTheUsersCancel)
+{
+    ui.queueAnswer(mrYes);
+    status.SetBusy(true);
+    status.SetTotal(2);
+    status.AskAbort();
+    EXPECT_THROW(status.ShowStepFraction(0.5), SilentAbort);
+}
+
 TEST_F(BusyStateTest, MessageStackRestoresEarlierTexts)
 {
     status.PopMessage();

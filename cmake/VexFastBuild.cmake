@@ -10,8 +10,9 @@ include_guard(GLOBAL)
 # - one test program per subsystem instead of one per area, so there are few
 #   link steps. Each area's sources still build as a target of the area's name
 #   (an object library), with its own include folders and definitions; CTest
-#   runs every test case in a process of its own, as before.
-# A build folder without the option builds exactly as before.
+#   runs every test case in a process of its own.
+# A build folder without the option builds one test program per area, each
+# source compiled alone, with the default linker and full debug information.
 
 if(NOT VEX_FAST_BUILD)
     return()

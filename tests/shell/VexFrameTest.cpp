@@ -269,8 +269,8 @@ TEST(VexFrame, FirstStartGreetsWithGettingStartedAndCopiesTheSamples)
 }
 
 // Equal decimal and digit group separators are warned about; Yes opens the
-// help page that says where they are set (it used to open nothing), No opens
-// nothing, and different separators say nothing.
+// help page that says where they are set, No opens nothing, and different
+// separators say nothing.
 TEST(VexFrame, SeparatorWarningsYesOpensItsHelpPage)
 {
     TScriptedHost host;

@@ -9,8 +9,17 @@
 #include "variables/VarTypes.h"
 #include "variables/VexLabel.h"
 #include "variables/VexVariable.h"
+#include "workbook/WorkbookLimits.h"
 
 #include <cmath>
+
+QString TextsCutWarning(const TCellBook &Book)
+{
+    std::int64_t cut = 0;
+    for (const TCellSheet &sheet : Book)
+        cut += sheet.TextsCut();
+    return cut == 0 ? QString() : ImportTexts::TextsCutWarning.arg(cut).arg(WorkbookLimits::CellTextLength);
+}
 
 int CountCellsInRow(const TCellSheet &Sheet, std::int64_t Row)
 {

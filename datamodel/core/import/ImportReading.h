@@ -29,6 +29,9 @@ inline const QString MaxPreviewWarning =
 inline const QString MaxPreviewKey = QStringLiteral("MaxPreview");
 inline const QString Preparing = QStringLiteral("Preparing to import data, please wait...");
 inline const QString ImportingCase = QStringLiteral("Importing data, case %1 of %2");
+inline const QString TextsCutWarning = QStringLiteral(
+    "%L1 cell texts of the workbook are longer than %L2 characters, the most a cell holds: they are imported cut "
+    "to that length.");
 } // namespace ImportTexts
 
 // How the column names are found and how much is previewed.
@@ -62,6 +65,10 @@ struct TImportRange
     // The case number of sheet row Row; 0 for the names row.
     std::int64_t CaseOfRow(std::int64_t Row) const { return Row - FirstRow + (MadeUpNames ? 1 : 0); }
 };
+
+// The warning for the cell texts a reader cut in all sheets of Book; empty
+// when none was cut.
+QString TextsCutWarning(const TCellBook &Book);
 
 // Non-empty cells of a sheet row.
 int CountCellsInRow(const TCellSheet &Sheet, std::int64_t Row);

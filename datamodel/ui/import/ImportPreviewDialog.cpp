@@ -494,6 +494,10 @@ void TImportPreview::LoadWorkbook()
     const auto load = [this] {
         m_book = ReadWorkbookFile(WorkFileName, [this](int Percent) { ShowWorkbookProgress(Percent); });
         m_bookLoaded = true;
+        // The workbook is read once for the preview and the import: one warning.
+        const QString cut = TextsCutWarning(m_book);
+        if (!cut.isEmpty())
+            TaskMessageDlg(cut, TMsgDlgType::mtWarning, mbOK);
     };
     try {
         try {

@@ -82,6 +82,7 @@ void TCellSheet::Clear()
     m_cells.clear();
     m_sorted = true;
     m_areaValid = false;
+    m_textsCut = 0;
 }
 
 void TCellSheet::Normalize() const

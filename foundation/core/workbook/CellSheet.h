@@ -76,6 +76,10 @@ public:
     // Non-blank cells in a row.
     int CountCellsInRow(std::uint32_t Row) const;
 
+    // Cells whose text the reader cut to the most a cell holds.
+    std::int64_t TextsCut() const { return m_textsCut; }
+    void NoteTextCut() { ++m_textsCut; }
+
     // The text index of a cell without text.
     static constexpr std::uint32_t NoText = 0xFFFFFFFFu;
 
@@ -141,6 +145,7 @@ private:
     mutable bool m_sorted = true;
     mutable std::uint32_t m_firstRow = 0, m_lastRow = 0, m_firstCol = 0, m_lastCol = 0;
     mutable bool m_areaValid = false;
+    std::int64_t m_textsCut = 0;
 };
 
 // The sheets of one workbook, in file order.

@@ -4,6 +4,7 @@
 #include "workbook/WorkbookLimits.h"
 #include "workbook/WorkbookReader.h"
 #include "workbook/WorkbookRefusals.h"
+#include "workbook/XmlTextCap.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -27,6 +28,13 @@ constexpr unsigned PartNameBytes = 1024;
 // Entity references a part may expand; workbook parts use none of their own.
 constexpr qint64 EntityExpansionLimit = 1024;
 constexpr std::uint32_t NoText = 0xFFFFFFFFu;
+// A cell's text is bounded by the formats' limit. Its characters are gathered
+// up to RawTextLength before the "_xHHHH_" escapes, which shrink seven
+// characters to one, are resolved; a gathered text that reaches it is cut.
+constexpr qsizetype RawTextLength = 7 * (qsizetype(WorkbookLimits::CellTextLength) + 1);
+// The bytes of one text node the XML reader is given: more than any text of
+// RawTextLength characters takes, even written as character references.
+constexpr qint64 TextRunBytes = 80 * (qint64(WorkbookLimits::CellTextLength) + 1);
 
 [[noreturn]] void Damaged(const QString &What)
 {
@@ -205,6 +213,7 @@ void ParseXml(TPackage &Package, const QString &Name, F &&Handler)
 {
     QXmlStreamReader xml;
     xml.setEntityExpansionLimit(int(EntityExpansionLimit));
+    TXmlTextCap cap(TextRunBytes);
     const auto drain = [&] {
         while (!xml.atEnd()) {
             xml.readNext();
@@ -214,7 +223,10 @@ void ParseXml(TPackage &Package, const QString &Name, F &&Handler)
         }
     };
     Package.Inflate(Name, [&](const char *Data, int Size) {
-        xml.addData(QByteArray(Data, Size));
+        QByteArray kept;
+        kept.reserve(Size);
+        cap.Filter(Data, Size, kept);
+        xml.addData(kept);
         drain();
         if (xml.hasError() && xml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
             Damaged(QStringLiteral("the part \"%1\" is not well-formed XML: %2").arg(Name, xml.errorString()));
@@ -244,6 +256,26 @@ QString UnescapeText(QString Text)
         out += Text[i];
     }
     return out;
+}
+
+void AppendRaw(QString &Text, QStringView Piece)
+{
+    if (Text.size() < RawTextLength)
+        Text += Piece.left(RawTextLength - Text.size());
+}
+
+// Text cut to the formats' limit of a cell, never between the two halves of
+// a surrogate pair; Cut tells whether it was.
+QString BoundText(QString Text, bool &Cut)
+{
+    Cut = Text.size() > WorkbookLimits::CellTextLength;
+    if (Cut) {
+        qsizetype keep = WorkbookLimits::CellTextLength;
+        if (Text[keep - 1].isHighSurrogate())
+            --keep;
+        Text.truncate(keep);
+    }
+    return Text;
 }
 
 // ---- Relationships ---------------------------------------------------------
@@ -360,9 +392,15 @@ TWorkbookPart ReadWorkbookPart(TPackage &Package)
     return wb;
 }
 
-std::vector<QString> ReadSharedStrings(TPackage &Package, const QString &Part)
+struct TSharedStrings
 {
-    std::vector<QString> strings;
+    std::vector<QString> Texts;
+    std::vector<bool> Cut;
+};
+
+TSharedStrings ReadSharedStrings(TPackage &Package, const QString &Part)
+{
+    TSharedStrings strings;
     if (Part.isEmpty() || !Package.Has(Part))
         return strings;
     QString text;
@@ -379,8 +417,11 @@ std::vector<QString> ReadSharedStrings(TPackage &Package, const QString &Part)
                 inText = phonetic == 0;
             break;
         case QXmlStreamReader::EndElement:
-            if (x.name() == u"si")
-                strings.push_back(UnescapeText(text));
+            if (x.name() == u"si") {
+                bool cut = false;
+                strings.Texts.push_back(BoundText(UnescapeText(text), cut));
+                strings.Cut.push_back(cut);
+            }
             else if (x.name() == u"rPh")
                 --phonetic;
             else if (x.name() == u"t")
@@ -388,7 +429,7 @@ std::vector<QString> ReadSharedStrings(TPackage &Package, const QString &Part)
             break;
         case QXmlStreamReader::Characters:
             if (inText)
-                text += x.text();
+                AppendRaw(text, x.text());
             break;
         default: break;
         }
@@ -501,10 +542,10 @@ bool ParseIsoDate(QStringView Text, double &Value)
 class TSheetParser
 {
 public:
-    TSheetParser(TCellSheet &Sheet, const std::vector<QString> &Strings, const TDateStyles &DateStyles,
+    TSheetParser(TCellSheet &Sheet, const TSharedStrings &Strings, const TDateStyles &DateStyles,
                  bool Date1904, std::int64_t CellsBefore)
         : m_sheet(Sheet), m_strings(Strings), m_dates(DateStyles), m_date1904(Date1904), m_cellsBefore(CellsBefore),
-          m_sheetText(Strings.size(), NoText)
+          m_sheetText(Strings.Texts.size(), NoText)
     {
     }
 
@@ -515,7 +556,7 @@ public:
         case QXmlStreamReader::EndElement: End(X.name()); break;
         case QXmlStreamReader::Characters:
             if (m_capture)
-                m_text += X.text();
+                AppendRaw(m_text, X.text());
             break;
         default: break;
         }
@@ -606,21 +647,23 @@ private:
         if (t == u"s") {
             bool ok = false;
             const qulonglong index = QStringView(m_value).trimmed().toULongLong(&ok);
-            if (!ok || index >= m_strings.size())
+            if (!ok || index >= m_strings.Texts.size())
                 Damaged(QStringLiteral("shared string %1 is missing").arg(m_value));
             std::uint32_t &local = m_sheetText[index];
             if (local == NoText)
-                local = m_sheet.AddText(m_strings[index]);
+                local = m_sheet.AddText(m_strings.Texts[index]);
+            if (m_strings.Cut[index])
+                m_sheet.NoteTextCut();
             m_sheet.SetTextIndex(m_row, m_col, local,
                                  Pick(TCellValueKind::String, TCellValueKind::FormulaString, TCellValueKind::ArrayFormulaString));
         } else if (t == u"str" || t == u"inlineStr") {
-            m_sheet.SetText(m_row, m_col, UnescapeText(m_value),
-                            Pick(TCellValueKind::String, TCellValueKind::FormulaString, TCellValueKind::ArrayFormulaString));
+            SetBoundText(UnescapeText(m_value),
+                         Pick(TCellValueKind::String, TCellValueKind::FormulaString, TCellValueKind::ArrayFormulaString));
         } else if (t == u"b") {
             const QStringView v = QStringView(m_value).trimmed();
             m_sheet.SetBoolean(m_row, m_col, IsTrue(v), m_hasFormula ? TCellValueKind::FormulaBoolean : TCellValueKind::Boolean);
         } else if (t == u"e") {
-            m_sheet.SetText(m_row, m_col, m_value, m_hasFormula ? TCellValueKind::FormulaError : TCellValueKind::Error);
+            SetBoundText(m_value, m_hasFormula ? TCellValueKind::FormulaError : TCellValueKind::Error);
         } else if (t == u"d") {
             double v = 0;
             if (!ParseIsoDate(QStringView(m_value).trimmed(), v))
@@ -652,8 +695,16 @@ private:
         WorkbookRefusals::CheckCellCount(m_sheet, m_cellsBefore);
     }
 
+    void SetBoundText(const QString &Text, TCellValueKind Kind)
+    {
+        bool cut = false;
+        m_sheet.SetText(m_row, m_col, BoundText(Text, cut), Kind);
+        if (cut)
+            m_sheet.NoteTextCut();
+    }
+
     TCellSheet &m_sheet;
-    const std::vector<QString> &m_strings;
+    const TSharedStrings &m_strings;
     const TDateStyles &m_dates;
     bool m_date1904;
     std::int64_t m_cellsBefore;
@@ -675,7 +726,7 @@ TCellBook ReadXlsxWorkbook(const char *Data, qint64 Size, const TXlsxLimits &Lim
 {
     TPackage package(Data, Size, Limits, Progress);
     const TWorkbookPart wb = ReadWorkbookPart(package);
-    const std::vector<QString> strings = ReadSharedStrings(package, wb.SharedStrings);
+    const TSharedStrings strings = ReadSharedStrings(package, wb.SharedStrings);
     const TDateStyles dates = ReadDateStyles(package, wb.Styles);
     TCellBook book;
     book.reserve(wb.Sheets.size());

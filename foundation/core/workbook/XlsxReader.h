@@ -25,6 +25,9 @@ struct TXlsxLimits
 // Macros are never touched. Dates are moved to days since 1899-12-30, of a
 // workbook counted from 1904 and those before 1900-03-01 of one counted from
 // 1900 (NumberFormatCodes::DateFrom1900).
+// A text longer than a cell holds (WorkbookLimits::CellTextLength) is cut
+// to it and counted in its sheet's TextsCut; a text node is never held whole
+// before it is cut, so that one huge text costs no more than its cell.
 //
 // EWorkbookReadError for a damaged package, an XML part that is not
 // well-formed, a cell reference beyond 1,048,576 rows by 16,384 columns, a

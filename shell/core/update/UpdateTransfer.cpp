@@ -5,6 +5,7 @@
 #include "base/VexExceptions.h"
 #include "storage/FileRoutines.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -14,6 +15,8 @@
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QUrl>
+
+#include <algorithm>
 
 const QString TUpdateTransfer::VersionCheckAgent = QStringLiteral("Mozilla/3.0 (compatible; DRV version check)");
 const QString TUpdateTransfer::SoftwareUpdateAgent = QStringLiteral("Mozilla/3.0 (compatible; DRV software update)");
@@ -42,6 +45,11 @@ bool TUpdateTransfer::IsFetchableAddress(const QUrl &Url)
     return Url.isValid() && !Url.host().isEmpty() && Url.scheme().toLower() == QLatin1String("https");
 }
 
+bool TUpdateTransfer::IsRedirectStatus(int Status)
+{
+    return Status == 301 || Status == 302 || Status == 303 || Status == 307 || Status == 308;
+}
+
 bool TUpdateTransfer::IsAllowedRedirect(const QUrl &From, const QUrl &To)
 {
     constexpr int httpsPort = 443;
@@ -67,7 +75,7 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int Deadli
 {
     m_error.clear();
     m_aborted = false;
-    const QUrl url(Address);
+    QUrl url(Address);
     // Plain http would let anyone on the way swap the information or the
     // installer, or hold an old one back.
     if (!IsFetchableAddress(url)) {
@@ -75,11 +83,43 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int Deadli
         return TResult::Failed;
     }
     m_manager->setProxy(Proxy);
-    QNetworkRequest request(url);
+    // The deadline covers the whole chain of redirects, not each request.
+    const QDeadlineTimer deadline(DeadlineMs);
+    TResult result = TResult::Ok;
+    // Redirects are followed here, one request at a time, so that each target
+    // is checked before it is asked for and a loop ends after MaxRedirects.
+    for (int redirects = 0;; ++redirects) {
+        QUrl next;
+        result = Fetch(url, deadline, DeadlineMs, Sink, next);
+        if (result != TResult::Ok || next.isEmpty())
+            break;
+        result = TResult::Failed;
+        if (redirects == MaxRedirects) {
+            m_error = QStringLiteral("The transfer was redirected too many times (more than %1 redirects).")
+                          .arg(MaxRedirects);
+            break;
+        }
+        if (!IsAllowedRedirect(url, next)) {
+            m_error = QStringLiteral("The server sent the transfer to an address that is not https on the "
+                                     "same host: %1").arg(next.toString());
+            break;
+        }
+        url = next;
+    }
+    if (OnWorkEnd)
+        OnWorkEnd();
+    return result;
+}
+
+TUpdateTransfer::TResult TUpdateTransfer::Fetch(const QUrl &Url, const QDeadlineTimer &Deadline, int DeadlineMs,
+                                                const std::function<bool(const QByteArray &, QString &)> &Sink,
+                                                QUrl &Redirect)
+{
+    Redirect.clear();
+    QNetworkRequest request(Url);
     request.setHeader(QNetworkRequest::UserAgentHeader, UserAgent);
     request.setRawHeader("Accept", "text/html, */*");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(TimeoutMs);
     if (!CaCertificates.isEmpty()) {
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
@@ -97,22 +137,6 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int Deadli
         else
             reply->abort();
     };
-    int redirects = 0;
-    QUrl current = url;
-    connect(reply, &QNetworkReply::redirected, reply,
-            [reply, &refused, &stop, &redirects, &current](const QUrl &target) {
-        if (++redirects > MaxRedirects) {
-            refused = QStringLiteral("The server redirected the transfer more than %1 times.").arg(MaxRedirects);
-            stop();
-        } else if (!IsAllowedRedirect(current, target)) {
-            refused = QStringLiteral("The server sent the transfer to an address that is not https on the "
-                                     "same host: %1").arg(target.toString());
-            stop();
-        } else {
-            current = target;
-            emit reply->redirectAllowed();
-        }
-    });
     connect(reply, &QNetworkReply::readyRead, reply, [reply, &Sink, &refused, &stop] {
         // The body of an error or redirect answer is not the file.
         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -131,12 +155,13 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int Deadli
     // hold the transfer open for ever.
     QTimer deadline;
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, reply, [&refused, &stop, DeadlineMs] {
+    const auto late = [&refused, &stop, DeadlineMs] {
         if (refused.isEmpty())
             refused = QStringLiteral("The transfer did not finish within %1 seconds.").arg(DeadlineMs / 1000.0);
         stop();
-    });
-    deadline.start(DeadlineMs);
+    };
+    connect(&deadline, &QTimer::timeout, reply, late);
+    deadline.start(int(std::max<qint64>(0, Deadline.remainingTime())));
     QEventLoop loop;
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -150,6 +175,7 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int Deadli
     const bool success = status.toInt() >= 200 && status.toInt() < 300;
     if (refused.isEmpty() && reply->error() == QNetworkReply::NoError && success && reply->bytesAvailable() > 0)
         Sink(reply->readAll(), refused);
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
 
     TResult result = TResult::Ok;
     if (m_aborted) {
@@ -163,17 +189,18 @@ TUpdateTransfer::TResult TUpdateTransfer::Run(const QString &Address, int Deadli
         m_error = reply->error() == QNetworkReply::OperationCanceledError
             ? QStringLiteral("The server did not answer in time.")
             : reply->errorString();
+    } else if (IsRedirectStatus(status.toInt()) && target.isValid() && !target.isEmpty()) {
+        // A relative target is relative to the address that answered.
+        Redirect = Url.resolved(target);
     } else if (!success) {
-        // A redirect that was not followed, or an answer without a status,
-        // has no body to give: it is no successful transfer.
+        // An answer without a status, or a redirect without a target, has no
+        // body to give: it is no successful transfer.
         result = TResult::Failed;
         m_error = QStringLiteral("The server gave no file (status %1).").arg(status.toString());
     }
     m_reply = nullptr;
     reply->disconnect();
     reply->deleteLater();
-    if (OnWorkEnd)
-        OnWorkEnd();
     return result;
 }
 

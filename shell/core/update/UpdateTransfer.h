@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QDeadlineTimer;
 class QEventLoop;
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -67,6 +68,8 @@ public:
     // Whether a redirect from From to To may be followed: To is fetchable and
     // on From's host and port.
     static bool IsAllowedRedirect(const QUrl &From, const QUrl &To);
+    // Whether an HTTP status sends the client to the Location it names.
+    static bool IsRedirectStatus(int Status);
 
     // GET of Address into Body; a body longer than MaxBytes fails.
     TResult GetText(const QString &Address, qint64 MaxBytes, QByteArray &Body);
@@ -86,10 +89,16 @@ public:
     QByteArray FileSha256() const { return m_sha256; }
 
 private:
-    // Runs Request to its end, passing each arrived block to Sink (which may
-    // refuse it with a reason); the reply's own error otherwise.
+    // Fetches Address to its end, following its redirects (at most
+    // MaxRedirects, each allowed by IsAllowedRedirect) within DeadlineMs in
+    // all, passing each arrived block of the file to Sink (which may refuse it
+    // with a reason); the reply's own error otherwise.
     TResult Run(const QString &Address, int DeadlineMs,
                 const std::function<bool(const QByteArray &, QString &)> &Sink);
+    // One request of Run, ending by Deadline; a redirect answer sets Redirect
+    // to its target (resolved against Url) and gives TResult::Ok.
+    TResult Fetch(const QUrl &Url, const QDeadlineTimer &Deadline, int DeadlineMs,
+                  const std::function<bool(const QByteArray &, QString &)> &Sink, QUrl &Redirect);
 
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;

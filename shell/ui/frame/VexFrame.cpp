@@ -381,7 +381,7 @@ void TVexFrame::CheckSeparators(const FormatSettings &Formats)
 {
     if (Formats.DecimalSeparator != Formats.ThousandSeparator)
         return;
-    // Yes used to open nothing; the help page says where the separators are set.
+    // Yes opens the help page that says where the separators are set.
     if (TaskMessageDlg(FrameTexts::SeparatorWarning, TMsgDlgType::mtWarning, mbYesNo) == mrYes)
         HelpService().ShowContext(SeparatorHelpContext);
 }

@@ -62,6 +62,7 @@ const QString Progress = QStringLiteral("Downloaded %1 of %2 bytes");
 const QString ManualInstall = QStringLiteral(
     "A problem has occured trying to automatically run the installation. Please exit %1 and run the "
     "installation manually.");
+const QString SavedInstaller = QStringLiteral("The verified installer was saved as:\n%1");
 const QString NotVerified = QStringLiteral(
     "The downloaded update could not be verified and will not be installed.\n\n%1");
 const QString InstallBusy = QStringLiteral(
@@ -450,6 +451,12 @@ void TCheckUpdDlg::InstallButtonClick()
         SetPageFinished(InstallPage);
 }
 
+void TCheckUpdDlg::ShowManualInstall()
+{
+    ShowMessage(CheckUpdTexts::ManualInstall.arg(AppName) + QStringLiteral("\n\n") +
+                CheckUpdTexts::SavedInstaller.arg(QDir::toNativeSeparators(DownloadPath)));
+}
+
 bool TCheckUpdDlg::HandOver()
 {
     // Everything that can fail is checked before any window closes.
@@ -462,7 +469,7 @@ bool TCheckUpdDlg::HandOver()
     const QString updater = FindUpdater(ProgramFolder);
     const QString copy = updater.isEmpty() ? QString() : CopyUpdater(updater, GetUserDataFolder(false));
     if (copy.isEmpty()) {
-        ShowMessage(CheckUpdTexts::ManualInstall.arg(AppName));
+        ShowManualInstall();
         return false;
     }
     try {
@@ -471,7 +478,7 @@ bool TCheckUpdDlg::HandOver()
         return true; // the user kept a window open: nothing is started
     }
     if (!StartUpdater(copy, DownloadPath, AppMutexName, check.Sha256)) {
-        ShowMessage(CheckUpdTexts::ManualInstall.arg(AppName));
+        ShowManualInstall();
         return false;
     }
     Terminate();

@@ -30,6 +30,7 @@ extern const QString DownloadDone;     // DownlCompleteLabel's own text
 extern const QString CannotWrite;      // "Cannot write to the folder %1; please try again."
 extern const QString Progress;         // "Downloaded %1 of %2 bytes"
 extern const QString ManualInstall;    // the updater could not be started; %1 the product name
+extern const QString SavedInstaller;   // follows ManualInstall; %1 the verified installer's path
 extern const QString NotVerified;      // the installer failed its check
 extern const QString InstallBusy;      // install refused during an operation
 extern const QString BadFileName;      // the download address names no usable file
@@ -130,4 +131,6 @@ private:
     QLabel *LinkLabel(QWidget *Parent, const char *Name);
     // The install step after the checks of the download; false when it stopped.
     bool HandOver();
+    // ManualInstall, with the path of the verified installer to run by hand.
+    void ShowManualInstall();
 };

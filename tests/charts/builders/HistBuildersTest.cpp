@@ -132,8 +132,8 @@ TVexVariable *AddSpeed(TVex2Dat &ds)
 } // namespace
 
 // A sample without values: every builder says so by the sample's name and
-// makes no page (it used to stop with "Illegal value for a vector length
-// (-999)", and the uniform plot made an empty page).
+// makes no page (neither a stop with "Illegal value for a vector length
+// (-999)" nor an empty page of the uniform plot).
 // A rose keeps one array of the sample's angles: the chart takes over the
 // builder's array, filled in room reserved for it (no larger array from
 // growing it, no second copy).

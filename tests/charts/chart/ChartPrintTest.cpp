@@ -89,7 +89,7 @@ TEST(ChartPrint, WideChartOnA4SpansTheFreeWidthCentredVertically)
         auto writer = A4Writer(pdf);
         chart->Print(*writer, 1, PrintMargins);
     }
-    // The screen rendering and its fonts are as before.
+    // Printing leaves the screen rendering and its fonts as they were.
     EXPECT_EQ(chart->RenderCount(), rendered);
     EXPECT_EQ(chart->PlotTop(), plotTop);
     EXPECT_EQ(chart->TitleFont().Size, 24);

@@ -351,8 +351,8 @@ TEST(HistOverlay, CriticalCircleOfATooSmallSampleIsANoteNotACircle)
 }
 
 // Means far outside the circle (a subgroup's statistics are not checked by a
-// setter) stay on integer coordinates: a linear histogram used to convert
-// them to int as they stood, which is undefined.
+// setter) stay on integer coordinates: a linear histogram must not convert
+// them to int as they stand, which is undefined.
 TEST(HistOverlay, LinearStatisticsLinesStayWithinTheIntegers)
 {
     const TOverlay o = DrawOverlay([](TDRVHistChart &chart) {

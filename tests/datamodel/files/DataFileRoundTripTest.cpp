@@ -80,7 +80,7 @@ class StoredValuesTest : public RoundTripTest, public ::testing::WithParamInterf
 {
 };
 
-// Each row mixes values that fit the decimals (written as before) with tiny,
+// Each row mixes values that fit the decimals (written at the decimals) with tiny,
 // huge, negative, long and boundary values that do not.
 TEST_P(StoredValuesTest, StoredDoublesSurviveSaveAndLoad)
 {

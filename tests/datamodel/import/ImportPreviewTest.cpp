@@ -5,6 +5,7 @@
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
 #include "UnwrittenPipe.h"
+#include "XlsxParts.h"
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "import/TextImport.h"
@@ -514,6 +515,44 @@ TEST_F(ImportPreviewTest, RefusedWorkbooksShowAMessageAndPreviewNothing)
         EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 0");
         EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 0");
     }
+}
+
+// Letters a zip packs about as loosely as text: a part of one letter
+// repeated would pass the inflation cap.
+QByteArray Letters(qsizetype Count, std::uint32_t Seed)
+{
+    QByteArray out(Count, 'a');
+    for (char &c : out) {
+        Seed = Seed * 1664525u + 1013904223u;
+        c = char('a' + (Seed >> 24) % 26);
+    }
+    return out;
+}
+
+// A workbook whose texts are longer than a cell holds imports them cut, with
+// one warning for the whole workbook however many sheets are shown or cells cut.
+TEST_F(ImportPreviewTest, TextsBeyondTheCellLimitImportCutWithOneWarning)
+{
+    const QByteArray shared = Letters(50000, 1), inlined = Letters(40000, 2);
+    const QByteArray sheet = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>note</t></is></c></row>"
+                             "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>"
+                             "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>0</v></c></row>"
+                             "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>" + inlined + "</t></is></c></row>";
+    const QString path = folder.path() + QStringLiteral("/long_texts.xlsx");
+    ASSERT_TRUE(WriteXlsx(path, sheet, "<si><t>" + shared + "</t></si>"));
+    TImportPreview dialog(nullptr, path, dftExcel2007);
+    dialog.show();
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    ASSERT_EQ(host.ui().messages().size(), 1) << host.ui().messageTexts().join(u'\n').toStdString();
+    EXPECT_EQ(host.ui().messages()[0].text,
+              QStringLiteral("3 cell texts of the workbook are longer than 32,767 characters, the most a cell "
+                             "holds: they are imported cut to that length."));
+    ASSERT_EQ(data.GetVariableCount(), 1);
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(1), QString::fromLatin1(shared.left(32767)));
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(2), QString::fromLatin1(shared.left(32767)));
+    EXPECT_EQ(data.GetVariable(1)->GetAsString(3), QString::fromLatin1(inlined.left(32767)));
 }
 
 // zip_bomb.xlsx packs a sheet part of 64 MiB into 64 kB: refused before it

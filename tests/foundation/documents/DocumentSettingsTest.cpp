@@ -34,8 +34,8 @@ TEST(DocumentSettingsTest, StoredPrinterTextIsIndexCommaName)
     EXPECT_EQ(StoredPrinterText(2, QStringLiteral("Office Laser")), QStringLiteral("2,Office Laser"));
 }
 
-// Only -1 used to mean the default printer, so -5 indexed the list out of
-// range; every negative index must mean the default.
+// Every negative printer index means the default printer, not -1 alone: -5
+// must never index the list out of range.
 TEST(DocumentSettingsTest, EveryNegativePrinterIndexMeansTheDefault)
 {
     for (const char *text : {"-5,Beta", "-2147483648,Beta", "-1,Beta"}) {

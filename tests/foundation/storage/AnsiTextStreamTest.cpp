@@ -72,7 +72,7 @@ TEST(AnsiTextStreamTest, ReadTokenSplitsAtBlanksAndKeepsQuotedText)
 }
 
 // A quoted "." is a text and an unquoted one a missing value: the reader
-// tells the two apart, and reads the tokens themselves as before.
+// tells the two apart, and reads each token's text the same either way.
 TEST(AnsiTextStreamTest, ReadTokenTellsWhetherTheTokenWasQuoted)
 {
     TTempFolder folder;

@@ -7,6 +7,7 @@
 
 #include "UnwrittenPipe.h"
 #include "WorkbookReaders.h"
+#include "XlsxParts.h"
 
 #include <QFile>
 #include <QMap>
@@ -506,6 +507,84 @@ TEST(WorkbookReader, DamagedFilesAreRefusedNotCrashed)
             } catch (const EWorkbookReadError &) {
             }
         }
+    }
+}
+
+QByteArray Repeated(const QByteArray &Piece, qsizetype Times)
+{
+    return Piece.repeated(Times);
+}
+
+// A cell holds at most 32,767 characters in both workbook formats (Excel's
+// specifications and limits); a longer text is cut to that, every way it can
+// be written in a sheet: a shared string, an inline string, a formula's
+// result, with escapes, entity and character references, CDATA and
+// multi-byte characters, and texts of megabytes whose ends never reach the
+// XML reader. Each sheet ends in a cell after the long one, read as written.
+TEST(WorkbookReader, TextsLongerThanACellHoldsAreCutToItAndCounted)
+{
+    constexpr int Limit = 32767;
+    const QByteArray tail = "<c r=\"B1\" t=\"inlineStr\"><is><t>tail &amp; end</t></is></c>";
+    const auto inlineCell = [&](const QByteArray &Text) {
+        return "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + Text + "</t></is></c>" + tail + "</row>";
+    };
+    const QString emoji = QStringLiteral("\U0001F600");
+    const struct
+    {
+        const char *Name;
+        QByteArray SheetData;
+        QByteArray SharedStrings;
+        QString Expected; // A1's text
+        int Cut;          // cells counted as cut
+    } cases[] = {
+        {"a text of the limit is whole", inlineCell(Repeated("a", Limit)), {}, QString(Limit, u'a'), 0},
+        {"an inline string one beyond", inlineCell(Repeated("a", Limit + 1)), {}, QString(Limit, u'a'), 1},
+        {"a shared string in two cells",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>" + tail + "</row><row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>",
+         "<si><t>" + Repeated("b", 40000) + "</t></si>", QString(Limit, u'b'), 2},
+        {"a shared string in rich runs", "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>" + tail + "</row>",
+         "<si><r><t>" + Repeated("c", 20000) + "</t></r><r><t>" + Repeated("d", 20000) + "</t></r></si>",
+         QString(20000, u'c') + QString(Limit - 20000, u'd'), 1},
+        {"a formula's result",
+         "<row r=\"1\"><c r=\"A1\" t=\"str\"><f>REPT(\"e\",40000)</f><v>" + Repeated("e", 40000) + "</v></c>" + tail +
+             "</row>",
+         {}, QString(Limit, u'e'), 1},
+        {"a surrogate pair across the limit stays whole or goes",
+         inlineCell(Repeated("f", Limit - 1) + emoji.toUtf8() + "g"), {}, QString(Limit - 1, u'f'), 1},
+        {"escapes count as the characters they stand for", inlineCell(Repeated("_x0041_", 40000)), {},
+         QString(Limit, u'A'), 1},
+        {"megabytes of entity references", inlineCell(Repeated("&amp;", 1 << 20)), {}, QString(Limit, u'&'), 1},
+        {"megabytes of character references", inlineCell(Repeated("&#x3A9;", 1 << 20)), {},
+         QString(Limit, QChar(0x3A9)), 1},
+        {"megabytes of two-byte characters", inlineCell(Repeated("\xC3\xA9", 3 << 20)), {}, QString(Limit, QChar(0xE9)), 1},
+        {"megabytes in a CDATA section", inlineCell("<![CDATA[" + Repeated("<h]", 1 << 20) + "]]]>"), {},
+         Repeated("<h]", Limit / 3 + 1).left(Limit), 1},
+        {"a megabyte shared string",
+         "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>",
+         "<si><t>" + Repeated("i", 6 << 20) + "</t></si><si><t>tail &amp; end</t></si>", QString(Limit, u'i'), 1},
+        {"megabytes of comment and attribute before the cell",
+         "<!--" + Repeated("-x", 2 << 20) + "--><row r=\"1\" spans=\"" + Repeated("1", 3 << 20) + "\">"
+             "<c r=\"A1\" t=\"inlineStr\"><is><t>j</t></is></c>" + tail + "</row>",
+         {}, QStringLiteral("j"), 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QByteArray bytes = MakeXlsx(c.SheetData, c.SharedStrings);
+        ASSERT_FALSE(bytes.isEmpty());
+        TCellBook book;
+        try {
+            // Repeated characters pack far tighter than the inflation cap allows.
+            book = ReadXlsxWorkbook(bytes.constData(), bytes.size(), {100000, TXlsxLimits().TotalBytes});
+        } catch (const EVexError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(book.size(), 1u);
+        const QString text = book[0].Text(0, 0);
+        EXPECT_EQ(text.size(), c.Expected.size());
+        EXPECT_TRUE(text == c.Expected) << text.left(20).toStdString() << "...";
+        EXPECT_EQ(book[0].Text(0, 1), QStringLiteral("tail & end"));
+        EXPECT_EQ(book[0].TextsCut(), c.Cut);
     }
 }
 

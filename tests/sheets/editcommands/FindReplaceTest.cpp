@@ -190,7 +190,7 @@ protected:
 // Replace and Replace All match the shown text but apply the replacement to
 // the full text, so that the hidden digits, seconds and centuries stay; where
 // the full text cannot show what the replacement of the shown text shows, the
-// shown replacement is stored as before. The expected values are the
+// replacement of the shown text is stored. The expected values are the
 // replacement made by hand on the full text (or on the shown text).
 TEST_F(HiddenTextReplaceTest, ReplacementKeepsWhatTheDisplayHides)
 {

@@ -300,10 +300,13 @@ TEST_F(UpdateWizard, AnInstallerThatFailsItsCheckStartsNothing)
         }
         dialog.InstallButton->click();
         ASSERT_EQ(host.ui().messages().size(), 1);
+        // The installer passed its check and lies in the chosen folder: the
+        // message says where, so that it can be run by hand.
         if (c.change == 3)
             EXPECT_EQ(host.ui().messages()[0].text,
                       QStringLiteral("A problem has occured trying to automatically run the installation. Please "
-                                     "exit Vexlor and run the installation manually."));
+                                     "exit Vexlor and run the installation manually.\n\nThe verified installer "
+                                     "was saved as:\n%1").arg(QDir::toNativeSeparators(dialog.DownloadPath)));
         else
             EXPECT_TRUE(host.ui().messages()[0].text.startsWith(QStringLiteral("The downloaded update could not be verified")));
         EXPECT_EQ(closeAllCalls, 0);

@@ -115,6 +115,45 @@ TEST_F(SecureTransfer, TextAnswersAndTheirFailures)
     EXPECT_TRUE(server.Requests.contains("/tolocalhost"));
 }
 
+// "/hopN" redirects N times before it reaches the file, as a web server's
+// moved folders and mirrors do.
+TEST_F(SecureTransfer, RedirectChainsUpToTheLimitArriveAndLongerOnesOrLoopsAreTooMany)
+{
+    ASSERT_TRUE(certificate.Ok());
+    const QByteArray info = "NewVer:4.1\nx\nDownload:https://h/setup.exe\n";
+    server.SetBody("/hop0", info);
+    for (int hop = 1; hop <= TUpdateTransfer::MaxRedirects + 1; ++hop)
+        server.SetRedirect("/hop" + QByteArray::number(hop), server.Url("/hop" + QByteArray::number(hop - 1)).toLatin1());
+    server.SetRedirect("/loop", server.Url("/loop").toLatin1());
+    server.SetRedirect("/ping", server.Url("/pong").toLatin1());
+    server.SetRedirect("/pong", server.Url("/ping").toLatin1());
+
+    TUpdateTransfer transfer;
+    transfer.TimeoutMs = 2000;
+    transfer.TextDeadlineMs = 8000;
+    const QString tooMany = QStringLiteral("redirected too many times");
+    const struct { const char *path; TResult result; } cases[] = {
+        {"/hop1", TResult::Ok},
+        {"/hop2", TResult::Ok},
+        {"/hop3", TResult::Ok},
+        {"/hop5", TResult::Ok},
+        {"/hop6", TResult::Failed},
+        {"/loop", TResult::Failed},
+        {"/ping", TResult::Failed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        QByteArray body;
+        EXPECT_EQ(transfer.GetText(server.Url(c.path), TUpdateTransfer::InfoSizeLimit, body), c.result)
+            << transfer.ErrorText().toStdString();
+        if (c.result == TResult::Ok) {
+            EXPECT_EQ(body, info);
+        } else {
+            EXPECT_TRUE(transfer.ErrorText().contains(tooMany)) << transfer.ErrorText().toStdString();
+        }
+    }
+}
+
 TEST_F(SecureTransfer, OnlyHttpsAddressesAreFetched)
 {
     const QString local = folder.writeFile(QStringLiteral("info.txt"), "NewVer:9\nx\nDownload:a\n");

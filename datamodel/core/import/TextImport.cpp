@@ -20,6 +20,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -415,6 +416,30 @@ bool CannotBeNumber(const QString &Text, QChar Decimal, QChar OtherDecimal)
     return false;
 }
 
+// The text of a trimmed bare field written with apostrophes: enclosed in
+// them ('text'), or marked so that spreadsheets do not evaluate it ('=A1,
+// '-x; looked for only then, as DropTextMark makes a string of its own).
+std::optional<QString> ApostropheText(const QString &Trimmed)
+{
+    if (Trimmed.size() >= 2 && Trimmed.front() == Apostrophe && Trimmed.back() == Apostrophe)
+        return Trimmed.mid(1, Trimmed.size() - 2);
+    if (Trimmed.front() == Apostrophe) {
+        if (QString text = Trimmed; DelimitedText::DropTextMark(text))
+            return text;
+    }
+    return std::nullopt;
+}
+
+// The boolean of the words TRUE and FALSE, in any case.
+std::optional<bool> BooleanWord(const QString &Trimmed)
+{
+    if (Trimmed.size() == 4 && Trimmed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (Trimmed.size() == 5 && Trimmed.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
@@ -463,24 +488,12 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     const QString t = TrimControls(Field.Text);
     if (t.isEmpty())
         return false;
-    if (t.size() >= 2 && t.front() == Apostrophe && t.back() == Apostrophe) {
-        PutText(Sheet, Row, Col, t.mid(1, t.size() - 2));
+    if (const std::optional<QString> text = ApostropheText(t)) {
+        PutText(Sheet, Row, Col, *text);
         return true;
     }
-    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x);
-    // looked for only then, as DropTextMark makes a string of its own.
-    if (t.front() == Apostrophe) {
-        if (QString text = t; DelimitedText::DropTextMark(text)) {
-            PutText(Sheet, Row, Col, text);
-            return true;
-        }
-    }
-    if (t.size() == 4 && t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
-        Sheet.SetBoolean(Row, Col, true);
-        return true;
-    }
-    if (t.size() == 5 && t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
-        Sheet.SetBoolean(Row, Col, false);
+    if (const std::optional<bool> truth = BooleanWord(t)) {
+        Sheet.SetBoolean(Row, Col, *truth);
         return true;
     }
     double value = 0;
@@ -494,6 +507,19 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     }
     PutText(Sheet, Row, Col, t);
     return true;
+}
+
+std::optional<QString> TTextCellReader::BareText(const QString &Field)
+{
+    const QString t = TrimControls(Field);
+    if (t.isEmpty())
+        return std::nullopt;
+    if (std::optional<QString> text = ApostropheText(t))
+        return QString(*text);
+    double value = 0;
+    if (BooleanWord(t) || ReadNumber(t, value) || TryTextToDateTime(t, value, m_formats))
+        return std::nullopt;
+    return QString(t);
 }
 
 // ---- Records -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class TCellSheet;
 
@@ -62,6 +63,10 @@ public:
     // Writes Field at (Row, Col); false when it wrote nothing (empty field).
     bool PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field);
     QChar DecimalSeparator() const { return Current().DecimalSeparator; }
+    // The string an unquoted field reads as; none when it reads as a number,
+    // a boolean, a date-time or nothing. A writer quotes a text whose bare
+    // field would not read back as that text.
+    std::optional<QString> BareText(const QString &Field);
 
 private:
     bool ReadNumber(const QString &Text, double &Value);

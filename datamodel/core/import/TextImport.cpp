@@ -3,6 +3,7 @@
 #include "base/VexExceptions.h"
 #include "storage/FileStream.h"
 #include "text/Text8Codec.h"
+#include "text/WideText.h"
 #include "values/DateTimeSerial.h"
 #include "values/NumberText.h"
 #include "values/TypedTimeDate.h"
@@ -706,24 +707,25 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         const bool first = Read == 0;
         Read += chunk.size();
         if (first)
-            TakeByteOrderMark(chunk);
-        if (Utf16)
-            Buffer += QString(Utf16->decode(chunk)).toUtf8();
+            TakeWideEncoding(chunk);
+        if (Wide)
+            Buffer += QString(Wide->decode(chunk)).toUtf8();
         else
             Buffer += chunk;
         return true;
     }
 
-    // UTF-16 (little or big endian) is known by its byte-order mark, which
-    // goes; its text is read on as UTF-8, so that lines end at the same bytes.
-    void TakeByteOrderMark(QByteArray &Chunk)
+    // UTF-16 and UTF-32 (little or big endian) are known by the byte-order
+    // mark, which goes, or by the NUL bytes beside the characters
+    // (WideText::EncodingOf); their text is read on as UTF-8, so that lines
+    // end at the same bytes.
+    void TakeWideEncoding(QByteArray &Chunk)
     {
-        const bool little = Chunk.startsWith("\xFF\xFE");
-        if (!little && !Chunk.startsWith("\xFE\xFF"))
+        const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(Chunk);
+        if (!wide)
             return;
-        Chunk.remove(0, 2);
-        Utf16 = std::make_unique<QStringDecoder>(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                                                 QStringConverter::Flag::ConvertInitialBom);
+        Chunk.remove(0, wide->MarkBytes);
+        Wide = std::make_unique<QStringDecoder>(wide->Encoding, QStringConverter::Flag::ConvertInitialBom);
     }
 
     bool ReadLine(TextRecords::TPhysicalLine &Line) override
@@ -779,8 +781,8 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
     static constexpr qint64 ChunkSize = 1 << 20;
     QString Name;
     std::unique_ptr<QFile> File;
-    // Set for a UTF-16 file: Buffer then holds its text as UTF-8.
-    std::unique_ptr<QStringDecoder> Utf16;
+    // Set for a UTF-16 or UTF-32 file: Buffer then holds its text as UTF-8.
+    std::unique_ptr<QStringDecoder> Wide;
     QByteArray Buffer;
     qsizetype Start = 0;
     qint64 FileSize = 0;
@@ -811,7 +813,7 @@ qint64 TTextRecordReader::Size() const
 
 qint64 TTextRecordReader::Position() const
 {
-    // UTF-16 files: the buffer holds fewer bytes than were read for it, so
+    // UTF-16 and UTF-32 files: the buffer holds fewer bytes than were read for it, so
     // this is an estimate, exact at the end of the file.
     return std::clamp<qint64>(m_impl->Read - (m_impl->Buffer.size() - m_impl->Start), 0, m_impl->FileSize);
 }

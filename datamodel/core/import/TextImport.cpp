@@ -516,11 +516,12 @@ std::optional<QString> TTextCellReader::BareText(const QString &Field)
     if (t.isEmpty())
         return std::nullopt;
     if (std::optional<QString> text = ApostropheText(t))
-        return QString(*text);
+        return text;
     double value = 0;
     if (BooleanWord(t) || ReadNumber(t, value) || TryTextToDateTime(t, value, m_formats))
         return std::nullopt;
-    return QString(t);
+    // A copy of its own: t may borrow Field's characters.
+    return QString(t.constData(), t.size());
 }
 
 // ---- Records -------------------------------------------------------------------

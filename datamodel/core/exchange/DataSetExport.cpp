@@ -3,6 +3,7 @@
 #include "dataset/VexDataSet.h"
 
 #include "gridio/SheetFile.h"
+#include "import/TextImport.h"
 #include "interaction/MessageDialogs.h"
 #include "text/Text8Codec.h"
 #include "values/NumberText.h"
@@ -168,17 +169,28 @@ void FillWorkbook(TBook &Book, const std::vector<const TVexVariable *> &Vars, st
 }
 
 // A text field (a name, a label or a subgroup), marked when a spreadsheet
-// would take it for a formula, and always quoted: the text import types
-// only bare fields, so a text such as "007" or "TRUE" stays that text.
-void AppendMarkedField(QString &Line, const QString &Text)
+// would take it for a formula. It is quoted only when it must be: when it
+// holds the separator, a quote or a line end, or when the text import would
+// read it bare as something else (007 as a number, 'x' without its
+// apostrophes, a marked =x' as =x). Quoting every text would cost numbers
+// their signs in Gnumeric, whose separator guess takes what follows a closing
+// quote (",-" before a negative number) for the separator.
+void AppendMarkedField(QString &Line, const QString &Text, QChar Separator, TTextCellReader &Reader)
 {
-    QString marked = DelimitedText::MarkedText(Text);
-    Line += QLatin1Char('"') + marked.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+    const QString marked = DelimitedText::MarkedText(Text);
+    if (DelimitedText::NeedsQuotes(marked, Separator, QLatin1Char('"')) || Reader.BareText(marked) != Text) {
+        QString quoted = marked;
+        Line += QLatin1Char('"') + quoted.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return;
+    }
+    Line += marked;
 }
 
 QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t Cases, QChar Separator)
 {
     const FormatSettings numbers = FormatSettings::Invariant();
+    // Reads as the text import will when the file is opened again.
+    TTextCellReader reader(FormatSettings::System());
     QString text;
     QString line;
     for (std::int32_t k = 0; k <= Cases; ++k) {
@@ -188,13 +200,13 @@ QString DataSetText(const std::vector<const TVexVariable *> &Vars, std::int32_t 
             if (j > 0)
                 line += Separator;
             if (k == 0)
-                AppendMarkedField(line, v.GetName());
+                AppendMarkedField(line, v.GetName(), Separator, reader);
             else if (!HasValue(v, k))
                 continue;
             else if (KindOf(v.GetVarType()) == TCellKind::Number)
                 line += FormatGeneral(v.GetAsFloat(k), numbers);
             else if (IsFreeText(v.GetVarType()))
-                AppendMarkedField(line, v.GetAsString(k));
+                AppendMarkedField(line, v.GetAsString(k), Separator, reader);
             else
                 DelimitedText::AppendField(line, v.GetAsString(k), Separator);
         }

@@ -19,11 +19,13 @@ class TVex2Dat;
 //   date before 1900-03-01, which has no unambiguous workbook serial, is its
 //   GetAsString text, with one warning naming the variables;
 // - every other type is its GetAsString text.
-// In text files names, labels and subgroup texts are always quoted (the text
-// import types bare fields only, so "007" stays a text), and one that a
-// spreadsheet would take for a formula (beginning with =, +, - or @) is
-// written with a leading apostrophe (DelimitedText::MarkedText); the text
-// import drops it again.
+// In text files a name, label or subgroup text that a spreadsheet would take
+// for a formula (beginning with =, +, - or @) is written with a leading
+// apostrophe (DelimitedText::MarkedText), which the text import drops again.
+// Such a text is quoted only when it holds the separator, a quote or a line
+// end, or when the text import would read it bare as something else (a
+// number such as 007, a boolean, a date, a text in apostrophes): quotes
+// before a negative number make Gnumeric's separator guess drop its sign.
 //
 // A data set that the chosen workbook format cannot hold whole (more cases or
 // variables than its sheet has rows below the names or columns, a text above

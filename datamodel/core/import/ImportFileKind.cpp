@@ -1,6 +1,7 @@
 #include "import/ImportFileKind.h"
 
 #include "base/VexExceptions.h"
+#include "text/WideText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -39,7 +40,7 @@ TDataFileType ImportTypeOfContent(const QString &FileName, TDataFileType Chosen)
     const QByteArray head = file.read(HeadBytes);
     if (file.error() != QFileDevice::NoError || LooksLikeWorkbook(head))
         return Chosen;
-    if (LooksLikeText(head))
+    if (LooksLikeText(head) || WideText::EncodingOf(head))
         return dftCommaText;
     throw EVexDataCorrupt(ImportTexts::NotWorkbookOrText.arg(QFileInfo(FileName).fileName()));
 }

@@ -8,7 +8,8 @@
 // The reader of a file to import follows its content, as the workbook reader
 // does between Excel 97 and Excel 2007: a text file chosen under the Excel
 // filter (the import dialog's first, default filter) is read as comma text,
-// the preview then finding its delimiter. A file chosen under the Excel filter
+// the preview then finding its delimiter; so is UTF-16 or UTF-32 text
+// (WideText::EncodingOf). A file chosen under the Excel filter
 // that is neither a workbook nor text raises EVexDataCorrupt with a message
 // that says which filters to pick, so that no empty preview opens. Other
 // choices, and a file that cannot be read here, keep the chosen type (the

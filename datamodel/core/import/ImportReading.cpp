@@ -28,6 +28,44 @@ int CountCellsInRow(const TCellSheet &Sheet, std::int64_t Row)
     return Sheet.CountCellsInRow(std::uint32_t(Row));
 }
 
+namespace {
+
+// The shape of a sheet row: its columns up to the last cell, and whether every
+// cell holds a text.
+struct TRowShape
+{
+    std::int64_t Span = 0;
+    bool AllTexts = true;
+};
+
+TRowShape ShapeOfRow(const TCellSheet &Sheet, std::int64_t Row)
+{
+    TRowShape shape;
+    if (Row < 0 || Row > std::int64_t(UINT32_MAX))
+        return shape;
+    Sheet.ForEachCellInRows(
+        std::uint32_t(Row), std::uint32_t(Row),
+        [&](const TCellSheet::TCellRef &Cell) {
+            shape.Span = std::max<std::int64_t>(shape.Span, std::int64_t(Cell.Col) - Sheet.FirstCol() + 1);
+            shape.AllTexts = shape.AllTexts && IsTextLikeCell(Cell.Kind);
+        },
+        false);
+    return shape;
+}
+
+// A title above the names: a row of a single cell, or a row that reaches over
+// fewer columns than the row of texts below it (a title that holds the
+// delimiter, such as "Survey at the north colony, May 2026" above four names).
+bool IsTitleRow(const TCellSheet &Sheet, std::int64_t Row)
+{
+    if (CountCellsInRow(Sheet, Row) <= 1)
+        return true;
+    const TRowShape below = ShapeOfRow(Sheet, Row + 1);
+    return below.Span > 0 && below.AllTexts && ShapeOfRow(Sheet, Row).Span < below.Span;
+}
+
+} // namespace
+
 bool IsNamesRow(const TImportRange &Range, const TImportOptions &Options, std::int64_t Row)
 {
     if (Options.MakeUpNames)
@@ -48,10 +86,9 @@ TImportRange FindDataRange(const TCellSheet &Sheet, const TImportOptions &Option
     if (Options.MakeUpNames) {
         range.FirstRow = 0;
     } else if (Options.GuessNames) {
-        // Title rows (a single cell) above the names are passed over.
         range.FirstRow = Sheet.FirstRow();
         if (range.ColCount > 1)
-            while (range.FirstRow <= range.LastRow && CountCellsInRow(Sheet, range.FirstRow) <= 1)
+            while (range.FirstRow <= range.LastRow && IsTitleRow(Sheet, range.FirstRow))
                 ++range.FirstRow;
     } else {
         range.FirstRow = range.NamesRowIndex;

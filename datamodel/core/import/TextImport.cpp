@@ -3,6 +3,7 @@
 #include "base/VexExceptions.h"
 #include "storage/FileStream.h"
 #include "text/Text8Codec.h"
+#include "text/WideText.h"
 #include "values/DateTimeSerial.h"
 #include "values/NumberText.h"
 #include "values/TypedTimeDate.h"
@@ -20,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -415,6 +417,30 @@ bool CannotBeNumber(const QString &Text, QChar Decimal, QChar OtherDecimal)
     return false;
 }
 
+// The text of a trimmed bare field written with apostrophes: enclosed in
+// them ('text'), or marked so that spreadsheets do not evaluate it ('=A1,
+// '-x; looked for only then, as DropTextMark makes a string of its own).
+std::optional<QString> ApostropheText(const QString &Trimmed)
+{
+    if (Trimmed.size() >= 2 && Trimmed.front() == Apostrophe && Trimmed.back() == Apostrophe)
+        return Trimmed.mid(1, Trimmed.size() - 2);
+    if (Trimmed.front() == Apostrophe) {
+        if (QString text = Trimmed; DelimitedText::DropTextMark(text))
+            return text;
+    }
+    return std::nullopt;
+}
+
+// The boolean of the words TRUE and FALSE, in any case.
+std::optional<bool> BooleanWord(const QString &Trimmed)
+{
+    if (Trimmed.size() == 4 && Trimmed.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (Trimmed.size() == 5 && Trimmed.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
 } // namespace
 
 bool TTextCellReader::ReadNumber(const QString &Text, double &Value)
@@ -463,24 +489,12 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     const QString t = TrimControls(Field.Text);
     if (t.isEmpty())
         return false;
-    if (t.size() >= 2 && t.front() == Apostrophe && t.back() == Apostrophe) {
-        PutText(Sheet, Row, Col, t.mid(1, t.size() - 2));
+    if (const std::optional<QString> text = ApostropheText(t)) {
+        PutText(Sheet, Row, Col, *text);
         return true;
     }
-    // A text marked so that spreadsheets do not evaluate it ('=A1, '-x);
-    // looked for only then, as DropTextMark makes a string of its own.
-    if (t.front() == Apostrophe) {
-        if (QString text = t; DelimitedText::DropTextMark(text)) {
-            PutText(Sheet, Row, Col, text);
-            return true;
-        }
-    }
-    if (t.size() == 4 && t.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) {
-        Sheet.SetBoolean(Row, Col, true);
-        return true;
-    }
-    if (t.size() == 5 && t.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
-        Sheet.SetBoolean(Row, Col, false);
+    if (const std::optional<bool> truth = BooleanWord(t)) {
+        Sheet.SetBoolean(Row, Col, *truth);
         return true;
     }
     double value = 0;
@@ -494,6 +508,20 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     }
     PutText(Sheet, Row, Col, t);
     return true;
+}
+
+std::optional<QString> TTextCellReader::BareText(const QString &Field)
+{
+    const QString t = TrimControls(Field);
+    if (t.isEmpty())
+        return std::nullopt;
+    if (std::optional<QString> text = ApostropheText(t))
+        return text;
+    double value = 0;
+    if (BooleanWord(t) || ReadNumber(t, value) || TryTextToDateTime(t, value, m_formats))
+        return std::nullopt;
+    // A copy of its own: t may borrow Field's characters.
+    return QString(t.constData(), t.size());
 }
 
 // ---- Records -------------------------------------------------------------------
@@ -680,24 +708,25 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         const bool first = Read == 0;
         Read += chunk.size();
         if (first)
-            TakeByteOrderMark(chunk);
-        if (Utf16)
-            Buffer += QString(Utf16->decode(chunk)).toUtf8();
+            TakeWideEncoding(chunk);
+        if (Wide)
+            Buffer += QString(Wide->decode(chunk)).toUtf8();
         else
             Buffer += chunk;
         return true;
     }
 
-    // UTF-16 (little or big endian) is known by its byte-order mark, which
-    // goes; its text is read on as UTF-8, so that lines end at the same bytes.
-    void TakeByteOrderMark(QByteArray &Chunk)
+    // UTF-16 and UTF-32 (little or big endian) are known by the byte-order
+    // mark, which goes, or by the NUL bytes beside the characters
+    // (WideText::EncodingOf); their text is read on as UTF-8, so that lines
+    // end at the same bytes.
+    void TakeWideEncoding(QByteArray &Chunk)
     {
-        const bool little = Chunk.startsWith("\xFF\xFE");
-        if (!little && !Chunk.startsWith("\xFE\xFF"))
+        const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(Chunk);
+        if (!wide)
             return;
-        Chunk.remove(0, 2);
-        Utf16 = std::make_unique<QStringDecoder>(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
-                                                 QStringConverter::Flag::ConvertInitialBom);
+        Chunk.remove(0, wide->MarkBytes);
+        Wide = std::make_unique<QStringDecoder>(wide->Encoding, QStringConverter::Flag::ConvertInitialBom);
     }
 
     bool ReadLine(TextRecords::TPhysicalLine &Line) override
@@ -753,8 +782,8 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
     static constexpr qint64 ChunkSize = 1 << 20;
     QString Name;
     std::unique_ptr<QFile> File;
-    // Set for a UTF-16 file: Buffer then holds its text as UTF-8.
-    std::unique_ptr<QStringDecoder> Utf16;
+    // Set for a UTF-16 or UTF-32 file: Buffer then holds its text as UTF-8.
+    std::unique_ptr<QStringDecoder> Wide;
     QByteArray Buffer;
     qsizetype Start = 0;
     qint64 FileSize = 0;
@@ -785,7 +814,7 @@ qint64 TTextRecordReader::Size() const
 
 qint64 TTextRecordReader::Position() const
 {
-    // UTF-16 files: the buffer holds fewer bytes than were read for it, so
+    // UTF-16 and UTF-32 files: the buffer holds fewer bytes than were read for it, so
     // this is an estimate, exact at the end of the file.
     return std::clamp<qint64>(m_impl->Read - (m_impl->Buffer.size() - m_impl->Start), 0, m_impl->FileSize);
 }

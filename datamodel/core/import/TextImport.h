@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class TCellSheet;
 
@@ -62,6 +63,10 @@ public:
     // Writes Field at (Row, Col); false when it wrote nothing (empty field).
     bool PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field);
     QChar DecimalSeparator() const { return Current().DecimalSeparator; }
+    // The string an unquoted field reads as; none when it reads as a number,
+    // a boolean, a date-time or nothing. A writer quotes a text whose bare
+    // field would not read back as that text.
+    std::optional<QString> BareText(const QString &Field);
 
 private:
     bool ReadNumber(const QString &Text, double &Value);
@@ -90,8 +95,9 @@ bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings
 
 // Reads a file's records one at a time: physical lines end at CR LF, LF or
 // CR and are decoded one by one (UTF-8 when valid with a multi-byte sequence,
-// else Windows-1252; a UTF-8 byte-order mark is dropped; a file that begins
-// with a UTF-16 byte-order mark, little or big endian, is UTF-16); a line that ends
+// else Windows-1252; a UTF-8 byte-order mark is dropped; a file that
+// WideText::EncodingOf finds to be UTF-16 or UTF-32, little or big endian, by
+// its byte-order mark or its NUL bytes, is read in that encoding); a line that ends
 // inside an open quote continues with the next. Never holds more than one
 // record in memory.
 class TTextRecordReader

@@ -3,6 +3,7 @@
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "import/ImportPreviewGrid.h"
+#include "import/TextDelimiterGuess.h"
 #include "import/TextImport.h"
 #include "import/VarTypeGuess.h"
 #include "interaction/CommandGuard.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStringDecoder>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -351,28 +350,7 @@ void TImportPreview::SetDelimiterChar(QChar Delimiter)
 
 QChar TImportPreview::DetectTextDelimiter(const QString &FileName)
 {
-    QFile file(FileName);
-    // A named pipe would block the open until someone writes to it; the text
-    // reader refuses what is no regular file.
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
-        return QLatin1Char(',');
-    // A first line longer than this is not searched further.
-    constexpr qint64 FirstLineBytes = 1 << 20;
-    const QByteArray head = file.read(FirstLineBytes);
-    // UTF-16 text is searched as characters: its bytes hold a tab or a
-    // comma in many a letter (U+0109 is the bytes 09 01).
-    const bool little = head.startsWith("\xFF\xFE");
-    QString line;
-    if (little || head.startsWith("\xFE\xFF"))
-        line = QStringDecoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE)(head.mid(2));
-    else
-        line = QString::fromLatin1(head);
-    if (const qsizetype end = line.indexOf(QLatin1Char('\n')); end >= 0)
-        line.truncate(end);
-    for (const char c : {'\t', ';', ',', ' '})
-        if (line.contains(QLatin1Char(c)))
-            return QLatin1Char(c);
-    return QLatin1Char(',');
+    return GuessFileDelimiter(FileName);
 }
 
 TImportOptions TImportPreview::Options() const

@@ -74,9 +74,7 @@ public:
     void SetDelimiterChar(QChar Delimiter);
     bool IsTextType() const { return FileType == dftCommaText || FileType == dftTabText; }
     bool IsSpreadsheetType() const;
-    // The delimiter of a text file's first line: tab, else ";", else ",",
-    // else a blank; a comma when the line holds none (or cannot be read).
-    // A UTF-16 file is read as such by its byte-order mark.
+    // The delimiter offered for a text file (GuessFileDelimiter).
     static QChar DetectTextDelimiter(const QString &FileName);
     // Suggests circular types for the variables of a data set just read.
     void GuessVariableTypes(TVex2Dat &Dest);

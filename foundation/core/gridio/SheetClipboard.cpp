@@ -101,8 +101,8 @@ namespace {
 class TBlockTextBuilder
 {
 public:
-    explicit TBlockTextBuilder(const TCellRange &block)
-        : m_block(block), m_row(block.Row1), m_col(block.Col1)
+    TBlockTextBuilder(const TCellRange &block, const TCellTextFn &cellText)
+        : m_block(block), m_cellText(cellText), m_row(block.Row1), m_col(block.Col1)
     {
         const qint64 cols = qint64(block.Col2) - block.Col1 + 1;
         const qint64 rows = qint64(block.Row2) - block.Row1 + 1;
@@ -113,7 +113,7 @@ public:
     void Put(int col, int row, const QString &text)
     {
         MoveTo(col, row);
-        m_text += FlatCell(text);
+        m_text += FlatCell(m_cellText && !text.isEmpty() ? m_cellText(text) : text);
     }
 
     QString Finish()
@@ -143,6 +143,7 @@ private:
     }
 
     TCellRange m_block;
+    const TCellTextFn &m_cellText;
     qint64 m_row;
     qint64 m_col;
     QString m_emptyLine;
@@ -151,11 +152,11 @@ private:
 
 } // namespace
 
-QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
+QString SheetBlockText(const TSheetModel &model, const TCellRange &block, const TCellTextFn &cellText)
 {
     if (block.IsEmpty())
         return QString();
-    TBlockTextBuilder text(block);
+    TBlockTextBuilder text(block, cellText);
     // Header cells always show their label (when their display mode gives
     // one), so the header row and column are walked cell by cell.
     if (block.Row1 == 0) {
@@ -176,7 +177,7 @@ QString SheetBlockText(const TSheetModel &model, const TCellRange &block)
     return text.Finish();
 }
 
-std::optional<QString> CopySheetText(const TSheetModel &model)
+std::optional<QString> CopySheetText(const TSheetModel &model, const TCellTextFn &cellText)
 {
     const std::vector<TCellRange> blocks = ClipboardBlocks(model);
     if (blocks.empty())
@@ -219,7 +220,8 @@ std::optional<QString> CopySheetText(const TSheetModel &model)
     QStringList parts;
     for (const auto &[first, last] : runs)
         parts.append(SheetBlockText(model, sameCols ? TCellRange{front.Col1, first, front.Col2, last}
-                                                    : TCellRange{first, front.Row1, last, front.Row2}));
+                                                    : TCellRange{first, front.Row1, last, front.Row2},
+                                    cellText));
     if (sameCols)
         return parts.join(kLineEnd);
     // Side by side: line by line, the parts' lines joined by tabs. A cell's

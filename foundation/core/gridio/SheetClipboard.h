@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/SheetTypes.h"
+#include "gridio/SheetTextExport.h"
 
 #include <QString>
 
@@ -27,8 +28,9 @@ TCellRange ClipboardBlock(const TSheetModel &model);
 std::vector<TCellRange> ClipboardBlocks(const TSheetModel &model);
 // The shown texts of the block as clipboard text. The text is made from the
 // cells that show something and the separators between them, so its cost
-// follows its length, not a look-up of every cell of the block.
-QString SheetBlockText(const TSheetModel &model, const TCellRange &block);
+// follows its length, not a look-up of every cell of the block. cellText
+// turns each shown text into the text copied.
+QString SheetBlockText(const TSheetModel &model, const TCellRange &block, const TCellTextFn &cellText = {});
 
 // The most cells one copy takes. Every cell of a block costs at least its
 // separator in the text, whether it holds something or not: a select-all of
@@ -47,7 +49,7 @@ inline constexpr char kSeveralBlocksMessage[] = "This command cannot be used on 
 // side by side in the sheet's order. Nothing when there is nothing to copy,
 // when several blocks share neither, or when the text would hold more than
 // kMaxCopyCells cells; then the user is told why through the message routines.
-std::optional<QString> CopySheetText(const TSheetModel &model);
+std::optional<QString> CopySheetText(const TSheetModel &model, const TCellTextFn &cellText = {});
 
 // The cells of a clipboard text: lines split at CR LF, LF or CR (a line end
 // after the last line adds no empty line), cells at tabs.

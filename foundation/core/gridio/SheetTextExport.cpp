@@ -9,7 +9,8 @@ namespace {
 const QLatin1String kCrLf("\r\n");
 
 template <class CellFn>
-QString JoinCells(const TSheetModel &model, const QString &separator, const QString &lineEnd, CellFn cell)
+QString JoinCells(const TSheetModel &model, const QString &separator, const QString &lineEnd,
+                  const TCellTextFn &cellText, CellFn cell)
 {
     QString text;
     const TCellRange range = ExportRange(model);
@@ -20,7 +21,8 @@ QString JoinCells(const TSheetModel &model, const QString &separator, const QStr
         for (int col = range.Col1; col <= range.Col2; ++col) {
             if (col > range.Col1)
                 text += separator;
-            text += cell(model.GetData(col, row));
+            const QString shown = model.GetData(col, row);
+            text += cell(cellText && !shown.isEmpty() ? cellText(shown) : shown);
         }
         text += eol;
     }
@@ -37,9 +39,9 @@ TCellRange ExportRange(const TSheetModel &model)
     return TCellRange{1, 1, used.Col2, used.Row2};
 }
 
-QString SheetTabText(const TSheetModel &model)
+QString SheetTabText(const TSheetModel &model, const TCellTextFn &cellText)
 {
-    return JoinCells(model, QStringLiteral("\t"), QString(), [](QString text) {
+    return JoinCells(model, QStringLiteral("\t"), QString(), cellText, [](QString text) {
         for (QChar &c : text)
             if (c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
                 c = QLatin1Char(' ');
@@ -48,9 +50,9 @@ QString SheetTabText(const TSheetModel &model)
 }
 
 QString SheetDelimitedText(const TSheetModel &model, const QString &quote, const QString &separator,
-                           const QString &lineEnd)
+                           const QString &lineEnd, const TCellTextFn &cellText)
 {
-    return JoinCells(model, separator, lineEnd, [&quote](QString text) {
+    return JoinCells(model, separator, lineEnd, cellText, [&quote](QString text) {
         if (quote.isEmpty())
             return text;
         text.replace(quote, quote + quote);

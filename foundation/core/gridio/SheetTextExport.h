@@ -4,7 +4,13 @@
 
 #include <QString>
 
+#include <functional>
+
 class TSheetModel;
+
+// The text written for a cell's shown text; an empty function writes it as
+// shown. Windows whose cells may come from foreign files mark texts here.
+using TCellTextFn = std::function<QString(const QString &Shown)>;
 
 // A sheet written as delimited text: the cells from the first row and column
 // to the last row and column that hold contents (the used range, never every
@@ -17,13 +23,13 @@ class TSheetModel;
 TCellRange ExportRange(const TSheetModel &model);
 
 // Tab-separated cell texts (tabs and line ends inside a cell become spaces).
-QString SheetTabText(const TSheetModel &model);
+QString SheetTabText(const TSheetModel &model, const TCellTextFn &cellText = {});
 
 // Delimited text. quote encloses every cell and is doubled inside one
 // (RFC 4180 when quote is '"' and separator ','); an empty quote leaves cells
 // bare. lineEnd empty means CR LF.
 QString SheetDelimitedText(const TSheetModel &model, const QString &quote, const QString &separator,
-                           const QString &lineEnd = QString());
+                           const QString &lineEnd = QString(), const TCellTextFn &cellText = {});
 
 // The texts written to a file, replacing it (WriteFileReplacing);
 // EInOutError with errno when that fails, the old file then left as it was.

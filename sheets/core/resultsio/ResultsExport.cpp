@@ -1,12 +1,14 @@
 #include "resultsio/ResultsExport.h"
 
 #include "grid/SheetModel.h"
+#include "gridio/SheetClipboard.h"
 #include "gridio/SheetFile.h"
 #include "gridio/SheetTextExport.h"
 #include "resultsio/WorksheetNames.h"
 #include "text/Text8Codec.h"
 #include "values/NumberText.h"
 #include "workbook/BiffWorkbook.h"
+#include "workbook/DelimitedText.h"
 #include "workbook/WorkbookLimits.h"
 #include "workbook/XlsxWorkbook.h"
 
@@ -22,10 +24,27 @@ const QChar DegreeSign(0x00B0);
 // The widest column a workbook takes, in characters.
 constexpr double kMaxColumnWidth = 255;
 
-QString PageText(const TSheetModel &sheet, TResultsTextKind kind)
+// Format with the decimal separator of the sheet that shows the numbers.
+FormatSettings SheetFormat(const TSheetModel &sheet, const FormatSettings &format)
 {
-    return kind == TResultsTextKind::Tab ? SheetTabText(sheet)
-                                         : SheetDelimitedText(sheet, QStringLiteral("\""), QStringLiteral(","));
+    FormatSettings sheetFormat = format;
+    sheetFormat.DecimalSeparator = sheet.DecimalSeparator();
+    return sheetFormat;
+}
+
+TCellTextFn MarkingCellText(const TSheetModel &sheet, const FormatSettings &format)
+{
+    return [sheetFormat = SheetFormat(sheet, format)](const QString &text) {
+        return ResultCellText(text, sheetFormat);
+    };
+}
+
+QString PageText(const TSheetModel &sheet, TResultsTextKind kind, const FormatSettings &format)
+{
+    const TCellTextFn cellText = MarkingCellText(sheet, format);
+    return kind == TResultsTextKind::Tab
+               ? SheetTabText(sheet, cellText)
+               : SheetDelimitedText(sheet, QStringLiteral("\""), QStringLiteral(","), QString(), cellText);
 }
 
 void CheckExcel97Size(const TExportPage &page)
@@ -47,8 +66,7 @@ void CheckExcel97Size(const TExportPage &page)
 template <class TBook>
 void WritePage(TBook &book, int index, const TExportPage &page, const FormatSettings &format)
 {
-    FormatSettings pageFormat = format;
-    pageFormat.DecimalSeparator = page.Sheet->DecimalSeparator();
+    const FormatSettings pageFormat = SheetFormat(*page.Sheet, format);
     // Longest text of each column (0-based).
     std::map<int, qsizetype> longest;
     page.Sheet->ForEachShownCell(ExportRange(*page.Sheet), [&](int col, int row, const QString &text) {
@@ -92,14 +110,25 @@ bool ResultCellNumber(const QString &Text, const FormatSettings &Format, double 
     return TryStrToFloat(text, Value, Format);
 }
 
+QString ResultCellText(const QString &Text, const FormatSettings &Format)
+{
+    double value = 0;
+    return ResultCellNumber(Text, Format, value) ? Text : DelimitedText::MarkedText(Text);
+}
+
+std::optional<QString> CopyResultsText(const TSheetModel &Sheet, const FormatSettings &Format)
+{
+    return CopySheetText(Sheet, MarkingCellText(Sheet, Format));
+}
+
 void ExportResultsText(const std::vector<TExportPage> &Pages, const QString &FileName, TResultsTextKind Kind,
-                       const TExportStep &Step)
+                       const FormatSettings &Format, const TExportStep &Step)
 {
     QString text;
     for (size_t i = 0; i < Pages.size(); ++i) {
         if (i > 0)
             text += QLatin1Char(kPageSeparator);
-        text += PageText(*Pages[i].Sheet, Kind);
+        text += PageText(*Pages[i].Sheet, Kind, Format);
         if (Step)
             Step();
     }

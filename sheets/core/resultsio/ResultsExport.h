@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class TSheetModel;
@@ -32,11 +33,22 @@ using TExportStep = std::function<void()>;
 inline constexpr char kPageSeparator = '\x0C';
 
 // Tab-separated texts (SaveSheetTabFile) or comma-separated, quoted cells
-// (ExportSheetText); several pages are joined with kPageSeparator and the
-// whole file encoded at once (Text8: Windows-1252 when every character fits,
-// else UTF-8).
+// (ExportSheetText), each cell as ResultCellText gives it; several pages are
+// joined with kPageSeparator and the whole file encoded at once (Text8:
+// Windows-1252 when every character fits, else UTF-8).
 void ExportResultsText(const std::vector<TExportPage> &Pages, const QString &FileName, TResultsTextKind Kind,
-                       const TExportStep &Step = {});
+                       const FormatSettings &Format, const TExportStep &Step = {});
+
+// The text a results cell is exported or copied as: a number (ResultCellNumber
+// in Format with the sheet's decimal separator) as shown; any other text with
+// the mark of a text a spreadsheet would take for a formula
+// (DelimitedText::MarkedText), since names of variables and subgroups from
+// imported files reach the pages.
+QString ResultCellText(const QString &Text, const FormatSettings &Format);
+
+// The results window's copy: CopySheetText with every cell as ResultCellText
+// gives it.
+std::optional<QString> CopyResultsText(const TSheetModel &Sheet, const FormatSettings &Format);
 
 // One worksheet per page, named by WorksheetNames::Make (Numbered: caption
 // and number). Every cell's shown text from (1, 1) to the page's last cell

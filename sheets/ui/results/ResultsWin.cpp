@@ -16,6 +16,7 @@
 #include "interaction/UserInterface.h"
 #include "prefs/GlobalPrefs.h"
 #include "results/ResultsNotebook.h"
+#include "resultsio/ResultsExport.h"
 #include "resultsio/ResultsPageLayout.h"
 #include "settings/AppSettings.h"
 #include "settings/DRVIniFile.h"
@@ -28,6 +29,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QFile>
 #include <QGuiApplication>
@@ -518,7 +520,7 @@ void TResultsWin::ExportText(const QString &Target, int Kind, bool AllPages)
         return;
     TExportStatus status(std::int64_t(pages.size()));
     ExportResultsText(pages, Target, Kind == 0 ? TResultsTextKind::Tab : TResultsTextKind::Comma,
-                      &TExportStatus::Step);
+                      FormatSettings::System(), &TExportStatus::Step);
 }
 
 void TResultsWin::ExportExcel(const QString &Target, bool AllPages, int Version)
@@ -842,10 +844,15 @@ bool TResultsWin::FormCloseQuery()
     return answer == mrYes || answer == MessageSilenced;
 }
 
+// Texts that a spreadsheet would take for formulas are copied with their mark,
+// as the text export writes them.
 void TResultsWin::CopyToClipboard()
 {
-    if (!IsEmpty())
-        TVexSpreadForm::CopyToClipboard();
+    TDRVSpreadDLL *sheet = IsEmpty() ? nullptr : GetActiveSheet();
+    if (!sheet)
+        return;
+    if (const std::optional<QString> text = CopyResultsText(sheet->Model(), FormatSettings::System()))
+        QGuiApplication::clipboard()->setText(*text);
 }
 
 void TResultsWin::Print()

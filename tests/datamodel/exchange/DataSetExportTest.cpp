@@ -1,6 +1,8 @@
 #include "exchange/DataSetExport.h"
 
 #include "DataSetTestSupport.h"
+#include "ExternalTool.h"
+#include "QStringPrinter.h"
 #include "RestrictedChild.h"
 #include "TempFolder.h"
 #include "WorkbookReaders.h"
@@ -239,8 +241,9 @@ TEST_P(DataSetExportTest, TextsThatLookLikeFormulasAreNeverFormulas)
             const QString expected = texts[k] == "plain" ? texts[k] : mark + texts[k];
             EXPECT_EQ(rows[k + 1].value(0), (IsWorkbook(type) ? "T:" : "") + expected);
         }
-        if (!IsWorkbook(type))
+        if (!IsWorkbook(type)) {
             EXPECT_EQ(rows[1].value(1), QStringLiteral("-5"));
+        }
     }
     if (IsWorkbook(type))
         return;
@@ -252,6 +255,72 @@ TEST_P(DataSetExportTest, TextsThatLookLikeFormulasAreNeverFormulas)
         EXPECT_EQ(sheet.Text(std::uint32_t(k + 1), 0), texts[k]);
     EXPECT_EQ(sheet.Kind(1, 1), TCellValueKind::Number);
     EXPECT_EQ(sheet.Number(1, 1), -5.0);
+}
+
+// A text is quoted only when it must be: when it holds the separator, or
+// when the program's own text import would read it bare as something else.
+// Quoting every text makes Gnumeric read "x",-1.5 as x and 1.5.
+TEST_F(DataSetTest, CommaTextQuotesATextOnlyWhenItMustBe)
+{
+    struct TCase
+    {
+        const char *Text;
+        const char *Field;
+    };
+    const TCase cases[] = {
+        {"x", "x"},
+        {"O'Brien", "O'Brien"},
+        {"=1+2", "'=1+2"},
+        {"-x", "'-x"},
+        {"a,b", "\"a,b\""},
+        {"007", "\"007\""},
+        {"1.5", "\"1.5\""},
+        {"TRUE", "\"TRUE\""},
+        {"2024-03-15", "\"2024-03-15\""},
+        {"'q'", "\"'q'\""},
+        {"=x'", "\"'=x'\""},
+    };
+    TVexVariable *label = ds.AddVariable(vtLabel, QStringLiteral("Site"), -1, -1);
+    TVexVariable *depth = ds.AddVariable(vtLinear, QStringLiteral("Depth"), -1, -1);
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        label->SetAsString(std::int32_t(k + 1), QLatin1String(cases[k].Text));
+        depth->SetAsString(std::int32_t(k + 1), QStringLiteral("-1.5"));
+    }
+    TTempFolder folder;
+    const QString file = folder.filePath(QStringLiteral("out.csv"));
+    ExportToSpreadsheet(ds, file, dftCommaText);
+
+    const QStringList lines = QString::fromLatin1(TTempFolder::readFile(file)).split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)) + 2);
+    EXPECT_EQ(lines[0], QStringLiteral("Site,Depth"));
+    TCellSheet sheet;
+    ASSERT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(','), file, 0, formats));
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(cases[k].Text);
+        EXPECT_EQ(lines[qsizetype(k) + 1], QLatin1String(cases[k].Field) + QStringLiteral(",-1.5"));
+        EXPECT_EQ(sheet.Text(std::uint32_t(k + 1), 0), QLatin1String(cases[k].Text));
+    }
+}
+
+// Gnumeric's reading of a comma text export keeps every sign and every text
+// (ssconvert, Gnumeric 1.12.55; its own CSV output of the sheet).
+TEST_F(DataSetTest, CommaTextReadByGnumericKeepsSignsAndTexts)
+{
+    const QStringList texts{"x", "=1+2", "-y", "O'Brien"};
+    TVexVariable *label = ds.AddVariable(vtLabel, QStringLiteral("a"), -1, -1);
+    for (int k = 0; k < texts.size(); ++k)
+        label->SetAsString(k + 1, texts[k]);
+    AddLinear(QStringLiteral("b"), {-1.5, -2, 0.25, -1e-7});
+    TTempFolder folder;
+    const QString file = folder.filePath(QStringLiteral("out.csv"));
+    ExportToSpreadsheet(ds, file, dftCommaText);
+
+    const TToolResult r = RunExternalTool(QStringLiteral("ssconvert"), {file, QStringLiteral("fd://1"),
+                                                                        QStringLiteral("-T"),
+                                                                        QStringLiteral("Gnumeric_stf:stf_csv")});
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+              (QStringList{"a,b", "x,-1.5", "=1+2,-2", "-y,0.25", "O'Brien,-1E-07"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DataSetExportTest, testing::ValuesIn(kFormats),

@@ -188,6 +188,40 @@ TEST_F(ImportPreviewTest, Utf16TextFileShowsItsNamesAndCells)
     EXPECT_EQ(Cell(dialog, 2, 1), QString::fromUtf8("Ω"));
 }
 
+// Title lines above the names, with or without the delimiter, and UTF-16
+// text without a byte-order mark: the preview offers the delimiter of the
+// rows and shows the names and cases, not the titles.
+TEST_F(ImportPreviewTest, TitleLinesAndUnicodeWithoutAMarkPreviewTheNamesAndCases)
+{
+    const QString rows = QStringLiteral("Bird,Heading,Speed,Hour\r\nb1,10,3.5,6\r\nb2,350,-1.25,18\r\n");
+    const QString title = QStringLiteral("Bird survey at the north colony May 2026\r\n");
+    const QString titleWithComma = QStringLiteral("Bird survey at the north colony, May 2026\r\n");
+    const struct
+    {
+        const char *Name;
+        QString Text;
+        QStringConverter::Encoding Encoding;
+    } cases[] = {
+        {"TitleWithoutTheDelimiter", title + rows, QStringConverter::Utf8},
+        {"TitleHoldingTheDelimiter", titleWithComma + rows, QStringConverter::Utf8},
+        {"Utf16LEWithoutAMark", rows, QStringConverter::Utf16LE},
+        {"Utf16BEWithoutAMarkWithATitle", title + rows, QStringConverter::Utf16BE},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringEncoder encode(c.Encoding);
+        const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".csv"), encode(c.Text));
+        TImportPreview dialog(nullptr, path, dftCommaText);
+        dialog.show();
+        EXPECT_EQ(dialog.FieldDelim->ItemIndex(), TImportPreview::CommaItem);
+        EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 4");
+        EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 3");
+        EXPECT_EQ(Cell(dialog, 1, 0), QStringLiteral("Bird"));
+        EXPECT_EQ(Cell(dialog, 4, 0), QStringLiteral("Hour"));
+        EXPECT_EQ(Cell(dialog, 3, 2), QStringLiteral("-1.25"));
+    }
+}
+
 TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)
 {
     const QString path = folder.writeFile(QStringLiteral("s.csv"), SemicolonFile);

@@ -57,6 +57,15 @@ const RangeCase RangeCases[] = {
     {"NamesAtAGivenRow", {"Title", "a,b", "1,2"}, NamesAt(2), 2, 1, 2, 1},
     {"NamesRowBeyondTheSheetFindsNothing", {"a,b", "1,2"}, NamesAt(9), 2, 8, 0, 0},
     {"TitleRowAboveTheNames", {"x", "a,b", "1,2"}, Guess(), 2, 1, 2, 1},
+    // A title that holds the delimiter reaches over fewer columns than the names below it.
+    {"TitleHoldingTheDelimiterAboveTheNames",
+     {"Bird survey at the north colony, May 2026", "Bird,Heading,Speed,Hour", "b1,10,3,5", "b2,20,4,6"},
+     Guess(), 4, 1, 3, 2},
+    {"TwoTitleRowsOneHoldingTheDelimiter",
+     {"Bird survey", "North colony, May 2026", "Bird,Heading,Speed,Hour", "b1,10,3,5"}, Guess(), 4, 2, 2, 1},
+    // Rows that are no titles: names with an empty one, names above numbers in more columns.
+    {"NamesWithAnEmptyNameAreNoTitle", {"Bird,,Speed", "b1,10,3"}, Guess(), 3, 0, 2, 1},
+    {"NamesAboveLongerRowsOfNumbersAreNoTitle", {"a,b", "1,2,3", "4,5,6"}, Guess(), 3, 0, 3, 2},
     {"SingleColumnTakesItsFirstRowAsNames", {"a", "1"}, Guess(), 1, 0, 2, 1},
     {"OnlyRowZeroWithNamesHasNothingToRead", {"a,b"}, Guess(), 2, 0, 0, 0},
     // A sheet of one note: its text is taken for the names, and no row is left.

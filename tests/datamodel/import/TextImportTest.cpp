@@ -1,3 +1,5 @@
+#include "import/ImportFileKind.h"
+#include "import/TextDelimiterGuess.h"
 #include "import/TextImport.h"
 
 #include "PinnedFormats.h"
@@ -263,9 +265,11 @@ TEST(TextDateTest, DayAndMonthAloneAreADateOfTheCurrentYear)
     EXPECT_EQ(DescribeSheet(sheet), QStringLiteral("d:%1 | n:15.3").arg(serialOf(3, 15)));
 }
 
-// Text that begins with a UTF-16 byte-order mark, either byte order, as
-// Windows editors save "Unicode" text.
-TEST(TextFileTest, Utf16FilesAreDecodedByTheirByteOrderMark)
+// UTF-16 and UTF-32 text, either byte order, with a byte-order mark (as
+// Windows editors save "Unicode" text) or without one (as other programs
+// write it; known by the NUL bytes beside its ASCII characters), reads as the
+// same cells.
+TEST(TextFileTest, WideTextFilesAreDecodedWithOrWithoutAByteOrderMark)
 {
     TTempFolder folder;
     const QString text = QString::fromUtf8("Nestzählung;Ω\r\n1,5;\"a;b\"\r\n2;\U0001D11E\n");
@@ -273,11 +277,18 @@ TEST(TextFileTest, Utf16FilesAreDecodedByTheirByteOrderMark)
     {
         const char *Name;
         QStringConverter::Encoding Encoding;
-    } cases[] = {{"le.csv", QStringConverter::Utf16LE}, {"be.csv", QStringConverter::Utf16BE}};
+        bool Mark;
+    } cases[] = {
+        {"utf16le-mark.csv", QStringConverter::Utf16LE, true},  {"utf16be-mark.csv", QStringConverter::Utf16BE, true},
+        {"utf16le.csv", QStringConverter::Utf16LE, false},      {"utf16be.csv", QStringConverter::Utf16BE, false},
+        {"utf32le-mark.csv", QStringConverter::Utf32LE, true},  {"utf32be-mark.csv", QStringConverter::Utf32BE, true},
+        {"utf32le.csv", QStringConverter::Utf32LE, false},      {"utf32be.csv", QStringConverter::Utf32BE, false},
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        QStringEncoder encode(c.Encoding, QStringConverter::Flag::WriteBom);
+        QStringEncoder encode(c.Encoding, c.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         const QString path = folder.writeFile(QLatin1String(c.Name), encode(text));
+        EXPECT_EQ(GuessFileDelimiter(path), QLatin1Char(';'));
         TCellSheet sheet;
         EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(';'), path, 0, PinnedFormats::English()));
         EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:Nestzählung | s:Ω / n:1.5 | s:a;b / n:2 | s:\U0001D11E"));
@@ -286,6 +297,27 @@ TEST(TextFileTest, Utf16FilesAreDecodedByTheirByteOrderMark)
         while (reader.Next(record)) {
         }
         EXPECT_EQ(reader.Position(), reader.Size());
+    }
+}
+
+// A text file chosen under the Excel filter is read as text, UTF-16 too.
+TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
+{
+    TTempFolder folder;
+    const QString text = QStringLiteral("Heading,Speed\r\n10,3.5\r\n");
+    const struct
+    {
+        const char *Name;
+        QStringConverter::Encoding Encoding;
+        bool Mark;
+    } cases[] = {{"utf8", QStringConverter::Utf8, false},
+                 {"utf16le", QStringConverter::Utf16LE, false},
+                 {"utf16be-mark", QStringConverter::Utf16BE, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringEncoder encode(c.Encoding, c.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".xls"), encode(text));
+        EXPECT_EQ(ImportTypeOfContent(path, dftExcel97), dftCommaText);
     }
 }
 

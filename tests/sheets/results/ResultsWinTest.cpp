@@ -2,6 +2,7 @@
 #include "ModalAnswer.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
+#include "QStringPrinter.h"
 #include "TempFolder.h"
 #include "WorkbookReaders.h"
 #include "base/SystemVocabulary.h"
@@ -225,6 +226,19 @@ TEST_F(ResultsWinTest, WithoutAPageThePageCommandsDoNothing)
     // Nothing to lose: no question on closing.
     window->Changed = true;
     EXPECT_FALSE(window->GetModified());
+}
+
+// A variable's name from an imported file that a spreadsheet would take for a
+// formula is copied with its mark; numbers are copied as shown.
+TEST_F(ResultsWinTest, CopyMarksTextsThatLookLikeFormulas)
+{
+    TWindowPtr window = MakeWindow();
+    FillPage(*window, 0, QStringLiteral("=HYPERLINK(\"http://example.com\")"));
+    window->GetPageSheet(0)->SetSelectBlock(TCellCoord{1, 1}, TCellCoord{3, 2});
+    window->CopyToClipboard();
+    const QString copied = QApplication::clipboard()->text();
+    EXPECT_EQ(copied, QStringLiteral("'=HYPERLINK(\"http://example.com\")\t\t\r\nMean vector (µ)\t12.500\t-0.250"))
+        << copied.toStdString();
 }
 
 TEST_F(ResultsWinTest, ChangeTabTextAsksWithTheCaptionAndRenames)

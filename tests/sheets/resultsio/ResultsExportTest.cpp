@@ -1,4 +1,5 @@
 #include "PinnedFormats.h"
+#include "QStringPrinter.h"
 #include "TempFolder.h"
 #include "WorkbookReaders.h"
 #include "grid/SheetModel.h"
@@ -80,6 +81,59 @@ TEST(ResultsExportTest, ResultCellNumberReadsNumbersWithoutDegreeSigns)
             EXPECT_DOUBLE_EQ(value, c.value);
         }
     }
+}
+
+// Names of variables and subgroups from imported files reach the pages: a
+// text a spreadsheet would take for a formula is exported and copied with the
+// apostrophe the data export puts before it; numbers, also negative ones in
+// the page's notation, never.
+TEST(ResultsExportTest, TextsThatLookLikeFormulasAreMarkedNumbersNever)
+{
+    const struct
+    {
+        const char *text;
+        const char *written;
+        bool comma;
+    } cases[] = {
+        {"=HYPERLINK(\"http://example.com\",\"x\")", "'=HYPERLINK(\"http://example.com\",\"x\")", false},
+        {"+1+2", "'+1+2", false},
+        {"@SUM(A1)", "'@SUM(A1)", false},
+        {"-x", "'-x", false},
+        {"'=quoted", "''=quoted", false},
+        {"-0.25", "-0.25", false},
+        {"-12.5°", "-12.5°", false},
+        {"-1E-12", "-1E-12", false},
+        {"+5", "+5", false},
+        {"-0,25", "-0,25", true},
+        {"-0.25", "'-0.25", true},
+        {"Mean vector (µ)", "Mean vector (µ)", false},
+        {"< 1E-12", "< 1E-12", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        const FormatSettings format = c.comma ? PinnedFormats::CommaDecimal() : PinnedFormats::English();
+        EXPECT_EQ(ResultCellText(QString::fromUtf8(c.text), format), QString::fromUtf8(c.written));
+    }
+}
+
+TEST(ResultsExportTest, TextExportAndCopyMarkTextsThatLookLikeFormulas)
+{
+    TTempFolder folder;
+    const auto page = SmallPage(QStringLiteral("=HYPERLINK(\"http://example.com\")"));
+    page->SetValue(2, 1, QStringLiteral("-0.25"));
+    page->SetValue(1, 2, QStringLiteral("@Site"));
+    page->SetValue(2, 2, QStringLiteral("-12.5°"));
+    const QString file = folder.filePath(QStringLiteral("page.txt"));
+    ExportResultsText({{QStringLiteral("P"), page.get()}}, file, TResultsTextKind::Tab, PinnedFormats::English());
+    EXPECT_EQ(QString::fromLatin1(TTempFolder::readFile(file)),
+              QStringLiteral("'=HYPERLINK(\"http://example.com\")\t-0.25\r\n'@Site\t-12.5°\r\n"));
+    ExportResultsText({{QStringLiteral("P"), page.get()}}, file, TResultsTextKind::Comma, PinnedFormats::English());
+    EXPECT_EQ(QString::fromLatin1(TTempFolder::readFile(file)),
+              QStringLiteral("\"'=HYPERLINK(\"\"http://example.com\"\")\",\"-0.25\"\r\n"
+                             "\"'@Site\",\"-12.5°\"\r\n"));
+    page->SetSelectBlock(TCellRange{1, 1, 2, 2});
+    EXPECT_EQ(CopyResultsText(*page, PinnedFormats::English()),
+              QStringLiteral("'=HYPERLINK(\"http://example.com\")\t-0.25\r\n'@Site\t-12.5°"));
 }
 
 // Two pages written as each workbook format and read back by readers that are
@@ -262,14 +316,14 @@ print(json.dumps(rows))
         SCOPED_TRACE(k.name);
         const QString file = folder.filePath(QStringLiteral("all.txt"));
         int steps = 0;
-        ExportResultsText(pages, file, k.kind, [&] { ++steps; });
+        ExportResultsText(pages, file, k.kind, PinnedFormats::English(), [&] { ++steps; });
         EXPECT_EQ(steps, 2);
         EXPECT_EQ(TTempFolder::readFile(file).count('\x0C'), 1);
         const TTable rows = RunPythonTable(QString::fromLatin1(script), {file, QString::fromLatin1(k.name)});
         // Six rows of the first page, one of the second.
         ASSERT_EQ(rows.size(), size_t(7));
         EXPECT_EQ(rows[0], (QStringList{"0", "Mean vector (µ)", "12.5°", ""}));
-        EXPECT_EQ(rows[3], (QStringList{"0", "=1+2", "", "Sample \"A\", north"}));
+        EXPECT_EQ(rows[3], (QStringList{"0", "'=1+2", "", "Sample \"A\", north"}));
         EXPECT_EQ(rows[5], (QStringList{"0", "Number of observations", "0.125", ""}));
         EXPECT_EQ(rows[6], (QStringList{"1", "r = 0.5"}));
     }
@@ -281,6 +335,8 @@ TEST(ResultsExportTest, FailedTextExportLeavesTheOldFile)
     const auto page = SmallPage(QStringLiteral("x"));
     // A target inside a folder that does not exist cannot be written.
     const QString file = folder.filePath(QStringLiteral("missing/all.csv"));
-    EXPECT_THROW(ExportResultsText({{QStringLiteral("P"), page.get()}}, file, TResultsTextKind::Comma), EVexError);
+    EXPECT_THROW(ExportResultsText({{QStringLiteral("P"), page.get()}}, file, TResultsTextKind::Comma,
+                                   PinnedFormats::English()),
+                 EVexError);
     EXPECT_FALSE(QFile::exists(file));
 }

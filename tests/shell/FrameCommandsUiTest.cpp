@@ -227,7 +227,7 @@ TEST_F(FrameCommandsTest, ActionsReachTheirTargets)
     EXPECT_EQ(Notepad->SubjectName, data);
     EXPECT_TRUE(Notepad->FileName.isEmpty());
     activate(Notepad);
-    EXPECT_EQ(frame->ActiveWindowKind(), TActiveKind::Notepad);
+    EXPECT_EQ(frame->ActiveWindowKind(), TActiveKind::NotepadWindow);
     trigger("ActWinNotepad");
     EXPECT_EQ(Notepad, nullptr);
 

@@ -56,7 +56,7 @@ bool WindowHasContents(const TFrameSnapshot &S)
 {
     switch (S.Kind) {
     case TActiveKind::Editor:
-    case TActiveKind::Notepad:
+    case TActiveKind::NotepadWindow:
         return true;
     case TActiveKind::Results:
         return !S.ResultsEmpty;

@@ -9,7 +9,7 @@
 class TVex2Dat;
 
 // The kind of the active document window, tested in this order.
-enum class TActiveKind { None = 0, Status = 1, Editor = 2, Results = 3, Graphs = 4, Notepad = 5 };
+enum class TActiveKind { None = 0, Status = 1, Editor = 2, Results = 3, Graphs = 4, NotepadWindow = 5 };
 
 // What the data set tells the enabling rules; filled once per change, read often.
 struct TDataSetFlags

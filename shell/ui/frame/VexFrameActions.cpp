@@ -283,7 +283,7 @@ TActiveKind TVexFrame::ActiveWindowKind() const
     if (!active)
         return TActiveKind::None;
     if (active == Notepad)
-        return TActiveKind::Notepad;
+        return TActiveKind::NotepadWindow;
     if (active == GraphicsWin)
         return TActiveKind::Graphs;
     if (active == ResultsWin)

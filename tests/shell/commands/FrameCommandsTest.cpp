@@ -307,9 +307,11 @@ TEST(CommandEnabling, OneRowPerRule)
     };
     const TCommandStates all = FrameCommands::compute(everythingOn());
     // Delete Page and Edit Graph need a results or graphs window: rows below.
-    for (const TActionEntry &entry : FrameActions())
-        if (QLatin1String(entry.Name) != "ActEditDeletePage" && QLatin1String(entry.Name) != "ActGraEdit")
+    for (const TActionEntry &entry : FrameActions()) {
+        if (QLatin1String(entry.Name) != "ActEditDeletePage" && QLatin1String(entry.Name) != "ActGraEdit") {
             EXPECT_TRUE(all[QLatin1String(entry.Name)].Enabled) << entry.Name;
+        }
+    }
     for (const TRuleRow &row : rows) {
         SCOPED_TRACE(row.Case);
         TFrameSnapshot s = everythingOn();

@@ -99,10 +99,12 @@ TEST_F(FilterRulesTest, ValuesAreCheckedAndStoredByType)
         EXPECT_TRUE(data.GetFilterActive());
         EXPECT_EQ(data.GetFilterVarIndex(), 1);
         EXPECT_EQ(v->GetFilterOp(), foGreater);
-        if (!std::isnan(c.stored))
+        if (!std::isnan(c.stored)) {
             EXPECT_NEAR(VariantToDouble(v->GetFilterValue(), formats), c.stored, 1e-9);
-        if (!c.readBack.isEmpty())
+        }
+        if (!c.readBack.isEmpty()) {
             EXPECT_EQ(v->GetFilterValueText().toStdString(), c.readBack.toStdString());
+        }
         const TFilterChoice shown = CurrentFilterChoice(data);
         EXPECT_TRUE(shown.Active);
         EXPECT_EQ(shown.CompType, 2);

@@ -38,6 +38,8 @@ TVex1ExpVarTypeDlg::TVex1ExpVarTypeDlg(QWidget *parent) : TBaseRBDialog(parent)
         choices->addWidget(b);
     layout->addWidget(m_label);
     layout->addWidget(m_group);
+    // The prompt has no Help button; F1 opens its page.
+    HelpBtn()->hide();
     initialize();
 }
 

@@ -90,6 +90,8 @@ struct TDialogCase
     const char *Page;
     // Words of the dialog that its part of the page names; empty: its title.
     const char *Describes = "";
+    // The small prompts without room for a Help button are reached with F1.
+    bool HelpButton = true;
 };
 
 class DialogHelp : public ::testing::Test
@@ -165,9 +167,9 @@ TEST_F(DialogHelp, FOneAndHelpOpenThePageThatDescribesEachDialog)
         {"Filter", [this] { return std::unique_ptr<QDialog>(new TDataFilterDialog(data)); }, "filter.html"},
         {"Merge Files", Make<TMergeFilesDialog>(), "merge-files.html"},
         {"Set Group", [this] { return std::unique_ptr<QDialog>(new TSetGroup(data)); }, "subgrouping.html"},
-        {"Version 1 export type", Make<TVex1ExpVarTypeDlg>(), "data-files.html#version-1", "variable type"},
+        {"Version 1 export type", Make<TVex1ExpVarTypeDlg>(), "data-files.html#version-1", "variable type", false},
         {"Time Zone", Make<TTimeZoneDlg>(), "change-variable-type.html#time-zone", "time zone"},
-        {"Edit Label", Make<TEditLabelDialog>(), "graphs-window.html#labels", "Edit label"},
+        {"Edit Label", Make<TEditLabelDialog>(), "graphs-window.html#labels", "Edit label", false},
         {"Page setup", Make<TPageSetupDlg>(), "page-setup.html"},
         {"Sort", Make<TSortDialog>(), "sort-data.html"},
     };
@@ -190,7 +192,7 @@ TEST_F(DialogHelp, FOneAndHelpOpenThePageThatDescribesEachDialog)
         EXPECT_EQ(QFileInfo(page.toLocalFile()).absolutePath(), QFileInfo(HelpTree).absoluteFilePath());
 
         QPushButton *help = HelpButtonOf(*dialog);
-        EXPECT_NE(help, nullptr);
+        EXPECT_EQ(help != nullptr, c.HelpButton);
         if (help) {
             help->click();
             EXPECT_EQ(asked.value(1), page) << "Help button";

@@ -27,6 +27,8 @@ TEditLabelDialog::TEditLabelDialog(QWidget *parent)
     auto *layout = new QHBoxLayout(client);
     layout->addWidget(Label1);
     layout->addWidget(Edit1, 1);
+    // The small box has no Help button; F1 opens its page.
+    HelpBtn()->hide();
     initialize();
 }
 

@@ -4,8 +4,8 @@
 #include "splash/SplashScreen.h"
 
 #include "base/ProgramStrings.h"
+#include "interaction/HelpService.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -20,7 +20,7 @@ const QString WebSite = QStringLiteral("https://www.dravikon.com");
 } // namespace AboutTexts
 
 std::function<bool(const QUrl &)> TAboutBox::OpenUrl = [](const QUrl &Url) {
-    return QDesktopServices::openUrl(Url);
+    return HelpService().ShowWebPage(Url);
 };
 
 TAboutBox::TAboutBox(QWidget *parent)

@@ -13,6 +13,7 @@
 
 #include "base/VexExceptions.h"
 #include "dialogs/RadioGroup.h"
+#include "interaction/HelpService.h"
 #include "interaction/MessageDialogs.h"
 #include "interaction/StatusCtrls.h"
 #include "settings/AppSettings.h"
@@ -20,7 +21,6 @@
 #include "storage/FileRoutines.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -71,7 +71,7 @@ const QString FolderCaption = QStringLiteral("Choose folder for saving download"
 } // namespace CheckUpdTexts
 
 std::function<bool(const QUrl &)> TCheckUpdDlg::OpenUrl = [](const QUrl &Url) {
-    return QDesktopServices::openUrl(Url);
+    return HelpService().ShowWebPage(Url);
 };
 
 namespace {

@@ -1,4 +1,6 @@
 #include "Vex1ExpVarTypeDialog.h"
+#include "about/AboutBox.h"
+#include "about/ClearPrefDialog.h"
 #include "datacommands/DataFilterDialog.h"
 #include "datacommands/DataTitleDialog.h"
 #include "datacommands/MergeFilesDialog.h"
@@ -20,6 +22,7 @@
 #include "dialogs/TimeZoneDialog.h"
 #include "dialogs/TwoVarVectDialog.h"
 #include "graphs/EditLabelDialog.h"
+#include "graphs/OverwriteAllDialog.h"
 #include "import/ImportPreviewDialog.h"
 #include "interaction/HelpService.h"
 #include "prefs/GlobalPrefs.h"
@@ -29,6 +32,8 @@
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
+#include "update/CheckUpdDialog.h"
+#include "update/UpdateFrequencyDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -172,6 +177,21 @@ TEST_F(DialogHelp, FOneAndHelpOpenThePageThatDescribesEachDialog)
         {"Edit Label", Make<TEditLabelDialog>(), "graphs-window.html#labels", "Edit label", false},
         {"Page setup", Make<TPageSetupDlg>(), "page-setup.html"},
         {"Sort", Make<TSortDialog>(), "sort-data.html"},
+        {"Check for Updates",
+         [] {
+             auto dialog = std::make_unique<TCheckUpdDlg>();
+             // Shown on its welcome page: nothing is fetched from this address.
+             dialog->AppName = QStringLiteral("Vexlor");
+             dialog->VersionAddress = QStringLiteral("http://127.0.0.1:9/update.txt");
+             return std::unique_ptr<QDialog>(std::move(dialog));
+         },
+         "updates.html#check"},
+        {"Ask to check for updates", Make<TAskCheckUpdateDialog>(), "updates.html#ask",
+         "check on the Internet for updates", false},
+        {"Update check frequency", Make<TCheckUpdateOptsDialog>(), "updates.html#frequency", "", false},
+        {"About", Make<TAboutBox>(), "about.html#about", "", false},
+        {"Clear preferences", Make<TClearPrefDlg>(), "about.html#clear-preferences", "", false},
+        {"Confirm File Replace", Make<TOverwriteAllDialog>(), "graphs-window.html#commands", "", false},
     };
     for (const TDialogCase &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -162,8 +162,9 @@ void THelpWindow::ShowContents()
 
 void THelpWindow::UpdateTitle()
 {
+    // The pages' titles name the help already ("Histograms - Vexlor Help").
     const QString page = m_browser->documentTitle();
-    setWindowTitle(page.isEmpty() ? tr("Vexlor Help") : tr("Vexlor Help - %1").arg(page));
+    setWindowTitle(page.isEmpty() ? tr("Vexlor Help") : page);
 }
 
 void InstallHelpWindow()

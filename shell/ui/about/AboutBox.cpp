@@ -14,6 +14,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+// Help context of the dialog.
+constexpr int AboutHelp = 30900;
+} // namespace
+
 namespace AboutTexts {
 const QString Caption = QStringLiteral("About Vexlor");
 const QString WebSite = QStringLiteral("https://www.dravikon.com");
@@ -28,6 +33,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(AboutTexts::Caption);
+    SetTag(AboutHelp);
     setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
     auto *layout = new QVBoxLayout(this);
 

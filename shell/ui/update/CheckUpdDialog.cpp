@@ -35,6 +35,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+// Help context of the dialog.
+constexpr int CheckUpdatesHelp = 30800;
+} // namespace
+
 namespace CheckUpdTexts {
 const QString Caption = QStringLiteral("Check for Updates");
 const QString Welcome = QStringLiteral(
@@ -104,6 +109,7 @@ TCheckUpdDlg::TCheckUpdDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("CheckUpdDlg"));
     setWindowTitle(CheckUpdTexts::Caption);
+    SetTag(CheckUpdatesHelp);
     IdHTTP = new TUpdateTransfer(this);
     IdHTTP->setObjectName(QStringLiteral("IdHTTP"));
     IdHTTP->OnWork = [this](qint64 done, qint64 total) { IdHTTPWork(done, total); };

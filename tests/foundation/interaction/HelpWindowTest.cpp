@@ -67,7 +67,7 @@ TEST_F(HelpWindowTest, HelpPagesOpenInTheProgramsOwnWindow)
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Source(), Page("topic.html", QStringLiteral("part")));
-    EXPECT_TRUE(window->windowTitle().endsWith(QStringLiteral("Topic")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Topic"));
 
     ASSERT_TRUE(HelpService().ShowContents());
     EXPECT_EQ(HelpWindow(), window);

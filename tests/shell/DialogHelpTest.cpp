@@ -21,6 +21,7 @@
 #include "dialogs/StatDialog.h"
 #include "dialogs/TimeZoneDialog.h"
 #include "dialogs/TwoVarVectDialog.h"
+#include "editor/FindReplaceDialog.h"
 #include "graphs/EditLabelDialog.h"
 #include "graphs/OverwriteAllDialog.h"
 #include "import/ImportPreviewDialog.h"
@@ -177,6 +178,8 @@ TEST_F(DialogHelp, FOneAndHelpOpenThePageThatDescribesEachDialog)
         {"Edit Label", Make<TEditLabelDialog>(), "graphs-window.html#labels", "Edit label", false},
         {"Page setup", Make<TPageSetupDlg>(), "page-setup.html"},
         {"Sort", Make<TSortDialog>(), "sort-data.html"},
+        {"Find", Make<TFindReplaceDialog>(TFindReplaceDialog::TKind::Find), "data-editor.html#find", "", false},
+        {"Replace", Make<TFindReplaceDialog>(TFindReplaceDialog::TKind::Replace), "data-editor.html#find", "", false},
         {"Check for Updates",
          [] {
              auto dialog = std::make_unique<TCheckUpdDlg>();

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,14 +29,9 @@ bool ShowInHelpWindow(const QUrl &url)
     // dialog's own window while one is open.
     QWidget *owner = QApplication::activeModalWidget();
     QPointer<THelpWindow> &window = TheHelpWindow();
-    if (window && window->parentWidget() != owner) {
-        const bool shown = window->isVisible();
-        window->setParent(owner, Qt::Window);
-        if (shown)
-            window->show();
-    }
     if (!window)
-        window = new THelpWindow(owner);
+        window = new THelpWindow;
+    window->SetOwner(owner);
     if (!window->ShowPage(url))
         return false;
     window->show();
@@ -153,6 +149,28 @@ bool THelpWindow::FindNext(const QString &text)
         return true;
     m_status->setText(tr("\"%1\" is not on this page.").arg(text));
     return false;
+}
+
+void THelpWindow::SetOwner(QWidget *owner)
+{
+    if (parentWidget() == owner)
+        return;
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
+    const bool shown = isVisible();
+    setParent(owner, Qt::Window);
+    if (owner)
+        owner->installEventFilter(this);
+    if (shown)
+        show();
+}
+
+bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The dialog closes, and is often destroyed next: the page stays open.
+    if (watched == parentWidget() && event->type() == QEvent::Hide)
+        SetOwner(nullptr);
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void THelpWindow::ShowContents()

@@ -34,6 +34,13 @@ public:
     QLineEdit *FindEdit() const { return m_findEdit; }
     QString StatusText() const;
 
+    // Makes the window owner's own (none: a window of its own), keeping it
+    // shown; when owner hides, the window stays open on its own.
+    void SetOwner(QWidget *owner);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void ShowContents();
     void UpdateTitle();

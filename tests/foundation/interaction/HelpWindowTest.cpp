@@ -81,20 +81,27 @@ TEST_F(HelpWindowTest, HelpPagesOpenInTheProgramsOwnWindow)
 }
 
 // While a modal dialog is open, the help window is that dialog's own window,
-// so that the dialog does not block it.
-TEST_F(HelpWindowTest, HelpOfAModalDialogBelongsToTheDialog)
+// so that the dialog does not block it; the page stays open after the dialog
+// closes and is destroyed.
+TEST_F(HelpWindowTest, HelpOfAModalDialogBelongsToTheDialogWhileItIsOpen)
 {
     InstallHelpWindow();
     ASSERT_TRUE(HelpService().ShowContents());
-    QDialog dialog;
-    dialog.setModal(true);
-    dialog.show();
-    ASSERT_TRUE(HelpService().ShowContext(700));
+    {
+        QDialog dialog;
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_TRUE(HelpService().ShowContext(700));
+        ASSERT_NE(HelpWindow(), nullptr);
+        EXPECT_EQ(HelpWindow()->parentWidget(), &dialog);
+        EXPECT_TRUE(HelpWindow()->isWindow());
+        EXPECT_TRUE(HelpWindow()->isVisible());
+        dialog.hide();
+    }
     ASSERT_NE(HelpWindow(), nullptr);
-    EXPECT_EQ(HelpWindow()->parentWidget(), &dialog);
-    EXPECT_TRUE(HelpWindow()->isWindow());
+    EXPECT_EQ(HelpWindow()->parentWidget(), nullptr);
     EXPECT_TRUE(HelpWindow()->isVisible());
-    dialog.hide();
+    EXPECT_EQ(HelpWindow()->Source(), Page("topic.html", QStringLiteral("part")));
 }
 
 // Links between pages stay in the window with Back and Forward; Contents

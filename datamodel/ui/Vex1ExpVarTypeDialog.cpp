@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Help context of the dialog.
+constexpr int Vex1ExpVarTypeHelp = 30500;
 const char *const Caption = "Choose variable type";
 const char *const InfoText = "Vexlor ver. 1 files can only have a single data type, but this file has multiple types."
                              "\r\n\r\nPlease choose which type of variable to export.";
@@ -16,6 +18,7 @@ TVex1ExpVarTypeDlg::TVex1ExpVarTypeDlg(QWidget *parent) : TBaseRBDialog(parent)
 {
     setObjectName(QStringLiteral("Vex1ExpVarTypeDlg"));
     setWindowTitle(QString::fromLatin1(Caption));
+    SetTag(Vex1ExpVarTypeHelp);
     auto *layout = new QVBoxLayout(ClientArea());
     // Shown as written: the line ends of the text make its paragraphs.
     m_label = new QLabel(QString::fromLatin1(InfoText).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
@@ -35,6 +38,7 @@ TVex1ExpVarTypeDlg::TVex1ExpVarTypeDlg(QWidget *parent) : TBaseRBDialog(parent)
         choices->addWidget(b);
     layout->addWidget(m_label);
     layout->addWidget(m_group);
+    // The prompt has no Help button; F1 opens its page.
     HelpBtn()->hide();
     initialize();
 }

@@ -156,3 +156,33 @@ TEST_F(HelpPages, EveryLinkResolvesAndEveryPageIsReachable)
         }
     }
 }
+
+// The pages of the analyses and of the graphs give their formulas and name
+// their sources, each source a work the references page lists.
+TEST_F(HelpPages, AnalysisAndGraphPagesNameTheirFormulasAndSources)
+{
+    static const QRegularExpression source(QStringLiteral(R"re(<p class="source">(.*?)</p>)re"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const QString references = ReadText(QDir(HelpTree).filePath(QStringLiteral("references.html")));
+    for (const char *name : {"basic-statistics.html", "one-sample-tests.html", "multisample-tests.html",
+                             "correlations.html", "second-order.html", "histograms.html",
+                             "two-variable-histograms.html", "circular-linear-plots.html", "raw-data-plots.html",
+                             "distribution-plots.html", "two-sample-plots.html"}) {
+        SCOPED_TRACE(name);
+        const QString text = ReadText(QDir(HelpTree).filePath(QLatin1String(name)));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.contains(QStringLiteral("class=\"formula\"")));
+        int sources = 0;
+        for (const QRegularExpressionMatch &m : source.globalMatch(text)) {
+            ++sources;
+            // The first author of each work cited, as the references list it.
+            QString works = m.captured(1);
+            works.replace(QRegularExpression(QStringLiteral("&[a-z]+;")), QStringLiteral(" "));
+            for (const QString &work : works.split(QLatin1Char(';'))) {
+                const QString author = work.simplified().section(QLatin1Char(' '), 0, 0);
+                EXPECT_TRUE(references.contains(author + QLatin1Char(','))) << work.toStdString();
+            }
+        }
+        EXPECT_GT(sources, 0);
+    }
+}

@@ -13,6 +13,7 @@
 #include "filechoice/DRVFileDialog.h"
 #include "graphs/GraphicsWin.h"
 #include "interaction/HelpService.h"
+#include "interaction/HelpWindow.h"
 #include "interaction/StatusCtrls.h"
 #include "prefs/GlobalPrefs.h"
 #include "results/ResultsWin.h"
@@ -210,21 +211,28 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
     const QString data = folder.filePath(QStringLiteral("birds.vex"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), data));
     const QString desk = folder.filePath(QStringLiteral("birds.vdk"));
-    // Help pages of the first start and the frame, opened nowhere.
+    // Help pages of the first start and the frame; the desktop opens none.
     for (const char *page : {"index.html", "2.html", "65004.html"})
         folder.writeFile(QLatin1String(page), "<html></html>");
     HelpService().SetHelpFolder(folder.path());
-    QStringList helpPages;
+    QStringList desktopPages;
     HelpService().SetOpener([&](const QUrl &Url) {
-        helpPages << Url.fileName();
-        return true;
+        desktopPages << Url.fileName();
+        return false;
     });
 
     QStringList firstWindows;
     int firstPages = 0;
+    QString firstHelpPage;
     {
         TUserScript user;
         user.step([] { return runningFrame() != nullptr; });
+        user.step([&] {
+            // The first start greets the user in the program's own help window.
+            if (THelpWindow *help = HelpWindow(); help && help->isVisible())
+                firstHelpPage = help->Source().fileName();
+            return true;
+        });
         user.step([&] {
             GlobalPrefs()->SetAutoRestore(true);
             user.answer("TOpenDRVFileDialog", [&](QWidget *d) { chooseFile(d, data); });
@@ -266,7 +274,8 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
     }
     EXPECT_TRUE(QFileInfo(desk).isFile());
     EXPECT_TRUE(firstWindows.size() >= 3) << firstWindows.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(helpPages.value(0), QStringLiteral("2.html"));
+    EXPECT_EQ(firstHelpPage, QStringLiteral("2.html"));
+    EXPECT_EQ(desktopPages, QStringList());
 
     // The second start restores the desktop: the same windows in the same order.
     {

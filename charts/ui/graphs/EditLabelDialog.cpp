@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 namespace {
-// Help context of the caption box.
+// Help context of the dialog and its caption box.
 constexpr int kEditHelpContext = 320000;
 } // namespace
 
@@ -15,6 +15,7 @@ TEditLabelDialog::TEditLabelDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("EditLabelDialog"));
     setWindowTitle(QStringLiteral("Vexlor Graphs"));
+    SetTag(kEditHelpContext);
     QWidget *client = ClientArea();
     Label1 = new QLabel(QStringLiteral("Edit label: "), client);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -26,6 +27,7 @@ TEditLabelDialog::TEditLabelDialog(QWidget *parent)
     auto *layout = new QHBoxLayout(client);
     layout->addWidget(Label1);
     layout->addWidget(Edit1, 1);
+    // The small box has no Help button; F1 opens its page.
     HelpBtn()->hide();
     initialize();
 }

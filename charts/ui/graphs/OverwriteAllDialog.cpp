@@ -7,11 +7,17 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// Help context of the dialog.
+constexpr int OverwriteAllHelp = 31000;
+} // namespace
+
 TOverwriteAllDialog::TOverwriteAllDialog(QWidget *parent)
     : TBaseDialog(parent)
 {
     setObjectName(QStringLiteral("OverwriteAllDialog"));
     setWindowTitle(QStringLiteral("Confirm File Replace"));
+    SetTag(OverwriteAllHelp);
     Label1 = new QLabel(
         QStringLiteral("The folder already contains a file named %s. Do you want to replace it?"),
         this);

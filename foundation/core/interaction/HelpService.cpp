@@ -1,5 +1,6 @@
 #include "interaction/HelpService.h"
 
+#include "interaction/CommandGuard.h"
 #include "interaction/MessageDialogs.h"
 #include "storage/ProgramData.h"
 
@@ -8,11 +9,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTextStream>
 
 namespace {
 inline constexpr char ContentsPage[] = "index.html";
+
+void TellAddress(const QUrl &url)
+{
+    ShowInfoMessage(QCoreApplication::translate("THelpService",
+                                                "No web browser could be opened.\r\n\r\nPlease visit %1 in a web "
+                                                "browser.")
+                        .arg(url.toString()));
 }
+} // namespace
 
 THelpService &HelpService()
 {
@@ -30,6 +40,11 @@ QString THelpService::HelpFolder() const
 void THelpService::SetHelpFolder(const QString &folder)
 {
     m_folder = folder;
+}
+
+void THelpService::SetViewer(TOpener viewer)
+{
+    m_viewer = std::move(viewer);
 }
 
 void THelpService::SetOpener(TOpener opener)
@@ -81,16 +96,42 @@ bool THelpService::ShowContext(int context)
         return false;
     }
     const QUrl url = UrlFor(context);
-    return m_opener ? m_opener(url) : QDesktopServices::openUrl(url);
+    if (m_viewer)
+        return m_viewer(url);
+    return m_opener ? m_opener(url) : OpenOnDesktop(url);
 }
 
 bool THelpService::ShowWebPage(const QUrl &url)
 {
-    if (m_opener ? m_opener(url) : QDesktopServices::openUrl(url))
+    if (!m_opener)
+        return OpenOnDesktop(url);
+    if (m_opener(url))
         return true;
-    ShowInfoMessage(QCoreApplication::translate("THelpService",
-                                                "No web browser could be opened.\r\n\r\nPlease visit %1 in a web "
-                                                "browser.")
-                        .arg(url.toString()));
+    TellAddress(url);
     return false;
+}
+
+bool THelpService::OpenOnDesktop(const QUrl &url)
+{
+    // The opener starting is not enough: xdg-open starts without a browser
+    // to hand the address to and then ends in failure, so its end is watched.
+    // Owned by the application until it ends.
+    auto *process = new QProcess(QCoreApplication::instance());
+    process->setProgram(m_desktopProgram);
+    process->setArguments({url.toString(QUrl::FullyEncoded)});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QObject::connect(process, &QProcess::finished, process, [process, url](int exitCode, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status != QProcess::NormalExit || exitCode != 0)
+            RunCommand([&] { TellAddress(url); });
+    });
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        TellAddress(url);
+        return false;
+    }
+    return true;
 }

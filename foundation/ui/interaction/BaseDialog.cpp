@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -142,6 +143,21 @@ void TBaseDialog::showEvent(QShowEvent *event)
     KeepLeastSize(this);
 }
 
+void TBaseDialog::ShowHelp()
+{
+    HelpService().ShowContext(Tag());
+}
+
+void TBaseDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        RunCommand([this] { ShowHelp(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TBaseDialog::done(int result)
 {
     m_closingResult = result;
@@ -188,7 +204,7 @@ TBaseButtonDialog::TBaseButtonDialog(Qt::Orientation buttons, QWidget *parent)
 
 void TBaseButtonDialog::HelpBtnClick()
 {
-    HelpService().ShowContext(Tag());
+    ShowHelp();
 }
 
 TBaseBBDialog::TBaseBBDialog(QWidget *parent)

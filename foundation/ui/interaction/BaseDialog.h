@@ -29,6 +29,9 @@ public:
     // Help context of the dialog.
     int Tag() const { return m_tag; }
     void SetTag(int tag) { m_tag = tag; }
+    // Opens the dialog's help page, for F1 and the Help button; by default
+    // the page of Tag.
+    virtual void ShowHelp();
 
     TFormStorage &FormStorage() { return m_storage; }
     // The result the dialog is closing with, during FormCloseQuery and FormClose.
@@ -59,6 +62,8 @@ protected:
     virtual void FormClose();
 
     void showEvent(QShowEvent *event) override;
+    // F1, wherever the focus is in the dialog, opens its help page.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     TFormStorage m_storage;
@@ -69,7 +74,7 @@ private:
 };
 
 // The standard button panel: "OK" (default), "Cancel" and "&Help"; Help
-// opens the help topic whose context number is the dialog's Tag.
+// opens the dialog's help page (ShowHelp).
 class TBaseButtonDialog : public TBaseDialog
 {
     Q_OBJECT

@@ -1,7 +1,6 @@
 #include "interaction/Wizard.h"
 
 #include "interaction/CommandGuard.h"
-#include "interaction/HelpService.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -321,7 +320,7 @@ TWizardDialog::TWizardDialog(QWidget *parent)
     Wizard->setObjectName(QStringLiteral("Wizard"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Wizard);
-    connect(Wizard, &TWizard::HelpRequested, this, [this] { HelpService().ShowContext(Tag()); });
+    ConnectCommand(Wizard, &TWizard::HelpRequested, this, [this] { ShowHelp(); });
 }
 
 void TWizardDialog::FormShow()

@@ -42,6 +42,7 @@ TPageSetupDlg::TPageSetupDlg(QWidget *parent) : TBaseDialog(parent)
 {
     setObjectName(QStringLiteral("TPageSetupDlg"));
     setWindowTitle(tr("Page setup"));
+    SetTag(HelpContext);
 
     auto *margins = new QGroupBox(tr("Margins"), this);
     LeftMarg = MarginEdit(margins, QStringLiteral("LeftMarg"));
@@ -148,7 +149,7 @@ void TPageSetupDlg::MargChange(TMarginEdge Edge)
 
 void TPageSetupDlg::HelpBtnClick()
 {
-    HelpService().ShowContext(HelpContext);
+    ShowHelp();
 }
 
 void TPageSetupDlg::FormClose()

@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "interaction/BusyState.h"
+#include "interaction/HelpService.h"
 #include "interaction/CommandGuard.h"
 #include "filechoice/DRVFileDialog.h"
 #include "settings/DRVIniFile.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -347,7 +347,7 @@ QWidget *TMadErrorDlg::MakeCopyPage()
     addr->setObjectName(QStringLiteral("EAddrLabel"));
     addr->setTextFormat(Qt::RichText);
     addr->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(addr, &QLabel::linkActivated, this, [](const QString &link) { QDesktopServices::openUrl(QUrl(link)); });
+    connect(addr, &QLabel::linkActivated, this, [](const QString &link) { HelpService().ShowWebPage(QUrl(link)); });
     l->addWidget(addr);
     auto *copy = new QPushButton(QStringLiteral("&Copy"), page);
     copy->setObjectName(QStringLiteral("CopyButton"));

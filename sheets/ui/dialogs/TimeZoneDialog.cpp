@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Help context of the dialog.
+constexpr int TimeZoneHelp = 30600;
 
 // The zone the preferences name, by default the computer's current one.
 int PreferredZoneIndex()
@@ -32,6 +34,7 @@ TTimeZoneDlg::TTimeZoneDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("TimeZoneDlg"));
     setWindowTitle(tr("Select time zone"));
+    SetTag(TimeZoneHelp);
     TimeZoneCombo = new QListWidget(ClientArea());
     TimeZoneCombo->setObjectName(QStringLiteral("TimeZoneCombo"));
     auto *layout = new QVBoxLayout(ClientArea());

@@ -1,15 +1,24 @@
 #include "editor/FindReplaceDialog.h"
 
+#include "interaction/CommandGuard.h"
+#include "interaction/HelpService.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+
+namespace {
+// Help context of the Find and Replace dialogs.
+constexpr int FindReplaceHelp = 31100;
+} // namespace
 
 TFindReplaceDialog::TFindReplaceDialog(TKind Kind, QWidget *parent) : QDialog(parent), m_kind(Kind)
 {
@@ -166,4 +175,14 @@ void TFindReplaceDialog::done(int Result)
     QDialog::done(Result);
     if (wasVisible)
         emit DialogClosed();
+}
+
+void TFindReplaceDialog::keyPressEvent(QKeyEvent *Event)
+{
+    if (Event->key() == Qt::Key_F1 && Event->modifiers() == Qt::NoModifier) {
+        Event->accept();
+        RunCommand([] { HelpService().ShowContext(FindReplaceHelp); });
+        return;
+    }
+    QDialog::keyPressEvent(Event);
 }

@@ -63,6 +63,8 @@ signals:
     void ReplaceRequested(bool All);
 
 protected:
+    // F1 opens the page of the data editor's Find and Replace.
+    void keyPressEvent(QKeyEvent *Event) override;
     void showEvent(QShowEvent *event) override;
     void done(int Result) override;
 

@@ -4,8 +4,8 @@
 #include "splash/SplashScreen.h"
 
 #include "base/ProgramStrings.h"
+#include "interaction/HelpService.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,13 +14,18 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+namespace {
+// Help context of the dialog.
+constexpr int AboutHelp = 30900;
+} // namespace
+
 namespace AboutTexts {
 const QString Caption = QStringLiteral("About Vexlor");
 const QString WebSite = QStringLiteral("https://www.dravikon.com");
 } // namespace AboutTexts
 
 std::function<bool(const QUrl &)> TAboutBox::OpenUrl = [](const QUrl &Url) {
-    return QDesktopServices::openUrl(Url);
+    return HelpService().ShowWebPage(Url);
 };
 
 TAboutBox::TAboutBox(QWidget *parent)
@@ -28,6 +33,7 @@ TAboutBox::TAboutBox(QWidget *parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(AboutTexts::Caption);
+    SetTag(AboutHelp);
     setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
     auto *layout = new QVBoxLayout(this);
 

@@ -9,6 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+// Help context of the dialog.
+constexpr int ClearPrefHelp = 30901;
+} // namespace
+
 namespace ClearPrefTexts {
 const QString Caption = QStringLiteral("Clear user preferences");
 const QString Done = QStringLiteral("Preferences reset.");
@@ -20,6 +25,7 @@ TClearPrefDlg::TClearPrefDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("ClearPrefDlg"));
     setWindowTitle(ClearPrefTexts::Caption);
+    SetTag(ClearPrefHelp);
     auto *layout = new QVBoxLayout(this);
     // The settings live in a file of their own, which the label names.
     const TDRVIniFile *store = AppSettings();

@@ -10,12 +10,18 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+namespace {
+// Help context of the dialog.
+constexpr int DataFilterHelp = 30200;
+} // namespace
+
 TDataFilterDialog::TDataFilterDialog(TVex2Dat &Data, QWidget *parent)
     : TBaseBBDialog(parent)
     , m_data(Data)
 {
     setObjectName(QStringLiteral("DataFilterDialog"));
     setWindowTitle(tr("Set Data Filtering"));
+    SetTag(DataFilterHelp);
     QWidget *c = ClientArea();
     NoFilter = new QRadioButton(tr("&No filtering"), c);
     NoFilter->setObjectName(QStringLiteral("NoFilter"));

@@ -4,11 +4,17 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+namespace {
+// Help context of the dialog.
+constexpr int DataTitleHelp = 30100;
+} // namespace
+
 TDataTitleDlg::TDataTitleDlg(QWidget *parent)
     : TBaseBBDialog(parent)
 {
     setObjectName(QStringLiteral("DataTitleDlg"));
     setWindowTitle(tr("Data Title"));
+    SetTag(DataTitleHelp);
     QWidget *c = ClientArea();
     DataTItle = new QLineEdit(c);
     DataTItle->setObjectName(QStringLiteral("DataTItle"));

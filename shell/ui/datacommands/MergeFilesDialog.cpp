@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Help context of the dialog.
+constexpr int MergeFilesHelp = 30400;
 
 const QString DataFileMask = QStringLiteral("*.vex");
 
@@ -24,6 +26,7 @@ TMergeFilesDialog::TMergeFilesDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("MergeFilesDialog"));
     setWindowTitle(tr("Merge Files"));
+    SetTag(MergeFilesHelp);
     QWidget *c = ClientArea();
     Folder = new QLineEdit(c);
     Folder->setObjectName(QStringLiteral("Folder"));

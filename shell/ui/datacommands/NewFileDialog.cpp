@@ -7,6 +7,8 @@
 #include <QVBoxLayout>
 
 namespace {
+// Help context of the dialog.
+constexpr int NewFileHelp = 30000;
 
 constexpr int MaxNewCount = 2000000000;
 
@@ -17,6 +19,7 @@ TNewFileDlg::TNewFileDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("NewFileDlg"));
     setWindowTitle(tr("New data file"));
+    SetTag(NewFileHelp);
     QWidget *client = ClientArea();
     auto *prompt = new QLabel(tr("Please enter initial number of variables (more can be added later as you edit)"),
                               client);

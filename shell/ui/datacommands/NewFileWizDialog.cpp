@@ -13,10 +13,12 @@
 #include <QVBoxLayout>
 
 namespace {
+// Help context of the dialog.
+constexpr int NewFileWizardHelp = 30001;
 
 constexpr int MaxNewCount = 2000000000;
-constexpr TWizardButtonKinds PageButtons = wbBack | wbNext | wbFinish | wbCancel;
-constexpr TWizardButtonKinds FinishPageButtons = wbBack | wbFinish | wbCancel;
+constexpr TWizardButtonKinds PageButtons = wbBack | wbNext | wbFinish | wbCancel | wbHelp;
+constexpr TWizardButtonKinds FinishPageButtons = wbBack | wbFinish | wbCancel | wbHelp;
 
 const char *const PageNames[NewFileWizPageCount] = {
     "StartPage",    "DatePage", "SubgroupsPage",    "NameGroupsPage",    "CircVectPage",
@@ -60,6 +62,7 @@ TNewFileWizDlg::TNewFileWizDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("NewFileWizDlg"));
     setWindowTitle(tr("New File Wizard"));
+    SetTag(NewFileWizardHelp);
     Wizard->SetDefaultVisibleButtons(PageButtons);
     for (const char *name : PageNames)
         Wizard->AddPage(QString::fromLatin1(name));

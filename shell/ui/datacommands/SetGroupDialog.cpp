@@ -13,12 +13,18 @@
 
 #include <QScopedValueRollback>
 
+namespace {
+// Help context of the dialog.
+constexpr int SetGroupHelp = 30300;
+} // namespace
+
 TSetGroup::TSetGroup(TVex2Dat &Data, QWidget *parent)
     : TBaseBBDialog(parent)
     , m_data(Data)
 {
     setObjectName(QStringLiteral("SetGroup"));
     setWindowTitle(tr("Select Subgrouping Variable"));
+    SetTag(SetGroupHelp);
     QWidget *c = ClientArea();
     GroupBy = new QGroupBox(tr("Group By"), c);
     NoGrouping = new QRadioButton(tr("N&one"), GroupBy);

@@ -83,6 +83,13 @@ QStringList GridColumn(const QTableWidget *grid, int column)
     return values;
 }
 
+// Help contexts of the dialog and of its pages.
+constexpr int PreferencesHelp = 30700;
+constexpr int PreferencesGeneralHelp = 30701;
+constexpr int PreferencesWarningsHelp = 30702;
+constexpr int PreferencesCompassHelp = 30703;
+constexpr int PreferencesLunarHelp = 30704;
+
 } // namespace
 
 TVexPreferences::TVexPreferences(TVexFrame *frame, QWidget *parent)
@@ -98,6 +105,11 @@ TVexPreferences::TVexPreferences(TVexFrame *frame, QWidget *parent)
     BuildWarningsPage();
     BuildCompassPage();
     BuildLunarPage();
+    SetTag(PreferencesHelp);
+    SetHelpContext(GeneralPage, PreferencesGeneralHelp);
+    SetHelpContext(WarningsPage, PreferencesWarningsHelp);
+    SetHelpContext(CompassPage, PreferencesCompassHelp);
+    SetHelpContext(LunarPage, PreferencesLunarHelp);
 
     FormStorage().AddProperty(AutoRestore, "checked");
     FormStorage().AddProperty(CreateBAKFiles, "checked");

@@ -12,6 +12,7 @@
 #include "filechoice/DRVFileDialog.h"
 #include "files/Vex1DataFile.h"
 #include "frame/VexFrame.h"
+#include "interaction/HelpWindow.h"
 #include "interaction/QtUserInterface.h"
 #include "interaction/SettingsSave.h"
 #include "interaction/StatusCtrls.h"
@@ -72,6 +73,8 @@ TProgramServices::TProgramServices()
     CreateLunarPhaseObj();
     m_ui = std::make_unique<TQtUserInterface>();
     InstallUserInterface(m_ui.get());
+    // Help pages show in the program's own window, with or without a browser.
+    InstallHelpWindow();
     InstallSystemPrinters();
     m_filePrompts = std::make_unique<TFrameFilePrompts>();
     m_groupedPrompts = std::make_unique<TDataGroupedPrompts>();
@@ -91,6 +94,7 @@ TProgramServices::~TProgramServices()
     m_ver1Prompt.reset();
     m_groupedPrompts.reset();
     m_filePrompts.reset();
+    RemoveHelpWindow();
     InstallUserInterface(nullptr);
     m_ui.reset();
     FreeLunarPhaseObj();

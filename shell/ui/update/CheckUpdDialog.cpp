@@ -13,6 +13,7 @@
 
 #include "base/VexExceptions.h"
 #include "dialogs/RadioGroup.h"
+#include "interaction/HelpService.h"
 #include "interaction/MessageDialogs.h"
 #include "interaction/StatusCtrls.h"
 #include "settings/AppSettings.h"
@@ -20,7 +21,6 @@
 #include "storage/FileRoutines.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QEvent>
 #include <QFile>
@@ -34,6 +34,11 @@
 #include <QStandardPaths>
 #include <QUrl>
 #include <QVBoxLayout>
+
+namespace {
+// Help context of the dialog.
+constexpr int CheckUpdatesHelp = 30800;
+} // namespace
 
 namespace CheckUpdTexts {
 const QString Caption = QStringLiteral("Check for Updates");
@@ -72,7 +77,7 @@ const QString FolderCaption = QStringLiteral("Choose folder for saving download"
 } // namespace CheckUpdTexts
 
 std::function<bool(const QUrl &)> TCheckUpdDlg::OpenUrl = [](const QUrl &Url) {
-    return QDesktopServices::openUrl(Url);
+    return HelpService().ShowWebPage(Url);
 };
 
 namespace {
@@ -105,6 +110,7 @@ TCheckUpdDlg::TCheckUpdDlg(QWidget *parent)
 {
     setObjectName(QStringLiteral("CheckUpdDlg"));
     setWindowTitle(CheckUpdTexts::Caption);
+    SetTag(CheckUpdatesHelp);
     IdHTTP = new TUpdateTransfer(this);
     IdHTTP->setObjectName(QStringLiteral("IdHTTP"));
     IdHTTP->OnWork = [this](qint64 done, qint64 total) { IdHTTPWork(done, total); };

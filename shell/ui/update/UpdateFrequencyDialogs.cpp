@@ -11,6 +11,9 @@
 #include <QVBoxLayout>
 
 namespace {
+// Help contexts of the dialogs.
+constexpr int AskCheckUpdateHelp = 30801;
+constexpr int CheckUpdateOptsHelp = 30802;
 
 constexpr int MonthlyIndex = 1;
 
@@ -45,6 +48,7 @@ TAskCheckUpdateDialog::TAskCheckUpdateDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("AskCheckUpdateDialog"));
     setWindowTitle(AskCaption);
+    SetTag(AskCheckUpdateHelp);
     auto *layout = new QVBoxLayout(this);
     Label1 = new QLabel(tr("Would you like to check on the Internet for updates to this program?"), this);
     Label1->setWordWrap(true);
@@ -79,6 +83,7 @@ TCheckUpdateOptsDialog::TCheckUpdateOptsDialog(QWidget *parent)
 {
     setObjectName(QStringLiteral("CheckUpdateOptsDialog"));
     setWindowTitle(OptsCaption);
+    SetTag(CheckUpdateOptsHelp);
     auto *layout = new QVBoxLayout(this);
     CheckFreq = MakeFrequencyGroup(this, tr("Do a regular check for updates:"));
     layout->addWidget(CheckFreq);

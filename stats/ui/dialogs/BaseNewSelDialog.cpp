@@ -286,11 +286,10 @@ void TBaseNewSelDialog::HidePage(QWidget *page)
     m_pager->setTabVisible(m_pager->indexOf(page), false);
 }
 
-void TBaseNewSelDialog::HelpBtnClick()
+void TBaseNewSelDialog::ShowHelp()
 {
     const int context = m_pager->currentWidget() ? m_pager->currentWidget()->property(HelpContextProperty).toInt() : 0;
-    if (context != 0)
-        HelpService().ShowContext(context);
+    HelpService().ShowContext(context != 0 ? context : Tag());
 }
 
 void TBaseNewSelDialog::FilterButtonClick()

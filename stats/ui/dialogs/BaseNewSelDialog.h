@@ -77,8 +77,10 @@ public:
     QPushButton *CancelBtn() const { return m_cancel; }
     QPushButton *HelpBtn() const { return m_help; }
 
-    // Opens the help topic of the active page (nothing for a page without one).
-    void HelpBtnClick();
+    // Opens the help topic of the active page; a page without one opens the
+    // dialog's own (Tag).
+    void HelpBtnClick() { ShowHelp(); }
+    void ShowHelp() override;
     // The filter button's caption follows the data set's filter.
     void FilterButtonClick();
     // WM_FILTERCHANGED: the frame changed the filter while the dialog is open.

@@ -1,6 +1,7 @@
 // The about box, its hidden Alt+X and the clearing of the preferences.
 #include "about/AboutBox.h"
 #include "about/ClearPrefDialog.h"
+#include "interaction/HelpService.h"
 
 #include "ModalAnswer.h"
 #include "ScriptedUserInterface.h"
@@ -88,6 +89,19 @@ TEST(AboutBox, OnlyWebAddressesAreOpened)
     TAboutBox::OpenUrl = previous;
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].scheme(), QStringLiteral("https"));
+}
+
+// The website link goes to the desktop through the help service, which tells
+// the address when no browser opens it.
+TEST(AboutBox, WebsiteNoBrowserOpensIsToldWithItsAddress)
+{
+    TScriptedHost host;
+    HelpService().SetOpener([](const QUrl &) { return false; });
+    TAboutBox box;
+    box.URLLabelClick();
+    HelpService().SetOpener(nullptr);
+    ASSERT_EQ(host.ui().messageTexts().size(), 1);
+    EXPECT_TRUE(host.ui().messageTexts()[0].contains(box.URLLabel->text()));
 }
 
 } // namespace

@@ -145,7 +145,8 @@ TEST_F(DataCommandsTest, WizardMakesANewFileThatTheEditorEdits)
         EXPECT_TRUE(Shown(d, wbFinish));
         EXPECT_TRUE(Shown(d, wbCancel));
         EXPECT_FALSE(Shown(d, wbNext));
-        EXPECT_FALSE(Shown(d, wbHelp));
+        // Help on every page, the last one too, as in every other dialog.
+        EXPECT_TRUE(Shown(d, wbHelp));
         d.Title->setText(QStringLiteral("Moon watch"));
         Picture(d, "NewFileWizDlg-finish");
         d.Wizard->Button(wbFinish)->click();

@@ -134,16 +134,16 @@ TCommandStates compute(const TFrameSnapshot &S)
     exportState.Enabled = safe;
     exportState.Hint = k == K::Results   ? EnablingTexts::ExportResults
                        : k == K::Graphs  ? EnablingTexts::ExportGraphs
-                       : k == K::Notepad ? EnablingTexts::ExportNotes
+                       : k == K::NotepadWindow ? EnablingTexts::ExportNotes
                                          : EnablingTexts::ExportData;
 
     undoRedo(a["ActEditUndo"], safe, S.HasUndoStack, S.Undo, EnablingTexts::UndoCaption, EnablingTexts::NothingToUndo);
     undoRedo(a["ActEditRedo"], safe, S.HasUndoStack, S.Redo, EnablingTexts::RedoCaption, EnablingTexts::NothingToRedo);
 
-    const bool editorOrNotes = k == K::Editor || k == K::Notepad;
-    a["ActEditCut"].Enabled = safe && (k == K::Editor || (k == K::Notepad && S.MemoSelection));
+    const bool editorOrNotes = k == K::Editor || k == K::NotepadWindow;
+    a["ActEditCut"].Enabled = safe && (k == K::Editor || (k == K::NotepadWindow && S.MemoSelection));
     a["ActEditCopy"].Enabled = safe && (k == K::Editor || (k == K::Results && !S.ResultsEmpty) ||
-                                        (k == K::Graphs && !S.GraphsEmpty) || (k == K::Notepad && S.MemoSelection));
+                                        (k == K::Graphs && !S.GraphsEmpty) || (k == K::NotepadWindow && S.MemoSelection));
     a["ActEditDelete"].Enabled = safe && editorOrNotes;
     a["ActEditPaste"].Enabled = safe && editorOrNotes && S.ClipboardText;
     a["ActEditSelectAll"].Enabled = safe && (editorOrNotes || k == K::Results);

@@ -267,10 +267,10 @@ TEST(CommandEnabling, OneRowPerRule)
         {"empty graphs window", [](TFrameSnapshot &s) { s.Kind = K::Graphs; s.GraphsExists = true; },
          {}, {"ActGraEdit", "ActEditCopy", "ActEditDeletePage", "ActFilePrint"}},
         {"notepad without a selection",
-         [](TFrameSnapshot &s) { s.Kind = K::Notepad; },
+         [](TFrameSnapshot &s) { s.Kind = K::NotepadWindow; },
          {"ActEditDelete", "ActEditPaste", "ActEditSelectAll", "ActFilePrint", "ActOptFont"},
          {"ActEditCut", "ActEditCopy", "ActOptFormat", "ActDataSort"}},
-        {"notepad with a selection", [](TFrameSnapshot &s) { s.Kind = K::Notepad; s.MemoSelection = true; },
+        {"notepad with a selection", [](TFrameSnapshot &s) { s.Kind = K::NotepadWindow; s.MemoSelection = true; },
          {"ActEditCut", "ActEditCopy"}, {}},
         {"no text on the clipboard: Paste off", [](TFrameSnapshot &s) { s.ClipboardText = false; },
          {"ActEditCopy"}, {"ActEditPaste"}},
@@ -366,7 +366,7 @@ TEST(CommandEnabling, CaptionsChecksAndHintsFollowTheState)
     {
         K Kind;
         const char *Hint;
-    } exports[] = {{K::Results, "Export results"}, {K::Graphs, "Export graphs"}, {K::Notepad, "Export notes"},
+    } exports[] = {{K::Results, "Export results"}, {K::Graphs, "Export graphs"}, {K::NotepadWindow, "Export notes"},
                    {K::Status, "Export data"},     {K::None, "Export data"}};
     for (const auto &row : exports) {
         s.Kind = row.Kind;

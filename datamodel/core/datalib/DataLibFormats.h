@@ -4,17 +4,39 @@
 
 #include <QByteArray>
 
+class QFile;
+
 // The readers and writers behind DataLibrary.h, one per family. Writers write
 // to the path they are given (a new file beside the target).
 namespace DataLibFormats {
 
-// The database readers hand on the fields, then one record at a time.
-void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord);
+// The database readers hand on the fields, then one record at a time;
+// Warnings: what could not be read as the file holds it.
+void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+               QStringList &Warnings);
 // Warnings: what the file could not hold as it was, one text per variable.
 void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                 const TLibRecordSource &Records, QStringList &Warnings);
 
-void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord);
+void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+                 QStringList &Warnings);
+
+// The texts of a database file, read in the code page its header names
+// (0: none named).
+class TFileTexts
+{
+public:
+    TFileTexts(const QString &FileName, int CodePage);
+    QString Decode(const QByteArray &Bytes);
+    // One text per kind of loss, for the file's warnings.
+    void AddWarnings(QStringList &Warnings) const;
+
+private:
+    QString m_fileName;
+    int m_codePage = 0;
+    bool m_held = false;
+    bool m_unmapped = false;
+};
 // TableName: the name the table's header holds (the target's base name).
 void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
                   std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings);
@@ -27,6 +49,10 @@ QByteArray LotusFamilyBytes(TDataFileType FileType, const std::vector<TLibField>
 // The unsigned little-endian number of Size bytes at At (Bytes holds them).
 quint32 LittleEndian(const QByteArray &Bytes, int At, int Size);
 
+// Opens File (not yet open) on FileName for reading, a regular file only: a
+// pipe, a device or a folder raises EDataLibOpenError with the file stream's
+// words, as the workbook and text imports give them.
+void OpenRegular(QFile &File, const QString &FileName);
 // The whole file, refused beyond DataLibBounds::MaxFileBytes.
 QByteArray ReadWholeFile(const QString &FileName);
 // Days since 1899-12-30 and the parts of a date (proleptic Gregorian).

@@ -437,6 +437,7 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
     if (QFileInfo(Path).size() < expected)
         throw EDataLibError(QStringLiteral("The dBase file could not be written whole, probably because the disk is "
                                            "full. Nothing was exported."));
+    AddNameWarning(Fields, QStringLiteral("dBase file"), Warnings);
     for (size_t j = 0; j < Fields.size(); ++j) {
         if (plan[j].Cut)
             Warnings << QStringLiteral("Some values of variable \"%1\" have more decimals than its dBase field of %2 "

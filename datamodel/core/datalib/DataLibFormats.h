@@ -64,6 +64,9 @@ TLibDate DateOfSerial(double Serial);
 // (Gnumeric reads them so, negative serials included).
 double LotusSerial(const TLibDate &Date);
 TLibDate DateOfLotusSerial(double Serial);
+// One warning naming the variables whose field names hold characters outside
+// Windows-1252 (written as "?"); File names the kind ("dBase file").
+void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, QStringList &Warnings);
 // "The value of record %2 in field "%1" ..." for a value wider than its field.
 [[noreturn]] void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format);
 

@@ -351,6 +351,22 @@ void TFileTexts::AddWarnings(QStringList &Warnings) const
                         .arg(m_codePage);
 }
 
+void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, QStringList &Warnings)
+{
+    QStringList lossy;
+    for (const TLibField &f : Fields)
+        if (!Text8::FitsWindows1252(f.Name))
+            lossy << (f.SourceName.isEmpty() ? f.Name : f.SourceName);
+    if (lossy.isEmpty())
+        return;
+    const QString names = QStringLiteral("\"%1\"").arg(lossy.join(QStringLiteral("\", \"")));
+    Warnings << QStringLiteral("%1 hold%2 characters that a %3 in code page Windows-1252 cannot hold; they were "
+                               "written as \"?\".")
+                    .arg(lossy.size() == 1 ? QStringLiteral("The name of variable ") + names
+                                           : QStringLiteral("The names of variables ") + names,
+                         lossy.size() == 1 ? QStringLiteral("s") : QString(), File);
+}
+
 QByteArray ReadWholeFile(const QString &FileName)
 {
     QFile file;

@@ -504,6 +504,7 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
     out.Close();
     if (QFileInfo(Path).size() < expected)
         ThrowParadoxWriteError(0);
+    AddNameWarning(Fields, QStringLiteral("Paradox table"), Warnings);
     for (size_t j = 0; j < Fields.size(); ++j)
         if (replaced[j])
             Warnings << QStringLiteral("Variable \"%1\" holds characters that a Paradox table in code page "

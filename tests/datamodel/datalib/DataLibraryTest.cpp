@@ -574,6 +574,39 @@ TEST(DataLibraryTest, WrittenFilesReadBack)
     }
 }
 
+// A field name's letters outside Windows-1252 are written as "?", with one
+// warning naming every variable that lost some, as the worksheet writers do.
+TEST(DataLibraryTest, NamesOutsideTheCodePageAreWrittenAsQuestionMarksWithOneWarning)
+{
+    TTempFolder folder;
+    const std::vector<TLibField> fields = {
+        {QStringLiteral("Ω1"), TLibVarType::Number, 7, 2, QStringLiteral("Ω1 angle")},
+        {QStringLiteral("Süd"), TLibVarType::Number, 7, 2, {}},
+        {QStringLiteral("Δ"), TLibVarType::Number, 7, 2, {}}};
+    const TLibRow row = {TLibValue::OfNumber(1), TLibValue::OfNumber(2), TLibValue::OfNumber(3)};
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        const char *Format;
+    } cases[] = {{"names.dbf", dftDBase34, "dBase file"}, {"names.db", dftParadox, "Paradox table"}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const QString path = folder.filePath(QLatin1String(test.File));
+        QStringList warnings;
+        WriteDataLibraryFile(path, test.Type, fields, 1, Constant(row), &warnings);
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("The names of variables \"Ω1 angle\", \"Δ\" hold characters "
+                                                       "that a %1 in code page Windows-1252 cannot hold; they were "
+                                                       "written as \"?\".")
+                                            .arg(QLatin1String(test.Format))});
+        const TLibContent c = ReadDataLibraryFile(path, test.Type);
+        ASSERT_EQ(c.Fields.size(), 3u);
+        EXPECT_EQ(c.Fields[0].Name, QStringLiteral("?1"));
+        EXPECT_EQ(c.Fields[1].Name, QStringLiteral("Süd"));
+        EXPECT_EQ(c.Fields[2].Name, QStringLiteral("?"));
+    }
+}
+
 // A write that fails (a file-size limit in a child process: the write gets
 // EFBIG as on a full disk) is reported as a full disk, not blamed on the
 // data, and the old file stays as it was with nothing beside it.

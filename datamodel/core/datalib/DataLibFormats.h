@@ -37,6 +37,7 @@ private:
     bool m_held = false;
     bool m_unmapped = false;
 };
+
 // TableName: the name the table's header holds (the target's base name).
 void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
                   std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings);

@@ -4,6 +4,7 @@
 #include "text/CodePages.h"
 #include "text/Text8Codec.h"
 
+#include <QList>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>

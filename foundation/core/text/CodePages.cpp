@@ -1,5 +1,7 @@
 #include "text/CodePages.h"
 
+#include <QList>
+
 #include <algorithm>
 #include <array>
 #include <iterator>

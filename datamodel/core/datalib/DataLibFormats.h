@@ -21,8 +21,9 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
 void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
                  QStringList &Warnings);
 
-// The texts of a database file, read in the code page its header names
-// (0: none named).
+// The texts of a database file, read in the code page its header names, or
+// (0: none named, or one without a table) in Windows-1252; a text without a
+// named code page that is well-formed multi-byte UTF-8 is read as UTF-8.
 class TFileTexts
 {
 public:
@@ -33,8 +34,8 @@ public:
 
 private:
     QString m_fileName;
-    int m_codePage = 0;
-    bool m_held = false;
+    int m_codePage = 0; // as named
+    int m_readAs = 0;   // the code page read
     bool m_unmapped = false;
 };
 

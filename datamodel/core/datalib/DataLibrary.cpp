@@ -326,20 +326,22 @@ void OpenRegular(QFile &File, const QString &FileName)
 }
 
 TFileTexts::TFileTexts(const QString &FileName, int CodePage)
-    : m_fileName(FileName), m_codePage(CodePage), m_held(CodePages::IsHeld(CodePage))
+    : m_fileName(FileName), m_codePage(CodePage),
+      m_readAs(CodePages::IsHeld(CodePage) ? CodePage : CodePages::Windows1252)
 {
 }
 
 QString TFileTexts::Decode(const QByteArray &Bytes)
 {
-    if (m_held)
-        return CodePages::Decode(Bytes, m_codePage, &m_unmapped);
-    return m_codePage == 0 ? Text8::Decode(Bytes) : Text8::FromWindows1252(Bytes);
+    // Without a named code page a text is read as any 8-bit text is.
+    if (m_codePage == 0 && Text8::IsMultiByteUtf8(Bytes))
+        return QString::fromUtf8(Bytes);
+    return CodePages::Decode(Bytes, m_readAs, &m_unmapped);
 }
 
 void TFileTexts::AddWarnings(QStringList &Warnings) const
 {
-    if (m_codePage != 0 && !m_held)
+    if (m_codePage != 0 && m_readAs != m_codePage)
         Warnings << QStringLiteral("The file \"%1\" names code page %2, which cannot be read here; its texts were "
                                    "read as Windows-1252.")
                         .arg(m_fileName)
@@ -348,7 +350,7 @@ void TFileTexts::AddWarnings(QStringList &Warnings) const
         Warnings << QStringLiteral("Some texts of the file \"%1\" hold bytes that code page %2 does not define; "
                                    "they were read as \"\uFFFD\".")
                         .arg(m_fileName)
-                        .arg(m_codePage);
+                        .arg(m_readAs);
 }
 
 void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, QStringList &Warnings)

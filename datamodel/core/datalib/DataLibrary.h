@@ -132,10 +132,10 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
 // Texts and field names are read in the code page the file names: dBase's
 // language-driver byte, the code page of a Paradox table's header. A byte
 // that code page leaves undefined reads as U+FFFD, with one warning. A file
-// that names none is read as any 8-bit text without a named code page (UTF-8
-// when it is well-formed multi-byte UTF-8, else Windows-1252); one that names
-// a code page without a table here (a multi-byte one) as Windows-1252, with a
-// warning.
+// that names none is read in Windows-1252 (a text that is well-formed
+// multi-byte UTF-8 as UTF-8, as any 8-bit text without a named code page);
+// one that names a code page without a table here (a multi-byte one) in
+// Windows-1252, with a warning.
 using TLibFieldsSink = std::function<void(const std::vector<TLibField> &Fields, std::int32_t ListedRecords)>;
 using TLibRecordSink = std::function<void(const TLibRow &Record)>;
 void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,

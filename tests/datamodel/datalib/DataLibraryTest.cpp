@@ -354,8 +354,9 @@ TEST(DataLibraryTest, TextsReadInTheCodePageTheHeaderNames)
 
 // A byte the named code page leaves undefined reads as U+FFFD, and the file
 // gives one warning however many such bytes it holds; a file that names no
-// code page is read as Windows-1252, one that names a code page without a
-// table here as Windows-1252 with a warning.
+// code page is read as Windows-1252 (UTF-8 where a text is well-formed
+// multi-byte UTF-8), one that names a code page without a table here as
+// Windows-1252 with a warning.
 TEST(DataLibraryTest, BytesTheCodePageLacksReadAsReplacementCharactersWithOneWarning)
 {
     TTempFolder folder;
@@ -369,14 +370,15 @@ TEST(DataLibraryTest, BytesTheCodePageLacksReadAsReplacementCharactersWithOneWar
     };
     const QByteArray dbf1251 = TTempFolder::readFile(Fixture("codepages/cp1251.dbf"));
     const QByteArray px1251 = TTempFolder::readFile(Fixture("codepages/cp1251.db"));
-    QByteArray dbfNone = TTempFolder::readFile(Fixture("codepages/cp1252.dbf"));
+    QByteArray dbfNone = TTempFolder::readFile(Fixture("codepages/cp437.dbf"));
     dbfNone[29] = 0;
-    QByteArray dbfJapanese = dbfNone;
+    QByteArray dbfJapanese = TTempFolder::readFile(Fixture("codepages/cp1252.dbf"));
     dbfJapanese[29] = 0x13; // Shift-JIS (dbfread's table: cp932)
     QByteArray pxNone = TTempFolder::readFile(Fixture("codepages/cp1252.db"));
     pxNone.replace(0x6A, 2, QByteArray(2, '\0'));
     // 0x98 is the one byte code page 1251 leaves undefined (Python's cp1251 codec).
-    const QString undefined = QStringLiteral("Some texts of the file \"%1\" hold bytes that code page 1251 does not "
+    // %1 the code page, %2 the file.
+    const QString undefined = QStringLiteral("Some texts of the file \"%2\" hold bytes that code page %1 does not "
                                              "define; they were read as \"\uFFFD\".");
     const QString unreadable = QStringLiteral("The file \"%1\" names code page 932, which cannot be read here; its "
                                               "texts were read as Windows-1252.");
@@ -389,10 +391,16 @@ TEST(DataLibraryTest, BytesTheCodePageLacksReadAsReplacementCharactersWithOneWar
         QString Warning; // %1 the file
     } cases[] = {
         {"undefined.dbf", setText(dbf1251, 66, 31, "\x98"), dftDBase34,
-         {QStringLiteral("\uFFFDривет мир"), QStringLiteral("\uFFFDкраїна Ђ")}, undefined},
+         {QStringLiteral("\uFFFDривет мир"), QStringLiteral("\uFFFDкраїна Ђ")}, undefined.arg(1251)},
         {"undefined.db", setText(px1251, 0x806, 30, "\x98"), dftParadox,
-         {QStringLiteral("\uFFFDривет мир"), QStringLiteral("\uFFFDкраїна Ђ")}, undefined},
-        {"none.dbf", dbfNone, dftDBase34, {QStringLiteral("€ 5 – “Œuvre”"), QStringLiteral("Süd‰")}, {}},
+         {QStringLiteral("\uFFFDривет мир"), QStringLiteral("\uFFFDкраїна Ђ")}, undefined.arg(1251)},
+        // cp437.dbf naming no code page: its bytes in Windows-1252, where 0x81
+        // is undefined ('Ça va, ½ ± ²'.encode('cp437').decode('cp1252')).
+        {"none.dbf", dbfNone, dftDBase34,
+         {QStringLiteral("M\uFFFDller Z\uFFFDrich"), QStringLiteral("€a va, « ñ ý")}, undefined.arg(1252)},
+        // Well-formed multi-byte UTF-8 without a named code page is UTF-8.
+        {"utf8.dbf", setText(dbfNone, 66, 31, QByteArray("S\xC3\xBC" "d") + QByteArray(26, ' ')), dftDBase34,
+         {QStringLiteral("Süd"), QStringLiteral("Süd")}, {}},
         {"none.db", pxNone, dftParadox, {QStringLiteral("€ 5 – “Œuvre”"), QStringLiteral("Süd‰")}, {}},
         {"japanese.dbf", dbfJapanese, dftDBase34, {QStringLiteral("€ 5 – “Œuvre”"), QStringLiteral("Süd‰")},
          unreadable},

@@ -21,12 +21,37 @@ struct TDbfCloser
 };
 using TDbfHandle = std::unique_ptr<DBFInfo, TDbfCloser>;
 
-// The header's counts against the file, before shapelib allocates by them.
-void CheckDBaseHeader(const QString &FileName)
+// The code pages of dBase's language-driver bytes, as dbfread 2.0.7 lists
+// them (dbfread/codepages.py); 0 for a byte that names none.
+int CodePageOfDriver(quint8 Driver)
 {
-    QFile file(FileName);
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    static const struct
+    {
+        quint8 Driver;
+        int CodePage;
+    } drivers[] = {
+        {0x01, 437},   {0x02, 850},   {0x03, 1252},  {0x04, 10000}, {0x08, 865},   {0x09, 437},   {0x0A, 850},
+        {0x0B, 437},   {0x0D, 437},   {0x0E, 850},   {0x0F, 437},   {0x10, 850},   {0x11, 437},   {0x12, 850},
+        {0x13, 932},   {0x14, 850},   {0x15, 437},   {0x16, 850},   {0x17, 865},   {0x18, 437},   {0x19, 437},
+        {0x1A, 850},   {0x1B, 437},   {0x1C, 863},   {0x1D, 850},   {0x1F, 852},   {0x22, 852},   {0x23, 852},
+        {0x24, 860},   {0x25, 850},   {0x26, 866},   {0x37, 850},   {0x40, 852},   {0x4D, 936},   {0x4E, 949},
+        {0x4F, 950},   {0x50, 874},   {0x57, 1252},  {0x58, 1252},  {0x59, 1252},  {0x64, 852},   {0x65, 866},
+        {0x66, 865},   {0x67, 861},   {0x6A, 737},   {0x6B, 857},   {0x78, 950},   {0x79, 949},   {0x7A, 936},
+        {0x7B, 932},   {0x7C, 874},   {0x7D, 1255},  {0x7E, 1256},  {0x96, 10007}, {0x97, 10029}, {0x98, 10006},
+        {0xC8, 1250},  {0xC9, 1251},  {0xCA, 1254},  {0xCB, 1253},
+    };
+    for (const auto &d : drivers)
+        if (d.Driver == Driver)
+            return d.CodePage;
+    return 0;
+}
+
+// The header's counts against the file, before shapelib allocates by them;
+// gives the code page the header names (0: none).
+int CheckDBaseHeader(const QString &FileName)
+{
+    QFile file;
+    DataLibFormats::OpenRegular(file, FileName);
     const qint64 size = file.size();
     const QByteArray head = file.read(32);
     if (head.size() < 32)
@@ -44,16 +69,17 @@ void CheckDBaseHeader(const QString &FileName)
                                 .arg(FileName)
                                 .arg(records)
                                 .arg(recordSize));
+    return CodePageOfDriver(quint8(head[29]));
 }
 
 // How a field's bytes are read.
 enum class TDbfKind { Number, Date, Logical, Text };
 
-TDbfKind KindOfField(DBFHandle h, int Field, TLibField &F)
+TDbfKind KindOfField(DBFHandle h, int Field, TLibField &F, DataLibFormats::TFileTexts &Texts)
 {
     char name[XBASE_FLDNAME_LEN_READ + 1] = {};
     const DBFFieldType type = DBFGetFieldInfo(h, Field, name, &F.Width, &F.Decimals);
-    F.Name = Text8::Decode(QByteArray(name).trimmed());
+    F.Name = Texts.Decode(QByteArray(name).trimmed());
     switch (type) {
     case FTInteger:
     case FTDouble:
@@ -95,7 +121,7 @@ TLibValue LogicalValue(const QByteArray &Bytes)
     }
 }
 
-void ReadValue(DBFHandle h, int Record, int Field, TDbfKind Kind, TLibValue &V)
+void ReadValue(DBFHandle h, int Record, int Field, TDbfKind Kind, DataLibFormats::TFileTexts &Texts, TLibValue &V)
 {
     V = TLibValue();
     const char *raw = DBFReadStringAttribute(h, Record, Field);
@@ -130,7 +156,7 @@ void ReadValue(DBFHandle h, int Record, int Field, TDbfKind Kind, TLibValue &V)
         return;
     case TDbfKind::Text:
         if (!bytes.isEmpty())
-            V = TLibValue::OfText(Text8::Decode(bytes));
+            V = TLibValue::OfText(Texts.Decode(bytes));
         return;
     }
 }
@@ -291,9 +317,10 @@ QString NameOf(const TLibField &F)
 
 namespace DataLibFormats {
 
-void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord)
+void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+               QStringList &Warnings)
 {
-    CheckDBaseHeader(FileName);
+    TFileTexts texts(FileName, CheckDBaseHeader(FileName));
     TDbfHandle h(DBFOpen(QFile::encodeName(FileName).constData(), "rb"));
     if (!h)
         throw EDataLibOpenError(QStringLiteral("The file \"%1\" cannot be read as a dBase file.").arg(FileName));
@@ -303,7 +330,7 @@ void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TL
     std::vector<TLibField> list(static_cast<size_t>(fields));
     std::vector<TDbfKind> kinds(static_cast<size_t>(fields));
     for (int j = 0; j < fields; ++j)
-        kinds[size_t(j)] = KindOfField(h.get(), j, list[size_t(j)]);
+        kinds[size_t(j)] = KindOfField(h.get(), j, list[size_t(j)], texts);
     const int records = DBFGetRecordCount(h.get());
     OnFields(list, records);
     // One row, filled again for each record: the caller stores the values.
@@ -313,9 +340,10 @@ void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TL
         if (DBFIsRecordDeleted(h.get(), i))
             continue;
         for (int j = 0; j < fields; ++j)
-            ReadValue(h.get(), i, j, kinds[size_t(j)], row[size_t(j)]);
+            ReadValue(h.get(), i, j, kinds[size_t(j)], texts, row[size_t(j)]);
         OnRecord(row);
     }
+    texts.AddWarnings(Warnings);
 }
 
 void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
@@ -409,6 +437,7 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
     if (QFileInfo(Path).size() < expected)
         throw EDataLibError(QStringLiteral("The dBase file could not be written whole, probably because the disk is "
                                            "full. Nothing was exported."));
+    AddNameWarning(Fields, QStringLiteral("dBase file"), Warnings);
     for (size_t j = 0; j < Fields.size(); ++j) {
         if (plan[j].Cut)
             Warnings << QStringLiteral("Some values of variable \"%1\" have more decimals than its dBase field of %2 "

@@ -4,17 +4,41 @@
 
 #include <QByteArray>
 
+class QFile;
+
 // The readers and writers behind DataLibrary.h, one per family. Writers write
 // to the path they are given (a new file beside the target).
 namespace DataLibFormats {
 
-// The database readers hand on the fields, then one record at a time.
-void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord);
+// The database readers hand on the fields, then one record at a time;
+// Warnings: what could not be read as the file holds it.
+void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+               QStringList &Warnings);
 // Warnings: what the file could not hold as it was, one text per variable.
 void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                 const TLibRecordSource &Records, QStringList &Warnings);
 
-void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord);
+void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+                 QStringList &Warnings);
+
+// The texts of a database file, read in the code page its header names, or
+// (0: none named, or one without a table) in Windows-1252; a text without a
+// named code page that is well-formed multi-byte UTF-8 is read as UTF-8.
+class TFileTexts
+{
+public:
+    TFileTexts(const QString &FileName, int CodePage);
+    QString Decode(const QByteArray &Bytes);
+    // One text per kind of loss, for the file's warnings.
+    void AddWarnings(QStringList &Warnings) const;
+
+private:
+    QString m_fileName;
+    int m_codePage = 0; // as named
+    int m_readAs = 0;   // the code page read
+    bool m_unmapped = false;
+};
+
 // TableName: the name the table's header holds (the target's base name).
 void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
                   std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings);
@@ -27,6 +51,10 @@ QByteArray LotusFamilyBytes(TDataFileType FileType, const std::vector<TLibField>
 // The unsigned little-endian number of Size bytes at At (Bytes holds them).
 quint32 LittleEndian(const QByteArray &Bytes, int At, int Size);
 
+// Opens File (not yet open) on FileName for reading, a regular file only: a
+// pipe, a device or a folder raises EDataLibOpenError with the file stream's
+// words, as the workbook and text imports give them.
+void OpenRegular(QFile &File, const QString &FileName);
 // The whole file, refused beyond DataLibBounds::MaxFileBytes.
 QByteArray ReadWholeFile(const QString &FileName);
 // Days since 1899-12-30 and the parts of a date (proleptic Gregorian).
@@ -38,6 +66,9 @@ TLibDate DateOfSerial(double Serial);
 // (Gnumeric reads them so, negative serials included).
 double LotusSerial(const TLibDate &Date);
 TLibDate DateOfLotusSerial(double Serial);
+// One warning naming the variables whose field names hold characters outside
+// Windows-1252 (written as "?"); File names the kind ("dBase file").
+void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, QStringList &Warnings);
 // "The value of record %2 in field "%1" ..." for a value wider than its field.
 [[noreturn]] void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format);
 

@@ -2,6 +2,10 @@
 
 #include "datalib/DataLibFormats.h"
 
+#include "storage/FileStream.h"
+#include "text/CodePages.h"
+#include "text/Text8Codec.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -20,6 +24,9 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <new>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,7 +212,7 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
             ReadDataLibraryRecords(
                 FileName, FileType,
                 [&](const std::vector<TLibField> &Fields, std::int32_t) { content.Fields = Fields; },
-                [&](const TLibRow &Record) { content.Rows.push_back(Record); });
+                [&](const TLibRow &Record) { content.Rows.push_back(Record); }, &content.Warnings);
             return content;
         }
         case dftLotus12:
@@ -224,16 +231,17 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
 }
 
 void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,
-                            const TLibRecordSink &OnRecord)
+                            const TLibRecordSink &OnRecord, QStringList *Warnings)
 {
     TDataLibraryScope library;
+    QStringList warnings;
     try {
         switch (FileType) {
         case dftDBase34:
-            DataLibFormats::ReadDBase(FileName, OnFields, OnRecord);
+            DataLibFormats::ReadDBase(FileName, OnFields, OnRecord, warnings);
             break;
         case dftParadox:
-            DataLibFormats::ReadParadox(FileName, OnFields, OnRecord);
+            DataLibFormats::ReadParadox(FileName, OnFields, OnRecord, warnings);
             break;
         default:
             throw EDataLibOpenError(QStringLiteral("File type %1 is not a database file type").arg(int(FileType)));
@@ -241,6 +249,8 @@ void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, con
     } catch (const std::bad_alloc &) {
         throw EDataLibError(QStringLiteral("The file \"%1\" is too large for the memory available.").arg(FileName));
     }
+    if (Warnings)
+        *Warnings << warnings;
 }
 
 void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
@@ -301,11 +311,68 @@ quint32 LittleEndian(const QByteArray &Bytes, int At, int Size)
     return v;
 }
 
+void OpenRegular(QFile &File, const QString &FileName)
+{
+    int fd = -1;
+    try {
+        fd = OpenRegularFile(FileName, O_RDONLY);
+    } catch (const EFOpenError &e) {
+        throw EDataLibOpenError(e.message());
+    }
+    if (!File.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, File.errorString()));
+    }
+}
+
+TFileTexts::TFileTexts(const QString &FileName, int CodePage)
+    : m_fileName(FileName), m_codePage(CodePage),
+      m_readAs(CodePages::IsHeld(CodePage) ? CodePage : CodePages::Windows1252)
+{
+}
+
+QString TFileTexts::Decode(const QByteArray &Bytes)
+{
+    // Without a named code page a text is read as any 8-bit text is.
+    if (m_codePage == 0 && Text8::IsMultiByteUtf8(Bytes))
+        return QString::fromUtf8(Bytes);
+    return CodePages::Decode(Bytes, m_readAs, &m_unmapped);
+}
+
+void TFileTexts::AddWarnings(QStringList &Warnings) const
+{
+    if (m_codePage != 0 && m_readAs != m_codePage)
+        Warnings << QStringLiteral("The file \"%1\" names code page %2, which cannot be read here; its texts were "
+                                   "read as Windows-1252.")
+                        .arg(m_fileName)
+                        .arg(m_codePage);
+    if (m_unmapped)
+        Warnings << QStringLiteral("Some texts of the file \"%1\" hold bytes that code page %2 does not define; "
+                                   "they were read as \"\uFFFD\".")
+                        .arg(m_fileName)
+                        .arg(m_readAs);
+}
+
+void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, QStringList &Warnings)
+{
+    QStringList lossy;
+    for (const TLibField &f : Fields)
+        if (!Text8::FitsWindows1252(f.Name))
+            lossy << (f.SourceName.isEmpty() ? f.Name : f.SourceName);
+    if (lossy.isEmpty())
+        return;
+    const QString names = QStringLiteral("\"%1\"").arg(lossy.join(QStringLiteral("\", \"")));
+    Warnings << QStringLiteral("%1 hold%2 characters that a %3 in code page Windows-1252 cannot hold; they were "
+                               "written as \"?\".")
+                    .arg(lossy.size() == 1 ? QStringLiteral("The name of variable ") + names
+                                           : QStringLiteral("The names of variables ") + names,
+                         lossy.size() == 1 ? QStringLiteral("s") : QString(), File);
+}
+
 QByteArray ReadWholeFile(const QString &FileName)
 {
-    QFile file(FileName);
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    QFile file;
+    OpenRegular(file, FileName);
     if (file.size() > DataLibBounds::MaxFileBytes)
         throw EDataLibError(QStringLiteral("The file \"%1\" is too large to import.").arg(FileName));
     return file.readAll();

@@ -71,6 +71,9 @@ struct TLibContent
     int Sheet = 0;
     std::vector<TLibField> Fields;
     std::vector<TLibRow> Rows;
+    // What the reader could not read as the file holds it, one text each
+    // (bytes its code page leaves undefined, a code page without a table).
+    QStringList Warnings;
     // Widest row.
     int ColumnCount() const;
 };
@@ -112,7 +115,8 @@ bool IsDataLibSpreadsheet(TDataFileType FileType);
 bool IsDataLibDatabase(TDataFileType FileType);
 
 // Reads FileName of FileType (Lotus 1-2 and 3-5, Quattro, Symphony, dBase
-// III/IV, Paradox). Sheet selects a spreadsheet's sheet (from 0; one beyond
+// III/IV, Paradox). Only a regular file is read: a pipe, a device or a
+// folder raises EDataLibOpenError with the file stream's words. Sheet selects a spreadsheet's sheet (from 0; one beyond
 // the last gives sheet 0). EDataLibOpenError when the file cannot be opened
 // or read as that type, EDataLibError for a damaged file (with
 // DataLibText::ErrorReadingDictionary when it holds no field or cell).
@@ -122,11 +126,20 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
 // copy of the whole file's values is ever held: OnFields gets the fields and
 // the number of records the header lists (deleted ones included) before any
 // record, OnRecord each record that is not deleted (as long as the field
-// list; the row is reused for the next record). Failures as above.
+// list; the row is reused for the next record). Failures as above; what
+// could not be read as the file holds it is added to Warnings (when given).
+//
+// Texts and field names are read in the code page the file names: dBase's
+// language-driver byte, the code page of a Paradox table's header. A byte
+// that code page leaves undefined reads as U+FFFD, with one warning. A file
+// that names none is read in Windows-1252 (a text that is well-formed
+// multi-byte UTF-8 as UTF-8, as any 8-bit text without a named code page);
+// one that names a code page without a table here (a multi-byte one) in
+// Windows-1252, with a warning.
 using TLibFieldsSink = std::function<void(const std::vector<TLibField> &Fields, std::int32_t ListedRecords)>;
 using TLibRecordSink = std::function<void(const TLibRow &Record)>;
 void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,
-                            const TLibRecordSink &OnRecord);
+                            const TLibRecordSink &OnRecord, QStringList *Warnings = nullptr);
 
 // Gives record Index (from 0) as one value per field. The dBase writer asks
 // for every record twice (first to choose the decimals of its numbers).

@@ -61,12 +61,12 @@ int FixedLength(char PxType)
 // second loop that ends only at a link of 0. So the header and the chain are
 // walked here first, as pxlib will read them (record size, header size,
 // block size, record and field counts, the layout of field list and names,
-// the encryption key and every block link).
-void CheckParadoxHeader(const QString &FileName)
+// the encryption key and every block link). Gives the code page the data
+// header names (0: none).
+int CheckParadoxHeader(const QString &FileName)
 {
-    QFile file(FileName);
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    QFile file;
+    DataLibFormats::OpenRegular(file, FileName);
     const qint64 size = file.size();
     QByteArray head = file.read(0x58);
     const QString notParadox = QStringLiteral("The file \"%1\" is not a Paradox table.").arg(FileName);
@@ -156,6 +156,7 @@ void CheckParadoxHeader(const QString &FileName)
             throw EDataLibError(damaged);
         block = DataLibFormats::LittleEndian(link, 0, 2);
     }
+    return dataHeader ? int(DataLibFormats::LittleEndian(head, 0x6A, 2)) : 0;
 }
 
 void CollectError(pxdoc_t *, int, const char *Msg, void *Data)
@@ -288,7 +289,7 @@ TLibDate TimeOfMs(long Ms)
     return d;
 }
 
-TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data)
+TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data, DataLibFormats::TFileTexts &Texts)
 {
     // A field of zero bytes is empty, whatever its type.
     if (std::all_of(Data, Data + F.px_flen, [](char c) { return c == 0; }))
@@ -300,7 +301,7 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data)
             return TLibValue();
         const QByteArray bytes(text);
         Doc->free(Doc, text);
-        return bytes.trimmed().isEmpty() ? TLibValue() : TLibValue::OfText(Text8::Decode(bytes.trimmed()));
+        return bytes.trimmed().isEmpty() ? TLibValue() : TLibValue::OfText(Texts.Decode(bytes.trimmed()));
     }
     case pxfShort: {
         short v = 0;
@@ -362,9 +363,10 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data)
 
 namespace DataLibFormats {
 
-void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord)
+void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+                 QStringList &Warnings)
 {
-    CheckParadoxHeader(FileName);
+    const int codePage = CheckParadoxHeader(FileName);
     TPxDoc px;
     if (PX_open_file(px.Doc, QFile::encodeName(FileName).constData()) < 0)
         throw EDataLibOpenError(px.Reason(QStringLiteral("The file \"%1\" cannot be read as a Paradox table.").arg(FileName)));
@@ -373,12 +375,14 @@ void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const 
     pxfield_t *pxf = PX_get_fields(px.Doc);
     if (fields < 1 || !pxf)
         throw EDataLibError(DataLibText::ErrorReadingDictionary);
+    // pxlib is given no target encoding: it hands on the bytes as they are.
+    TFileTexts texts(FileName, codePage);
     std::vector<TLibField> list;
     std::vector<int> offsets;
     int offset = 0;
     for (int j = 0; j < fields; ++j) {
         TLibField f;
-        f.Name = Text8::Decode(QByteArray(pxf[j].px_fname ? pxf[j].px_fname : ""));
+        f.Name = texts.Decode(QByteArray(pxf[j].px_fname ? pxf[j].px_fname : ""));
         f.Type = TypeOf(pxf[j].px_ftype);
         f.Width = pxf[j].px_flen;
         f.Decimals = pxf[j].px_fdc;
@@ -401,9 +405,10 @@ void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const 
         if (deleted)
             continue;
         for (int j = 0; j < fields; ++j)
-            row[size_t(j)] = ReadValue(px.Doc, pxf[j], data.data() + offsets[size_t(j)]);
+            row[size_t(j)] = ReadValue(px.Doc, pxf[j], data.data() + offsets[size_t(j)], texts);
         OnRecord(row);
     }
+    texts.AddWarnings(Warnings);
 }
 
 void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
@@ -499,6 +504,7 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
     out.Close();
     if (QFileInfo(Path).size() < expected)
         ThrowParadoxWriteError(0);
+    AddNameWarning(Fields, QStringLiteral("Paradox table"), Warnings);
     for (size_t j = 0; j < Fields.size(); ++j)
         if (replaced[j])
             Warnings << QStringLiteral("Variable \"%1\" holds characters that a Paradox table in code page "

@@ -143,8 +143,9 @@ TLibraryImportResult ReadDatabaseInto(const QString &FileName, const TLibraryImp
         }
     };
     try {
-        ReadShowingFailures(FileName, Options,
-                            [&] { ReadDataLibraryRecords(FileName, Options.FileType, onFields, onRecord); });
+        ReadShowingFailures(FileName, Options, [&] {
+            ReadDataLibraryRecords(FileName, Options.FileType, onFields, onRecord, &result.Warnings);
+        });
         if (result.ColumnNames.isEmpty() || rows == 0)
             Refuse(LibraryImportText::NoData);
     } catch (...) {
@@ -166,8 +167,13 @@ TLibraryImportResult ReadWithDataLibraryInto(const QString &FileName, const TLib
                                              TVex2Dat *Dest)
 {
     TStatusBusyScope status(StatusCtrls, QStringLiteral("Preparing to import data, please wait..."));
-    if (IsDataLibDatabase(Options.FileType) || Options.FileType == dftDBase2)
-        return ReadDatabaseInto(FileName, Options, Dest);
+    if (IsDataLibDatabase(Options.FileType) || Options.FileType == dftDBase2) {
+        TLibraryImportResult result = ReadDatabaseInto(FileName, Options, Dest);
+        if (Dest)
+            for (const QString &warning : result.Warnings)
+                TaskMessageDlg(warning, TMsgDlgType::mtWarning, mbOK);
+        return result;
+    }
     TLibContent content;
     ReadShowingFailures(FileName, Options,
                         [&] { content = ReadDataLibraryFile(FileName, Options.FileType, Options.Sheet); });

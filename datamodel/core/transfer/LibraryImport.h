@@ -34,6 +34,7 @@ struct TLibraryImportResult
     std::vector<QStringList> PreviewRows; // one text per column
     int RowCount = 0;                     // cases read
     bool PreviewCut = false;              // more rows than MaxPreview
+    QStringList Warnings;                 // what the reader could not read as the file holds it
 };
 
 namespace LibraryImportText {
@@ -55,7 +56,9 @@ inline const QString DBase2 = QStringLiteral("Error reading file\r\n\r\nThe file
 // deleted records are left out; their records go into Dest as they are read
 // (a failure part way leaves Dest empty). Without Dest only the preview is filled:
 // at most MaxPreview rows of texts (numbers "%g", dates "mm/dd/yyyy", times
-// "hh:mm:ss").
+// "hh:mm:ss"). The reader's warnings (bytes the file's code page leaves
+// undefined, a code page without a table) are in the result, and an import
+// into Dest shows them as warnings once it is done.
 // Failures show their message and end in the silent abort: a dBase II file
 // (first byte 2) before it is opened, a file the reader cannot open (the
 // reader's text, then the cannot-open message), a file without columns or

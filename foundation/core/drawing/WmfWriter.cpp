@@ -1,8 +1,10 @@
 #include "drawing/WmfWriter.h"
 
 #include "storage/FileStream.h"
+#include "text/CodePages.h"
 #include "text/Text8Codec.h"
 
+#include <QList>
 #include <QPainterPath>
 #include <QPalette>
 #include <QPolygonF>
@@ -59,6 +61,19 @@ constexpr std::uint16_t ALTERNATE = 1;
 constexpr std::int16_t FW_NORMAL = 400;
 constexpr std::int16_t FW_BOLD = 700;
 constexpr std::uint8_t ANSI_CHARSET = 0;
+
+// A font's character set names the code page in which a text record's bytes
+// are read: the Windows character sets and their code pages.
+struct TCharsetPage
+{
+    std::uint8_t Charset;
+    int CodePage;
+};
+constexpr TCharsetPage CharsetPages[] = {
+    {ANSI_CHARSET, 1252}, {238, 1250} /* EASTEUROPE */, {204, 1251} /* RUSSIAN */, {161, 1253} /* GREEK */,
+    {162, 1254} /* TURKISH */, {177, 1255} /* HEBREW */, {178, 1256} /* ARABIC */, {186, 1257} /* BALTIC */,
+    {163, 1258} /* VIETNAMESE */, {222, 874} /* THAI */,
+};
 // LF_FACESIZE: the face name field, its terminating zero included.
 constexpr int FaceNameBytes = 32;
 // Point counts and string lengths are signed 16-bit fields.
@@ -179,7 +194,8 @@ private:
     void ReplaceObject(int &current, int created);
     void CreatePen(std::uint16_t style, int width, TColor color);
     void CreateBrush(const TCanvasBrush &brush);
-    void CreateFont(const TCanvasFont &font);
+    void CreateFont(const TCanvasFont &font, std::uint8_t charset);
+    void SelectCharset(std::uint8_t charset);
     void SelectPen(int slot);
     void UseCurrentPen() { SelectPen(FCurrentPen); }
     void PointsRecord(std::uint16_t function, const QPoint *points, int count);
@@ -199,6 +215,8 @@ private:
     int FNullPen = -1;
     int FCurrentBrush = -1;
     int FCurrentFont = -1;
+    const TCanvasFont *FFont = nullptr; // the list's font, null before the first
+    std::uint8_t FCharset = ANSI_CHARSET; // the character set of the font selected
     bool FTextColorSet = false;
     std::uint32_t FTextColor = 0;
     bool FPositionKnown = false;
@@ -239,7 +257,7 @@ void TWmfListWriter::CreateBrush(const TCanvasBrush &brush)
     FOut.Word(IsHatchStyle(brush.Style) ? static_cast<std::uint16_t>(BrushHatchIndex(brush.Style)) : 0);
 }
 
-void TWmfListWriter::CreateFont(const TCanvasFont &font)
+void TWmfListWriter::CreateFont(const TCanvasFont &font, std::uint8_t charset)
 {
     FOut.Begin(META_CREATEFONTINDIRECT, 9 + FaceNameBytes / 2);
     // A negative height asks for the character height without the internal
@@ -252,7 +270,7 @@ void TWmfListWriter::CreateFont(const TCanvasFont &font)
     FOut.Byte((font.Font.Style & fsItalic) ? 1 : 0);
     FOut.Byte((font.Font.Style & fsUnderline) ? 1 : 0);
     FOut.Byte((font.Font.Style & fsStrikeOut) ? 1 : 0);
-    FOut.Byte(ANSI_CHARSET);
+    FOut.Byte(charset);
     // Output precision, clip precision, quality, pitch and family: defaults.
     for (int i = 0; i < 4; ++i)
         FOut.Byte(0);
@@ -366,11 +384,49 @@ void TWmfListWriter::BezierPath(const QPoint *points, int count, bool fill)
     Polyline(flat.data(), static_cast<int>(flat.size()));
 }
 
+// The list's font again with another character set, selected in place of
+// the font in use.
+void TWmfListWriter::SelectCharset(std::uint8_t charset)
+{
+    if (charset == FCharset)
+        return;
+    static const TCanvasFont defaultFont;
+    const int slot = FObjects.Create();
+    CreateFont(FFont ? *FFont : defaultFont, charset);
+    ReplaceObject(FCurrentFont, slot);
+    FCharset = charset;
+}
+
+// The character set whose code page holds the most of text's characters,
+// Windows-1252 first, so that a reader shows Greek, Cyrillic or Central
+// European letters as themselves; characters none holds are written as "?".
+const TCharsetPage &CharsetFor(const QString &text)
+{
+    const TCharsetPage *best = &CharsetPages[0];
+    qsizetype bestLost = -1;
+    const QList<uint> characters = text.toUcs4();
+    for (const TCharsetPage &page : CharsetPages) {
+        qsizetype lost = 0;
+        for (const uint c : characters)
+            if (CodePages::ByteOf(c, page.CodePage) < 0)
+                ++lost;
+        if (bestLost < 0 || lost < bestLost) {
+            best = &page;
+            bestLost = lost;
+        }
+        if (lost == 0)
+            break;
+    }
+    return *best;
+}
+
 void TWmfListWriter::Text(QPoint at, const QString &text)
 {
-    QByteArray bytes = Text8::ToWindows1252(text);
+    const TCharsetPage &page = CharsetFor(text);
+    QByteArray bytes = CodePages::Encode(text, page.CodePage);
     if (bytes.isEmpty())
         return;
+    SelectCharset(page.Charset);
     bytes.truncate(MaxCount);
     const auto length = static_cast<std::uint32_t>(bytes.size());
     const std::uint32_t stringWords = (length + 1) / 2;
@@ -403,8 +459,10 @@ void TWmfListWriter::WriteRecord(const TDrawRecord &record)
     case TDrawOp::Font: {
         const TCanvasFont &font = FList.Fonts[record.First];
         const int slot = FObjects.Create();
-        CreateFont(font);
+        CreateFont(font, ANSI_CHARSET);
         ReplaceObject(FCurrentFont, slot);
+        FFont = &font;
+        FCharset = ANSI_CHARSET;
         const std::uint32_t color = ColorRefOf(font.Font.Color);
         if (!FTextColorSet || color != FTextColor) {
             FOut.ColorRecord(META_SETTEXTCOLOR, font.Font.Color);

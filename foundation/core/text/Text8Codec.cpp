@@ -1,29 +1,27 @@
 #include "text/Text8Codec.h"
 
-#include <array>
+#include "text/CodePages.h"
 
 namespace {
 
-// Unicode code points of bytes 0x80..0x9F in Windows-1252; 0 where the code
-// page leaves the byte undefined (those decode as the C1 control of the same
-// value, as Windows' own conversion does).
-constexpr std::array<char16_t, 32> HighBlock = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80-87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,      // 88-8F
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90-97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178, // 98-9F
-};
+// The character of a byte 0x80..0x9F in Windows-1252; where the code page
+// leaves the byte undefined, the C1 control of the same value, as Windows'
+// own conversion gives it. Bytes 0xA0..0xFF are Latin-1's.
+char16_t HighBlockChar(unsigned char Byte)
+{
+    static const char16_t *const upper = CodePages::UpperHalf(CodePages::Windows1252);
+    const char16_t c = upper[Byte - 0x80];
+    return c ? c : char16_t(Byte);
+}
 
 // The byte for a character, or -1 when Windows-1252 has none.
 int ByteOf(char16_t c)
 {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
-    for (int i = 0; i < int(HighBlock.size()); ++i) {
-        const char16_t mapped = HighBlock[i] ? HighBlock[i] : char16_t(0x80 + i);
-        if (mapped == c)
-            return 0x80 + i;
-    }
+    for (int b = 0x80; b < 0xA0; ++b)
+        if (HighBlockChar(static_cast<unsigned char>(b)) == c)
+            return b;
     return -1;
 }
 
@@ -99,10 +97,7 @@ QString FromWindows1252(const QByteArray &bytes)
     QChar *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);
-        char16_t c = b;
-        if (b >= 0x80 && b <= 0x9F && HighBlock[b - 0x80])
-            c = HighBlock[b - 0x80];
-        out[i] = QChar(c);
+        out[i] = QChar(b >= 0x80 && b <= 0x9F ? HighBlockChar(b) : char16_t(b));
     }
     return text;
 }

@@ -3,11 +3,16 @@
 #include "QStringPrinter.h"
 #include "RestrictedChild.h"
 #include "TempFolder.h"
+#include "UnwrittenPipe.h"
+
+#include "storage/FileStream.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
+
+#include <fcntl.h>
 
 namespace {
 
@@ -316,6 +321,139 @@ TEST(DataLibraryTest, DamagedOrForeignFilesAreRefusedBeforeAllocating)
     }
 }
 
+// tests/oracle/codepage_fixtures.py wrote each table with python3-dbf (the
+// code page as the language-driver byte) and pxlib (the code page in the data
+// header); dbfread and ssconvert read them as listed in codepage_fixtures.txt.
+TEST(DataLibraryTest, TextsReadInTheCodePageTheHeaderNames)
+{
+    const struct
+    {
+        const char *Page;
+        QStringList Texts;
+    } cases[] = {
+        // codepage_fixtures.txt: dbfread 2.0.7 and ssconvert 1.12.55 of cpNNNN.dbf and cpNNNN.db.
+        {"cp437", {QStringLiteral("Müller Zürich"), QStringLiteral("Ça va, ½ ± ²")}},
+        {"cp850", {QStringLiteral("Ærø Ñandú"), QStringLiteral("façade Øst")}},
+        {"cp852", {QStringLiteral("Łódź Kraków"), QStringLiteral("Příliš žluťoučký")}},
+        {"cp866", {QStringLiteral("Привет"), QStringLiteral("Ёлка в лесу")}},
+        {"cp1251", {QStringLiteral("Привет мир"), QStringLiteral("Україна Ђ")}},
+        {"cp1252", {QStringLiteral("€ 5 – “Œuvre”"), QStringLiteral("Süd‰")}},
+    };
+    for (const auto &test : cases) {
+        for (const auto &[extension, type] : {std::pair{".dbf", dftDBase34}, std::pair{".db", dftParadox}}) {
+            const std::string name = std::string("codepages/") + test.Page + extension;
+            SCOPED_TRACE(name);
+            const TLibContent c = ReadDataLibraryFile(Fixture(name.c_str()), type);
+            ASSERT_EQ(c.Rows.size(), 2u);
+            EXPECT_EQ(c.Fields[0].Name, QStringLiteral("NAME"));
+            EXPECT_EQ(Texts(c.Rows[0]) + Texts(c.Rows[1]), test.Texts);
+            EXPECT_TRUE(c.Warnings.isEmpty()) << c.Warnings.join(QLatin1Char('\n')).toStdString();
+        }
+    }
+}
+
+// A byte the named code page leaves undefined reads as U+FFFD, and the file
+// gives one warning however many such bytes it holds; a file that names no
+// code page is read as Windows-1252 (UTF-8 where a text is well-formed
+// multi-byte UTF-8), one that names a code page without a table here as
+// Windows-1252 with a warning.
+TEST(DataLibraryTest, BytesTheCodePageLacksReadAsReplacementCharactersWithOneWarning)
+{
+    TTempFolder folder;
+    // The fixtures' records: dBase after a header of 65 bytes, each a deletion
+    // byte and 30 characters; Paradox after the block's 6 bytes of links in
+    // the first block, which follows the header of 0x800 bytes.
+    const auto setText = [](QByteArray Bytes, int First, int RecordSize, const QByteArray &Lead) {
+        for (int record = 0; record < 2; ++record)
+            Bytes.replace(First + record * RecordSize, Lead.size(), Lead);
+        return Bytes;
+    };
+    const QByteArray dbf1251 = TTempFolder::readFile(Fixture("codepages/cp1251.dbf"));
+    const QByteArray px1251 = TTempFolder::readFile(Fixture("codepages/cp1251.db"));
+    QByteArray dbfNone = TTempFolder::readFile(Fixture("codepages/cp437.dbf"));
+    dbfNone[29] = 0;
+    QByteArray dbfJapanese = TTempFolder::readFile(Fixture("codepages/cp1252.dbf"));
+    dbfJapanese[29] = 0x13; // Shift-JIS (dbfread's table: cp932)
+    QByteArray pxNone = TTempFolder::readFile(Fixture("codepages/cp1252.db"));
+    pxNone.replace(0x6A, 2, QByteArray(2, '\0'));
+    // 0x98 is the one byte code page 1251 leaves undefined (Python's cp1251 codec).
+    // %1 the code page, %2 the file.
+    const QString undefined = QStringLiteral("Some texts of the file \"%2\" hold bytes that code page %1 does not "
+                                             "define; they were read as \"\uFFFD\".");
+    const QString unreadable = QStringLiteral("The file \"%1\" names code page 932, which cannot be read here; its "
+                                              "texts were read as Windows-1252.");
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+        TDataFileType Type;
+        QStringList Texts;
+        QString Warning; // %1 the file
+    } cases[] = {
+        {"undefined.dbf", setText(dbf1251, 66, 31, "\x98"), dftDBase34,
+         {QStringLiteral("\uFFFDривет мир"), QStringLiteral("\uFFFDкраїна Ђ")}, undefined.arg(1251)},
+        {"undefined.db", setText(px1251, 0x806, 30, "\x98"), dftParadox,
+         {QStringLiteral("\uFFFDривет мир"), QStringLiteral("\uFFFDкраїна Ђ")}, undefined.arg(1251)},
+        // cp437.dbf naming no code page: its bytes in Windows-1252, where 0x81
+        // is undefined ('Ça va, ½ ± ²'.encode('cp437').decode('cp1252')).
+        {"none.dbf", dbfNone, dftDBase34,
+         {QStringLiteral("M\uFFFDller Z\uFFFDrich"), QStringLiteral("€a va, « ñ ý")}, undefined.arg(1252)},
+        // Well-formed multi-byte UTF-8 without a named code page is UTF-8.
+        {"utf8.dbf", setText(dbfNone, 66, 31, QByteArray("S\xC3\xBC" "d") + QByteArray(26, ' ')), dftDBase34,
+         {QStringLiteral("Süd"), QStringLiteral("Süd")}, {}},
+        {"none.db", pxNone, dftParadox, {QStringLiteral("€ 5 – “Œuvre”"), QStringLiteral("Süd‰")}, {}},
+        {"japanese.dbf", dbfJapanese, dftDBase34, {QStringLiteral("€ 5 – “Œuvre”"), QStringLiteral("Süd‰")},
+         unreadable},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        const QString path = folder.writeFile(QLatin1String(test.Name), test.Bytes);
+        const TLibContent c = ReadDataLibraryFile(path, test.Type);
+        ASSERT_EQ(c.Rows.size(), 2u);
+        EXPECT_EQ(Texts(c.Rows[0]) + Texts(c.Rows[1]), test.Texts);
+        EXPECT_EQ(c.Warnings, test.Warning.isEmpty() ? QStringList() : QStringList{test.Warning.arg(path)});
+        QStringList streamed;
+        ReadDataLibraryRecords(
+            path, test.Type, [](const std::vector<TLibField> &, std::int32_t) {}, [](const TLibRow &) {}, &streamed);
+        EXPECT_EQ(streamed, c.Warnings);
+    }
+}
+
+// A named pipe would block the reader, a device feed it without end: the
+// database and worksheet readers refuse both, and a folder, with the words
+// the workbook and text imports use.
+TEST(DataLibraryTest, PipesDevicesAndFoldersAreRefusedAsNoRegularFile)
+{
+    TTempFolder folder;
+    const struct
+    {
+        const char *Extension;
+        TDataFileType Type;
+    } formats[] = {{".dbf", dftDBase34}, {".db", dftParadox}, {".wks", dftLotus12}};
+    for (const auto &format : formats) {
+        const QString pipePath = folder.filePath(QStringLiteral("pipe") + QLatin1String(format.Extension));
+        TUnwrittenPipe pipe(pipePath);
+        ASSERT_TRUE(pipe.Made());
+        for (const QString &path : {pipePath, QStringLiteral("/dev/null"), folder.path()}) {
+            SCOPED_TRACE((path + QLatin1String(format.Extension)).toStdString());
+            QString expected;
+            try {
+                ::close(OpenRegularFile(path, O_RDONLY));
+                ADD_FAILURE() << "opened";
+            } catch (const EFOpenError &e) {
+                expected = e.message();
+            }
+            try {
+                ReadDataLibraryFile(path, format.Type);
+                ADD_FAILURE() << "read";
+            } catch (const EDataLibOpenError &e) {
+                EXPECT_EQ(e.message(), expected);
+            }
+        }
+        EXPECT_FALSE(pipe.ReaderWasReleased());
+    }
+}
+
 TEST(DataLibraryTest, FieldNamesAreCutAndMadeUnique)
 {
     const struct
@@ -441,6 +579,39 @@ TEST(DataLibraryTest, WrittenFilesReadBack)
             ASSERT_EQ(rows.size(), 2u);
             EXPECT_EQ(Texts(rows[1]), (QStringList{"", "", "", ""}));
         }
+    }
+}
+
+// A field name's letters outside Windows-1252 are written as "?", with one
+// warning naming every variable that lost some, as the worksheet writers do.
+TEST(DataLibraryTest, NamesOutsideTheCodePageAreWrittenAsQuestionMarksWithOneWarning)
+{
+    TTempFolder folder;
+    const std::vector<TLibField> fields = {
+        {QStringLiteral("Ω1"), TLibVarType::Number, 7, 2, QStringLiteral("Ω1 angle")},
+        {QStringLiteral("Süd"), TLibVarType::Number, 7, 2, {}},
+        {QStringLiteral("Δ"), TLibVarType::Number, 7, 2, {}}};
+    const TLibRow row = {TLibValue::OfNumber(1), TLibValue::OfNumber(2), TLibValue::OfNumber(3)};
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        const char *Format;
+    } cases[] = {{"names.dbf", dftDBase34, "dBase file"}, {"names.db", dftParadox, "Paradox table"}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const QString path = folder.filePath(QLatin1String(test.File));
+        QStringList warnings;
+        WriteDataLibraryFile(path, test.Type, fields, 1, Constant(row), &warnings);
+        EXPECT_EQ(warnings, QStringList{QStringLiteral("The names of variables \"Ω1 angle\", \"Δ\" hold characters "
+                                                       "that a %1 in code page Windows-1252 cannot hold; they were "
+                                                       "written as \"?\".")
+                                            .arg(QLatin1String(test.Format))});
+        const TLibContent c = ReadDataLibraryFile(path, test.Type);
+        ASSERT_EQ(c.Fields.size(), 3u);
+        EXPECT_EQ(c.Fields[0].Name, QStringLiteral("?1"));
+        EXPECT_EQ(c.Fields[1].Name, QStringLiteral("Süd"));
+        EXPECT_EQ(c.Fields[2].Name, QStringLiteral("?"));
     }
 }
 

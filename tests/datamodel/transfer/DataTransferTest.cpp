@@ -479,6 +479,42 @@ TEST_F(DataTransferTest, DBaseFixtureImportsWithoutTheDeletedRecord)
     EXPECT_TRUE(ds.GetVariable(3)->IsMissingOrBlank(3));
 }
 
+// The import shows the reader's warning once, after the data are in; the
+// preview only hands it on. codepages/cp1251.dbf and .db
+// (tests/oracle/codepage_fixtures.py) with their first letters set to 0x98,
+// the byte code page 1251 leaves undefined.
+TEST_F(DataTransferTest, ImportWarnsOnceOfBytesTheCodePageLeavesUndefined)
+{
+    const struct
+    {
+        const char *Name;
+        TDataFileType Type;
+        int First, RecordSize; // the first record's text and the records' size
+    } cases[] = {{"cp1251.dbf", dftDBase34, 66, 31}, {"cp1251.db", dftParadox, 0x806, 30}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        QByteArray bytes = TTempFolder::readFile(Fixture((std::string("codepages/") + test.Name).c_str()));
+        bytes[test.First] = char(0x98);
+        bytes[test.First + test.RecordSize] = char(0x98);
+        const QString file = folder.writeFile(QLatin1String(test.Name), bytes);
+        const QString warning = QStringLiteral("Some texts of the file \"%1\" hold bytes that code page 1251 does "
+                                               "not define; they were read as \"\uFFFD\".")
+                                    .arg(file);
+        TLibraryImportOptions options;
+        options.FileType = test.Type;
+        host.ui().clearMessages();
+        const TLibraryImportResult preview = ReadWithDataLibraryInto(file, options, nullptr);
+        EXPECT_EQ(preview.Warnings, QStringList{warning});
+        EXPECT_TRUE(host.ui().messages().isEmpty());
+        ds.Clear();
+        ReadWithDataLibraryInto(file, options, &ds);
+        ASSERT_EQ(host.ui().messages().size(), 1);
+        EXPECT_EQ(host.ui().messages()[0].text, warning);
+        EXPECT_EQ(host.ui().messages()[0].type, TMsgDlgType::mtWarning);
+        EXPECT_EQ(ds.GetVariable(1)->GetAsString(1), QStringLiteral("\uFFFDривет мир"));
+    }
+}
+
 // Names from the first row, from a chosen row, or made up; the preview
 // shows every row that will be imported, at most the preview maximum.
 TEST_F(DataTransferTest, WorksheetNamesRowChoices)

@@ -677,6 +677,91 @@ TEST(WmfWriter, TextIsWindows1252)
     }
 }
 
+// A text record's bytes are read in the code page of the font's character
+// set: a text outside Windows-1252 is written in the Windows character set
+// that holds its letters, with the font made again in that set, so that a
+// reader shows "Ω" and "Привет" rather than "?".
+TEST(WmfWriter, TextOutsideWindows1252TakesTheCharacterSetOfItsLetters)
+{
+    struct TText
+    {
+        QString Text;
+        std::uint8_t Charset; // of the font in use when it is written
+        QByteArray Bytes;
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::vector<TText> Texts;
+        int Fonts; // font records in all
+    };
+    // The bytes: Python 3's codecs, e.g. 'Ω = 5'.encode('cp1253'); the
+    // character sets: GREEK_CHARSET 161, RUSSIAN_CHARSET 204,
+    // EASTEUROPE_CHARSET 238 ([MS-WMF] CharacterSet enumeration).
+    const TCase cases[] = {
+        {"Latin stays ANSI", {{QStringLiteral("Süd"), 0, QByteArray::fromHex("53fc64")}}, 1},
+        {"Greek", {{QStringLiteral("Ω = 5"), 161, QByteArray::fromHex("d9203d2035")}}, 2},
+        {"Cyrillic", {{QStringLiteral("Привет"), 204, QByteArray::fromHex("cff0e8e2e5f2")}}, 2},
+        {"Central European", {{QStringLiteral("Łódź"), 238, QByteArray::fromHex("a3f3649f")}}, 2},
+        {"back to ANSI, then Greek twice",
+         {{QStringLiteral("Ω"), 161, QByteArray::fromHex("d9")},
+          {QStringLiteral("N"), 0, QByteArray("N")},
+          {QStringLiteral("α"), 161, QByteArray::fromHex("e1")},
+          {QStringLiteral("β"), 161, QByteArray::fromHex("e2")}},
+         4},
+        // The set that holds the most letters wins; the others are "?".
+        {"mixed scripts", {{QStringLiteral("ΩΔ Ж"), 161, QByteArray::fromHex("d9c4203f")}}, 2},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChartCanvas canvas;
+        canvas.SetSize(100, 40);
+        TCanvasFont font;
+        font.Font.Name = QStringLiteral("Liberation Sans");
+        font.Font.Size = 12;
+        canvas.SetFont(font);
+        for (const TText &t : c.Texts)
+            canvas.TextOut(7, 11, t.Text);
+        const QByteArray file = TWmfWriter::Write(canvas.List());
+        int fonts = 0;
+        int charset = -1;
+        size_t next = 0;
+        for (const TWmfRecord &r : WalkWmf(file)) {
+            if (r.Function == META_CREATEFONTINDIRECT) {
+                ++fonts;
+                // [MS-WMF] Font object: height, width, escapement, orientation,
+                // weight (16 bits each), italic, underline, strike-out, charset.
+                charset = quint8(file[r.Offset + 6 + 13]);
+                EXPECT_EQ(file.mid(r.Offset + 6 + 18, 16), QByteArray("Liberation Sans\0", 16));
+            } else if (r.Function == META_TEXTOUT) {
+                ASSERT_LT(next, c.Texts.size());
+                const TText &t = c.Texts[next++];
+                SCOPED_TRACE(t.Text.toStdString());
+                EXPECT_EQ(charset, t.Charset);
+                const int length = I16At(file, r.Offset + 6);
+                EXPECT_EQ(file.mid(r.Offset + 8, length), t.Bytes);
+            }
+        }
+        EXPECT_EQ(next, c.Texts.size());
+        EXPECT_EQ(fonts, c.Fonts);
+    }
+    // Every text on a line of its own, for a person to open with a reader
+    // that honours the character set (LibreOffice does; libwmf does not).
+    TChartCanvas canvas;
+    canvas.SetSize(240, 200);
+    TCanvasFont font;
+    font.Font.Name = QStringLiteral("Liberation Sans");
+    font.Font.Size = 12;
+    canvas.SetFont(font);
+    int y = 4;
+    for (const TCase &c : cases)
+        for (const TText &t : c.Texts) {
+            canvas.TextOut(4, y, t.Text);
+            y += 18;
+        }
+    TWmfWriter::SaveToFile(canvas.List(), ReviewFilePath(QStringLiteral("metafile_charsets.wmf")));
+}
+
 TEST(WmfWriter, CoordinatesBeyond16BitsAreClampedNotWrapped)
 {
     // A line reaching far outside the picture keeps its direction: its far

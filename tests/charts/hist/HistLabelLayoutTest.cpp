@@ -22,6 +22,10 @@ QRect TextBox(const TDisplayList &list, const TListText &t)
     const QSize size = measure.TextExtent(t.Text);
     int x = t.At.x();
     int y = t.At.y();
+    // A text turned a quarter anticlockwise (a Y axis title) runs upwards
+    // from its reference point, its top to the left.
+    if (t.Font.Escapement == 900)
+        return QRect(x, y - size.width(), size.height(), size.width());
     if ((t.Align & taCenter) == taCenter)
         x -= size.width() / 2;
     else if (t.Align & taRight)
@@ -52,6 +56,28 @@ void SubgroupsAlongTheGrandMean(TDRVHistChart &chart)
     chart.SetSubgroupMeans(true);
     chart.SetStatsOverlay(soMean);
     chart.SetCaseCount(10);
+}
+
+QStringList LongNames(bool Months)
+{
+    const FormatSettings fs = PinnedFormats::English();
+    QStringList names;
+    if (Months)
+        for (int m = 1; m <= 12; ++m)
+            names << fs.LongMonthName(m);
+    else
+        for (int d = 1; d <= 7; ++d)
+            names << fs.LongDayName(d % 7 + 1);
+    return names;
+}
+
+// A linear histogram with the labels of a month or weekday variable, centred
+// in their sectors as the builder sets them.
+void LinearNamed(TDRVHistChart &chart, bool Months)
+{
+    FillHistChart(chart, htLin, OracleAngles());
+    chart.SetXLabels(LongNames(Months));
+    chart.SetXLabelsCentred(true);
 }
 
 struct TLayoutCase
@@ -101,6 +127,13 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
              c.SetYDivisions(11);
          }},
         {"subgroups-along-grand-mean", 600, 600, SubgroupsAlongTheGrandMean},
+        // The graphs window's first page is about 400 pixels wide: full month
+        // names ran together ("JanuaryFebruary").
+        {"months-linear", 400, 300, [](TDRVHistChart &c) { LinearNamed(c, true); }},
+        {"months-linear-wide", 800, 500, [](TDRVHistChart &c) { LinearNamed(c, true); }},
+        {"months-linear-small", 200, 150, [](TDRVHistChart &c) { LinearNamed(c, true); }},
+        {"weekdays-linear", 400, 300, [](TDRVHistChart &c) { LinearNamed(c, false); }},
+        {"weekdays-linear-small", 250, 200, [](TDRVHistChart &c) { LinearNamed(c, false); }},
         {"area-rose", 500, 500,
          [](TDRVHistChart &c) {
              c.SetCircHistOpt(choArea);

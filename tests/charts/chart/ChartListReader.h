@@ -3,7 +3,9 @@
 #include "drawing/ChartCanvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QRect>
 #include <QSize>
 
 #include <cmath>
@@ -91,6 +93,29 @@ inline TListContents ReadList(const TDisplayList &list)
         }
     }
     return contents;
+}
+
+// The box a recorded text covers: its extent in its own font at the list's
+// resolution, placed as its alignment says. A text turned a quarter
+// anticlockwise (a Y axis title) runs upwards from its reference point.
+inline QRect ListTextBox(const TDisplayList &list, const TListText &t)
+{
+    TChartCanvas measure(list.PixelsPerInch);
+    measure.SetFont(t.Font);
+    const QSize size = measure.TextExtent(t.Text);
+    int x = t.At.x();
+    int y = t.At.y();
+    if (t.Font.Escapement == 900)
+        return QRect(x, y - size.width(), size.height(), size.width());
+    if ((t.Align & taCenter) == taCenter)
+        x -= size.width() / 2;
+    else if (t.Align & taRight)
+        x -= size.width();
+    if ((t.Align & taBaseline) == taBaseline)
+        y -= QFontMetrics(CanvasQFont(t.Font, list.PixelsPerInch)).ascent();
+    else if (t.Align & taBottom)
+        y -= size.height();
+    return QRect(x, y, size.width(), size.height());
 }
 
 // The extent of a text in a font of `points` points at 96 pixels per inch,

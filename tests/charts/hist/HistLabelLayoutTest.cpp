@@ -13,30 +13,6 @@
 // another, measured with the fonts the chart draws them in.
 namespace {
 
-// The box a recorded text covers: its extent in its own font at the list's
-// resolution, placed as its alignment says.
-QRect TextBox(const TDisplayList &list, const TListText &t)
-{
-    TChartCanvas measure(list.PixelsPerInch);
-    measure.SetFont(t.Font);
-    const QSize size = measure.TextExtent(t.Text);
-    int x = t.At.x();
-    int y = t.At.y();
-    // A text turned a quarter anticlockwise (a Y axis title) runs upwards
-    // from its reference point, its top to the left.
-    if (t.Font.Escapement == 900)
-        return QRect(x, y - size.width(), size.height(), size.width());
-    if ((t.Align & taCenter) == taCenter)
-        x -= size.width() / 2;
-    else if (t.Align & taRight)
-        x -= size.width();
-    if ((t.Align & taBaseline) == taBaseline)
-        y -= QFontMetrics(CanvasQFont(t.Font, list.PixelsPerInch)).ascent();
-    else if (t.Align & taBottom)
-        y -= size.height();
-    return QRect(x, y, size.width(), size.height());
-}
-
 const QStringList LunarLabels = {QStringLiteral("New"),          QStringLiteral("Waxing crescent"),
                                  QStringLiteral("1st quarter"),  QStringLiteral("Waxing gibbous"),
                                  QStringLiteral("Full"),         QStringLiteral("Waning gibbous"),
@@ -153,7 +129,7 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
         std::vector<std::pair<QString, QRect>> boxes;
         for (const TListText &t : contents.Texts)
             if (!t.Text.trimmed().isEmpty())
-                boxes.emplace_back(t.Text, TextBox(chart.List(), t));
+                boxes.emplace_back(t.Text, ListTextBox(chart.List(), t));
         ASSERT_FALSE(boxes.empty());
         const QRect picture(0, 0, k.Width, k.Height);
         for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -371,12 +372,23 @@ void TDRVHistChart::DrawLinearStats(TChartCanvas &Canvas, const TCanvasPen &Stat
     };
     const TSubStatsList &list = SubStats();
     const bool groups = SubgroupMeans() && list.Count() > 0;
+    // A subgroup mean's label rises at 45 degrees from the top of its line:
+    // a line ends low enough for its label to stay below the page's top edge.
+    auto meanTop = [&](const QString &Label) {
+        const TCanvasFont font = Canvas.Font();
+        Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
+        const QSize extent = Canvas.TextExtent(Label);
+        Canvas.SetFont(font);
+        const double rise = (extent.width() + extent.height()) * std::numbers::sqrt2 / 2;
+        return std::max(labelTop, int(std::ceil(rise)) + 1);
+    };
+    const QString grandLabel = QString::fromUtf8(GrandMeanLabel);
     if (groups) {
         for (int i = 1; i <= list.Count(); ++i)
             if (HasValue(list.Items(i).MeanAngle))
-                vertical(list.Items(i).MeanAngle, labelTop);
+                vertical(list.Items(i).MeanAngle, meanTop(list.Items(i).Label));
         if (HasValue(list.GrandMeanAngle))
-            vertical(list.GrandMeanAngle, labelTop);
+            vertical(list.GrandMeanAngle, meanTop(grandLabel));
     } else {
         const bool weighted = overlay == soWeightedMean || overlay == soWeightedRVector;
         const double v = weighted ? WeightedMeanAngle() : MeanAngle();
@@ -415,14 +427,15 @@ void TDRVHistChart::DrawLinearStats(TChartCanvas &Canvas, const TCanvasPen &Stat
         Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
         Canvas.SetTextAlign(taLeft | taBottom);
         auto label = [&](double v, const QString &Text) {
+            const int top = meanTop(Text);
             for (const int at : places(v))
-                Canvas.TextOut(at, labelTop, Text);
+                Canvas.TextOut(at, top, Text);
         };
         for (int i = 1; i <= list.Count(); ++i)
             if (HasValue(list.Items(i).MeanAngle))
                 label(list.Items(i).MeanAngle, list.Items(i).Label);
         if (HasValue(list.GrandMeanAngle))
-            label(list.GrandMeanAngle, QString::fromUtf8(GrandMeanLabel));
+            label(list.GrandMeanAngle, grandLabel);
         Canvas.SetTextAlign(taLeft | taTop);
         Canvas.SetBrush(brush);
         Canvas.SetFont(font);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 // The linear histograms of the program's sample files and of a lunar, a
@@ -49,20 +50,30 @@ protected:
             const TDisplayList &list = chart.List();
             SavePictureForReview(RenderChartImage(list, chart.BackgroundColor()), name);
             const TListContents contents = ReadList(list);
-            std::vector<std::pair<QString, QRect>> boxes;
+            struct TBox
+            {
+                QString Text;
+                QRect Box;
+                bool Turned;
+            };
+            std::vector<TBox> boxes;
             for (const TListText &t : contents.Texts)
                 if (!t.Text.trimmed().isEmpty())
-                    boxes.emplace_back(t.Text, ListTextBox(list, t));
+                    boxes.push_back({t.Text, ListTextBox(list, t), t.Font.Escapement != 0});
             const QRect picture(0, 0, size.Width, size.Height);
             // The X tick labels hang from the row 2 o below the plot (o = H / 75).
             int xLabels = 0;
             for (const TListText &t : contents.Texts)
                 xLabels += !t.Text.isEmpty() && t.At.y() == chart.PlotBottom() + 2 * (size.Height / 75);
             for (std::size_t i = 0; i < boxes.size(); ++i) {
-                EXPECT_TRUE(picture.contains(boxes[i].second)) << boxes[i].first.toStdString();
-                for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                    EXPECT_FALSE(boxes[i].second.adjusted(-1, -1, 1, 1).intersects(boxes[j].second))
-                        << boxes[i].first.toStdString() << " over " << boxes[j].first.toStdString();
+                EXPECT_TRUE(picture.contains(boxes[i].Box)) << boxes[i].Text.toStdString();
+                // Two turned texts may share a bounding box without touching.
+                for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                    if (!boxes[i].Turned || !boxes[j].Turned) {
+                        EXPECT_FALSE(boxes[i].Box.adjusted(-1, -1, 1, 1).intersects(boxes[j].Box))
+                            << boxes[i].Text.toStdString() << " over " << boxes[j].Text.toStdString();
+                    }
+                }
             }
             // An axis without labels is no axis: the ends at least are named.
             EXPECT_GE(xLabels, 2);
@@ -178,4 +189,33 @@ TEST_F(LinearPicturesTest, LunarMonthAndWeekdayVariables)
                                                                              : QStringLiteral("0-720")));
         }
     }
+}
+
+// Subgroup means are labelled at 45 degrees above the plot: the label of a
+// mean near the right end stays on the page.
+TEST_F(LinearPicturesTest, SubgroupMeansOfAStackedLinearHistogram)
+{
+    const int n = 90;
+    TVexVariable *angle = ds.AddVariable(vtAngles, QStringLiteral("Heading"), -1, n);
+    TVexVariable *season = ds.AddVariable(vtSubgroup, QStringLiteral("Season"), -1, n);
+    const char *labels[3] = {"Spring", "Summer", "Autumn"};
+    const double centres[3] = {40, 150, 345};
+    for (int i = 1; i <= n; ++i) {
+        const int g = i % 3;
+        double a = centres[g] + ((i * 7) % 11 - 5) * 3;
+        a -= 360 * std::floor(a / 360);
+        angle->SetAsFloat(i, a);
+        season->SetAsString(i, QString::fromLatin1(labels[g]));
+    }
+    const TVexBasicStats stats(*angle, season, QString(), 0, 0, nullptr, 0);
+    THistGraphOptions o;
+    o.Kind = htStackLin;
+    o.Mean = true;
+    o.ConfInt = true;
+    o.Conf95 = true;
+    o.SubgroupMeans = true;
+    o.StatsColor = 0x0000FF;
+    const int page = AddHistogram(sink, stats, o, THistDialogKind::Hist, formats, &ds);
+    ASSERT_GE(page, 0);
+    DrawAndCheck(page, QStringLiteral("subgroups"));
 }

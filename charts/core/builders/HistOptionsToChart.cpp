@@ -213,13 +213,23 @@ THistAngleLabels MakeHistAngleLabels(TVexHistChart &Chart, const THistGraphOptio
             out.DefaultTitle = QStringLiteral("Direction");
             Chart.SetXLabelsCentred(varType == vtCompass ? true : o.CenterBars);
             Chart.SetCentredClasses(Chart.XLabelsCentred());
+            // Labels at the ticks of a linear axis run from 0 to the end of
+            // the cycle, which is north again.
+            if (linear && !Chart.XLabelsCentred())
+                labels << labels.first();
         } else if (varType == vtLunar) {
+            // Phases 1, 3, 5 and 7 are the principal ones (new, first quarter,
+            // full, last quarter): a linear axis without labelled minor
+            // divisions keeps them and leaves the ones between unlabelled.
             const int s = LunarSteps[k];
             for (int p = 1; p <= PhaseCount; p += s)
-                labels << ((L && p % 2 == 1) ? QString() : LunarPhaseLabel(p));
+                labels << ((L && p % 2 == 0) ? QString() : LunarPhaseLabel(p));
             out.DefaultTitle = QStringLiteral("Lunar Phase");
             Chart.SetXLabelsCentred(o.CenterBars);
             Chart.SetCentredClasses(Chart.XLabelsCentred());
+            // The end of a linear axis's cycle is the new moon again.
+            if (linear && !Chart.XLabelsCentred())
+                labels << labels.first();
         } else {
             const double cycle = Chart.CycleLength();
             const double step = cycle / AngleDivisors[k];

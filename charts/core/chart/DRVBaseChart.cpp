@@ -9,6 +9,7 @@
 #include "values/AxisScale.h"
 #include "values/NumberText.h"
 
+#include <QFontMetrics>
 #include <QMetaObject>
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -631,7 +632,12 @@ void TDRVBaseChart::DrawAxes(TChartCanvas &Canvas)
     if (legendLeft)
         FPlotLeft += FLegendRect.Right;
     FPlotBottom -= xTitle.height() + hx + 4 * o;
-    FPlotTop = 3 * o + FTitleBottom;
+    // The top Y label stands on its tick by its base line: on a small page the
+    // plot starts low enough for the label to clear the title or the top edge.
+    int yLabelRise = 0;
+    if (FYLabelRotation == 0 && !yLabels.isEmpty())
+        yLabelRise = QFontMetrics(CanvasQFont(Canvas.Font(), Canvas.PixelsPerInch())).ascent() + 1;
+    FPlotTop = std::max(3 * o, yLabelRise) + FTitleBottom;
     FPlotHeight = FPlotBottom - FPlotTop;
     FPlotRight = legendRight ? ChartRound(0.95 * FLegendRect.Left) : ChartRound(0.95 * W);
     FPlotWidth = FPlotRight - FPlotLeft;
@@ -660,11 +666,27 @@ void TDRVBaseChart::DrawAxes(TChartCanvas &Canvas)
     Canvas.LineTo(FPlotRight, FPlotBottom);
 
     DrawYTicks(Canvas, yLabels, o, axesPen, gridPen);
-    DrawXTicks(Canvas, xLabels, o, axesPen, gridPen);
+    // Upright labels are fitted to the distance of their ticks, laid as
+    // DrawXTicks lays them; turned labels are the user's own remedy.
+    QStringList xShown = xLabels;
+    const qsizetype xCount = FXDivisions == 0 ? xLabels.size() : FXDivisions;
+    if (FXLabelRotation == 0 && xCount >= 2) {
+        const int c = (FPlotWidth / int(xCount)) / 2;
+        const double pitch = FXLabelsCentred ? static_cast<double>(FPlotWidth - 2 * c) / double(xCount - 1)
+                                             : static_cast<double>(FPlotWidth) / double(xCount - 1);
+        Canvas.SetFont(TCanvasFont{FAxisLargeFont, 0, 0});
+        xShown = FitXLabels(Canvas, xLabels, pitch);
+    }
+    DrawXTicks(Canvas, xShown, o, axesPen, gridPen);
 
     ResetCanvas(Canvas);
     Canvas.SetFont(TCanvasFont{FAxisLargeFont, 0, 0});
     Canvas.SetTextAlign(taLeft | taTop);
+}
+
+QStringList TDRVBaseChart::FitXLabels(TChartCanvas &, const QStringList &Labels, double)
+{
+    return Labels;
 }
 
 void TDRVBaseChart::DrawYTicks(TChartCanvas &Canvas, const QStringList &Labels, int o, const TCanvasPen &AxesPen,

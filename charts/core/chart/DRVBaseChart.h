@@ -397,6 +397,9 @@ protected:
     virtual void DrawChart(TChartCanvas &Canvas) = 0;
     virtual void DrawTitle(TChartCanvas &Canvas);
     virtual void DrawAxes(TChartCanvas &Canvas);
+    // The X tick labels as DrawAxes draws them, on ticks Pitch pixels apart,
+    // measured in the canvas's font; the base draws them as they are.
+    virtual QStringList FitXLabels(TChartCanvas &Canvas, const QStringList &Labels, double Pitch);
     // Sizes and fills the legend, placing it with PlaceLegend.
     virtual void DrawLegend(TChartCanvas &Canvas) = 0;
     // Places a legend of size S by LegendPosition into P, draws its box and

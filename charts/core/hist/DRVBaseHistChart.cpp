@@ -15,6 +15,14 @@ bool IsHistVectorLength(double X)
     return X >= 0 && X <= 1;
 }
 
+bool IsHistHalfWidthOrNone(double X)
+{
+    // The statistics keep a 95% half-width up to 360 and the 99% one in
+    // proportion (up to about 473); the markers are compared exactly as stored.
+    constexpr double MaxHalfWidth = 720;
+    return X == NotComputedValue || X == -1 || (X >= 0 && X <= MaxHalfWidth);
+}
+
 TDRVBaseHistChart::TDRVBaseHistChart(QObject *parent)
     : TDRVBaseChart(parent)
 {
@@ -45,6 +53,22 @@ void TDRVBaseHistChart::SetWeightedMean(double X)
         throw EVexError(QStringLiteral("Illegal value for a weighted mean vector (%1)")
                             .arg(FormatGeneral(X, Formats(), 15)));
     FWeightedMeanAngle = X;
+}
+
+void TDRVBaseHistChart::SetConfInt95(double X)
+{
+    if (!IsHistHalfWidthOrNone(X))
+        throw EVexError(
+            QStringLiteral("Illegal value for a confidence interval (%1)").arg(FormatGeneral(X, Formats(), 15)));
+    FConfInt95 = X;
+}
+
+void TDRVBaseHistChart::SetConfInt99(double X)
+{
+    if (!IsHistHalfWidthOrNone(X))
+        throw EVexError(
+            QStringLiteral("Illegal value for a confidence interval (%1)").arg(FormatGeneral(X, Formats(), 15)));
+    FConfInt99 = X;
 }
 
 void TDRVBaseHistChart::SetStatsOverlay(TStatsOverlay Code)

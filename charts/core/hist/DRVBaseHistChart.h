@@ -28,6 +28,9 @@ enum TStatsOverlay : std::uint8_t {
 // in 0..1.
 bool IsHistDirectionOrNone(double X);
 bool IsHistVectorLength(double X);
+// A confidence half-width (degrees): 0 .. 720, or a marker for none
+// (NotComputedValue, or -1 for no intervals at all).
+bool IsHistHalfWidthOrNone(double X);
 
 // The base of the circular and linear histograms: besides the chart base it
 // carries the sample's statistics that the overlays draw, the class width, the
@@ -50,11 +53,13 @@ public:
     // "Illegal value for a mean vector (%g)" outside 0..360 and keeps the old value.
     double MeanAngle() const { return FMeanAngle; }
     void SetMean(double X);
-    // Half-widths of the confidence intervals, degrees.
+    // Half-widths of the confidence intervals, degrees. Raise EVexError
+    // "Illegal value for a confidence interval (%g)" for a value that is
+    // neither a half-width nor a marker, and keep the old value.
     double ConfInt95() const { return FConfInt95; }
-    void SetConfInt95(double Value) { FConfInt95 = Value; }
+    void SetConfInt95(double Value);
     double ConfInt99() const { return FConfInt99; }
-    void SetConfInt99(double Value) { FConfInt99 = Value; }
+    void SetConfInt99(double Value);
     // The mean vector length (saved as "R"); raises outside 0..1.
     double MeanVectorLength() const { return FMeanVectorLength; }
     void SetVectorLength(double X);

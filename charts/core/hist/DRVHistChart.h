@@ -185,6 +185,9 @@ protected:
     void DrawChart(TChartCanvas &Canvas) override;
     void DrawLegend(TChartCanvas &Canvas) override;
     void DrawAxes(TChartCanvas &Canvas) override;
+    // A linear kind's labels that do not fit side by side are abbreviated,
+    // then thinned (FitAxisLabels).
+    QStringList FitXLabels(TChartCanvas &Canvas, const QStringList &Labels, double Pitch) override;
 
     void DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Basal);
     void DrawArrow(TChartCanvas &Canvas, bool Filled, bool VariableHead, double Base, int HeadSize, double Length,

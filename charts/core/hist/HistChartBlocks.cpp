@@ -159,7 +159,9 @@ void ReadHistBaseBlock(QIODevice &Stream, std::uint16_t Version, bool WithData, 
     Block.MeanAngle = ReadStreamDouble(Stream);
     CheckStoredStatistic(Block.MeanAngle, IsHistDirectionOrNone, "MeanAngle");
     Block.ConfInt95 = ReadStreamDouble(Stream);
+    CheckStoredStatistic(Block.ConfInt95, IsHistHalfWidthOrNone, "ConfInt95");
     Block.ConfInt99 = ReadStreamDouble(Stream);
+    CheckStoredStatistic(Block.ConfInt99, IsHistHalfWidthOrNone, "ConfInt99");
     Block.StatsOverlay = ReadStreamEnum(Stream, Ranges.StatsOverlayCount, "StatsOverlay");
     Block.ClassWidth = ReadStreamDouble(Stream);
     if (!(Block.ClassWidth >= MinStoredClassWidth && Block.ClassWidth <= MaxStoredClassWidth))

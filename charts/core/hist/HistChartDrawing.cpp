@@ -2,6 +2,7 @@
 
 #include "hist/DRVHistChart.h"
 
+#include "chart/AxisLabelFit.h"
 #include "chart/ChartPixels.h"
 
 #include "base/MissingMarkers.h"
@@ -659,6 +660,14 @@ void TDRVHistChart::DrawAxes(TChartCanvas &Canvas)
         const int h = Canvas.TextHeight(QStringLiteral("Test"));
         Canvas.TextOut(10, RenderHeight() - h, QStringLiteral("Mean weighted by \"%1\"").arg(SecondName()));
     }
+}
+
+QStringList TDRVHistChart::FitXLabels(TChartCanvas &Canvas, const QStringList &Labels, double Pitch)
+{
+    // A space's width between neighbours, so that no two read as one.
+    const int gap = Canvas.TextWidth(QStringLiteral(" "));
+    return FitAxisLabels(
+        Labels, Pitch, gap, [&](const QString &Text) { return Canvas.TextWidth(Text); }, Formats());
 }
 
 void TDRVHistChart::DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Basal)

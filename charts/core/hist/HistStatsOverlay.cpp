@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -347,23 +348,52 @@ void TDRVHistChart::DrawLinearStats(TChartCanvas &Canvas, const TCanvasPen &Stat
     auto x = [&](double v) { return Trunc(v / K * PlotWidth()); };
     const int bottom = PlotBottom();
     const int labelTop = RoundEven(1.75 * PlotTop());
-    auto vertical = [&](int at, int top) {
-        Canvas.MoveTo(at, bottom);
-        Canvas.LineTo(at, top);
+    // The axis shows the circle from 0 on: a direction (degrees, any turn)
+    // stands at every place the axis shows it, so that a line left of 0 or
+    // right of 360 wraps into the plot, the doubled axis has it twice, and an
+    // axial direction stands at both its ends, as on the circular kinds.
+    const double period = Axial() ? 180 : 360;
+    auto places = [&](double v) {
+        std::vector<int> at;
+        if (!std::isfinite(v))
+            return at;
+        double a = std::fmod(v, period);
+        if (a < 0)
+            a += period;
+        for (; a <= K; a += period)
+            at.push_back(PlotLeft() + x(a));
+        return at;
+    };
+    auto vertical = [&](double v, int top) {
+        for (const int at : places(v)) {
+            Canvas.MoveTo(at, bottom);
+            Canvas.LineTo(at, top);
+        }
     };
     const TSubStatsList &list = SubStats();
     const bool groups = SubgroupMeans() && list.Count() > 0;
+    // A subgroup mean's label rises at 45 degrees from the top of its line:
+    // a line ends low enough for its label to stay below the page's top edge.
+    auto meanTop = [&](const QString &Label) {
+        const TCanvasFont font = Canvas.Font();
+        Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
+        const QSize extent = Canvas.TextExtent(Label);
+        Canvas.SetFont(font);
+        const double rise = (extent.width() + extent.height()) * std::numbers::sqrt2 / 2;
+        return std::max(labelTop, int(std::ceil(rise)) + 1);
+    };
+    const QString grandLabel = QString::fromUtf8(GrandMeanLabel);
     if (groups) {
         for (int i = 1; i <= list.Count(); ++i)
             if (HasValue(list.Items(i).MeanAngle))
-                vertical(PlotLeft() + x(list.Items(i).MeanAngle), labelTop);
+                vertical(list.Items(i).MeanAngle, meanTop(list.Items(i).Label));
         if (HasValue(list.GrandMeanAngle))
-            vertical(PlotLeft() + x(list.GrandMeanAngle), labelTop);
+            vertical(list.GrandMeanAngle, meanTop(grandLabel));
     } else {
         const bool weighted = overlay == soWeightedMean || overlay == soWeightedRVector;
         const double v = weighted ? WeightedMeanAngle() : MeanAngle();
         if (HasValue(v))
-            vertical(PlotLeft() + x(v), PlotTop());
+            vertical(v, PlotTop());
     }
 
     if ((overlay == soMean95 || overlay == soMean99) && ConfInt95() != -1 && ConfInt99() != -1) {
@@ -373,8 +403,8 @@ void TDRVHistChart::DrawLinearStats(TChartCanvas &Canvas, const TCanvasPen &Stat
             Canvas.SetBrushStyle(bsClear);
             Canvas.SetPen(TCanvasPen{inaccurate ? InaccurateStatsColor() : StatsPen.Color, psDash, 1});
             Canvas.SetRop2(R2_COPYPEN);
-            vertical(PlotLeft() + x(mean) + x(c), top);
-            vertical(PlotLeft() + x(mean) - x(c), top);
+            vertical(mean + c, top);
+            vertical(mean - c, top);
         };
         if (groups) {
             for (int i = 1; i <= list.Count(); ++i) {
@@ -396,11 +426,16 @@ void TDRVHistChart::DrawLinearStats(TChartCanvas &Canvas, const TCanvasPen &Stat
         SetFontEscapement(Canvas, 45);
         Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
         Canvas.SetTextAlign(taLeft | taBottom);
+        auto label = [&](double v, const QString &Text) {
+            const int top = meanTop(Text);
+            for (const int at : places(v))
+                Canvas.TextOut(at, top, Text);
+        };
         for (int i = 1; i <= list.Count(); ++i)
             if (HasValue(list.Items(i).MeanAngle))
-                Canvas.TextOut(PlotLeft() + x(list.Items(i).MeanAngle), labelTop, list.Items(i).Label);
+                label(list.Items(i).MeanAngle, list.Items(i).Label);
         if (HasValue(list.GrandMeanAngle))
-            Canvas.TextOut(PlotLeft() + x(list.GrandMeanAngle), labelTop, QString::fromUtf8(GrandMeanLabel));
+            label(list.GrandMeanAngle, grandLabel);
         Canvas.SetTextAlign(taLeft | taTop);
         Canvas.SetBrush(brush);
         Canvas.SetFont(font);

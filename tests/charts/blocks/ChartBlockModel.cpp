@@ -88,12 +88,13 @@ const std::vector<TFieldSpec> UniformFields = {
 TFieldSpec Width(const char *Name) { return {Name, K::Width, 0, false, 0, 0}; }
 TFieldSpec Direction(const char *Name, int Version = 0) { return {Name, K::Direction, Version, false, 0, 0}; }
 TFieldSpec Length(const char *Name) { return {Name, K::Length, 0, false, 0, 0}; }
+TFieldSpec HalfWidth(const char *Name) { return {Name, K::HalfWidth, 0, false, 0, 0}; }
 TFieldSpec Table(const char *Name) { return {Name, K::Table, 0, true, 0, 0}; }
 TFieldSpec SubStats(const char *Name) { return {Name, K::SubStats, 3, false, 0, 0}; }
 
 // The histogram base's block, the histogram's and TVexHistChart's byte.
 const std::vector<TFieldSpec> HistBaseFields = {
-    Bool("Axial"), Bool("KappaTooSmall"), Direction("MeanAngle"), Dbl("ConfInt95"), Dbl("ConfInt99"),
+    Bool("Axial"), Bool("KappaTooSmall"), Direction("MeanAngle"), HalfWidth("ConfInt95"), HalfWidth("ConfInt99"),
     Byte("StatsOverlay", 7), Width("ClassWidth"), Length("R"), Bool("CentredClasses"), Bool("TwoVariables"),
     Table("FreqTable"),
     Dbl("Hist.Reserved", 2), Bool("VarArrowhead", 2),
@@ -216,6 +217,16 @@ double RandomDirection(std::mt19937 &Rng)
     return std::uniform_real_distribution<double>(0, 360)(Rng);
 }
 
+// A half-width the readers accept: a marker for none (-999, -1), either end,
+// or one between.
+double RandomHalfWidth(std::mt19937 &Rng)
+{
+    static const double edges[] = {-999, -1, 0, 720};
+    if (Pick(Rng, 0, 1) == 0)
+        return edges[Pick(Rng, 0, std::size(edges) - 1)];
+    return std::uniform_real_distribution<double>(0, 720)(Rng);
+}
+
 TTestSubStats RandomSubStats(std::mt19937 &Rng, const TTestString &Label)
 {
     TTestSubStats s;
@@ -281,6 +292,9 @@ TFieldValue MakeValue(const TFieldSpec &Field, int Round, std::mt19937 &Rng)
         break;
     case K::Length:
         v.Double = least ? 0 : most ? 1 : std::uniform_real_distribution<double>(0, 1)(Rng);
+        break;
+    case K::HalfWidth:
+        v.Double = least ? -999 : most ? 720 : RandomHalfWidth(Rng);
         break;
     case K::Table: {
         const std::size_t rows = least ? 0 : most ? 20 : static_cast<std::size_t>(Pick(Rng, 0, 3));
@@ -467,6 +481,7 @@ QByteArray EncodeModel(const TBlockModel &Model, int Version, bool WithData)
         case K::Width:
         case K::Direction:
         case K::Length:
+        case K::HalfWidth:
             PutDouble(out, v.Double);
             break;
         case K::Table:
@@ -531,6 +546,7 @@ TChartDump ExpectedDump(const TBlockModel &Model, int Version, bool WithData, co
         case K::Width:
         case K::Direction:
         case K::Length:
+        case K::HalfWidth:
             entry = DumpDouble(v.Double);
             break;
         case K::Table:

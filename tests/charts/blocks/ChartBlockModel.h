@@ -18,9 +18,25 @@
 // two-dimensional double array. SubStats: the subgroup list block, whose
 // items and grand mean have versions of their own.
 // Direction: a statistic's direction (degrees 0 .. 360, or -999 for none);
-// Length: a mean vector length (0 .. 1). Their readers refuse anything else,
-// as their setters do.
-enum class TFieldKind { Int, Double, Byte, String, Strings, Font, Doubles, Ints, Width, Table, SubStats, Direction, Length };
+// Length: a mean vector length (0 .. 1); HalfWidth: a confidence half-width
+// (degrees 0 .. 720, or -999 or -1 for none). Their readers refuse anything
+// else, as their setters do.
+enum class TFieldKind {
+    Int,
+    Double,
+    Byte,
+    String,
+    Strings,
+    Font,
+    Doubles,
+    Ints,
+    Width,
+    Table,
+    SubStats,
+    Direction,
+    Length,
+    HalfWidth
+};
 
 struct TFieldSpec
 {

@@ -361,6 +361,13 @@ TEST(HistChartBlocks, ValuesOutOfRangeAreCorrupt)
         {"R above 1", [](THistBaseRecord &b, THistRecord &) { b.R = 1.5; }},
         {"R marker", [](THistBaseRecord &b, THistRecord &) { b.R = -999; }},
         {"WeightedMeanAngle", [](THistBaseRecord &b, THistRecord &) { b.WeightedMeanAngle = 1e300; }},
+        // A half-width drawn as it stands puts its lines off the plot, or none.
+        {"ConfInt95 1e300", [](THistBaseRecord &b, THistRecord &) { b.ConfInt95 = 1e300; }},
+        {"ConfInt95 -1e300", [](THistBaseRecord &b, THistRecord &) { b.ConfInt95 = -1e300; }},
+        {"ConfInt95 NaN", [](THistBaseRecord &b, THistRecord &) { b.ConfInt95 = std::nan(""); }},
+        {"ConfInt99 above 720", [](THistBaseRecord &b, THistRecord &) { b.ConfInt99 = 720.5; }},
+        {"ConfInt99 negative", [](THistBaseRecord &b, THistRecord &) { b.ConfInt99 = -0.5; }},
+        {"ConfInt99 infinite", [](THistBaseRecord &b, THistRecord &) { b.ConfInt99 = -HUGE_VAL; }},
         {"subgroup MeanAngle", [](THistBaseRecord &b, THistRecord &) { b.SubStats.Items[1].MeanAngle = -0.5; }},
         {"GrandMeanAngle", [](THistBaseRecord &b, THistRecord &) { b.SubStats.GrandMeanAngle = HUGE_VAL; }},
     };

@@ -21,6 +21,8 @@ struct ChartCase
     int linType = 0;
     bool scale180 = false;
     int daysInYear = 365;
+    bool centerBars = false;
+    bool compassAlways = false;
 };
 
 QStringList LabelsFor(const ChartCase &c, const FormatSettings &fs, TVexHistChart &chart)
@@ -34,6 +36,8 @@ QStringList LabelsFor(const ChartCase &c, const FormatSettings &fs, TVexHistChar
     o.LabelMinDiv = c.labelMinDiv;
     o.LinType = c.linType;
     o.Scale180 = c.scale180;
+    o.CenterBars = c.centerBars;
+    o.CompassAlways = c.compassAlways;
     ApplyHistOptions(chart, o, fs);
     return chart.XLabels();
 }
@@ -81,8 +85,24 @@ TEST(HistAngleLabels, LabelTablesUnderPinnedFormats)
         {{"angles rose 0-180", vtAngles, htRose, 0, false, 0, true}, &en, {"0", "90"}},
         // Compass, coarse divisions labelled: every second point.
         {{"compass rose coarse", vtCompass, htRose, 1, true}, &en, {"N", "NE", "E", "SE", "S", "SW", "W", "NW"}},
-        // Lunar, linear basic: every second phase, odd ones unlabelled.
-        {{"lunar linear", vtLunar, htLin}, &en, {"", "", "", ""}},
+        // Lunar, linear basic: the principal phases at 0, 90, 180, 270 and
+        // the new moon again at the end of the axis.
+        {{"lunar linear", vtLunar, htLin}, &en, {"New", "1st quarter", "Full", "3rd quarter", "New"}},
+        // Every phase's tick; the phases between the principal ones unlabelled.
+        {{"lunar linear coarse", vtLunar, htLin, 1}, &en,
+         {"New", "", "1st quarter", "", "Full", "", "3rd quarter", "", "New"}},
+        {{"lunar linear coarse labelled", vtLunar, htLin, 1, true}, &en,
+         {"New", "Waxing crescent", "1st quarter", "Waxing gibbous", "Full", "Waning gibbous", "3rd quarter",
+          "Waning crescent", "New"}},
+        // Labels centred in their sectors name the sectors: no closing label.
+        {{"lunar linear centred", vtLunar, htLin, 0, false, 0, false, 365, true}, &en,
+         {"New", "1st quarter", "Full", "3rd quarter"}},
+        {{"lunar linear half", vtLunar, htLin, 0, false, lhoHalf}, &en, {"New", "1st quarter", "Full"}},
+        {{"lunar linear double", vtLunar, htLin, 0, false, lhoDouble}, &en,
+         {"New", "1st quarter", "Full", "3rd quarter", "New", "1st quarter", "Full", "3rd quarter", "New"}},
+        // Compass points over an angle variable at the ticks: north closes the axis.
+        {{"compass linear at ticks", vtAngles, htLin, 0, false, 0, false, 365, false, true}, &en,
+         {"N", "E", "S", "W", "N"}},
         {{"lunar rose", vtLunar, htRose}, &en,
          {TVexLunarPhaseObj::GetDefaultLabel(1), TVexLunarPhaseObj::GetDefaultLabel(3),
           TVexLunarPhaseObj::GetDefaultLabel(5), TVexLunarPhaseObj::GetDefaultLabel(7)}},

@@ -3,9 +3,12 @@
 #include "drawing/ChartCanvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -91,6 +94,42 @@ inline TListContents ReadList(const TDisplayList &list)
         }
     }
     return contents;
+}
+
+// The box a recorded text covers: its extent in its own font at the list's
+// resolution, placed as its alignment says; a turned text (a Y axis title, a
+// label at 45 degrees) covers the bounding box of its turned extent.
+inline QRect ListTextBox(const TDisplayList &list, const TListText &t)
+{
+    TChartCanvas measure(list.PixelsPerInch);
+    measure.SetFont(TCanvasFont{t.Font.Font, 0, 0});
+    const QSize size = measure.TextExtent(t.Text);
+    int dx = 0;
+    int dy = 0;
+    if ((t.Align & taCenter) == taCenter)
+        dx = -size.width() / 2;
+    else if (t.Align & taRight)
+        dx = -size.width();
+    if ((t.Align & taBaseline) == taBaseline)
+        dy = -QFontMetrics(CanvasQFont(TCanvasFont{t.Font.Font, 0, 0}, list.PixelsPerInch)).ascent();
+    else if (t.Align & taBottom)
+        dy = -size.height();
+    if (t.Font.Escapement == 0)
+        return QRect(t.At.x() + dx, t.At.y() + dy, size.width(), size.height());
+    // Turned anticlockwise about the reference point (y grows downwards).
+    const double a = t.Font.Escapement / 10.0 * 3.14159265358979323846 / 180;
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const int x : {dx, dx + size.width()})
+        for (const int y : {dy, dy + size.height()}) {
+            const double rx = x * std::cos(a) + y * std::sin(a);
+            const double ry = -x * std::sin(a) + y * std::cos(a);
+            left = std::min(left, rx);
+            right = std::max(right, rx);
+            top = std::min(top, ry);
+            bottom = std::max(bottom, ry);
+        }
+    return QRect(QPoint(t.At.x() + int(std::floor(left)), t.At.y() + int(std::floor(top))),
+                 QPoint(t.At.x() + int(std::ceil(right)) - 1, t.At.y() + int(std::ceil(bottom)) - 1));
 }
 
 // The extent of a text in a font of `points` points at 96 pixels per inch,

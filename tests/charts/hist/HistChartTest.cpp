@@ -74,6 +74,22 @@ TEST(HistChartStatistics, SettersCheckTheirRanges)
     };
     for (const TRangeCase &c : weighted)
         ExpectRangeCheck(c, [&](double x) { chart.SetWeightedMean(x); }, [&] { return chart.WeightedMeanAngle(); });
+    const TRangeCase halfWidths[] = {
+        {"not computed", -999, ""},
+        {"no intervals", -1, ""},
+        {"zero", 0, ""},
+        {"whole circle", 360, ""},
+        // A 99% interval grows with the 95% one, which may reach 360.
+        {"99% of a 95% at 360", 473.1, ""},
+        {"above", 720.5, "Illegal value for a confidence interval (720.5)"},
+        {"other negative", -0.5, "Illegal value for a confidence interval (-0.5)"},
+        {"huge", 1e300, "Illegal value for a confidence interval (1E300)"},
+        {"not a number", std::nan(""), "Illegal value for a confidence interval (NAN)"},
+    };
+    for (const TRangeCase &c : halfWidths) {
+        ExpectRangeCheck(c, [&](double x) { chart.SetConfInt95(x); }, [&] { return chart.ConfInt95(); });
+        ExpectRangeCheck(c, [&](double x) { chart.SetConfInt99(x); }, [&] { return chart.ConfInt99(); });
+    }
 }
 
 TEST(HistChartStatistics, MessageNumbersFollowTheFormatSettings)

@@ -13,26 +13,6 @@
 // another, measured with the fonts the chart draws them in.
 namespace {
 
-// The box a recorded text covers: its extent in its own font at the list's
-// resolution, placed as its alignment says.
-QRect TextBox(const TDisplayList &list, const TListText &t)
-{
-    TChartCanvas measure(list.PixelsPerInch);
-    measure.SetFont(t.Font);
-    const QSize size = measure.TextExtent(t.Text);
-    int x = t.At.x();
-    int y = t.At.y();
-    if ((t.Align & taCenter) == taCenter)
-        x -= size.width() / 2;
-    else if (t.Align & taRight)
-        x -= size.width();
-    if ((t.Align & taBaseline) == taBaseline)
-        y -= QFontMetrics(CanvasQFont(t.Font, list.PixelsPerInch)).ascent();
-    else if (t.Align & taBottom)
-        y -= size.height();
-    return QRect(x, y, size.width(), size.height());
-}
-
 const QStringList LunarLabels = {QStringLiteral("New"),          QStringLiteral("Waxing crescent"),
                                  QStringLiteral("1st quarter"),  QStringLiteral("Waxing gibbous"),
                                  QStringLiteral("Full"),         QStringLiteral("Waning gibbous"),
@@ -52,6 +32,28 @@ void SubgroupsAlongTheGrandMean(TDRVHistChart &chart)
     chart.SetSubgroupMeans(true);
     chart.SetStatsOverlay(soMean);
     chart.SetCaseCount(10);
+}
+
+QStringList LongNames(bool Months)
+{
+    const FormatSettings fs = PinnedFormats::English();
+    QStringList names;
+    if (Months)
+        for (int m = 1; m <= 12; ++m)
+            names << fs.LongMonthName(m);
+    else
+        for (int d = 1; d <= 7; ++d)
+            names << fs.LongDayName(d % 7 + 1);
+    return names;
+}
+
+// A linear histogram with the labels of a month or weekday variable, centred
+// in their sectors as the builder sets them.
+void LinearNamed(TDRVHistChart &chart, bool Months)
+{
+    FillHistChart(chart, htLin, OracleAngles());
+    chart.SetXLabels(LongNames(Months));
+    chart.SetXLabelsCentred(true);
 }
 
 struct TLayoutCase
@@ -101,6 +103,13 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
              c.SetYDivisions(11);
          }},
         {"subgroups-along-grand-mean", 600, 600, SubgroupsAlongTheGrandMean},
+        // The graphs window's first page is about 400 pixels wide: full month
+        // names ran together ("JanuaryFebruary").
+        {"months-linear", 400, 300, [](TDRVHistChart &c) { LinearNamed(c, true); }},
+        {"months-linear-wide", 800, 500, [](TDRVHistChart &c) { LinearNamed(c, true); }},
+        {"months-linear-small", 200, 150, [](TDRVHistChart &c) { LinearNamed(c, true); }},
+        {"weekdays-linear", 400, 300, [](TDRVHistChart &c) { LinearNamed(c, false); }},
+        {"weekdays-linear-small", 250, 200, [](TDRVHistChart &c) { LinearNamed(c, false); }},
         {"area-rose", 500, 500,
          [](TDRVHistChart &c) {
              c.SetCircHistOpt(choArea);
@@ -120,7 +129,7 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
         std::vector<std::pair<QString, QRect>> boxes;
         for (const TListText &t : contents.Texts)
             if (!t.Text.trimmed().isEmpty())
-                boxes.emplace_back(t.Text, TextBox(chart.List(), t));
+                boxes.emplace_back(t.Text, ListTextBox(chart.List(), t));
         ASSERT_FALSE(boxes.empty());
         const QRect picture(0, 0, k.Width, k.Height);
         for (std::size_t i = 0; i < boxes.size(); ++i) {

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -724,18 +725,83 @@ TEST(HistOverlay, LinearHistogramsShowVerticalLines)
             bottom = probe.PlotBottom();
         }
         const auto lines = o.Of(TDrawOp::Line);
-        ASSERT_EQ(lines.size(), c.Intervals ? 3u : 1u);
+        // The doubled axis shows each direction twice, at both turns.
+        const std::size_t turns = c.Option == lhoDouble ? 2 : 1;
+        ASSERT_EQ(lines.size(), (c.Intervals ? 3 : 1) * turns);
         const int x = left + int(99 / c.K * width);
         EXPECT_EQ(lines[0]->Points[0], QPoint(x, bottom));
         EXPECT_EQ(lines[0]->Points[1], QPoint(x, top));
         EXPECT_EQ(lines[0]->Pen.Color, StatsRed);
-        if (c.Intervals) {
-            const int dx = int(30 / c.K * width);
-            EXPECT_EQ(lines[1]->Points[0].x(), x + dx);
-            EXPECT_EQ(lines[2]->Points[0].x(), x - dx);
-            EXPECT_EQ(lines[1]->Pen.Style, psDash);
-            EXPECT_EQ(lines[1]->Pen.Width, 1);
+        if (turns == 2) {
+            EXPECT_EQ(lines[1]->Points[0].x(), left + int((99 + 360) / c.K * width));
         }
+        if (c.Intervals) {
+            EXPECT_EQ(lines[turns]->Points[0].x(), left + int((99 + 30) / c.K * width));
+            EXPECT_EQ(lines[2 * turns]->Points[0].x(), left + int((99 - 30) / c.K * width));
+            EXPECT_EQ(lines[turns]->Pen.Style, psDash);
+            EXPECT_EQ(lines[turns]->Pen.Width, 1);
+        }
+    }
+}
+
+// The axis repeats the circle: a line that would fall left of 0 or right of
+// the axis's end stands where the axis shows its direction, inside the plot.
+TEST(HistOverlay, LinearLinesWrapIntoTheAxis)
+{
+    struct TCase
+    {
+        const char *Name;
+        TLinHistOpt Option;
+        bool Axial;
+        double Mean;
+        double Ci95;
+        std::vector<double> MeanAt;
+        std::vector<double> IntervalAt;
+    };
+    const TCase cases[] = {
+        // The "Wind and ozone" sample: 16.7 +- 31.9 puts the lower line at -15.2.
+        {"lower line wraps", lhoNorm, false, 16.7, 31.9, {16.7}, {48.6, 344.8}},
+        {"upper line wraps", lhoNorm, false, 350, 25, {350}, {15, 325}},
+        {"doubled axis shows both turns", lhoDouble, false, 16.7, 31.9, {16.7, 376.7},
+         {48.6, 344.8, 408.6, 704.8}},
+        {"axial lines at both ends", lhoNorm, true, 99, 30, {99, 279}, {69, 129, 249, 309}},
+        {"half axis wraps by half a turn", lhoHalf, true, 170, 20, {170}, {10, 150}},
+        {"mean at 0 on both edges", lhoNorm, false, 0, NotComputedValue, {0, 360}, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto setup = [&](TDRVHistChart &chart) {
+            chart.SetAxial(c.Axial);
+            chart.SetLinHistOpt(c.Option);
+            RoseWithStats(chart, htLin);
+            chart.SetMean(c.Mean);
+            chart.SetConfInt95(c.Ci95);
+            chart.SetStatsOverlay(soMean95);
+        };
+        const TOverlay o = DrawOverlay(setup);
+        TDRVHistChart probe;
+        setup(probe);
+        probe.SetControlSize(600, 600);
+        probe.SetDrawEnabled(true);
+        const double K = c.Option == lhoHalf ? 180 : c.Option == lhoDouble ? 720 : 360;
+        auto expected = [&](const std::vector<double> &angles) {
+            std::vector<int> xs;
+            for (const double a : angles)
+                xs.push_back(probe.PlotLeft() + int(a / K * probe.PlotWidth()));
+            std::sort(xs.begin(), xs.end());
+            return xs;
+        };
+        std::vector<int> means, intervals;
+        for (const TOverlayShape *l : o.Of(TDrawOp::Line)) {
+            EXPECT_EQ(l->Points[0].x(), l->Points[1].x());
+            EXPECT_GE(l->Points[0].x(), probe.PlotLeft());
+            EXPECT_LE(l->Points[0].x(), probe.PlotRight());
+            (l->Pen.Style == psDash ? intervals : means).push_back(l->Points[0].x());
+        }
+        std::sort(means.begin(), means.end());
+        std::sort(intervals.begin(), intervals.end());
+        EXPECT_EQ(means, expected(c.MeanAt));
+        EXPECT_EQ(intervals, expected(c.IntervalAt));
     }
 }
 

@@ -287,9 +287,9 @@ bool RefuseEmptySample(const TVexBasicStats &Stats)
 {
     if (Stats.GetCount() > 0)
         return false;
-    // A builder used to reach the chart's setters with the statistics' markers
-    // and stop with "Illegal value for a vector length (-999)", or to make an
-    // empty page.
+    // An empty sample has only the statistics' markers to give the chart's
+    // setters: it is refused here with a message of its own, and no page is
+    // made for it.
     ShowErrorMessage(QStringLiteral("The sample \"%1\" has no values, so it cannot be plotted.")
                          .arg(Stats.SampleName()));
     return true;

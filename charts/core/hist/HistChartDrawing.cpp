@@ -813,8 +813,6 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
     const bool right = pos == 0 || pos == 3 || pos == 6;
     const bool bottom = pos == 0 || pos == 4 || pos == 5;
     const int aw = AxesWidth();
-    // The least room between two ring labels side by side.
-    const int gap = std::max(2, Canvas.TextWidth(QStringLiteral(" ")));
     double f = 1;
     for (int i = 1; i <= d; ++i, f -= step) {
         const int index = d - i + 1;
@@ -830,15 +828,20 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
         const int ringRight = c.x() + r;
         const int ringTop = c.y() - r;
         const int ringBottom = c.y() + r;
-        // Rings closer than their labels are wide ("25.0020.00"): a label
-        // that would cover or touch one already drawn is left out.
+        // A ring or the cross that runs up to a label's side reads as a sign
+        // ("-50"): the label stands on a clear strip half its height
+        // wider on both sides. Rings closer than their labels are wide
+        // ("25.0020.00"): a label whose strip would cover or touch one already
+        // drawn is left out.
+        const int pad = std::max(4, th / 2);
         auto place = [&](int x, int y) {
-            const QRect box(x, y, tw, th);
-            const QRect spaced = box.adjusted(-gap, -1, gap, 1);
+            const QRect strip = QRect(x, y, tw, th).adjusted(-pad, 0, pad, 0);
+            const QRect spaced = strip.adjusted(-1, -1, 1, 1);
             for (const QRect &b : FLabelBoxes)
                 if (b.intersects(spaced))
                     return;
-            FLabelBoxes.push_back(box);
+            FLabelBoxes.push_back(strip);
+            Canvas.FillRect(TRect{strip.left(), strip.top(), strip.right() + 1, strip.bottom() + 1});
             Canvas.TextOut(x, y, text);
         };
         if (i == 1) {

@@ -193,3 +193,50 @@ TEST(HistLabelLayout, RingLabelsAreDrawnOverTheWedges)
         EXPECT_GE(drawn, 4);
     }
 }
+
+// A ring or the cross running into a ring label's side reads as a sign
+// ("-50"): each label stands in a clear strip of its own width on both sides.
+TEST(HistLabelLayout, RingLabelsKeepLinesAwayFromTheirSides)
+{
+    const TLayoutCase cases[] = {
+        {"rose", 500, 500, [](TDRVHistChart &c) { FillHistChart(c, htRose, OracleAngles()); }},
+        {"wide rings", 600, 500,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetYAutoScale(false);
+             c.SetYMax(50);
+             c.SetYDivisions(3);
+         }},
+        {"small circular", 431, 392, [](TDRVHistChart &c) { FillHistChart(c, htCirc, OracleAngles()); }},
+    };
+    for (const TLayoutCase &k : cases) {
+        SCOPED_TRACE(k.Name);
+        TDRVHistChart chart;
+        k.Setup(chart);
+        chart.SetDrawGrid(true);
+        chart.SetControlSize(k.Width, k.Height);
+        chart.SetDrawEnabled(true);
+        const QImage image =
+            RenderChartImage(chart.List(), chart.BackgroundColor()).convertToFormat(QImage::Format_RGB32);
+        SavePictureForReview(image,
+                             QStringLiteral("hist-ring-gaps-") + QString::fromLatin1(k.Name).replace(u' ', u'-'));
+        const QStringList rings = chart.YLabels().mid(1);
+        // Clear: the grid's background (white unless set), or the faint
+        // edge of the label's own antialiased glyphs; a line or a wedge is
+        // far darker.
+        const auto clear = [&](int x, int y) { return qGray(image.pixel(x, y)) >= 224; };
+        int checked = 0;
+        for (const TListText &t : ReadList(chart.List()).Texts) {
+            if (!rings.contains(t.Text) || chart.XLabels().contains(t.Text))
+                continue;
+            ++checked;
+            const QRect box = TextBox(chart.List(), t);
+            // Three pixel columns beyond each side, over the label's middle half.
+            for (const int x : {box.left() - 3, box.left() - 2, box.left() - 1, box.right() + 1, box.right() + 2,
+                                box.right() + 3})
+                for (int y = box.top() + box.height() / 4; y <= box.bottom() - box.height() / 4; ++y)
+                    EXPECT_TRUE(clear(x, y)) << t.Text.toStdString() << " at " << x << ", " << y;
+        }
+        EXPECT_GE(checked, 4);
+    }
+}

@@ -386,6 +386,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
     FLastSymbolSeries = 0;
     FLabelBoxes.clear();
     FRingLabelCount = 0;
+    FInnerLabelDistance = -1;
     if (FLinHistOpt == lhoHalf) {
         if (circLin) {
             if (!Axial())
@@ -796,9 +797,27 @@ void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
         const int th = Canvas.TextHeight(text);
         const QPoint at = AngleLabelCorner(Outside, FOuterRadiusPx, r0, FTickLen, angles[size_t(i)], tw, th);
         Canvas.TextOut(c.x() + at.x(), c.y() - at.y(), text);
-        if (!text.isEmpty())
-            FLabelBoxes.push_back(QRect(c.x() + at.x(), c.y() - at.y(), tw, th));
+        if (text.isEmpty())
+            continue;
+        const QRect box(c.x() + at.x(), c.y() - at.y(), tw, th);
+        FLabelBoxes.push_back(box);
+        if (!Outside) {
+            const int dx = std::max({box.left() - c.x(), c.x() - box.right(), 0});
+            const int dy = std::max({box.top() - c.y(), c.y() - box.bottom(), 0});
+            const double d = std::hypot(dx, dy);
+            if (FInnerLabelDistance < 0 || d < FInnerLabelDistance)
+                FInnerLabelDistance = d;
+        }
     }
+}
+
+double TDRVHistChart::InnerStatsRadius() const
+{
+    const double r = 0.85 * FBasalRadiusPx;
+    if (FInnerLabelDistance < 0)
+        return r;
+    // The end ticks reach TickLen div 2 past the radius; a pixel more apart.
+    return std::clamp(FInnerLabelDistance - FTickLen / 2 - 2, 0.0, r);
 }
 
 void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineF>
+#include <QRegularExpression>
+
+#include <cmath>
 #include <functional>
 
 // The texts of the circular histograms: each inside the picture, none over
@@ -31,6 +35,14 @@ QRect TextBox(const TDisplayList &list, const TListText &t)
     else if (t.Align & taBottom)
         y -= size.height();
     return QRect(x, y, size.width(), size.height());
+}
+
+// A case name as part of a picture's file name: "a, 95%" -> "a-95".
+QString FileNamePart(const char *Name)
+{
+    QString part = QString::fromLatin1(Name);
+    part.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    return part.endsWith(u'-') ? part.chopped(1) : part;
 }
 
 const QStringList LunarLabels = {QStringLiteral("New"),          QStringLiteral("Waxing crescent"),
@@ -219,7 +231,7 @@ TEST(HistLabelLayout, RingLabelsKeepLinesAwayFromTheirSides)
         const QImage image =
             RenderChartImage(chart.List(), chart.BackgroundColor()).convertToFormat(QImage::Format_RGB32);
         SavePictureForReview(image,
-                             QStringLiteral("hist-ring-gaps-") + QString::fromLatin1(k.Name).replace(u' ', u'-'));
+                             QStringLiteral("hist-ring-gaps-") + FileNamePart(k.Name));
         const QStringList rings = chart.YLabels().mid(1);
         // Clear: the grid's background (white unless set), or the faint
         // edge of the label's own antialiased glyphs; a line or a wedge is
@@ -238,5 +250,101 @@ TEST(HistLabelLayout, RingLabelsKeepLinesAwayFromTheirSides)
                     EXPECT_TRUE(clear(x, y)) << t.Text.toStdString() << " at " << x << ", " << y;
         }
         EXPECT_GE(checked, 4);
+    }
+}
+
+namespace {
+
+// The segments drawn in Colour: lines, and the sides of polylines.
+std::vector<QLineF> SegmentsInColour(const TDisplayList &list, TColor Colour)
+{
+    std::vector<QLineF> segments;
+    TColor pen = clBlack;
+    for (const TDrawRecord &r : list.Records) {
+        if (r.Op == TDrawOp::Pen)
+            pen = list.Pens[r.First].Color;
+        if (pen != Colour || (r.Op != TDrawOp::Line && r.Op != TDrawOp::Polyline))
+            continue;
+        const QPoint *p = list.PointsOf(r);
+        for (std::uint32_t i = 1; i < r.Count; ++i)
+            segments.emplace_back(p[i - 1], p[i]);
+    }
+    return segments;
+}
+
+// Whether a segment passes within a pixel of the box, checked every quarter pixel.
+bool Touches(const QLineF &Segment, const QRect &Box)
+{
+    const QRectF near = QRectF(Box).adjusted(-1, -1, 1, 1);
+    const int steps = std::max(1, int(std::ceil(Segment.length() * 4)));
+    for (int i = 0; i <= steps; ++i)
+        if (near.contains(Segment.pointAt(double(i) / steps)))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The outer raw kinds label the angles inside the basal circle: the mean
+// line and the confidence arcs with their end ticks stay clear of them.
+TEST(HistLabelLayout, StatisticsInsideTheBasalCircleKeepClearOfTheAngleLabels)
+{
+    constexpr TColor StatsRed = 0x0000FF;
+    const QStringList degrees = {QStringLiteral("0\u00B0"), QStringLiteral("90\u00B0"), QStringLiteral("180\u00B0"),
+                                 QStringLiteral("270\u00B0")};
+    struct TCase
+    {
+        const char *Name;
+        THistType Kind;
+        int CircleDiam;
+        TStatsOverlay Overlay;
+        double Mean;
+        QStringList Labels; // empty: 0, 90, 180, 270
+    };
+    const TCase cases[] = {
+        {"outer raw, 95% by 90", htRawOuter, 8, soMean95, 99, {}},
+        {"outer raw, 99% by 0, degrees", htRawOuter, 8, soMean99, 2, degrees},
+        {"outer raw, whole circle, 95% by 180", htRawOuter, 0, soMean95, 175, degrees},
+        {"stacked outer raw, 95% by 270", htStackRawOuter, 4, soMean95, 265, {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TDRVHistChart chart;
+        chart.SetCircleDiam(c.CircleDiam);
+        std::vector<double> angles;
+        std::vector<std::int32_t> groups;
+        SeededSample(90, angles, groups);
+        if (c.Kind == htStackRawOuter)
+            FillHistChart(chart, c.Kind, angles, groups,
+                          {QStringLiteral("Spring"), QStringLiteral("Summer"), QStringLiteral("Autumn")});
+        else
+            FillHistChart(chart, c.Kind, angles);
+        if (!c.Labels.isEmpty())
+            chart.SetXLabels(c.Labels);
+        chart.SetStatsLinesColor(StatsRed);
+        chart.SetMean(c.Mean);
+        chart.SetVectorLength(0.6);
+        chart.SetConfInt95(30);
+        chart.SetConfInt99(40);
+        chart.SetCaseCount(90);
+        chart.SetStatsOverlay(c.Overlay);
+        chart.SetControlSize(600, 500);
+        chart.SetDrawEnabled(true);
+        SavePictureForReview(RenderChartImage(chart.List(), chart.BackgroundColor()),
+                             QStringLiteral("hist-inner-stats-") + FileNamePart(c.Name));
+        const std::vector<QLineF> segments = SegmentsInColour(chart.List(), StatsRed);
+        // The mean line, the arc and its two end ticks.
+        ASSERT_GE(segments.size(), 4u);
+        int labels = 0;
+        for (const TListText &t : ReadList(chart.List()).Texts) {
+            if (!chart.XLabels().contains(t.Text))
+                continue;
+            ++labels;
+            const QRect box = TextBox(chart.List(), t);
+            for (const QLineF &s : segments)
+                EXPECT_FALSE(Touches(s, box)) << t.Text.toStdString() << " under the line from " << s.x1() << ", "
+                                              << s.y1() << " to " << s.x2() << ", " << s.y2();
+        }
+        EXPECT_EQ(labels, 4);
     }
 }

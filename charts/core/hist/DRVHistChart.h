@@ -214,6 +214,9 @@ protected:
 private:
     // Whole-chart steps of a drawing.
     void LayOutCircle(TChartCanvas &Canvas);
+    // The columns of the picture left to the circle and its texts: the
+    // whole width less the legend's side.
+    void HorizontalRoom(int &Left, int &Right) const;
     // Shrinks the outer radius until the angle labels beyond it lie inside the picture.
     void FitAngleLabels(TChartCanvas &Canvas);
     // The drawing angle of each angle label.

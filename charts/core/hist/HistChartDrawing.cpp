@@ -89,6 +89,27 @@ QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int 
     return QPoint(x, y);
 }
 
+// Text cut to at most Width pixels in the canvas's font, an ellipsis in
+// place of its end.
+QString Elided(const TChartCanvas &Canvas, const QString &Text, int Width)
+{
+    if (Canvas.TextWidth(Text) <= Width)
+        return Text;
+    const QString ellipsis(QChar(0x2026));
+    qsizetype lo = 0;
+    qsizetype hi = Text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (Canvas.TextWidth(Text.left(mid).trimmed() + ellipsis) <= Width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && Text[lo - 1].isHighSurrogate())
+        --lo;
+    return Text.left(lo).trimmed() + ellipsis;
+}
+
 // The tick length the angle labels stand beyond a circle of radius R.
 int AngleLabelTick(int R)
 {
@@ -305,6 +326,9 @@ void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
     Canvas.SetFont(font);
     const std::vector<double> angles = AngleLabelAngles();
     const QPoint c = Centre();
+    int roomLeft = 0;
+    int roomRight = RenderWidth();
+    HorizontalRoom(roomLeft, roomRight);
     auto fits = [&](int R) {
         const int tick = AngleLabelTick(R);
         for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -313,7 +337,7 @@ void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
             const QPoint at = AngleLabelCorner(true, R, 0, tick, angles[i], sizes[i].width(), sizes[i].height());
             const int left = c.x() + at.x();
             const int top = c.y() - at.y();
-            if (left < 0 || top < FTitleBottom || left + sizes[i].width() > RenderWidth()
+            if (left < roomLeft || top < FTitleBottom || left + sizes[i].width() > roomRight
                 || top + sizes[i].height() > RenderHeight())
                 return false;
         }
@@ -323,17 +347,35 @@ void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
         --FOuterRadiusPx;
 }
 
+void TDRVHistChart::HorizontalRoom(int &Left, int &Right) const
+{
+    Left = 0;
+    Right = RenderWidth();
+    if (FLegendRect.Width() <= 0)
+        return;
+    // A pixel column between the legend and the circle's texts.
+    constexpr int gap = 4;
+    if (FLegendRect.Left + FLegendRect.Right > Right)
+        Right = std::max(Left + 1, FLegendRect.Left - gap);
+    else
+        Left = std::min(Right - 1, FLegendRect.Right + gap);
+}
+
 void TDRVHistChart::LayOutCircle(TChartCanvas &Canvas)
 {
-    const int W = RenderWidth();
     const int H = RenderHeight();
-    const int cx = W / 2;
+    // The circle takes the width the legend leaves.
+    int left = 0;
+    int right = 0;
+    HorizontalRoom(left, right);
+    const int halfWidth = (right - left) / 2;
+    const int cx = left + halfWidth;
     const int cy = (H + FTitleBottom) / 2;
     FPlotLeft = cx;
     FPlotBottom = cy;
     // A large title in a small window leaves no room: the radius would turn
     // negative and draw the plot inside out, so it is at least 1.
-    FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * cx), Trunc(0.8 * cy) - FTitleBottom));
+    FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * halfWidth), Trunc(0.8 * cy) - FTitleBottom));
     const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
     if (!outerRaw)
         FitAngleLabels(Canvas);
@@ -888,7 +930,10 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
 void TDRVHistChart::DrawCircleNotes(TChartCanvas &Canvas)
 {
     const int H = RenderHeight();
-    const int x0 = 8 * FSymbolPx;
+    int roomLeft = 0;
+    int roomRight = 0;
+    HorizontalRoom(roomLeft, roomRight);
+    const int x0 = roomLeft + 8 * FSymbolPx;
     Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBkMode(bkTransparent);
@@ -928,14 +973,26 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
     const TCanvasFont savedFont = Canvas.Font();
     Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
     const int h = Canvas.TextHeight(QStringLiteral("Temp"));
-    int w = Canvas.TextWidth(LegendTitle()) - 2 * h;
+    // The legend takes at most a third of the picture's width, beside the
+    // circle: longer names are cut with an ellipsis.
+    const int longest = std::max(3 * h, RenderWidth() / 3 - 4 * h);
+    QStringList shown;
+    for (const QString &name : names)
+        shown.append(Elided(Canvas, name, longest));
+    TDRVFont legendTitleFont = LegendFont();
+    legendTitleFont.Style |= fsBold | fsUnderline;
+    Canvas.SetFont(TCanvasFont{legendTitleFont, 0, 0});
+    const QString legendTitle = Elided(Canvas, LegendTitle(), longest + 2 * h);
+    Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
+    int w = Canvas.TextWidth(legendTitle) - 2 * h;
     int g = h;
-    const QString zeroText = QStringLiteral("Zero values - %1%").arg(FormatFloatDigits(2, FZeroPercent, Formats()));
+    const QString zeroText = Elided(
+        Canvas, QStringLiteral("Zero values - %1%").arg(FormatFloatDigits(2, FZeroPercent, Formats())), longest + 3 * h);
     if (FExcludeZeros) {
         w = std::max(w, Canvas.TextWidth(zeroText) - 3 * h);
         g = std::max(g, Canvas.TextHeight(zeroText) - 3 * h);
     }
-    for (const QString &name : names) {
+    for (const QString &name : shown) {
         w = std::max(w, Canvas.TextWidth(name));
         g = std::max(g, Canvas.TextHeight(name));
     }
@@ -953,10 +1010,8 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBrush(TCanvasBrush{LegendBackgroundColor(), bsSolid});
     if (ShowLegendTitle()) {
-        TDRVFont titleFont = LegendFont();
-        titleFont.Style |= fsBold | fsUnderline;
-        Canvas.SetFont(TCanvasFont{titleFont, 0, 0});
-        Canvas.TextOut(X + h, Y + h, LegendTitle());
+        Canvas.SetFont(TCanvasFont{legendTitleFont, 0, 0});
+        Canvas.TextOut(X + h, Y + h, legendTitle);
         Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
     }
     int row = Y + c;
@@ -990,7 +1045,7 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
             FillShape(Canvas, swatch, 4);
         }
         Canvas.SetBrush(TCanvasBrush{LegendBackgroundColor(), bsSolid});
-        Canvas.TextOut(X + 3 * h, row, names[i]);
+        Canvas.TextOut(X + 3 * h, row, shown[i]);
     }
     Canvas.SetFont(savedFont);
     ResetCanvas(Canvas);

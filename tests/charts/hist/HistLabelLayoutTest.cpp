@@ -348,3 +348,68 @@ TEST(HistLabelLayout, StatisticsInsideTheBasalCircleKeepClearOfTheAngleLabels)
         EXPECT_EQ(labels, 4);
     }
 }
+
+// A legend of long subgroup names takes its own room: the title, the circle
+// with its angle labels and the legend's entries never cover one another,
+// and all of them lie inside the picture.
+TEST(HistLabelLayout, LegendOfLongNamesTakesItsOwnRoom)
+{
+    const QStringList names = {QStringLiteral("Northern coastal monitoring station at the harbour mouth"),
+                               QStringLiteral("Southern inland valley observation site"),
+                               QStringLiteral("East ridge")};
+    struct TCase
+    {
+        THistType Kind;
+        int Position;
+        int Width;
+        int Height;
+    };
+    std::vector<TCase> cases;
+    for (const QSize size : {QSize(600, 500), QSize(431, 392)})
+        for (int position = 1; position <= 6; ++position)
+            cases.push_back({htStackRose, position, size.width(), size.height()});
+    cases.push_back({htStackRaw, 1, 600, 500});
+    cases.push_back({htStackCirc, 5, 431, 392});
+    for (const TCase &c : cases) {
+        const QString name = QStringLiteral("kind-%1-legend-%2-%3x%4")
+                                 .arg(int(c.Kind))
+                                 .arg(c.Position)
+                                 .arg(c.Width)
+                                 .arg(c.Height);
+        SCOPED_TRACE(name.toStdString());
+        TDRVHistChart chart;
+        std::vector<double> angles;
+        std::vector<std::int32_t> groups;
+        SeededSample(150, angles, groups);
+        FillHistChart(chart, c.Kind, angles, groups, names);
+        chart.SetTitle(QStringLiteral("Wind directions by station"));
+        chart.SetLegendPosition(std::uint8_t(c.Position));
+        chart.SetLegendTitle(QStringLiteral("Station"));
+        chart.SetControlSize(c.Width, c.Height);
+        chart.SetDrawEnabled(true);
+        SavePictureForReview(RenderChartImage(chart.List(), chart.BackgroundColor()),
+                             QStringLiteral("hist-legend-") + name);
+        const QRect picture(0, 0, c.Width, c.Height);
+        const TRect &l = chart.LegendRect();
+        const QRect legend(l.Left, l.Top, l.Width(), l.Height());
+        ASSERT_FALSE(legend.isEmpty());
+        EXPECT_TRUE(picture.contains(legend));
+        // The circle with its angle labels' ticks.
+        const int reach = chart.OuterRadiusPx() + chart.TickLen();
+        const QRect circle(chart.Centre() - QPoint(reach, reach), QSize(2 * reach + 1, 2 * reach + 1));
+        EXPECT_FALSE(circle.intersects(legend));
+        int inLegend = 0;
+        for (const TListText &t : ReadList(chart.List()).Texts) {
+            if (t.Text.trimmed().isEmpty())
+                continue;
+            const QRect box = TextBox(chart.List(), t);
+            EXPECT_TRUE(picture.contains(box)) << t.Text.toStdString();
+            if (legend.contains(box))
+                ++inLegend;
+            else
+                EXPECT_FALSE(legend.intersects(box)) << t.Text.toStdString() << " under the legend";
+        }
+        // The legend's title and an entry per subgroup.
+        EXPECT_EQ(inLegend, int(names.size()) + 1);
+    }
+}

@@ -535,12 +535,16 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         Canvas.Ellipse(TRect{c.x() - r0 - 1, c.y() - r0 - 1, c.x() + r0 + 1, c.y() + r0 + 1});
     }
     ResetCanvas(Canvas);
+    DrawStatsOverlays(Canvas);
+    // The ring labels come last, over the shapes and the statistics lines,
+    // so that no line runs through their digits.
     if (FRingLabelCount > 0) {
+        ResetCanvas(Canvas);
+        Canvas.SetRop2(R2_COPYPEN);
         Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
         DrawRingLabels(Canvas, FRingLabelCount, FRingLabelStep);
         ResetCanvas(Canvas);
     }
-    DrawStatsOverlays(Canvas);
 }
 
 void TDRVHistChart::DrawClass(TChartCanvas &Canvas, int m, int G, double E)
@@ -737,18 +741,22 @@ void TDRVHistChart::DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Ba
             }
         }
         if (ShowCross()) {
+            // The cross reaches half a tick past the circle: a line that ran
+            // up to the angle label beyond it would read as a sign ("-90").
+            const int reach = R + FTickLen / 2;
             Canvas.SetPen(TCanvasPen{mono ? clBlack : AxesColor(), AxesStyle(), ScaleWidth(AxesWidth())});
-            Canvas.MoveTo(c.x(), c.y() - R - FTickLen);
-            Canvas.LineTo(c.x(), c.y() + R + FTickLen);
-            Canvas.MoveTo(c.x() - R - FTickLen, c.y());
-            Canvas.LineTo(c.x() + R + FTickLen, c.y());
+            Canvas.MoveTo(c.x(), c.y() - reach);
+            Canvas.LineTo(c.x(), c.y() + reach);
+            Canvas.MoveTo(c.x() - reach, c.y());
+            Canvas.LineTo(c.x() + reach, c.y());
             Canvas.SetPenStyle(GridStyle());
             Canvas.SetPenWidth(ScaleWidth(GridWidth()));
             DrawMinorDivisions(Canvas, true, 0);
         }
         DrawAngleLabels(Canvas, true, 0);
         ResetCanvas(Canvas);
-        // The ring labels are drawn over the wedges, at the end of the drawing.
+        // The ring labels are drawn over the wedges and the statistics, at
+        // the end of the drawing.
         if (WithGrid) {
             FRingLabelCount = d;
             FRingLabelStep = step;

@@ -3,9 +3,13 @@
 #include "drawing/ChartCanvas.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QRect>
 #include <QSize>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <vector>
@@ -104,4 +108,48 @@ inline QSize MeasuredExtent(const QString &text, int points, int pixelsPerInch =
     const QFontMetricsF metrics(font);
     return QSize(static_cast<int>(std::lround(metrics.horizontalAdvance(text))),
                  static_cast<int>(std::lround(metrics.height())));
+}
+
+// The box a recorded text covers: its extent in its own font at the list's
+// resolution, placed as its alignment says.
+inline QRect ListTextBox(const TDisplayList &list, const TListText &t)
+{
+    TChartCanvas measure(list.PixelsPerInch);
+    measure.SetFont(t.Font);
+    const QSize size = measure.TextExtent(t.Text);
+    int x = t.At.x();
+    int y = t.At.y();
+    if ((t.Align & taCenter) == taCenter)
+        x -= size.width() / 2;
+    else if (t.Align & taRight)
+        x -= size.width();
+    if ((t.Align & taBaseline) == taBaseline)
+        y -= QFontMetrics(CanvasQFont(t.Font, list.PixelsPerInch)).ascent();
+    else if (t.Align & taBottom)
+        y -= size.height();
+    return QRect(x, y, size.width(), size.height());
+}
+
+// The segments drawn with a pen of Colour: lines, and the sides of polylines.
+inline std::vector<QLineF> SegmentsInColour(const TDisplayList &list, TColor Colour)
+{
+    std::vector<QLineF> segments;
+    for (const TListShape &s : ReadList(list).Shapes) {
+        if (s.Pen.Color != Colour || (s.Op != TDrawOp::Line && s.Op != TDrawOp::Polyline))
+            continue;
+        for (std::size_t i = 1; i < s.Points.size(); ++i)
+            segments.emplace_back(s.Points[i - 1], s.Points[i]);
+    }
+    return segments;
+}
+
+// Whether a segment passes within a pixel of the box, checked every quarter pixel.
+inline bool SegmentTouches(const QLineF &Segment, const QRect &Box)
+{
+    const QRectF near = QRectF(Box).adjusted(-1, -1, 1, 1);
+    const int steps = std::max(1, int(std::ceil(Segment.length() * 4)));
+    for (int i = 0; i <= steps; ++i)
+        if (near.contains(Segment.pointAt(double(i) / steps)))
+            return true;
+    return false;
 }

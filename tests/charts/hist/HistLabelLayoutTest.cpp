@@ -17,26 +17,6 @@
 // another, measured with the fonts the chart draws them in.
 namespace {
 
-// The box a recorded text covers: its extent in its own font at the list's
-// resolution, placed as its alignment says.
-QRect TextBox(const TDisplayList &list, const TListText &t)
-{
-    TChartCanvas measure(list.PixelsPerInch);
-    measure.SetFont(t.Font);
-    const QSize size = measure.TextExtent(t.Text);
-    int x = t.At.x();
-    int y = t.At.y();
-    if ((t.Align & taCenter) == taCenter)
-        x -= size.width() / 2;
-    else if (t.Align & taRight)
-        x -= size.width();
-    if ((t.Align & taBaseline) == taBaseline)
-        y -= QFontMetrics(CanvasQFont(t.Font, list.PixelsPerInch)).ascent();
-    else if (t.Align & taBottom)
-        y -= size.height();
-    return QRect(x, y, size.width(), size.height());
-}
-
 // A case name as part of a picture's file name: "a, 95%" -> "a-95".
 QString FileNamePart(const char *Name)
 {
@@ -132,7 +112,7 @@ TEST(HistLabelLayout, EveryTextInsideThePictureAndNoneOverAnother)
         std::vector<std::pair<QString, QRect>> boxes;
         for (const TListText &t : contents.Texts)
             if (!t.Text.trimmed().isEmpty())
-                boxes.emplace_back(t.Text, TextBox(chart.List(), t));
+                boxes.emplace_back(t.Text, ListTextBox(chart.List(), t));
         ASSERT_FALSE(boxes.empty());
         const QRect picture(0, 0, k.Width, k.Height);
         for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -171,26 +151,43 @@ TEST(HistLabelLayout, AreaRoseRingsStandAtWholeCounts)
     }
 }
 
-TEST(HistLabelLayout, RingLabelsAreDrawnOverTheWedges)
+TEST(HistLabelLayout, RingLabelsAreDrawnOverTheWedgesAndTheStatistics)
 {
     const struct
     {
         const char *Name;
         TCircHistOpt Option;
-    } cases[] = {{"rose", choRadius}, {"area rose", choArea}};
+        TStatsOverlay Overlay;
+    } cases[] = {{"rose", choRadius, soNone},
+                 {"area rose", choArea, soNone},
+                 {"rose with the mean and its interval", choRadius, soMean95}};
     for (const auto &k : cases) {
         SCOPED_TRACE(k.Name);
         TDRVHistChart chart;
         chart.SetCircHistOpt(k.Option);
         FillHistChart(chart, htRose, OracleAngles());
         chart.SetDrawGrid(true);
+        // The mean along the vertical axis, through the ring labels there.
+        chart.SetStatsLinesColor(0x0000FF);
+        chart.SetMean(0);
+        chart.SetVectorLength(0.6);
+        chart.SetConfInt95(30);
+        chart.SetConfInt99(40);
+        chart.SetCaseCount(200);
+        chart.SetStatsOverlay(k.Overlay);
         chart.SetControlSize(500, 500);
         chart.SetDrawEnabled(true);
         const TDisplayList &list = chart.List();
+        // The last wedge, or the last statistics line.
         std::size_t lastPolygon = 0;
-        for (std::size_t i = 0; i < list.Records.size(); ++i)
-            if (list.Records[i].Op == TDrawOp::Polygon)
+        TColor pen = clBlack;
+        for (std::size_t i = 0; i < list.Records.size(); ++i) {
+            const TDrawRecord &r = list.Records[i];
+            if (r.Op == TDrawOp::Pen)
+                pen = list.Pens[r.First].Color;
+            if (r.Op == TDrawOp::Polygon || (pen == 0x0000FF && (r.Op == TDrawOp::Line || r.Op == TDrawOp::Polyline)))
                 lastPolygon = i;
+        }
         ASSERT_GT(lastPolygon, 0u);
         const QStringList rings = chart.YLabels().mid(1);
         int drawn = 0;
@@ -206,12 +203,18 @@ TEST(HistLabelLayout, RingLabelsAreDrawnOverTheWedges)
     }
 }
 
-// A ring or the cross running into a ring label's side reads as a sign
-// ("-50"): each label stands in a clear strip of its own width on both sides.
-TEST(HistLabelLayout, RingLabelsKeepLinesAwayFromTheirSides)
+// A ring or the cross running into a ring label's side, or the cross's end
+// into an angle label's, reads as a sign ("-50", "-90"): a clear strip
+// stands beside each of these labels.
+TEST(HistLabelLayout, AxisLabelsKeepLinesAwayFromTheirSides)
 {
     const TLayoutCase cases[] = {
         {"rose", 500, 500, [](TDRVHistChart &c) { FillHistChart(c, htRose, OracleAngles()); }},
+        {"rose with the cross", 500, 500,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htRose, OracleAngles());
+             c.SetShowCross(true);
+         }},
         {"wide rings", 600, 500,
          [](TDRVHistChart &c) {
              FillHistChart(c, htRose, OracleAngles());
@@ -219,7 +222,11 @@ TEST(HistLabelLayout, RingLabelsKeepLinesAwayFromTheirSides)
              c.SetYMax(50);
              c.SetYDivisions(3);
          }},
-        {"small circular", 431, 392, [](TDRVHistChart &c) { FillHistChart(c, htCirc, OracleAngles()); }},
+        {"small circular with the cross", 431, 392,
+         [](TDRVHistChart &c) {
+             FillHistChart(c, htCirc, OracleAngles());
+             c.SetShowCross(true);
+         }},
     };
     for (const TLayoutCase &k : cases) {
         SCOPED_TRACE(k.Name);
@@ -239,51 +246,22 @@ TEST(HistLabelLayout, RingLabelsKeepLinesAwayFromTheirSides)
         const auto clear = [&](int x, int y) { return qGray(image.pixel(x, y)) >= 224; };
         int checked = 0;
         for (const TListText &t : ReadList(chart.List()).Texts) {
-            if (!rings.contains(t.Text) || chart.XLabels().contains(t.Text))
+            if (!rings.contains(t.Text) && !chart.XLabels().contains(t.Text))
                 continue;
             ++checked;
-            const QRect box = TextBox(chart.List(), t);
-            // Three pixel columns beyond each side, over the label's middle half.
-            for (const int x : {box.left() - 3, box.left() - 2, box.left() - 1, box.right() + 1, box.right() + 2,
-                                box.right() + 3})
-                for (int y = box.top() + box.height() / 4; y <= box.bottom() - box.height() / 4; ++y)
-                    EXPECT_TRUE(clear(x, y)) << t.Text.toStdString() << " at " << x << ", " << y;
+            const QRect box = ListTextBox(chart.List(), t);
+            // A third of the label's height (three pixels at least) beyond
+            // each side, over the label's middle half.
+            const int strip = std::max(3, box.height() / 3);
+            for (int d = 1; d <= strip; ++d)
+                for (const int x : {box.left() - d, box.right() + d})
+                    for (int y = box.top() + box.height() / 4; y <= box.bottom() - box.height() / 4; ++y)
+                        EXPECT_TRUE(clear(x, y)) << t.Text.toStdString() << " at " << x << ", " << y;
         }
-        EXPECT_GE(checked, 4);
+        EXPECT_GE(checked, 8);
     }
 }
 
-namespace {
-
-// The segments drawn in Colour: lines, and the sides of polylines.
-std::vector<QLineF> SegmentsInColour(const TDisplayList &list, TColor Colour)
-{
-    std::vector<QLineF> segments;
-    TColor pen = clBlack;
-    for (const TDrawRecord &r : list.Records) {
-        if (r.Op == TDrawOp::Pen)
-            pen = list.Pens[r.First].Color;
-        if (pen != Colour || (r.Op != TDrawOp::Line && r.Op != TDrawOp::Polyline))
-            continue;
-        const QPoint *p = list.PointsOf(r);
-        for (std::uint32_t i = 1; i < r.Count; ++i)
-            segments.emplace_back(p[i - 1], p[i]);
-    }
-    return segments;
-}
-
-// Whether a segment passes within a pixel of the box, checked every quarter pixel.
-bool Touches(const QLineF &Segment, const QRect &Box)
-{
-    const QRectF near = QRectF(Box).adjusted(-1, -1, 1, 1);
-    const int steps = std::max(1, int(std::ceil(Segment.length() * 4)));
-    for (int i = 0; i <= steps; ++i)
-        if (near.contains(Segment.pointAt(double(i) / steps)))
-            return true;
-    return false;
-}
-
-} // namespace
 
 // The outer raw kinds label the angles inside the basal circle: the mean
 // line and the confidence arcs with their end ticks stay clear of them.
@@ -340,9 +318,9 @@ TEST(HistLabelLayout, StatisticsInsideTheBasalCircleKeepClearOfTheAngleLabels)
             if (!chart.XLabels().contains(t.Text))
                 continue;
             ++labels;
-            const QRect box = TextBox(chart.List(), t);
+            const QRect box = ListTextBox(chart.List(), t);
             for (const QLineF &s : segments)
-                EXPECT_FALSE(Touches(s, box)) << t.Text.toStdString() << " under the line from " << s.x1() << ", "
+                EXPECT_FALSE(SegmentTouches(s, box)) << t.Text.toStdString() << " under the line from " << s.x1() << ", "
                                               << s.y1() << " to " << s.x2() << ", " << s.y2();
         }
         EXPECT_EQ(labels, 4);
@@ -402,7 +380,7 @@ TEST(HistLabelLayout, LegendOfLongNamesTakesItsOwnRoom)
         for (const TListText &t : ReadList(chart.List()).Texts) {
             if (t.Text.trimmed().isEmpty())
                 continue;
-            const QRect box = TextBox(chart.List(), t);
+            const QRect box = ListTextBox(chart.List(), t);
             EXPECT_TRUE(picture.contains(box)) << t.Text.toStdString();
             if (legend.contains(box))
                 ++inLegend;

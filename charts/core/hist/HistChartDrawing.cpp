@@ -56,7 +56,8 @@ bool IsMultipleOf90(double a)
 }
 
 // The top-left corner of an angle label relative to the centre (y upwards):
-// beyond the circle of radius R (tick pixels out) or inside the basal circle r0.
+// beyond the circle of radius R (tick pixels out) or inside the basal circle r0
+// (tick pixels in).
 QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int tw, int th)
 {
     int x = 0;
@@ -75,8 +76,11 @@ QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int 
                 y += th;
         }
     } else {
-        x = PolarToX(r0 - Tick / 2, a);
-        y = PolarToY(r0 - Tick / 2, a);
+        // A whole tick inside the basal circle, clear of the cross's ticks
+        // (half a tick long), which would otherwise run into the label as
+        // a sign ("-270").
+        x = PolarToX(r0 - Tick, a);
+        y = PolarToY(r0 - Tick, a);
         if (x == 0 || std::abs(x) / R < 0.32)
             x -= tw / 2;
         else if (x > 0)

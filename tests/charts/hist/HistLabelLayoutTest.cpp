@@ -227,6 +227,13 @@ TEST(HistLabelLayout, AxisLabelsKeepLinesAwayFromTheirSides)
              FillHistChart(c, htCirc, OracleAngles());
              c.SetShowCross(true);
          }},
+        // The angle labels inside the basal circle, its cross ticks pointing at them.
+        {"outer raw with the cross", 431, 392,
+         [](TDRVHistChart &c) {
+             c.SetCircleDiam(3);
+             FillHistChart(c, htRawOuter, OracleAngles());
+             c.SetShowCross(true);
+         }},
     };
     for (const TLayoutCase &k : cases) {
         SCOPED_TRACE(k.Name);
@@ -258,7 +265,7 @@ TEST(HistLabelLayout, AxisLabelsKeepLinesAwayFromTheirSides)
                     for (int y = box.top() + box.height() / 4; y <= box.bottom() - box.height() / 4; ++y)
                         EXPECT_TRUE(clear(x, y)) << t.Text.toStdString() << " at " << x << ", " << y;
         }
-        EXPECT_GE(checked, 8);
+        EXPECT_GE(checked, int(chart.XLabels().size()));
     }
 }
 

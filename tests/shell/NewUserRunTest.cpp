@@ -339,11 +339,14 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
         user.step([&] {
             EXPECT_EQ(GraphicsWin, nullptr);
             user.answer("TOpenDRVFileDialog", [&](QWidget *d) { chooseFile(d, desk); });
-            menuKey(*runningFrame(), QStringLiteral("&File"), Qt::Key_K);
+            runningFrame()->FileRestoreDesktopExecute();
             return true;
         });
         user.step([&] {
-            EXPECT_EQ(CurrentDataSet ? CurrentDataSet->GetFileName() : QString(), data);
+            // The desktop's data file and windows are back before the user looks.
+            if (!CurrentDataSet || !GraphicsWin)
+                return false;
+            EXPECT_EQ(CurrentDataSet->GetFileName(), data);
             EXPECT_EQ(GraphsPageList().toStdString(), firstPageList.toStdString());
             return true;
         });

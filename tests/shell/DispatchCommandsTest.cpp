@@ -530,8 +530,9 @@ TEST_F(DispatchCommandsTest, VonMisesPlotNamesTheSampleWithoutConcentrationAndDr
 }
 
 // When no sample can be plotted, one message names them all and the graphs
-// window gets no empty group (which a desktop would save and restore).
-TEST_F(DispatchCommandsTest, VonMisesPlotOfNoUsableSampleMakesNoGroup)
+// window gets no empty group (which a desktop would save and restore); a
+// graphs window the command would have opened is not left open without a page.
+TEST_F(DispatchCommandsTest, VonMisesPlotOfNoUsableSampleMakesNoGroupAndNoEmptyWindow)
 {
     // Directions evenly spread over the circle (R = 0 up to rounding): over
     // the whole sample, or within each site.
@@ -550,20 +551,40 @@ TEST_F(DispatchCommandsTest, VonMisesPlotOfNoUsableSampleMakesNoGroup)
         const char *Name;
         bool Subgroups;
         int Listed;
+        bool WindowOpen; // a graphs window with a page is open before
     };
-    const TCase cases[] = {{"whole sample", false, 1}, {"subgroups", true, 3}};
+    const TCase cases[] = {{"whole sample, no window", false, 1, false},
+                           {"subgroups, no window", true, 3, false},
+                           {"whole sample, window open", false, 1, true},
+                           {"subgroups, window open", true, 3, true}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
+        if (GraphicsWin)
+            TDRVForm::Destroy(GraphicsWin);
+        settle();
+        ASSERT_EQ(GraphicsWin, nullptr);
+        if (c.WindowOpen) {
+            // The uniform plot needs no concentration.
+            Answer<TDistGrDialog>({{Dir2Index}, false}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(0); });
+            frame.GraphDistributionExecute();
+            ASSERT_NE(GraphicsWin, nullptr);
+            ASSERT_GT(GraphPages(), 0);
+        }
         spread(c.Subgroups);
         host.ui().clearMessages();
         const int pages = GraphPages();
         const int groups = GraphicsWin ? GraphicsWin->Pages().GroupCount() : 0;
         Answer<TDistGrDialog>({{DirIndex}, c.Subgroups}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(1); });
         frame.GraphDistributionExecute();
+        settle();
         ASSERT_EQ(host.ui().messages().size(), 1);
         const QString text = host.ui().messageTexts().first();
         EXPECT_EQ(text.count(QStringLiteral("Dir")), c.Listed) << text.toStdString();
         EXPECT_EQ(GraphPages(), pages);
+        if (!c.WindowOpen) {
+            EXPECT_EQ(GraphicsWin, nullptr);
+            continue;
+        }
         ASSERT_NE(GraphicsWin, nullptr);
         EXPECT_EQ(GraphicsWin->Pages().GroupCount(), groups);
     }

@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,30 @@ void saveMenuPicture(TVexFrame &Frame, const QString &Name)
     edit->menu()->hide();
 }
 
+// "Group[page page] Group[page]": the graphs window's page list as a person
+// sees it, a group's pages only while it is open; "-" when the list is not
+// shown or never paints (its updates off).
+QString GraphsPageList()
+{
+    if (!GraphicsWin)
+        return QStringLiteral("-");
+    QTreeWidget *tree = GraphicsWin->InspectorBar1;
+    if (!tree->isVisible() || !tree->updatesEnabled() || !tree->viewport()->updatesEnabled())
+        return QStringLiteral("-");
+    QStringList parts;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem *panel = tree->topLevelItem(g);
+        if (panel->isHidden())
+            continue;
+        QStringList items;
+        for (int i = 0; panel->isExpanded() && i < panel->childCount(); ++i)
+            if (!panel->child(i)->isHidden())
+                items << panel->child(i)->text(0);
+        parts << panel->text(0) + QLatin1Char('[') + items.join(QLatin1Char(' ')) + QLatin1Char(']');
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
@@ -224,6 +249,7 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
     QStringList firstWindows;
     int firstPages = 0;
     QString firstHelpPage;
+    QString firstPageList;
     {
         TUserScript user;
         user.step([] { return runningFrame() != nullptr; });
@@ -261,6 +287,7 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
             EXPECT_EQ(runningFrame()->desktop()->FileName, desk);
             firstWindows = windowsFrontToBack(*runningFrame());
             firstPages = ResultsWin ? ResultsWin->PageCount() : -1;
+            firstPageList = GraphsPageList();
             return true;
         });
         user.step([&] {
@@ -288,6 +315,10 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
             EXPECT_EQ(windowsFrontToBack(*frame), firstWindows);
             EXPECT_EQ(ResultsWin ? ResultsWin->PageCount() : -1, firstPages);
             EXPECT_TRUE(GraphicsWin && !GraphicsWin->IsEmpty());
+            // The page list shows every restored group and page, as before the save.
+            EXPECT_NE(firstPageList, QStringLiteral("-"));
+            EXPECT_FALSE(firstPageList.isEmpty());
+            EXPECT_EQ(GraphsPageList().toStdString(), firstPageList.toStdString());
             for (QMdiSubWindow *window : {static_cast<QMdiSubWindow *>(ResultsWin),
                                           static_cast<QMdiSubWindow *>(GraphicsWin)}) {
                 if (!window)
@@ -296,6 +327,36 @@ TEST(NewUserRun, OpensAnalysesSavesTheDesktopAndFindsItAgain)
                 frame->UpdateActions();
                 saveMenuPicture(*frame, window->metaObject()->className());
             }
+            return true;
+        });
+        user.step([&] {
+            GlobalPrefs()->SetAutoRestore(false);
+            menuKey(*runningFrame(), QStringLiteral("&File"), Qt::Key_X);
+            return true;
+        });
+        user.start();
+        EXPECT_EQ(RunProgram({}), 0);
+        EXPECT_TRUE(user.finished());
+        EXPECT_EQ(user.Unexpected, QStringList());
+    }
+
+    // A start without the automatic restore, then File > Open Desktop: the
+    // same page list.
+    {
+        TUserScript user;
+        user.step([] { return runningFrame() != nullptr; });
+        user.step([&] {
+            EXPECT_EQ(GraphicsWin, nullptr);
+            user.answer("TOpenDRVFileDialog", [&](QWidget *d) { chooseFile(d, desk); });
+            runningFrame()->FileRestoreDesktopExecute();
+            return true;
+        });
+        user.step([&] {
+            // The desktop's data file and windows are back before the user looks.
+            if (!CurrentDataSet || !GraphicsWin)
+                return false;
+            EXPECT_EQ(CurrentDataSet->GetFileName(), data);
+            EXPECT_EQ(GraphsPageList().toStdString(), firstPageList.toStdString());
             return true;
         });
         user.step([&] {

@@ -467,6 +467,7 @@ void TDRVBaseChart::DrawTitle(TChartCanvas &Canvas)
 {
     if (FTitle.isEmpty() || !FShowTitle) {
         FTitleBottom = 0;
+        FTitleClearance = 0;
         return;
     }
     Canvas.SetFont(TCanvasFont{FTitleFont, 0, 0});
@@ -490,7 +491,10 @@ void TDRVBaseChart::DrawTitle(TChartCanvas &Canvas)
     // Single line, centred both ways. Qt takes no "&" as a prefix, so the
     // title is drawn as it stands (no doubling, no hidden characters).
     Canvas.SetTextAlign(taLeft | taTop);
-    Canvas.TextOut(rect.Left + (rect.Width() - w) / 2, rect.Top + (rect.Height() - h) / 2, FTitle);
+    const int textTop = rect.Top + (rect.Height() - h) / 2;
+    Canvas.TextOut(rect.Left + (rect.Width() - w) / 2, textTop, FTitle);
+    // Without a box the text reaches a little below FTitleBottom.
+    FTitleClearance = std::max(FTitleBottom, textTop + h);
     ResetCanvas(Canvas);
 }
 
@@ -503,13 +507,15 @@ void TDRVBaseChart::PlaceLegend(TChartCanvas &Canvas, QPoint &P, TRect &LegendRe
     const int s = FLegendBoxStyle == drvboxDropShadow || FLegendBoxStyle == drvboxRDropShadow
         ? Canvas.PixelsPerInch() / 25
         : 0;
+    // The legend stands below the title, never over it.
+    const int top = FTitleClearance > 0 ? FTitleClearance + 2 : 0;
     switch (FLegendPosition) {
-    case 1: P = QPoint(W - w - s, 0); break;
-    case 2: P = QPoint(W - w - s, H / 2 - h / 2); break;
-    case 3: P = QPoint(W - w - s, H - h - s); break;
-    case 4: P = QPoint(0, H - h - s); break;
-    case 5: P = QPoint(0, H / 2 - h / 2); break;
-    case 6: P = QPoint(0, 0); break;
+    case 1: P = QPoint(W - w - s, top); break;
+    case 2: P = QPoint(W - w - s, std::max(top, H / 2 - h / 2)); break;
+    case 3: P = QPoint(W - w - s, std::max(top, H - h - s)); break;
+    case 4: P = QPoint(0, std::max(top, H - h - s)); break;
+    case 5: P = QPoint(0, std::max(top, H / 2 - h / 2)); break;
+    case 6: P = QPoint(0, top); break;
     default: break;
     }
     Canvas.SetBrush(TCanvasBrush{FLegendBackgroundColor, bsSolid});

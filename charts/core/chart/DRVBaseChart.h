@@ -352,6 +352,8 @@ public:
 
     // Layout of the last rendering.
     int TitleBottom() const { return FTitleBottom; }
+    // The lowest row the title covers, its box or its text (0: no title).
+    int TitleClearance() const { return FTitleClearance; }
     const TRect &LegendRect() const { return FLegendRect; }
     int PlotLeft() const { return FPlotLeft; }
     int PlotTop() const { return FPlotTop; }
@@ -421,6 +423,7 @@ protected:
 
     // Layout state written while drawing.
     int FTitleBottom = 0;
+    int FTitleClearance = 0;
     TRect FLegendRect;
     int FPlotLeft = 0;
     int FPlotTop = 0;

@@ -176,6 +176,10 @@ public:
     int TickLen() const { return FTickLen; }
     int SymbolsPerDot() const { return FSymbolsPerDot; }
     bool DataBeyondHalf() const { return FDataBeyondHalf; }
+    // The outer raw kinds: the radius the mean lines and confidence arcs stand
+    // at inside the basal circle, 0.85 of its radius or less, so that the
+    // arcs and their end ticks keep clear of the angle labels inside it.
+    double InnerStatsRadius() const;
 
 protected:
     // A manual area scale keeps its maximum squared (UserMaxY) once read or
@@ -213,6 +217,9 @@ protected:
 private:
     // Whole-chart steps of a drawing.
     void LayOutCircle(TChartCanvas &Canvas);
+    // The columns of the picture left to the circle and its texts: the
+    // whole width less the legend's side.
+    void HorizontalRoom(int &Left, int &Right) const;
     // Shrinks the outer radius until the angle labels beyond it lie inside the picture.
     void FitAngleLabels(TChartCanvas &Canvas);
     // The drawing angle of each angle label.
@@ -301,6 +308,9 @@ private:
     // The boxes of the texts drawn so far in this drawing, which later
     // texts keep clear of.
     std::vector<QRect> FLabelBoxes;
+    // The least distance from the centre to an angle label drawn inside the
+    // basal circle (none drawn: -1).
+    double FInnerLabelDistance = -1;
     // The grid rings DrawCircularAxes left to be labelled over the shapes
     // (none when 0) and their spacing as a fraction of the outer radius.
     int FRingLabelCount = 0;

@@ -57,7 +57,8 @@ bool IsMultipleOf90(double a)
 }
 
 // The top-left corner of an angle label relative to the centre (y upwards):
-// beyond the circle of radius R (tick pixels out) or inside the basal circle r0.
+// beyond the circle of radius R (tick pixels out) or inside the basal circle r0
+// (tick pixels in).
 QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int tw, int th)
 {
     int x = 0;
@@ -76,8 +77,11 @@ QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int 
                 y += th;
         }
     } else {
-        x = PolarToX(r0 - Tick / 2, a);
-        y = PolarToY(r0 - Tick / 2, a);
+        // A whole tick inside the basal circle, clear of the cross's ticks
+        // (half a tick long), which would otherwise run into the label as
+        // a sign ("-270").
+        x = PolarToX(r0 - Tick, a);
+        y = PolarToY(r0 - Tick, a);
         if (x == 0 || std::abs(x) / R < 0.32)
             x -= tw / 2;
         else if (x > 0)
@@ -88,6 +92,27 @@ QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int 
             y += th;
     }
     return QPoint(x, y);
+}
+
+// Text cut to at most Width pixels in the canvas's font, an ellipsis in
+// place of its end.
+QString Elided(const TChartCanvas &Canvas, const QString &Text, int Width)
+{
+    if (Canvas.TextWidth(Text) <= Width)
+        return Text;
+    const QString ellipsis(QChar(0x2026));
+    qsizetype lo = 0;
+    qsizetype hi = Text.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (Canvas.TextWidth(Text.left(mid).trimmed() + ellipsis) <= Width)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    if (lo > 0 && Text[lo - 1].isHighSurrogate())
+        --lo;
+    return Text.left(lo).trimmed() + ellipsis;
 }
 
 // The tick length the angle labels stand beyond a circle of radius R.
@@ -306,6 +331,9 @@ void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
     Canvas.SetFont(font);
     const std::vector<double> angles = AngleLabelAngles();
     const QPoint c = Centre();
+    int roomLeft = 0;
+    int roomRight = RenderWidth();
+    HorizontalRoom(roomLeft, roomRight);
     auto fits = [&](int R) {
         const int tick = AngleLabelTick(R);
         for (std::size_t i = 0; i < sizes.size(); ++i) {
@@ -314,7 +342,7 @@ void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
             const QPoint at = AngleLabelCorner(true, R, 0, tick, angles[i], sizes[i].width(), sizes[i].height());
             const int left = c.x() + at.x();
             const int top = c.y() - at.y();
-            if (left < 0 || top < FTitleBottom || left + sizes[i].width() > RenderWidth()
+            if (left < roomLeft || top < FTitleBottom || left + sizes[i].width() > roomRight
                 || top + sizes[i].height() > RenderHeight())
                 return false;
         }
@@ -324,17 +352,35 @@ void TDRVHistChart::FitAngleLabels(TChartCanvas &Canvas)
         --FOuterRadiusPx;
 }
 
+void TDRVHistChart::HorizontalRoom(int &Left, int &Right) const
+{
+    Left = 0;
+    Right = RenderWidth();
+    if (FLegendRect.Width() <= 0)
+        return;
+    // A pixel column between the legend and the circle's texts.
+    constexpr int gap = 4;
+    if (FLegendRect.Left + FLegendRect.Right > Right)
+        Right = std::max(Left + 1, FLegendRect.Left - gap);
+    else
+        Left = std::min(Right - 1, FLegendRect.Right + gap);
+}
+
 void TDRVHistChart::LayOutCircle(TChartCanvas &Canvas)
 {
-    const int W = RenderWidth();
     const int H = RenderHeight();
-    const int cx = W / 2;
+    // The circle takes the width the legend leaves.
+    int left = 0;
+    int right = 0;
+    HorizontalRoom(left, right);
+    const int halfWidth = (right - left) / 2;
+    const int cx = left + halfWidth;
     const int cy = (H + FTitleBottom) / 2;
     FPlotLeft = cx;
     FPlotBottom = cy;
     // A large title in a small window leaves no room: the radius would turn
     // negative and draw the plot inside out, so it is at least 1.
-    FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * cx), Trunc(0.8 * cy) - FTitleBottom));
+    FOuterRadiusPx = std::max(1, std::min(Trunc(0.8 * halfWidth), Trunc(0.8 * cy) - FTitleBottom));
     const bool outerRaw = FHistType == htRawOuter || FHistType == htStackRawOuter;
     if (!outerRaw)
         FitAngleLabels(Canvas);
@@ -387,6 +433,7 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
     FLastSymbolSeries = 0;
     FLabelBoxes.clear();
     FRingLabelCount = 0;
+    FInnerLabelDistance = -1;
     if (FLinHistOpt == lhoHalf) {
         if (circLin) {
             if (!Axial())
@@ -492,12 +539,16 @@ void TDRVHistChart::DrawChart(TChartCanvas &Canvas)
         Canvas.Ellipse(TRect{c.x() - r0 - 1, c.y() - r0 - 1, c.x() + r0 + 1, c.y() + r0 + 1});
     }
     ResetCanvas(Canvas);
+    DrawStatsOverlays(Canvas);
+    // The ring labels come last, over the shapes and the statistics lines,
+    // so that no line runs through their digits.
     if (FRingLabelCount > 0) {
+        ResetCanvas(Canvas);
+        Canvas.SetRop2(R2_COPYPEN);
         Canvas.SetBrush(TCanvasBrush{GridBackgroundColor(), bsSolid});
         DrawRingLabels(Canvas, FRingLabelCount, FRingLabelStep);
         ResetCanvas(Canvas);
     }
-    DrawStatsOverlays(Canvas);
 }
 
 void TDRVHistChart::DrawClass(TChartCanvas &Canvas, int m, int G, double E)
@@ -711,18 +762,22 @@ void TDRVHistChart::DrawCircularAxes(TChartCanvas &Canvas, bool WithGrid, int Ba
             }
         }
         if (ShowCross()) {
+            // The cross reaches half a tick past the circle: a line that ran
+            // up to the angle label beyond it would read as a sign ("-90").
+            const int reach = R + FTickLen / 2;
             Canvas.SetPen(TCanvasPen{mono ? clBlack : AxesColor(), AxesStyle(), ScaleWidth(AxesWidth())});
-            Canvas.MoveTo(c.x(), c.y() - R - FTickLen);
-            Canvas.LineTo(c.x(), c.y() + R + FTickLen);
-            Canvas.MoveTo(c.x() - R - FTickLen, c.y());
-            Canvas.LineTo(c.x() + R + FTickLen, c.y());
+            Canvas.MoveTo(c.x(), c.y() - reach);
+            Canvas.LineTo(c.x(), c.y() + reach);
+            Canvas.MoveTo(c.x() - reach, c.y());
+            Canvas.LineTo(c.x() + reach, c.y());
             Canvas.SetPenStyle(GridStyle());
             Canvas.SetPenWidth(ScaleWidth(GridWidth()));
             DrawMinorDivisions(Canvas, true, 0);
         }
         DrawAngleLabels(Canvas, true, 0);
         ResetCanvas(Canvas);
-        // The ring labels are drawn over the wedges, at the end of the drawing.
+        // The ring labels are drawn over the wedges and the statistics, at
+        // the end of the drawing.
         if (WithGrid) {
             FRingLabelCount = d;
             FRingLabelStep = step;
@@ -813,9 +868,27 @@ void TDRVHistChart::DrawAngleLabels(TChartCanvas &Canvas, bool Outside, int r0)
         const int th = Canvas.TextHeight(text);
         const QPoint at = AngleLabelCorner(Outside, FOuterRadiusPx, r0, FTickLen, angles[size_t(i)], tw, th);
         Canvas.TextOut(c.x() + at.x(), c.y() - at.y(), text);
-        if (!text.isEmpty())
-            FLabelBoxes.push_back(QRect(c.x() + at.x(), c.y() - at.y(), tw, th));
+        if (text.isEmpty())
+            continue;
+        const QRect box(c.x() + at.x(), c.y() - at.y(), tw, th);
+        FLabelBoxes.push_back(box);
+        if (!Outside) {
+            const int dx = std::max({box.left() - c.x(), c.x() - box.right(), 0});
+            const int dy = std::max({box.top() - c.y(), c.y() - box.bottom(), 0});
+            const double d = std::hypot(dx, dy);
+            if (FInnerLabelDistance < 0 || d < FInnerLabelDistance)
+                FInnerLabelDistance = d;
+        }
     }
+}
+
+double TDRVHistChart::InnerStatsRadius() const
+{
+    const double r = 0.85 * FBasalRadiusPx;
+    if (FInnerLabelDistance < 0)
+        return r;
+    // The end ticks reach TickLen div 2 past the radius; a pixel more apart.
+    return std::clamp(FInnerLabelDistance - FTickLen / 2 - 2, 0.0, r);
 }
 
 void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
@@ -830,8 +903,6 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
     const bool right = pos == 0 || pos == 3 || pos == 6;
     const bool bottom = pos == 0 || pos == 4 || pos == 5;
     const int aw = AxesWidth();
-    // The least room between two ring labels side by side.
-    const int gap = std::max(2, Canvas.TextWidth(QStringLiteral(" ")));
     double f = 1;
     for (int i = 1; i <= d; ++i, f -= step) {
         const int index = d - i + 1;
@@ -847,15 +918,20 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
         const int ringRight = c.x() + r;
         const int ringTop = c.y() - r;
         const int ringBottom = c.y() + r;
-        // Rings closer than their labels are wide ("25.0020.00"): a label
-        // that would cover or touch one already drawn is left out.
+        // A ring or the cross that runs up to a label's side reads as a sign
+        // ("-50"): the label stands on a clear strip half its height
+        // wider on both sides. Rings closer than their labels are wide
+        // ("25.0020.00"): a label whose strip would cover or touch one already
+        // drawn is left out.
+        const int pad = std::max(4, th / 2);
         auto place = [&](int x, int y) {
-            const QRect box(x, y, tw, th);
-            const QRect spaced = box.adjusted(-gap, -1, gap, 1);
+            const QRect strip = QRect(x, y, tw, th).adjusted(-pad, 0, pad, 0);
+            const QRect spaced = strip.adjusted(-1, -1, 1, 1);
             for (const QRect &b : FLabelBoxes)
                 if (b.intersects(spaced))
                     return;
-            FLabelBoxes.push_back(box);
+            FLabelBoxes.push_back(strip);
+            Canvas.FillRect(TRect{strip.left(), strip.top(), strip.right() + 1, strip.bottom() + 1});
             Canvas.TextOut(x, y, text);
         };
         if (i == 1) {
@@ -883,7 +959,10 @@ void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)
 void TDRVHistChart::DrawCircleNotes(TChartCanvas &Canvas)
 {
     const int H = RenderHeight();
-    const int x0 = 8 * FSymbolPx;
+    int roomLeft = 0;
+    int roomRight = 0;
+    HorizontalRoom(roomLeft, roomRight);
+    const int x0 = roomLeft + 8 * FSymbolPx;
     Canvas.SetFont(TCanvasFont{AxisSmallFont(), 0, 0});
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBkMode(bkTransparent);
@@ -923,14 +1002,26 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
     const TCanvasFont savedFont = Canvas.Font();
     Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
     const int h = Canvas.TextHeight(QStringLiteral("Temp"));
-    int w = Canvas.TextWidth(LegendTitle()) - 2 * h;
+    // The legend takes at most a third of the picture's width, beside the
+    // circle: longer names are cut with an ellipsis.
+    const int longest = std::max(3 * h, RenderWidth() / 3 - 4 * h);
+    QStringList shown;
+    for (const QString &name : names)
+        shown.append(Elided(Canvas, name, longest));
+    TDRVFont legendTitleFont = LegendFont();
+    legendTitleFont.Style |= fsBold | fsUnderline;
+    Canvas.SetFont(TCanvasFont{legendTitleFont, 0, 0});
+    const QString legendTitle = Elided(Canvas, LegendTitle(), longest + 2 * h);
+    Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
+    int w = Canvas.TextWidth(legendTitle) - 2 * h;
     int g = h;
-    const QString zeroText = QStringLiteral("Zero values - %1%").arg(FormatFloatDigits(2, FZeroPercent, Formats()));
+    const QString zeroText = Elided(
+        Canvas, QStringLiteral("Zero values - %1%").arg(FormatFloatDigits(2, FZeroPercent, Formats())), longest + 3 * h);
     if (FExcludeZeros) {
         w = std::max(w, Canvas.TextWidth(zeroText) - 3 * h);
         g = std::max(g, Canvas.TextHeight(zeroText) - 3 * h);
     }
-    for (const QString &name : names) {
+    for (const QString &name : shown) {
         w = std::max(w, Canvas.TextWidth(name));
         g = std::max(g, Canvas.TextHeight(name));
     }
@@ -948,10 +1039,8 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBrush(TCanvasBrush{LegendBackgroundColor(), bsSolid});
     if (ShowLegendTitle()) {
-        TDRVFont titleFont = LegendFont();
-        titleFont.Style |= fsBold | fsUnderline;
-        Canvas.SetFont(TCanvasFont{titleFont, 0, 0});
-        Canvas.TextOut(X + h, Y + h, LegendTitle());
+        Canvas.SetFont(TCanvasFont{legendTitleFont, 0, 0});
+        Canvas.TextOut(X + h, Y + h, legendTitle);
         Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
     }
     int row = Y + c;
@@ -985,7 +1074,7 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
             FillShape(Canvas, swatch, 4);
         }
         Canvas.SetBrush(TCanvasBrush{LegendBackgroundColor(), bsSolid});
-        Canvas.TextOut(X + 3 * h, row, names[i]);
+        Canvas.TextOut(X + 3 * h, row, shown[i]);
     }
     Canvas.SetFont(savedFont);
     ResetCanvas(Canvas);

@@ -242,7 +242,7 @@ void TDRVHistChart::DrawStatsOverlay(TChartCanvas &Canvas, const TOverlaySet &Se
     const double R = FOuterRadiusPx;
     const double r0 = FBasalRadiusPx;
     const double base = outerRaw ? 0 : r0;
-    double radius = outerRaw ? (meanLine ? 0.85 * r0 : r0) : R;
+    double radius = outerRaw ? (meanLine ? InnerStatsRadius() : r0) : R;
     // Lines that reach past the circle (the mean's, the weighted mean's) end
     // at that radius whatever the basal circle, where the arcs stand; vectors
     // scale their length over the ring between the basal and the outer circle.
@@ -300,7 +300,7 @@ void TDRVHistChart::DrawStatsOverlay(TChartCanvas &Canvas, const TOverlaySet &Se
             Canvas.SetPenColor(Set.KappaTooSmall ? InaccurateStatsColor()
                                                  : (PatternedBars() ? clBlack : StatsLinesColor()));
             Canvas.SetRop2(R2_COPYPEN);
-            DrawConfidenceArcs(Canvas, Set.FullCircle, outerRaw ? 0.85 * r0 : R, c, direction);
+            DrawConfidenceArcs(Canvas, Set.FullCircle, outerRaw ? InnerStatsRadius() : R, c, direction);
             // The next set is drawn in the statistics pen again.
             Canvas.SetPen(pen);
             Canvas.SetRop2(mode);

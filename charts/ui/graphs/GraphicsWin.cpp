@@ -469,13 +469,18 @@ void TGraphicsWin::SelectItem(QTreeWidgetItem *Item)
     // that each page added cost the page count. The selection is set here
     // with the navigator's updates off (re-enabling them repaints it once);
     // the current item and the scrolling follow when the event loop runs,
-    // once for any number of pages added meanwhile.
+    // once for any number of pages added meanwhile. Updates that are off
+    // because a container's are (the desktop's restore) are left alone: an
+    // explicit "off" would outlast the container's "on" and the navigator
+    // would never paint again.
     const bool updates = InspectorBar1->updatesEnabled();
-    InspectorBar1->setUpdatesEnabled(false);
+    if (updates)
+        InspectorBar1->setUpdatesEnabled(false);
     InspectorBar1->clearSelection();
     if (Item)
         Item->setSelected(true);
-    InspectorBar1->setUpdatesEnabled(updates);
+    if (updates)
+        InspectorBar1->setUpdatesEnabled(true);
     FollowActivePageLater();
 }
 

@@ -77,11 +77,11 @@ constexpr TActionEntry Actions[] = {
     {"ActAnaly2nd", C::Analyses, "Second &Order Stats...", nullptr, "", "Second Order Stats|Statistics of the sample means", "ActAnaly2ndExecute", false, StatsBar},
 
     {"ActGraHisto", C::Graphs, "&Histograms...", nullptr, "", "Histograms|Circular histograms", "GraphHistogramsExecute", false, GraphsBar},
-    {"ActGraHisto2", C::Graphs, "Two-var Histograms...", nullptr, "", "Two-var Histograms|Histograms of two variables", "GraphHisto2Execute", false, GraphsBar},
-    {"ActGra2Vect", C::Graphs, "Circular-linear...", nullptr, "", "Circular-linear|Circular-linear plots", "Graph2VectExecute", false, GraphsBar},
-    {"ActGraRaw", C::Graphs, "Raw Data...", nullptr, "", "Raw Data|Plots of the raw data", "GraphRawExecute", false, GraphsBar},
+    {"ActGraHisto2", C::Graphs, "&Two-var Histograms...", nullptr, "", "Two-var Histograms|Histograms of two variables", "GraphHisto2Execute", false, GraphsBar},
+    {"ActGra2Vect", C::Graphs, "&Circular-linear...", nullptr, "", "Circular-linear|Circular-linear plots", "Graph2VectExecute", false, GraphsBar},
+    {"ActGraRaw", C::Graphs, "&Raw Data...", nullptr, "", "Raw Data|Plots of the raw data", "GraphRawExecute", false, GraphsBar},
     {"ActGraDistrib", C::Graphs, "&Distribution...", nullptr, "", "Distribution|Distribution plots", "GraphDistributionExecute", false, GraphsBar},
-    {"ActGra2Samp", C::Graphs, "Two Sample...", nullptr, "", "Two Sample|Two-sample plots", "Graph2SampExecute", true, GraphsBar},
+    {"ActGra2Samp", C::Graphs, "Two &Sample...", nullptr, "", "Two Sample|Two-sample plots", "Graph2SampExecute", true, GraphsBar},
     {"ActGraEdit", C::Graphs, "&Edit Graph...", nullptr, "", "Edit Graph|Edit the active graph", "GraphEditExecute", false, GraphsBar},
 
     {"ActOptFont", C::Options, "&Font...", nullptr, "", "Font|Change the font of the active window", "OptionsFontExecute", false, OptBar},

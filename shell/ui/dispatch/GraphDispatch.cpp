@@ -52,7 +52,10 @@ bool Checked(const QAbstractButton *Button)
 
 // The steps every sample-based graph command shares after the preparation:
 // the navigator group, the samples (one progress step per item), then a page
-// per sample with cases (one step per sample).
+// per sample with cases (one step per sample). The graphs window is opened
+// with the first page drawn; a window the run opened and left without a page
+// is closed again, so that a command that draws nothing leaves no empty
+// window behind.
 class TGraphRun
 {
 public:
@@ -60,7 +63,7 @@ public:
               const QString &Caption)
         : m_scope(Scope)
         , m_selection(Selection)
-        , m_win(EnsureGraphicsWin(Place))
+        , m_place(Place)
         , m_caption(Caption)
     {
         m_scope.Busy(DispatchTexts::Calculating);
@@ -69,7 +72,22 @@ public:
         m_shape = ShapeOf(Scope.Working());
     }
 
-    TGraphicsWin &Win() { return m_win; }
+    ~TGraphRun()
+    {
+        if (m_opened && m_win && m_win == GraphicsWin && m_win->PageCount() == 0)
+            TDRVForm::Destroy(m_win);
+    }
+    TGraphRun(const TGraphRun &) = delete;
+    TGraphRun &operator=(const TGraphRun &) = delete;
+
+    TGraphicsWin &Win()
+    {
+        if (!m_win) {
+            m_opened = GraphicsWin == nullptr;
+            m_win = &EnsureGraphicsWin(m_place);
+        }
+        return *m_win;
+    }
     TVex2Dat &DataSet() { return m_scope.Working(); }
     const std::vector<TDispatchItem> &Items() const { return m_items; }
     const TSubgroupShape &Shape() const { return m_shape; }
@@ -129,7 +147,7 @@ public:
             StepProgress();
         }
         if (m_groupAdded)
-            TGraphicsWinSink(m_win).RemoveEmptyGroup();
+            TGraphicsWinSink(Win()).RemoveEmptyGroup();
     }
 
     // Raw mode hands out the data set's variables; frequency mode replicas.
@@ -149,13 +167,16 @@ private:
     {
         if (m_groupAdded || m_caption.isEmpty())
             return;
-        m_win.AddGroup(m_caption, -1, true);
+        Win().AddGroup(m_caption, -1, true);
         m_groupAdded = true;
     }
 
     TDispatchScope &m_scope;
     const TVarSelection &m_selection;
-    TGraphicsWin &m_win;
+    const TPlaceWindow m_place;
+    // Owned by the MDI area; m_opened: this run opened it.
+    TGraphicsWin *m_win = nullptr;
+    bool m_opened = false;
     const QString m_caption;
     bool m_groupAdded = false;
     std::vector<TDispatchItem> m_items;

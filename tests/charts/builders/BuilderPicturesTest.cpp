@@ -6,12 +6,16 @@
 #include "hist/VexHistChart.h"
 #include "secondorder/SubgroupCases.h"
 #include "variables/VarTypes.h"
+#include "variables/VexCircular.h"
 
+#include "../chart/ChartListReader.h"
 #include "PictureCompare.h"
 #include "SelectionTestData.h"
 #include "StubPageSink.h"
 
 #include <gtest/gtest.h>
+
+#include <QDir>
 
 #include <cmath>
 #include <functional>
@@ -142,4 +146,103 @@ TEST_F(BuilderPicturesTest, EveryOtherBuilder)
     ASSERT_EQ(AddDistributionPlot(sink, axialStats, dist, formats, &ds), 5);
     Draw(5, QStringLiteral("uniform-plot-axial"));
     EXPECT_EQ(sink.pages.size(), 6u);
+}
+
+// The program's sample files drawn as a person draws them at two window
+// sizes: a stacked rose with long subgroup names under its legend, a rose
+// with its rings labelled, and raw data outside the circle with the mean and
+// its confidence interval. Nothing may lie outside the picture, under the
+// legend or under another text, and no statistics line may cross a label.
+TEST_F(BuilderPicturesTest, SampleFilesDrawNothingCutOrCovered)
+{
+    constexpr TColor StatsRed = 0x0000FF;
+    const QStringList stations = {QStringLiteral("Northern coastal monitoring station at the harbour mouth"),
+                                  QStringLiteral("Southern inland valley observation site"),
+                                  QStringLiteral("East ridge")};
+    const QDir samples(QStringLiteral(VEX_TEST_DATA_DIR "/../../share/vexlor/samples"));
+    const QStringList files = samples.entryList({QStringLiteral("*.vex")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    int drawn = 0;
+    for (const QString &file : files) {
+        TVex2Dat sample;
+        sample.SetVariableServices(&services);
+        sample.LoadFromFile(samples.filePath(file));
+        const std::int32_t n = sample.GetCaseCount();
+        TVexVariable *station = sample.AddVariable(vtSubgroup, QStringLiteral("Station"), -1, n);
+        for (std::int32_t i = 1; i <= n; ++i)
+            station->SetAsString(i, stations[(i - 1) % stations.size()]);
+        for (int v = 1; v <= sample.GetVariableCount(); ++v) {
+            const TVexVariable *variable = sample.GetVariable(v);
+            if (!dynamic_cast<const TVexCircular *>(variable))
+                continue;
+            const TVexBasicStats grouped(*variable, station, QString(), 0, 0, nullptr, 0);
+            const TVexBasicStats whole(*variable, nullptr, QString(), 0, 0, nullptr, 0);
+            THistGraphOptions stacked;
+            stacked.Kind = htStackRose;
+            stacked.LegendTitle = QStringLiteral("Station");
+            THistGraphOptions rings;
+            rings.Kind = htRose;
+            rings.NumGridLinesY = 5;
+            TRawGraphOptions outer;
+            outer.Kind = htRawOuter;
+            const struct
+            {
+                const char *Name;
+                const TVexBasicStats &Stats;
+                THistGraphOptions *Options;
+                THistDialogKind Dialog;
+            } kinds[] = {{"stacked-rose", grouped, &stacked, THistDialogKind::Hist},
+                         {"rose-rings", whole, &rings, THistDialogKind::Hist},
+                         {"raw-outer", whole, &outer, THistDialogKind::Raw}};
+            for (const auto &kind : kinds) {
+                kind.Options->StatsColor = StatsRed;
+                const int page = AddHistogram(sink, kind.Stats, *kind.Options, kind.Dialog, formats, &sample);
+                ASSERT_GE(page, 0);
+                TDRVBaseChart &chart = *sink.pages.at(std::size_t(page));
+                for (const QSize size : {QSize(600, 500), QSize(431, 392)}) {
+                    const QString name = QStringLiteral("sample-%1-%2-%3-%4x%5")
+                                             .arg(QFileInfo(file).baseName().replace(u' ', u'-'))
+                                             .arg(v)
+                                             .arg(QLatin1String(kind.Name))
+                                             .arg(size.width())
+                                             .arg(size.height());
+                    SCOPED_TRACE(name.toStdString());
+                    chart.RenderTo(size.height(), size.width(), 96);
+                    SavePictureForReview(RenderChartImage(chart.List(), chart.BackgroundColor()), name);
+                    ++drawn;
+                    const QRect picture(QPoint(0, 0), size);
+                    const TRect &l = chart.LegendRect();
+                    const QRect legend(l.Left, l.Top, l.Width(), l.Height());
+                    if (!legend.isEmpty()) {
+                        EXPECT_TRUE(picture.contains(legend));
+                    }
+                    std::vector<std::pair<QString, QRect>> boxes;
+                    const auto *hist = dynamic_cast<const TDRVHistChart *>(&chart);
+                    for (const TListText &t : ReadList(chart.List()).Texts) {
+                        if (t.Text.trimmed().isEmpty())
+                            continue;
+                        const QRect box = ListTextBox(chart.List(), t);
+                        EXPECT_TRUE(picture.contains(box)) << t.Text.toStdString();
+                        if (!legend.isEmpty() && legend.contains(box))
+                            continue;
+                        EXPECT_FALSE(legend.intersects(box)) << t.Text.toStdString() << " under the legend";
+                        for (const auto &[other, at] : boxes)
+                            EXPECT_FALSE(at.intersects(box))
+                                << t.Text.toStdString() << " over " << other.toStdString();
+                        boxes.emplace_back(t.Text, box);
+                        if (hist && hist->XLabels().contains(t.Text)) {
+                            for (const QLineF &line : SegmentsInColour(chart.List(), StatsRed))
+                                EXPECT_FALSE(SegmentTouches(line, box)) << t.Text.toStdString() << " under a line";
+                        }
+                    }
+                    if (hist && !legend.isEmpty()) {
+                        const int reach = hist->OuterRadiusPx() + hist->TickLen();
+                        EXPECT_FALSE(QRect(hist->Centre() - QPoint(reach, reach), QSize(2 * reach, 2 * reach))
+                                         .intersects(legend));
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(drawn, 6 * files.size());
 }

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QLineF>
 #include <QRect>
 #include <QSize>
 
@@ -143,4 +144,28 @@ inline QSize MeasuredExtent(const QString &text, int points, int pixelsPerInch =
     const QFontMetricsF metrics(font);
     return QSize(static_cast<int>(std::lround(metrics.horizontalAdvance(text))),
                  static_cast<int>(std::lround(metrics.height())));
+}
+
+// The segments drawn with a pen of Colour: lines, and the sides of polylines.
+inline std::vector<QLineF> SegmentsInColour(const TDisplayList &list, TColor Colour)
+{
+    std::vector<QLineF> segments;
+    for (const TListShape &s : ReadList(list).Shapes) {
+        if (s.Pen.Color != Colour || (s.Op != TDrawOp::Line && s.Op != TDrawOp::Polyline))
+            continue;
+        for (std::size_t i = 1; i < s.Points.size(); ++i)
+            segments.emplace_back(s.Points[i - 1], s.Points[i]);
+    }
+    return segments;
+}
+
+// Whether a segment passes within a pixel of the box, checked every quarter pixel.
+inline bool SegmentTouches(const QLineF &Segment, const QRect &Box)
+{
+    const QRectF near = QRectF(Box).adjusted(-1, -1, 1, 1);
+    const int steps = std::max(1, int(std::ceil(Segment.length() * 4)));
+    for (int i = 0; i <= steps; ++i)
+        if (near.contains(Segment.pointAt(double(i) / steps)))
+            return true;
+    return false;
 }

@@ -584,6 +584,31 @@ TEST_F(GraphicsWinTest, DesktopStateComesBackAsItWasSaved)
     EXPECT_THROW(third->LoadFromDesktop(cut, 7), EVexError);
 }
 
+// A desktop restores its windows with the MDI area's updates off; the
+// navigator paints again once the area's are back on.
+TEST_F(GraphicsWinTest, NavigatorPaintsAgainAfterARestoreUnderAFrozenContainer)
+{
+    const QByteArray saved = DesktopBlock(*ThreeGroups());
+    QWidget container;
+    container.resize(800, 600);
+    container.show();
+    container.setUpdatesEnabled(false);
+    TWindowPtr window = MakeWindow();
+    window->setParent(&container);
+    window->show();
+    QByteArray bytes = saved;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    window->LoadFromDesktop(buffer, 7);
+    window->AddPage(MakeStubChart(QStringLiteral("F")), QStringLiteral("F"));
+    container.setUpdatesEnabled(true);
+    QApplication::processEvents();
+    EXPECT_EQ(NavigatorText(*window), QStringLiteral("G1[A B] G2[C] G3[D E F]"));
+    EXPECT_TRUE(window->InspectorBar1->updatesEnabled());
+    EXPECT_TRUE(window->InspectorBar1->viewport()->updatesEnabled());
+    window->setParent(nullptr);
+}
+
 // A picture of the window with two groups and the navigator's menu open,
 // under VEX_TEST_OUTPUT_DIR/graphswin for a person to look at.
 TEST_F(GraphicsWinTest, WindowWithTwoGroupsAndItsMenu)

@@ -47,6 +47,7 @@ struct TOverlay
     double R = 0;
     double r0 = 0;
     int TickLen = 0;
+    double InnerStatsRadius = 0;
 
     std::vector<const TOverlayShape *> Of(TDrawOp op) const
     {
@@ -117,6 +118,7 @@ TOverlay DrawOverlay(const std::function<void(TDRVHistChart &)> &Setup)
     overlay.R = chart.OuterRadiusPx();
     overlay.r0 = chart.BasalRadiusPx();
     overlay.TickLen = chart.TickLen();
+    overlay.InnerStatsRadius = chart.InnerStatsRadius();
     return overlay;
 }
 
@@ -184,7 +186,8 @@ TEST(HistOverlay, MeanLinesAndVectorsReachTheirRadius)
 {
     // Drawing angle 99 (north up, clockwise). From and To are radii: the mean
     // lines run from the basal circle to TickLen div 3 past the outer circle
-    // (0.85 r0 for the outer raw kinds), vectors over the ring in proportion.
+    // (past the inner statistics radius for the outer raw kinds, at most
+    // 0.85 r0), vectors over the ring in proportion.
     struct TCase
     {
         const char *Name;
@@ -201,7 +204,7 @@ TEST(HistOverlay, MeanLinesAndVectorsReachTheirRadius)
         {"mean line, basal circle", htCirc, 4, soMean, [](const TOverlay &o) { return o.r0; },
          [](const TOverlay &o) { return o.R + o.TickLen / 3; }, false},
         {"mean line, outer raw kind", htRawOuter, 8, soMean, [](const TOverlay &) { return 0.0; },
-         [](const TOverlay &o) { return 0.85 * o.r0 + o.TickLen / 3; }, false},
+         [](const TOverlay &o) { return o.InnerStatsRadius + o.TickLen / 3; }, false},
         {"r vector, rose: R x r", htRose, 0, soRVector, [](const TOverlay &) { return 0.0; },
          [](const TOverlay &o) { return o.R * 0.6; }, true},
         {"r vector, basal circle", htCirc, 4, soRVector, [](const TOverlay &o) { return o.r0; },
@@ -218,6 +221,10 @@ TEST(HistOverlay, MeanLinesAndVectorsReachTheirRadius)
             RoseWithStats(chart, c.Kind);
             chart.SetStatsOverlay(c.Overlay);
         });
+        if (c.Kind == htRawOuter) {
+            EXPECT_GT(o.InnerStatsRadius, 0);
+            EXPECT_LE(o.InnerStatsRadius, 0.85 * o.r0);
+        }
         const auto lines = InColour(o.Of(TDrawOp::Line), StatsRed);
         ASSERT_EQ(lines.size(), 1u);
         const QPoint from = lines[0]->Points[0];

@@ -6,6 +6,8 @@
 #include <QKeySequence>
 
 #include <functional>
+#include <map>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -66,11 +68,11 @@ const TTypedAction TypedActions[] = {
     {"ActAnalyCorr", "&Correlations...", ""},
     {"ActAnaly2nd", "Second &Order Stats...", ""},
     {"ActGraHisto", "&Histograms...", ""},
-    {"ActGraHisto2", "Two-var Histograms...", ""},
-    {"ActGra2Vect", "Circular-linear...", ""},
-    {"ActGraRaw", "Raw Data...", ""},
+    {"ActGraHisto2", "&Two-var Histograms...", ""},
+    {"ActGra2Vect", "&Circular-linear...", ""},
+    {"ActGraRaw", "&Raw Data...", ""},
     {"ActGraDistrib", "&Distribution...", ""},
-    {"ActGra2Samp", "Two Sample...", ""},
+    {"ActGra2Samp", "Two &Sample...", ""},
     {"ActGraEdit", "&Edit Graph...", ""},
     {"ActOptFont", "&Font...", ""},
     {"ActOptFormat", "F&ormat...", ""},
@@ -89,7 +91,7 @@ const TTypedAction TypedActions[] = {
 
 // The items followed by a separator in their menus.
 const char *const TypedSeparatorsAfter[] = {"Sa&ve Desktop As...", "&Merge Files...", "Pa&ge Setup...", "&Redo",
-                                            "&Delete", "&Fill...", "Two Sample...", "Show &Notepad"};
+                                            "&Delete", "&Fill...", "Two &Sample...", "Show &Notepad"};
 
 } // namespace
 
@@ -136,6 +138,22 @@ TEST(FrameActions, EveryHintHasAToolTipAndAStatusText)
     EXPECT_STREQ(FindFrameAction(u"ActFileOpen")->Hint, "Open|Open an existing data or desktop file");
     EXPECT_STREQ(FindFrameAction(u"ActFileMerge")->Hint, "Merge Files|Merge several files into one");
     EXPECT_EQ(LongHint(QStringLiteral("Export notes")), QStringLiteral("Export notes"));
+}
+
+TEST(FrameActions, EveryMenuItemHasAnAccessKeyOfItsOwnInItsMenu)
+{
+    std::map<int, std::set<QChar>> keysByMenu;
+    for (const TActionEntry &entry : FrameActions()) {
+        SCOPED_TRACE(entry.Name);
+        const QString caption = QString::fromLatin1(entry.MenuCaption ? entry.MenuCaption : entry.Caption);
+        const qsizetype at = caption.indexOf(QLatin1Char('&'));
+        ASSERT_GE(at, 0) << caption.toStdString();
+        ASSERT_LT(at + 1, caption.size());
+        EXPECT_EQ(caption.indexOf(QLatin1Char('&'), at + 1), -1) << caption.toStdString();
+        const QChar key = caption[at + 1].toLower();
+        EXPECT_TRUE(keysByMenu[int(entry.Category)].insert(key).second)
+            << caption.toStdString() << " repeats the key " << QString(key).toStdString();
+    }
 }
 
 TEST(FrameFileTypes, ImportCodesFollowTheFilter)

@@ -26,11 +26,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -93,7 +95,12 @@ private:
             if (queued != m_answers.end()) {
                 const TAnswer answer = queued->second;
                 m_answers.erase(queued);
-                answer(modal);
+                // Answered from a slot of its own: a box the answer opens in
+                // turn is met by this timer again, not waited on for ever.
+                QTimer::singleShot(0, this, [answer, target = QPointer<QWidget>(modal)] {
+                    if (target)
+                        answer(target);
+                });
             } else if (m_clock.elapsed() > 2000) {
                 Unexpected << QString::fromLatin1(modal->metaObject()->className()) + QStringLiteral(": ") +
                                   modal->windowTitle();
@@ -163,6 +170,10 @@ void chooseFile(QWidget *Dialog, const QString &File)
 {
     auto *dialog = static_cast<TOpenDRVFileDialog *>(Dialog);
     dialog->selectFile(File);
+    // selectFile turns to the file's folder but leaves the name box as it is
+    // while the box has the focus: the name is typed into it, as a user would.
+    if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+        name->setText(QFileInfo(File).fileName());
     QMetaObject::invokeMethod(dialog, "accept");
 }
 

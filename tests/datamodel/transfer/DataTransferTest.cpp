@@ -663,7 +663,8 @@ TEST_F(DataTransferTest, EveryExportKeepsTheModeOfTheFileItReplaces)
 
 // A read-only file (no owner write bit, the mark even the superuser's save
 // honours) is refused by every export with the read-only message, and stays
-// as it was.
+// as it was. The version-1 export is the data file's save, which asks for
+// another name instead (declined here).
 TEST_F(DataTransferTest, EveryExportRefusesAReadOnlyFile)
 {
     // Angles alone: the version-1 writer asks nothing about them.
@@ -672,9 +673,13 @@ TEST_F(DataTransferTest, EveryExportRefusesAReadOnlyFile)
         SCOPED_TRACE(test.File);
         const QString file = folder.writeFile(QLatin1String(test.File), "old content");
         ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        host.ui().clearMessages();
         try {
             ExportDataFile(ds, file, test.Type);
-            ADD_FAILURE() << "the read-only file was replaced";
+            ASSERT_EQ(test.Type, dftVersion1) << "the export went on without a word";
+            ASSERT_EQ(host.ui().messages().size(), 1);
+            EXPECT_EQ(host.ui().messages()[0].text,
+                      QStringLiteral("The file %1 is read-only. Save to another filename?").arg(file));
         } catch (const EVexError &e) {
             EXPECT_EQ(e.message(), QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(file));
         }

@@ -697,6 +697,13 @@ TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
     const QString readOnly = folder.filePath(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkpath(readOnly));
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    // A folder everyone may write, holding a file only its owner may write:
+    // the save could replace it, but refuses a file the user may not write.
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString theirs = folder.writeFile(QStringLiteral("shared/theirs.vdk"), "their content");
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0644), 0);
     OpenToEveryone(folder);
     const struct {
         const char *Name;
@@ -706,6 +713,7 @@ TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
         {"in a missing folder", folder.filePath(QStringLiteral("none/x.vdk")), ENOENT},
         {"over a folder", readOnly, EISDIR},
         {"in a folder the user may not write", readOnly + QStringLiteral("/x.vdk"), EACCES},
+        {"over a file the user may not write", theirs, EACCES},
     };
     TChildLimits unprivileged;
     unprivileged.Unprivileged = true;
@@ -719,6 +727,7 @@ TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
     for (const auto &c : cases)
         expected << QStringLiteral("EFCreateError ") + Code(c.Code);
     EXPECT_EQ(report.toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(TTempFolder::readFile(theirs), QByteArray("their content"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,6 +54,8 @@ QString FolderOf(const QString &FileName)
     const qsizetype slash = FileName.lastIndexOf(QLatin1Char('/'));
     return slash >= 0 ? FileName.left(slash + 1) : QString();
 }
+
+bool g_unnamedNewFiles = true;
 
 // The name of the new file inside its private folder.
 constexpr char NewFileName[] = "new";
@@ -158,6 +161,11 @@ void TReplacedFileLock::Release()
     m_fd = -1;
 }
 
+bool SetUnnamedNewFiles(bool Allowed)
+{
+    return std::exchange(g_unnamedNewFiles, Allowed);
+}
+
 bool IsReadOnlyTarget(const QString &FileName)
 {
     const QByteArray path = QFile::encodeName(FileName);
@@ -187,7 +195,7 @@ void TDRVFileStream::CreateNewFile()
                           S_ISREG(old.st_mode);
     // Read and write: libraries that write the file themselves read back
     // what they wrote.
-    int fd = ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
     if (fd < 0) {
         if (!MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
             fail(errno, Reason(errno));

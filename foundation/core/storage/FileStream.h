@@ -45,6 +45,11 @@ int OpenRegularFile(const QString &FileName, int Flags);
 // never read-only: a save replaces the link, not the file it names.
 bool IsReadOnlyTarget(const QString &FileName);
 
+// Whether fmCreate may make its new file unnamed (O_TMPFILE) where the file
+// system allows it; true unless a test turns it off to run the named way of
+// other file systems. Gives the previous setting.
+bool SetUnnamedNewFiles(bool Allowed);
+
 enum TFileOpenMode {
     fmOpenRead,      // existing file, reading; other readers may share it
     fmOpenWrite,     // existing file, writing, held exclusively

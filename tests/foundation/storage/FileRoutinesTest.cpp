@@ -1,6 +1,7 @@
 #include "values/DateTimeSerial.h"
 #include "storage/FileRoutines.h"
 #include "storage/FileStream.h"
+#include "NameSwapper.h"
 #include "RestrictedChild.h"
 #include "storage/StreamRoutines.h"
 #include "TempFolder.h"
@@ -686,6 +687,61 @@ TEST(FileStreamTest, ASaveBeyondTheFileSizeLimitLeavesTheOldFileAndItsBackup)
         const QByteArray backup = TTempFolder::readFile(target.path() + QStringLiteral("/desk.bak"));
         EXPECT_TRUE(backup == older) << "the backup now holds " << backup.size() << " bytes";
         EXPECT_EQ(FilesIn(target.path()), (QStringList{QStringLiteral("desk.bak"), QStringLiteral("desk.vdk")}));
+    }
+}
+
+// Another user of a shared folder (writable by all, no sticky bit) replaces
+// every new "~DRV" name there by a link to a private file while saves with
+// backups go on: each save lands as a regular file or fails with a message,
+// the private file stays as it was, and the saves leave no "~DRV" name of
+// their own. Both ways of
+// making the new file: unnamed, and the named way of file systems without
+// unnamed files.
+TEST(FileStreamTest, SavesInASharedFolderNeverUseANameOthersCanReplace)
+{
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed new file" : "named new file");
+        TTempFolder folder;
+        const QString shared = folder.filePath(QStringLiteral("shared"));
+        const QString own = folder.filePath(QStringLiteral("own"));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(QDir().mkpath(own));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        const QString victim = folder.writeFile(QStringLiteral("own/victim.txt"), "private content");
+        ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QString target = shared + QStringLiteral("/desk.vdk");
+        const bool wasUnnamed = SetUnnamedNewFiles(unnamed);
+        {
+            const TNameSwapper other(shared, QStringLiteral("~DRV"), victim);
+            ASSERT_TRUE(other.Running());
+            for (int round = 0; round < 20; ++round) {
+                SCOPED_TRACE(round);
+                const QByteArray content = "content of round " + QByteArray::number(round);
+                try {
+                    TDRVFileStream stream(target, fmCreate);
+                    WriteAll(stream, content.constData(), content.size(), target);
+                    stream.Commit(QStringLiteral(".bak"));
+                    struct stat info {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &info), 0);
+                    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the saved name is no regular file";
+                    EXPECT_EQ(TTempFolder::readFile(target), content);
+                } catch (const EVexError &e) {
+                    EXPECT_FALSE(e.message().isEmpty());
+                }
+                TDRVFileStream(target, fmCreate).Discard();
+                EXPECT_EQ(TTempFolder::readFile(victim), QByteArray("private content"));
+            }
+        }
+        SetUnnamedNewFiles(wasUnnamed);
+        // The other user's links may come late, after the name was ours and
+        // gone again: only what is no link is left by the saves.
+        const QStringList left = QDir(shared).entryList(
+            {QStringLiteral("~DRV*")}, QDir::AllEntries | QDir::NoSymLinks | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
     }
 }
 

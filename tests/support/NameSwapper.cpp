@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,8 +59,11 @@ TNameSwapper::TNameSwapper(const QString &Folder, const QString &Prefix, const Q
         return;
     }
     m_child = ::fork();
-    if (m_child == 0)
+    if (m_child == 0) {
+        // A test program killed on the way takes its other user with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         SwapNames(watch, folder, prefix, victim, planted);
+    }
     ::close(watch);
 }
 

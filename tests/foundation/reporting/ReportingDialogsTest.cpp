@@ -455,9 +455,8 @@ TEST_F(ErrorDialog, ReportIsMailedFromTheWizard)
 
 TEST_F(ErrorDialog, UndeliveredReportAsksBeforeClosing)
 {
-    // The refusal takes an answer too.
-    for (int answer : {mrOk, mrNo, mrYes})
-        host.ui().queueAnswer(answer);
+    host.ui().queueAnswer(mrNo);
+    host.ui().queueAnswer(mrYes);
     WhenModal([&] {
         WalkTo(1);
         EXPECT_EQ(dialog->Wizard().Current(), TReportPage::CopyPage);

@@ -173,9 +173,27 @@ void NoteWriteError()
         t_writeError = errno != 0 ? errno : EIO;
 }
 
+// The new file the writer fills, open as t_newFile; shapelib asks for it by
+// the name NewDbfName and gets a stream over that descriptor, so the file is
+// never opened by a name. One writer runs at a time per thread.
+thread_local int t_newFile = -1;
+constexpr char NewDbfName[] = "new.dbf";
+
 SAFile TrackedOpen(const char *FileName, const char *Access)
 {
-    return reinterpret_cast<SAFile>(std::fopen(FileName, Access));
+    if (t_newFile < 0 || std::strcmp(FileName, NewDbfName) != 0) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    // "wb" makes the file anew; "rb+" opens it again to fill it.
+    return reinterpret_cast<SAFile>(DataLibFormats::OpenDescriptor(t_newFile, Access[0] == 'w'));
+}
+
+// shapelib removes the code-page file beside the table it creates; the
+// writer has none, and removes no name of the folder.
+int KeepNames(const char *)
+{
+    return 0;
 }
 
 SAOffset TrackedWrite(void *Data, SAOffset Size, SAOffset Count, SAFile File)
@@ -229,18 +247,15 @@ SAHooks TrackedHooks()
     hooks.FSeek = TrackedSeek;
     hooks.FFlush = TrackedFlush;
     hooks.FClose = TrackedClose;
+    hooks.Remove = KeepNames;
     // Failures are reported by the writer, with their reason.
     hooks.Error = QuietError;
     return hooks;
 }
 
-[[noreturn]] void ThrowWriteError(int Error)
+[[noreturn]] void ThrowDBaseWriteError(int Error)
 {
-    const QString reason = Error == ENOSPC || Error == EDQUOT || Error == EFBIG
-                               ? QStringLiteral("The disk is full.")
-                               : QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
-    throw EDataLibError(
-        QStringLiteral("The dBase file could not be written. %1 Nothing was exported.").arg(reason));
+    DataLibFormats::ThrowWriteError(QStringLiteral("dBase file"), Error);
 }
 
 // The decimals a number needs to be written whole to 15 significant digits:
@@ -346,16 +361,22 @@ void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TL
     texts.AddWarnings(Warnings);
 }
 
-void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
+void WriteDBase(int Fd, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                 const TLibRecordSource &Records, QStringList &Warnings)
 {
     const std::vector<TNumberPlan> plan = PlanNumbers(Fields, RecordCount, Records);
     t_writeError = 0;
     SAHooks hooks = TrackedHooks();
+    struct TNewFile
+    {
+        explicit TNewFile(int Fd) { t_newFile = Fd; }
+        ~TNewFile() { t_newFile = -1; }
+    } newFile(Fd);
     // Code page mark 0x57: Windows ANSI (1252); texts are written in it.
-    TDbfHandle h(DBFCreateLL(QFile::encodeName(Path).constData(), "LDID/87", &hooks));
+    errno = 0;
+    TDbfHandle h(DBFCreateLL(NewDbfName, "LDID/87", &hooks));
     if (!h)
-        throw EDataLibError(QStringLiteral("Cannot create file \"%1\".").arg(Path));
+        ThrowDBaseWriteError(errno != 0 ? errno : EIO);
     int recordSize = 1;
     for (size_t j = 0; j < Fields.size(); ++j) {
         const TLibField &f = Fields[j];
@@ -427,14 +448,14 @@ void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::
                 ThrowValueTooWide(f, i + 1, QStringLiteral("dBase"));
             // shapelib pads the bytes with blanks and writes them as they are.
             if (!DBFWriteAttributeDirectly(h.get(), i, int(j), text.data()) || t_writeError != 0)
-                ThrowWriteError(t_writeError != 0 ? t_writeError : EIO);
+                ThrowDBaseWriteError(t_writeError != 0 ? t_writeError : EIO);
         }
     }
     h.reset();
     if (t_writeError != 0)
-        ThrowWriteError(t_writeError);
+        ThrowDBaseWriteError(t_writeError);
     const qint64 expected = 32 + 32 * qint64(Fields.size()) + 1 + qint64(RecordCount) * recordSize;
-    if (QFileInfo(Path).size() < expected)
+    if (DataLibFormats::DescriptorSize(Fd) < expected)
         throw EDataLibError(QStringLiteral("The dBase file could not be written whole, probably because the disk is "
                                            "full. Nothing was exported."));
     AddNameWarning(Fields, QStringLiteral("dBase file"), Warnings);

@@ -6,8 +6,12 @@
 
 class QFile;
 
-// The readers and writers behind DataLibrary.h, one per family. Writers write
-// to the path they are given (a new file beside the target).
+#include <cstdio>
+
+// The readers and writers behind DataLibrary.h, one per family. The database
+// writers write through the descriptor they are given (the new file of the
+// safe save, open for reading and writing), never by a name, and leave it
+// open.
 namespace DataLibFormats {
 
 // The database readers hand on the fields, then one record at a time;
@@ -15,7 +19,7 @@ namespace DataLibFormats {
 void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
                QStringList &Warnings);
 // Warnings: what the file could not hold as it was, one text per variable.
-void WriteDBase(const QString &Path, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
+void WriteDBase(int Fd, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                 const TLibRecordSource &Records, QStringList &Warnings);
 
 void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
@@ -40,7 +44,7 @@ private:
 };
 
 // TableName: the name the table's header holds (the target's base name).
-void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
+void WriteParadox(int Fd, const QString &TableName, const std::vector<TLibField> &Fields,
                   std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings);
 
 TLibContent ReadLotusFamily(const QString &FileName, int Sheet);
@@ -69,6 +73,16 @@ TLibDate DateOfLotusSerial(double Serial);
 // One warning naming the variables whose field names hold characters outside
 // Windows-1252 (written as "?"); File names the kind ("dBase file").
 void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, QStringList &Warnings);
+// EDataLibError "The <What> could not be written. <reason> Nothing was
+// exported.", the reason "The disk is full." for a full disk, a quota or a
+// file-size limit (and an unknown Error 0), else the system's text of Error.
+[[noreturn]] void ThrowWriteError(const QString &What, int Error);
+// A stream of its own over a copy of the descriptor Fd, at the start of the
+// file (emptied first when Truncate), for reading and writing; nullptr with
+// errno on failure. Closing the stream leaves Fd open.
+std::FILE *OpenDescriptor(int Fd, bool Truncate);
+// The size of the file open as Fd; -1 when unknown.
+qint64 DescriptorSize(int Fd);
 // "The value of record %2 in field "%1" ..." for a value wider than its field.
 [[noreturn]] void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format);
 

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 // pxlib's header declares no C linkage of its own.
 extern "C" {
@@ -23,7 +22,10 @@ extern "C" {
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -86,41 +88,26 @@ void CheckLimits(TDataFileType FileType, const std::vector<TLibField> &Fields, s
                        .arg(f.Decimals));
 }
 
-// A new file beside Target, created exclusively; removed unless Commit() ran.
-class TFileBeside
+bool IsDiskFull(int Error)
 {
-public:
-    // Suffix: shapelib gives the files it creates the extension .dbf.
-    TFileBeside(const QString &Target, const QString &Suffix) : m_target(Target)
-    {
-        const QFileInfo info(Target);
-        QTemporaryFile file(info.absoluteDir().filePath(QStringLiteral("~DRVXXXXXX") + Suffix));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw EDataLibError(QStringLiteral("Cannot create file \"%1\". %2").arg(Target, file.errorString()));
-        m_path = file.fileName();
-        file.close();
-    }
-    ~TFileBeside()
-    {
-        if (!m_committed)
-            QFile::remove(m_path);
-    }
-    const QString &Path() const { return m_path; }
-    void Commit()
-    {
-        QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(m_target).constData()) != 0)
-            throw EDataLibError(QStringLiteral("Cannot create file \"%1\". %2")
-                                    .arg(m_target, QString::fromLocal8Bit(std::strerror(errno))));
-        m_committed = true;
-    }
+    return Error == ENOSPC || Error == EDQUOT || Error == EFBIG;
+}
 
-private:
-    QString m_target;
-    QString m_path;
-    bool m_committed = false;
-};
+QString FormatNameOf(TDataFileType FileType)
+{
+    switch (FileType) {
+    case dftDBase34:
+        return QStringLiteral("dBase file");
+    case dftParadox:
+        return QStringLiteral("Paradox table");
+    case dftQuattro:
+        return QStringLiteral("Quattro worksheet");
+    case dftSymphony:
+        return QStringLiteral("Symphony worksheet");
+    default:
+        return QStringLiteral("Lotus worksheet");
+    }
+}
 
 } // namespace
 
@@ -258,26 +245,35 @@ void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const
 {
     CheckLimits(FileType, Fields, RecordCount);
     TDataLibraryScope library;
-    TFileBeside out(FileName, FileType == dftDBase34 ? QStringLiteral(".dbf") : QStringLiteral(".tmp"));
+    // Every writer writes through the descriptor of the new file the safe
+    // save made; nothing reopens it by a name that could be swapped.
+    TDRVFileStream out(FileName, fmCreate);
     QStringList warnings;
-    switch (FileType) {
-    case dftDBase34:
-        DataLibFormats::WriteDBase(out.Path(), Fields, RecordCount, Records, warnings);
-        break;
-    case dftParadox:
-        DataLibFormats::WriteParadox(out.Path(), QFileInfo(FileName).completeBaseName(), Fields, RecordCount, Records,
-                                     warnings);
-        break;
-    default: {
-        const QByteArray bytes = DataLibFormats::LotusFamilyBytes(FileType, Fields, RecordCount, Records);
-        QFile file(out.Path());
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
-            throw EDataLibError(QStringLiteral("Cannot write file \"%1\". %2").arg(FileName, file.errorString()));
-        file.close();
-        break;
+    try {
+        switch (FileType) {
+        case dftDBase34:
+            DataLibFormats::WriteDBase(out.Handle(), Fields, RecordCount, Records, warnings);
+            break;
+        case dftParadox:
+            DataLibFormats::WriteParadox(out.Handle(), QFileInfo(FileName).completeBaseName(), Fields, RecordCount,
+                                         Records, warnings);
+            break;
+        default: {
+            const QByteArray bytes = DataLibFormats::LotusFamilyBytes(FileType, Fields, RecordCount, Records);
+            WriteAll(out, bytes.constData(), bytes.size(), FileName);
+            break;
+        }
+        }
+        out.Commit();
+    } catch (const EInOutError &e) {
+        DataLibFormats::ThrowWriteError(FormatNameOf(FileType), e.code());
+    } catch (const EFCreateError &e) {
+        // A file that cannot be made or placed is the save's own message;
+        // one cut short by the disk is the writers' message.
+        if (!IsDiskFull(e.code()))
+            throw;
+        DataLibFormats::ThrowWriteError(FormatNameOf(FileType), e.code());
     }
-    }
-    out.Commit();
     if (Warnings)
         *Warnings << warnings;
 }
@@ -420,6 +416,38 @@ TLibDate DateOfLotusSerial(double Serial)
 {
     // Serial 60, the fictitious 1900-02-29, reads as 1900-02-28.
     return DateOfSerial(Serial < 60 ? Serial + 1 : Serial);
+}
+
+void ThrowWriteError(const QString &What, int Error)
+{
+    const QString reason = Error == 0 || IsDiskFull(Error)
+                               ? QStringLiteral("The disk is full.")
+                               : QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
+    throw EDataLibError(QStringLiteral("The %1 could not be written. %2 Nothing was exported.").arg(What, reason));
+}
+
+std::FILE *OpenDescriptor(int Fd, bool Truncate)
+{
+    if (Truncate && ::ftruncate(Fd, 0) != 0)
+        return nullptr;
+    if (::lseek(Fd, 0, SEEK_SET) != 0)
+        return nullptr;
+    const int copy = ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
+    if (copy < 0)
+        return nullptr;
+    std::FILE *file = ::fdopen(copy, "r+b");
+    if (!file) {
+        const int code = errno;
+        ::close(copy);
+        errno = code;
+    }
+    return file;
+}
+
+qint64 DescriptorSize(int Fd)
+{
+    struct stat info {};
+    return ::fstat(Fd, &info) == 0 ? qint64(info.st_size) : -1;
 }
 
 void ThrowValueTooWide(const TLibField &Field, std::int32_t Record, const QString &Format)

@@ -151,9 +151,11 @@ using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)
 // The format's limits (rows, columns, fields, label and field lengths) are
 // checked before anything is written, and every value is checked against its
 // field: a value that does not fit raises EDataLibError naming the field and
-// record (from 1). The file is written beside FileName and renamed over it,
-// so a failed write (a full disk included, with its own message) leaves any
-// old file as it was and nothing else. dBase and Paradox write texts in the
+// record (from 1). The file is made by the safe save (TDRVFileStream's
+// fmCreate), written through its descriptor and renamed over FileName only
+// when complete, so a failed write (a full disk included, with its own
+// message "The disk is full.") leaves any old file as it was and nothing
+// else; a read-only FileName is refused, and a replaced file's mode kept. dBase and Paradox write texts in the
 // code page their header names (Windows-1252), a character outside it as
 // "?"; dBase numbers get the decimals their values need, as far as the field
 // width allows. What could not be kept is added to Warnings (when given), one

@@ -196,24 +196,20 @@ struct TPxDoc
 
 [[noreturn]] void ThrowParadoxWriteError(int Error)
 {
-    const QString reason = Error == 0 || Error == ENOSPC || Error == EDQUOT || Error == EFBIG
-                               ? QStringLiteral("The disk is full.")
-                               : QString::fromLocal8Bit(std::strerror(Error)) + QLatin1Char('.');
-    throw EDataLibError(
-        QStringLiteral("The Paradox table could not be written. %1 Nothing was exported.").arg(reason));
+    DataLibFormats::ThrowWriteError(QStringLiteral("Paradox table"), Error);
 }
 
-// The stream pxlib writes the new table through; closed by its owner.
+// The stream pxlib writes the new table through, over a copy of the new
+// file's descriptor; closed by its owner.
 struct TPxFile
 {
     std::FILE *File = nullptr;
-    explicit TPxFile(const QString &Path)
+    explicit TPxFile(int Fd)
     {
         // pxlib reads its blocks back while it fills them.
-        File = std::fopen(QFile::encodeName(Path).constData(), "w+b");
+        File = DataLibFormats::OpenDescriptor(Fd, true);
         if (!File)
-            throw EDataLibError(QStringLiteral("Cannot create file \"%1\". %2")
-                                    .arg(Path, QString::fromLocal8Bit(std::strerror(errno))));
+            ThrowParadoxWriteError(errno != 0 ? errno : EIO);
     }
     ~TPxFile()
     {
@@ -411,13 +407,13 @@ void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const 
     texts.AddWarnings(Warnings);
 }
 
-void WriteParadox(const QString &Path, const QString &TableName, const std::vector<TLibField> &Fields,
+void WriteParadox(int Fd, const QString &TableName, const std::vector<TLibField> &Fields,
                   std::int32_t RecordCount, const TLibRecordSource &Records, QStringList &Warnings)
 {
     // pxlib writes through stdio and does not look at the answers, so the
     // stream is ours: its error flag and the size it comes to are checked.
     // It outlives the document, which writes the header when it closes.
-    TPxFile out(Path);
+    TPxFile out(Fd);
     TPxDoc px;
     const int n = int(Fields.size());
     // pxlib keeps the field list and frees it with the document.
@@ -452,7 +448,7 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
         offset += pxf[j].px_flen;
     }
     if (PX_create_fp(px.Doc, pxf, n, out.File, pxfFileTypNonIndexDB) < 0)
-        throw EDataLibError(px.Reason(QStringLiteral("Cannot create file \"%1\".").arg(Path)));
+        throw EDataLibError(px.Reason(QStringLiteral("The Paradox table cannot be created.")));
     px.Open = true;
     // Gnumeric refuses a table whose name is not its file's.
     QByteArray table = Text8::ToWindows1252(TableName).left(MaxTableName);
@@ -502,7 +498,7 @@ void WriteParadox(const QString &Path, const QString &TableName, const std::vect
         qint64(head->px_headersize) + qint64(head->px_fileblocks) * qint64(head->px_maxtablesize) * 1024;
     px.Close();
     out.Close();
-    if (QFileInfo(Path).size() < expected)
+    if (DataLibFormats::DescriptorSize(Fd) < expected)
         ThrowParadoxWriteError(0);
     AddNameWarning(Fields, QStringLiteral("Paradox table"), Warnings);
     for (size_t j = 0; j < Fields.size(); ++j)

@@ -14,6 +14,7 @@
 #include "settings/DRVIniFile.h"
 #include "storage/AnsiTextStream.h"
 #include "storage/FileRoutines.h"
+#include "storage/FileStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -127,7 +128,13 @@ bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
     if (Mode != 1 && GetVariableCount() == 0)
         throw EVexError(QString::fromLatin1(NoVariablesMessage));
     QString target = FileName;
-    while (QFile::exists(target) && !CanWriteFile(target)) {
+    // The question concerns the file at the name itself: a link there is
+    // replaced by the save, so the file it names is not asked about.
+    auto readOnly = [](const QString &Name) {
+        const QFileInfo info(Name);
+        return !info.isSymLink() && info.isFile() && (IsReadOnlyTarget(Name) || !CanWriteFile(Name));
+    };
+    while (readOnly(target)) {
         if (TaskMessageDlg(QString::fromLatin1(ReadOnlyQuestion).arg(target), TMsgDlgType::mtWarning, mbYesNo) != mrYes)
             return false;
         if (!ExecuteSaveDialog(target))

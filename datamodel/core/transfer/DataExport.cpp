@@ -85,10 +85,6 @@ void ExportWithDataLibrary(const TVex2Dat &Data, const QString &FileName, TDataF
     }
     QStringList warnings;
     {
-        // The data-transfer writers make their file elsewhere and rename it
-        // over FileName; the lock refuses the files every other writer
-        // refuses (the open data file, a file another process holds).
-        const TReplacedFileLock targetLock(FileName);
         TStatusBusyScope status(StatusCtrls, QStringLiteral("Exporting data..."));
         // The dBase writer goes through the cases twice.
         if (StatusCtrls)

@@ -1,6 +1,7 @@
 #include "filechoice/FileDialogSupport.h"
 
 #include "settings/DRVIniFile.h"
+#include "storage/FileStream.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -89,10 +90,7 @@ QString FileNameForFilter(const QString &typedName, const QString &filterExt)
 
 bool IsReadOnlyFile(const QString &path)
 {
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists() || file.isDir())
-        return false;
-    return !file.isWritable() || !file.permission(QFileDevice::WriteOwner);
+    return IsReadOnlyTarget(path);
 }
 
 QString ReadOnlyFileMessage(const QString &path)

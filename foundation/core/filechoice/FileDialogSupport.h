@@ -37,7 +37,9 @@ QString FileNameForFilter(const QString &typedName, const QString &filterExt);
 
 // A save dialog refuses a file that exists and is read-only: one this user
 // cannot write, or one whose owner has no write permission (the platform's
-// read-only mark, which the superuser's dialog honours too).
+// read-only mark, which the superuser's dialog honours too). The rule of
+// the safe save (IsReadOnlyTarget): a symbolic link is replaced, so only a
+// regular file at the name itself counts.
 bool IsReadOnlyFile(const QString &path);
 // The save dialog's refusal of the read-only file path.
 QString ReadOnlyFileMessage(const QString &path);

@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -54,32 +55,59 @@ QString FolderOf(const QString &FileName)
     return slash >= 0 ? FileName.left(slash + 1) : QString();
 }
 
-// Gives the new file a free name "~DRV<random>.tmp" in Folder: Fd -1 creates
-// a named file (where the file system has no unnamed ones), else the unnamed
-// file Fd is linked. The name goes to NewPath; false with errno on failure.
-bool NameNewFile(const QString &Folder, int &Fd, QString &NewPath)
+bool g_unnamedNewFiles = true;
+
+// The name of the new file inside its private folder.
+constexpr char NewFileName[] = "new";
+
+// Makes a private folder "~DRV<random>" (mode 0700) in the folder FolderFd:
+// its descriptor goes to Fd and its name to Name. Inside it no other user
+// can add, remove or replace a name, whatever the permissions of the folder
+// around it; renaming the folder itself changes nothing, since it is used
+// through Fd only. False with errno on failure.
+bool MakePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        NewPath = Folder + QStringLiteral("~DRV%1.tmp").arg(QRandomGenerator::system()->generate(), 8, 16,
-                                                             QLatin1Char('0'));
-        const QByteArray path = QFile::encodeName(NewPath);
-        // Created exclusively and never through a link: a name planted
-        // beside the target cannot redirect the new content.
-        if (Fd < 0) {
-            Fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (Fd >= 0)
-                return true;
-        } else if (::linkat(AT_FDCWD, QByteArray("/proc/self/fd/" + QByteArray::number(Fd)).constData(), AT_FDCWD,
-                            path.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            return true;
+        Name = "~DRV" + QByteArray::number(QRandomGenerator::system()->generate(), 16).rightJustified(8, '0');
+        if (::mkdirat(FolderFd, Name.constData(), 0700) != 0) {
+            if (errno == EEXIST)
+                continue;
+            return false;
         }
-        if (errno != EEXIST)
-            break;
+        Fd = ::openat(FolderFd, Name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat info {};
+        if (Fd >= 0 && ::fstat(Fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0)
+            return true;
+        // Someone swapped the name before it was opened: not ours to remove.
+        if (Fd >= 0)
+            ::close(Fd);
+        Fd = -1;
     }
-    const int code = errno;
-    NewPath.clear();
-    errno = code;
+    errno = EEXIST;
+    Name.clear();
     return false;
+}
+
+// Removes the private folder Fd, named Name in FolderFd, when that name
+// still is that folder, and closes Fd.
+void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
+{
+    if (Fd < 0)
+        return;
+    struct stat own {}, named {};
+    if (::fstat(Fd, &own) == 0 && ::fstatat(FolderFd, Name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+        ::unlinkat(FolderFd, Name.constData(), AT_REMOVEDIR);
+    ::close(Fd);
+    Fd = -1;
+    Name.clear();
+}
+
+// The last part of FileName, its name inside its folder.
+QByteArray NameInFolder(const QString &FileName)
+{
+    const qsizetype slash = FileName.lastIndexOf(QLatin1Char('/'));
+    return QFile::encodeName(slash >= 0 ? FileName.mid(slash + 1) : FileName);
 }
 
 } // namespace
@@ -133,22 +161,48 @@ void TReplacedFileLock::Release()
     m_fd = -1;
 }
 
+bool SetUnnamedNewFiles(bool Allowed)
+{
+    return std::exchange(g_unnamedNewFiles, Allowed);
+}
+
+bool IsReadOnlyTarget(const QString &FileName)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    struct stat info {};
+    // A link is replaced, not written: only a regular file can be read-only.
+    if (path.isEmpty() || ::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & S_IWUSR) == 0 || ::access(path.constData(), W_OK) != 0;
+}
+
 void TDRVFileStream::CreateNewFile()
 {
-    const QByteArray target = QFile::encodeName(m_fileName);
+    const QString folder = FolderOf(m_fileName);
+    m_targetName = NameInFolder(m_fileName);
+    m_folderFd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    auto fail = [this](int code, const QString &reason) {
+        Abandon();
+        RaiseCreate(m_fileName, code, reason);
+    };
+    if (m_folderFd < 0)
+        fail(errno, Reason(errno));
     // The mode bits of a regular file that is replaced; a new file (or one
     // that replaces a link) gets 0666 less the umask, as open(2) gives it.
     struct stat old {};
-    const bool keepMode = ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    const QString folder = FolderOf(m_fileName);
-    // A file without a name until Commit(), where the file system has them:
-    // a writer killed on the way (SIGXFSZ, a crash) leaves nothing behind.
-    int fd = ::open(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
-                    O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0 && !NameNewFile(folder, fd, m_newPath)) {
-        const int code = errno;
-        m_targetLock.reset();
-        RaiseCreate(m_fileName, code, Reason(code));
+    const bool keepMode = ::fstatat(m_folderFd, m_targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+                          S_ISREG(old.st_mode);
+    // Read and write: libraries that write the file themselves read back
+    // what they wrote.
+    int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
+    if (fd < 0) {
+        if (!MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
+            fail(errno, Reason(errno));
+        fd = ::openat(m_privateFd, NewFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0)
+            fail(errno, Reason(errno));
+        m_newNamed = true;
     }
     if (keepMode)
         ::fchmod(fd, old.st_mode & 07777);
@@ -156,13 +210,26 @@ void TDRVFileStream::CreateNewFile()
     if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         const QString reason = m_file->errorString();
         ::close(fd);
-        if (!m_newPath.isEmpty())
-            ::unlink(QFile::encodeName(m_newPath).constData());
-        m_newPath.clear();
         m_file.reset();
-        m_targetLock.reset();
-        RaiseCreate(m_fileName, 0, reason);
+        fail(0, reason);
     }
+}
+
+bool TDRVFileStream::PlaceNewFile()
+{
+    if (!m_newNamed) {
+        if (!MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
+            return false;
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file->handle());
+        if (::linkat(AT_FDCWD, self.constData(), m_privateFd, NewFileName, AT_SYMLINK_FOLLOW) != 0)
+            return false;
+        m_newNamed = true;
+    }
+    // rename(2) replaces a link at the target itself, never the file it names.
+    if (::renameat(m_privateFd, NewFileName, m_folderFd, m_targetName.constData()) != 0)
+        return false;
+    m_newNamed = false;
+    return true;
 }
 
 TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
@@ -171,6 +238,8 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
 {
     if (Mode == fmCreate) {
         m_uncaughtAtOpen = std::uncaught_exceptions();
+        if (IsReadOnlyTarget(FileName))
+            RaiseCreate(FileName, EACCES, QStringLiteral("The file is read-only."));
         // Hold the old file the way writers do, so that nobody else writes
         // or reads it half-replaced while the new content is made.
         m_targetLock = std::make_unique<TReplacedFileLock>(FileName);
@@ -221,6 +290,13 @@ TDRVFileStream::~TDRVFileStream()
     }
     m_file.reset();
     m_targetLock.reset();
+}
+
+int TDRVFileStream::Handle()
+{
+    if (m_file)
+        m_file->flush();
+    return m_file ? m_file->handle() : -1;
 }
 
 QIODevice &TDRVFileStream::device()
@@ -304,24 +380,13 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
     if (!BackupExtension.isEmpty() && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         KeepBackupCopy(m_fileName, BackupExtension);
     }
-    if (m_newPath.isEmpty()) {
-        int fd = m_file->handle();
-        if (!NameNewFile(FolderOf(m_fileName), fd, m_newPath)) {
-            code = errno;
-            Abandon();
-            RaiseCreate(m_fileName, code, Reason(code));
-        }
-    }
-    m_file->close();
-    // rename(2) replaces a link at the target itself, never the file it names.
-    if (::rename(QFile::encodeName(m_newPath).constData(), target.constData()) != 0) {
+    if (!PlaceNewFile()) {
         code = errno;
         Abandon();
         RaiseCreate(m_fileName, code, Reason(code));
     }
-    m_newPath.clear();
     m_committed = true;
-    m_targetLock.reset();
+    Abandon();
 }
 
 void TDRVFileStream::Discard()
@@ -337,9 +402,13 @@ void TDRVFileStream::Abandon()
 {
     if (m_file)
         m_file->close();
-    if (!m_newPath.isEmpty())
-        ::unlink(QFile::encodeName(m_newPath).constData());
-    m_newPath.clear();
+    if (m_newNamed)
+        ::unlinkat(m_privateFd, NewFileName, 0);
+    m_newNamed = false;
+    RemovePrivateFolder(m_folderFd, m_privateFd, m_privateName);
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
     m_targetLock.reset();
 }
 
@@ -386,24 +455,24 @@ void CopyFileKeepDate(const QString &Source, const QString &Dest)
         const int code = errno;
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
     }
-    {
-        TDRVFileStream out(Dest, fmCreate);
-        for (;;) {
-            const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);
-            if (chunk.isEmpty())
-                break;
-            WriteAll(out, chunk.constData(), chunk.size(), Dest);
-        }
-        out.Commit();
+    TDRVFileStream out(Dest, fmCreate);
+    for (;;) {
+        const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);
+        if (chunk.isEmpty())
+            break;
+        WriteAll(out, chunk.constData(), chunk.size(), Dest);
     }
+    // The date is set on the new file itself before it takes the name.
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     times[1] = info.st_mtim;
-    if (::utimensat(AT_FDCWD, QFile::encodeName(Dest).constData(), times, 0) != 0) {
+    if (::futimens(out.Handle(), times) != 0) {
         const int code = errno;
+        out.Discard();
         throw EInOutError(QStringLiteral("Cannot set the date of \"%1\". %2").arg(Dest, Reason(code)), code);
     }
+    out.Commit();
 }
 
 void KeepBackupCopy(const QString &FileName, const QString &Extension)

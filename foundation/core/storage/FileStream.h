@@ -39,6 +39,17 @@ public:
 // Gives the descriptor, which the caller closes; takes no lock.
 int OpenRegularFile(const QString &FileName, int Flags);
 
+// True when FileName is an existing regular file that a save must not
+// replace: this user may not write it, or its owner write bit is clear (the
+// read-only mark, which counts for the superuser too). A symbolic link is
+// never read-only: a save replaces the link, not the file it names.
+bool IsReadOnlyTarget(const QString &FileName);
+
+// Whether fmCreate may make its new file unnamed (O_TMPFILE) where the file
+// system allows it; true unless a test turns it off to run the named way of
+// other file systems. Gives the previous setting.
+bool SetUnnamedNewFiles(bool Allowed);
+
 enum TFileOpenMode {
     fmOpenRead,      // existing file, reading; other readers may share it
     fmOpenWrite,     // existing file, writing, held exclusively
@@ -73,13 +84,24 @@ private:
 // instead of being read half-written or written twice.
 //
 // fmCreate never writes into the old file: the content goes into a new file
-// beside it, created exclusively, and Commit() writes out and syncs that file,
-// makes the backup when one is asked for, and renames the new file over the
-// target in one step. A symbolic link at the target is replaced, never
-// followed: a link planted in a shared folder must not decide where the file
-// lands. The new file keeps the mode bits of a regular file it replaces. Any failure before the rename (a full disk, a quota, a
-// file-size limit) raises with the system's errno and leaves both the old file
-// and its backup as they were.
+// in the target's folder, and Commit() writes out and syncs that file, makes
+// the backup when one is asked for, and renames the new file over the target
+// in one step. The new file has no name until Commit() where the file system
+// allows it (O_TMPFILE), so a writer killed on the way leaves nothing behind;
+// elsewhere it is created exclusively in a private folder (mode 0700) of its
+// own beside the target. Commit() gives it its name in such a private folder
+// and renames it from there, so no name that another user of a shared folder
+// could replace between two steps is ever opened or renamed; the folder is
+// removed again. A symbolic link at the target is replaced, never followed:
+// a link planted in a shared folder must not decide where the file lands.
+// An existing regular file this user may not write, or whose owner write bit
+// is clear (the read-only mark, honoured by the superuser too), is refused
+// with EFCreateError (EACCES) "Cannot create file "%s". The file is
+// read-only." before anything is made. The new file keeps the mode bits of
+// a regular file it replaces; a new file gets 0666 less the umask. Any
+// failure before the rename (a full disk, a quota, a file-size limit) raises
+// with the system's errno and leaves both the old file and its backup as they
+// were.
 // A stream destroyed without Commit() while an error unwinds the writer
 // removes the new file and leaves the old one as it was. A writer that gives
 // up without an error in flight (it caught one, or the user declined) says so
@@ -101,6 +123,13 @@ public:
     operator QIODevice &() { return device(); }
 
     QString FileName() const { return m_fileName; }
+    // fmCreate: the descriptor of the new file, open for reading and writing,
+    // for a library that writes the file itself (through a dup(2) of it, or
+    // fdopen(3) of such a dup). What the stream still buffers is written out
+    // first; the position is then the library's, and the stream is not
+    // written again. The descriptor stays the stream's: it is never closed
+    // by the library, and the new file is never reopened by name.
+    int Handle();
     TFileOpenMode Mode() const { return m_mode; }
     qint64 Position() const;
     qint64 Size() const;
@@ -126,16 +155,23 @@ public:
 private:
     // fmCreate: gives up the new content and releases the old file.
     void Abandon();
-    // fmCreate: creates the new file beside the target.
+    // fmCreate: creates the new file in the target's folder.
     void CreateNewFile();
+    // fmCreate: names the new file in a private folder of its own and renames
+    // it over the target; false with errno when a step fails.
+    bool PlaceNewFile();
     // fmCreate: writes out what is still buffered and syncs the new file;
     // false with the errno (0 when unknown) and its text when that fails.
     bool FinishNewContent(int &Code, QString &ReasonText);
 
     QString m_fileName;
     TFileOpenMode m_mode;
-    std::unique_ptr<QFile> m_file;     // open modes; fmCreate: the new file beside the target
-    QString m_newPath;                 // fmCreate: the new file's path, empty once renamed or removed
+    std::unique_ptr<QFile> m_file;     // open modes; fmCreate: the new file
+    int m_folderFd = -1;               // fmCreate: the target's folder
+    QByteArray m_targetName;           // fmCreate: the target's name in that folder
+    int m_privateFd = -1;              // fmCreate: the private folder, once made
+    QByteArray m_privateName;          // fmCreate: its name in the target's folder
+    bool m_newNamed = false;           // fmCreate: the new file has a name in the private folder
     std::unique_ptr<TReplacedFileLock> m_targetLock; // fmCreate: the old file's lock
     bool m_committed = false;
     bool m_discarded = false;

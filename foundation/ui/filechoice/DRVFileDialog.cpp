@@ -312,14 +312,32 @@ void TSaveDRVFileDialog::DialogTypeChange()
     setDefaultSuffix(DefaultExtForIndex(m_filterExtensions, index));
 }
 
+void TSaveDRVFileDialog::SetWrittenName(TWrittenName WrittenName)
+{
+    m_writtenName = std::move(WrittenName);
+    // The replace question is the dialog's own, about the written name.
+    setOption(QFileDialog::DontConfirmOverwrite, bool(m_writtenName));
+}
+
+QString TSaveDRVFileDialog::WrittenFileName() const
+{
+    const QString chosen = FileName();
+    return m_writtenName && !chosen.isEmpty() ? m_writtenName(chosen, FilterIndex()) : chosen;
+}
+
 void TSaveDRVFileDialog::accept()
 {
-    const QStringList files = selectedFiles();
-    const QString chosen = files.isEmpty() ? QString() : files.first();
-    if (IsReadOnlyFile(chosen)) {
-        ShowErrorMessage(ReadOnlyFileMessage(chosen));
+    const QString written = WrittenFileName();
+    if (IsReadOnlyFile(written)) {
+        ShowErrorMessage(ReadOnlyFileMessage(written));
         return;
     }
+    const QFileInfo info(written);
+    if (m_writtenName && (info.exists() || info.isSymLink()) && !info.isDir() &&
+        TaskMessageDlg(QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                           .arg(QDir::toNativeSeparators(written)),
+                       TMsgDlgType::mtConfirmation, mbYesNo) != mrYes)
+        return;
     TOpenDRVFileDialog::accept();
 }
 

@@ -141,6 +141,16 @@ public:
     void DialogTypeChange();
     QString TypedFileName() const;
 
+    // The name a save writes for the chosen name and 1-based filter index,
+    // where the caller changes it (an export gives the name its format's
+    // extension). Once set, the read-only refusal and the replace question
+    // (asked through the message seam, Yes/No) concern that name, not the
+    // chosen one. Unset, the dialog asks about the chosen name as it is.
+    using TWrittenName = std::function<QString(const QString &Chosen, int FilterIndex)>;
+    void SetWrittenName(TWrittenName WrittenName);
+    // The name the save writes for the current choice.
+    QString WrittenFileName() const;
+
 protected:
     // Parses the filter extensions first.
     void DoShow() override;
@@ -148,6 +158,7 @@ protected:
     void accept() override;
 
 private:
+    TWrittenName m_writtenName;
     bool m_showExportAll = false;
     QStringList m_filterExtensions;
     QWidget *m_exportAllPanel = nullptr;

@@ -226,6 +226,9 @@ void TVexFrame::FileExportExecute()
     prepareDialog(dialog, UserDocsFolder, FrameFileTexts::ExportTitle, FrameFileTexts::ExportFilter);
     dialog.SetTextFileMode(true);
     dialog.SetFilterIndex(readFileType(FrameFileTexts::ExFileType));
+    // The dialog asks about the file the export writes: its format's
+    // extension may replace the typed one.
+    dialog.SetWrittenName(&ExportFileName);
     if (!dialog.Execute())
         return;
     const int index = dialog.FilterIndex();
@@ -234,7 +237,7 @@ void TVexFrame::FileExportExecute()
     const TExportType *type = ExportType(index);
     if (!type || !ExportDataFile)
         return;
-    ExportDataFile(CurrentDataSet, ExportFileName(dialog.FileName(), index), type->TypeCode);
+    ExportDataFile(CurrentDataSet, dialog.WrittenFileName(), type->TypeCode);
 }
 
 void TVexFrame::FilePrintExecute()

@@ -623,11 +623,14 @@ TEST(DataLibraryTest, WriteFailureSaysTheDiskIsFullAndKeepsTheOldFile)
     const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 7, 3, {}},
                                            {QStringLiteral("Site"), TLibVarType::Text, 24, 0, {}}};
     const TLibRow row = {TLibValue::OfNumber(123.5), TLibValue::OfText(QStringLiteral("Somewhere in the north"))};
+    // Worksheets hold fewer rows, still well beyond the limit.
     const struct
     {
         const char *File;
         TDataFileType Type;
-    } cases[] = {{"old.dbf", dftDBase34}, {"old.db", dftParadox}};
+        std::int32_t Records;
+    } cases[] = {{"old.dbf", dftDBase34, 5000}, {"old.db", dftParadox, 5000}, {"old.wks", dftLotus12, 2000},
+                 {"old.wq1", dftQuattro, 2000}};
     for (const auto &test : cases) {
         SCOPED_TRACE(test.File);
         TTempFolder folder;
@@ -635,12 +638,43 @@ TEST(DataLibraryTest, WriteFailureSaysTheDiskIsFullAndKeepsTheOldFile)
         TChildLimits limits;
         limits.FileSizeBytes = 16384;
         const QString outcome = RunInChild(limits, [&] {
-            return OutcomeOf([&] { WriteDataLibraryFile(target, test.Type, fields, 5000, Constant(row)); });
+            return OutcomeOf([&] { WriteDataLibraryFile(target, test.Type, fields, test.Records, Constant(row)); });
         });
         EXPECT_TRUE(outcome.contains(QLatin1String("The disk is full."))) << outcome.toStdString();
         EXPECT_TRUE(outcome.endsWith(QLatin1String("Nothing was exported."))) << outcome.toStdString();
         EXPECT_EQ(TTempFolder::readFile(target), QByteArray("old content"));
         EXPECT_EQ(FilesIn(folder), QStringList{QLatin1String(test.File)});
+    }
+}
+
+// A writer killed while it writes (beyond a file-size limit, under the
+// default action of SIGXFSZ) leaves the old file as it was and nothing
+// beside it: the new file has no name until it is complete.
+TEST(DataLibraryTest, KilledWriterLeavesNothingBesideTheOldFile)
+{
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 7, 3, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 24, 0, {}}};
+    const TLibRow row = {TLibValue::OfNumber(123.5), TLibValue::OfText(QStringLiteral("Somewhere in the north"))};
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        std::int32_t Records;
+    } cases[] = {{"old.dbf", dftDBase34, 5000}, {"old.db", dftParadox, 5000}, {"old.wks", dftLotus12, 2000}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        TTempFolder folder;
+        const QString target = folder.writeFile(QLatin1String(test.File), "old content");
+        TChildLimits limits;
+        limits.FileSizeBytes = 16384;
+        limits.ProgramSignals = false;
+        const QString outcome = RunInChild(limits, [&] {
+            return OutcomeOf([&] { WriteDataLibraryFile(target, test.Type, fields, test.Records, Constant(row)); });
+        });
+        EXPECT_EQ(outcome, QStringLiteral("<killed by signal 25>"));
+        EXPECT_EQ(TTempFolder::readFile(target), QByteArray("old content"));
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                  QStringList{QLatin1String(test.File)});
     }
 }
 

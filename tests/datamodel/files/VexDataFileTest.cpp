@@ -434,6 +434,36 @@ TEST_F(SaveTest, SaveIntoAReadOnlyFolderLeavesTheOldFile)
     EXPECT_EQ(TTempFolder::readFile(target), oldContent);
 }
 
+// The read-only question concerns the file at the chosen name: a link there
+// is replaced by the save, whatever the file it names; a file this user may
+// not write is asked about (and the question declined here).
+TEST_F(SaveTest, ReadOnlyQuestionConcernsTheChosenNameItself)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another owner, made as root";
+    const QByteArray other("*VEX2 1 1 other\r\n");
+    const QString unwritable = folder.writeFile("other.vex", other);
+    ::chmod(QFile::encodeName(unwritable).constData(), 0644);
+    const QString link = folder.filePath("link.vex");
+    ASSERT_TRUE(QFile::link(unwritable, link));
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0777);
+    const struct
+    {
+        const char *Name;
+        QString Target;
+        const char *Outcome;
+    } cases[] = {{"a link to a file this user may not write", link, "written"},
+                 {"a file this user may not write", unwritable, "gave up"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(SaveInChild(ds, c.Target, true), c.Outcome);
+    }
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    EXPECT_FALSE(QFileInfo(link).isSymLink());
+    EXPECT_TRUE(TTempFolder::readFile(link).startsWith("*VEX2 1 2"));
+    EXPECT_EQ(TTempFolder::readFile(unwritable), other);
+}
+
 TEST_F(SaveTest, SaveWhoseRenameFailsLeavesTheOldFile)
 {
     SetBackups(true);

@@ -3,6 +3,7 @@
 
 #include "DataSetTestSupport.h"
 #include "ExternalTool.h"
+#include "NameSwapper.h"
 #include "QStringPrinter.h"
 #include "TempFolder.h"
 
@@ -15,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -612,5 +615,112 @@ TEST_F(DataTransferTest, EveryExportRefusesTheOpenDataFile)
         }
         EXPECT_EQ(TTempFolder::readFile(file), saved);
         EXPECT_EQ(ds.GetFileName(), file);
+    }
+}
+
+namespace {
+
+mode_t ModeOf(const QString &File)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+// The process's umask for the life of a test.
+class TScopedUmask
+{
+public:
+    explicit TScopedUmask(mode_t Mask) : m_old(::umask(Mask)) {}
+    ~TScopedUmask() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+
+} // namespace
+
+// Another user of a group-shared folder (writable by all, no sticky bit)
+// replaces every new "~DRV" name there by a link to a private file of ours
+// while each format exports into it: no writer opens, changes or renames
+// such a name, so the private file stays as it was, and an export either
+// lands as a regular file or fails with a message.
+TEST_F(DataTransferTest, EveryExportInASharedFolderWritesOnlyItsOwnFile)
+{
+    // Angles alone: the version-1 writer asks nothing about them.
+    AddAngles(QStringLiteral("Dir"), {45, 360, 90.5});
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    const QString own = folder.filePath(QStringLiteral("own"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+    const QByteArray precious("private content");
+    const QString victim = folder.writeFile(QStringLiteral("own/victim.txt"), precious);
+    ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+    const TNameSwapper other(shared, QStringLiteral("~DRV"), victim);
+    ASSERT_TRUE(other.Running());
+    // The swaps race the writers: each format is tried several times.
+    for (int round = 0; round < 5; ++round) {
+        for (const TExportTarget &test : kEveryExport) {
+            SCOPED_TRACE(QStringLiteral("%1, round %2").arg(QLatin1String(test.File)).arg(round).toStdString());
+            const QString file = shared + QLatin1Char('/') + QLatin1String(test.File);
+            QFile::remove(file);
+            try {
+                ExportDataFile(ds, file, test.Type);
+                EXPECT_TRUE(S_ISREG(ModeOf(file))) << "the export is no regular file";
+                EXPECT_GT(QFileInfo(file).size(), 0);
+            } catch (const EVexError &e) {
+                EXPECT_FALSE(e.message().isEmpty());
+            }
+            EXPECT_EQ(TTempFolder::readFile(victim), precious);
+            EXPECT_EQ(ModeOf(victim) & 07777, 0600u);
+        }
+    }
+}
+
+// An export keeps the mode bits of the file it replaces (a private file
+// stays private); a new file gets 0666 less the user's umask.
+TEST_F(DataTransferTest, EveryExportKeepsTheModeOfTheFileItReplaces)
+{
+    // Angles alone: the version-1 writer asks nothing about them.
+    AddAngles(QStringLiteral("Dir"), {45, 360, 90.5});
+    const TScopedUmask umask(027);
+    for (const TExportTarget &test : kEveryExport) {
+        SCOPED_TRACE(test.File);
+        const QString file = folder.filePath(QLatin1String(test.File));
+        QFile::remove(file);
+        ExportDataFile(ds, file, test.Type);
+        EXPECT_EQ(ModeOf(file) & 07777, 0640u) << "a new file";
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+        ExportDataFile(ds, file, test.Type);
+        EXPECT_EQ(ModeOf(file) & 07777, 0600u) << "a replaced private file";
+    }
+}
+
+// A read-only file (no owner write bit, the mark even the superuser's save
+// honours) is refused by every export with the read-only message, and stays
+// as it was. The version-1 export is the data file's save, which asks for
+// another name instead (declined here).
+TEST_F(DataTransferTest, EveryExportRefusesAReadOnlyFile)
+{
+    // Angles alone: the version-1 writer asks nothing about them.
+    AddAngles(QStringLiteral("Dir"), {45, 360, 90.5});
+    for (const TExportTarget &test : kEveryExport) {
+        SCOPED_TRACE(test.File);
+        const QString file = folder.writeFile(QLatin1String(test.File), "old content");
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        host.ui().clearMessages();
+        try {
+            ExportDataFile(ds, file, test.Type);
+            ASSERT_EQ(test.Type, dftVersion1) << "the export went on without a word";
+            ASSERT_EQ(host.ui().messages().size(), 1);
+            EXPECT_EQ(host.ui().messages()[0].text,
+                      QStringLiteral("The file %1 is read-only. Save to another filename?").arg(file));
+        } catch (const EVexError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("Cannot create file \"%1\". The file is read-only.").arg(file));
+        }
+        EXPECT_EQ(TTempFolder::readFile(file), QByteArray("old content"));
+        EXPECT_EQ(ModeOf(file) & 07777, 0444u);
+        QFile::remove(file);
     }
 }

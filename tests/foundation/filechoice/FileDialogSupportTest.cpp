@@ -115,6 +115,9 @@ TEST(SaveDialogTarget, ReadOnlyFilesAreRefused)
     // No write bit for anyone: refused even when the tests run as the superuser.
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    // A save replaces a link at the chosen name, not the file it names.
+    const QString link = folder.filePath(QStringLiteral("link.vex"));
+    ASSERT_TRUE(QFile::link(locked, link));
     struct Case
     {
         const char *name;
@@ -124,6 +127,7 @@ TEST(SaveDialogTarget, ReadOnlyFilesAreRefused)
     const Case cases[] = {
         {"writable file", writable, false},
         {"read-only file", locked, true},
+        {"link to a read-only file", link, false},
         {"new file", folder.filePath(QStringLiteral("new.vex")), false},
         {"folder", folder.filePath(QStringLiteral("sub")), false},
         {"no name", QString(), false},

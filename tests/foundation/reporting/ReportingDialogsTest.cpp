@@ -1,6 +1,7 @@
 #include "settings/AppSettings.h"
 #include "interaction/CommandGuard.h"
 #include "filechoice/DRVFileDialog.h"
+#include "storage/FileStream.h"
 #include "settings/DRVIniFile.h"
 #include "reporting/ErrorQueue.h"
 #include "reporting/MadErrorDlg.h"
@@ -286,6 +287,59 @@ TEST_F(FileDialogs, SaveDialogRefusesAReadOnlyFile)
     ASSERT_EQ(host.ui().messages().size(), 1);
     EXPECT_EQ(host.ui().messages()[0].text, ReadOnlyFileMessage(locked));
     EXPECT_EQ(QFileInfo(dialog.FileName()).fileName(), QStringLiteral("fresh.dat"));
+}
+
+// A save whose caller changes the chosen name (an export gives it its
+// format's extension) is refused or asked about under the name it writes:
+// "survey.csv" that is written as a read-only "survey.dbf" is refused, and
+// replacing an existing "other.dbf" is asked about (No keeps the dialog open).
+TEST_F(FileDialogs, SaveDialogAsksAboutTheNameItWrites)
+{
+    TScriptedHost host;
+    const QString locked = folder.writeFile(QStringLiteral("chosen/survey.dbf"), "x");
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QString existing = folder.writeFile(QStringLiteral("chosen/other.dbf"), "x");
+    TSaveDRVFileDialog dialog;
+    Prepare(dialog);
+    dialog.SetInitialDir(root.filePath(QStringLiteral("chosen")));
+    dialog.SetFilter(QStringLiteral("Text (*.csv)|*.csv"));
+    dialog.SetWrittenName([](const QString &Chosen, int) { return ChangeFileExt(Chosen, QStringLiteral(".dbf")); });
+    // The refusal takes an answer too.
+    for (int answer : {mrOk, mrNo, mrYes})
+        host.ui().queueAnswer(answer);
+    const struct
+    {
+        const char *Typed;
+        bool StaysOpen;
+    } steps[] = {{"survey.csv", true}, {"other.csv", true}, {"other.csv", false}};
+    std::vector<bool> stayedOpen;
+    WhenModal([&] {
+        auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!edit) {
+            ADD_FAILURE() << "no file name field";
+            dialog.reject();
+            return;
+        }
+        for (const auto &step : steps) {
+            edit->setText(QLatin1String(step.Typed));
+            static_cast<QDialog &>(dialog).accept();
+            stayedOpen.push_back(dialog.isVisible());
+            if (!dialog.isVisible())
+                break;
+        }
+        if (dialog.isVisible())
+            dialog.reject();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    ASSERT_EQ(stayedOpen.size(), std::size(steps));
+    for (size_t i = 0; i < std::size(steps); ++i)
+        EXPECT_EQ(stayedOpen[i], steps[i].StaysOpen) << steps[i].Typed << ", step " << i;
+    ASSERT_EQ(host.ui().messages().size(), 3);
+    EXPECT_EQ(host.ui().messages()[0].text, ReadOnlyFileMessage(locked));
+    const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(existing);
+    EXPECT_EQ(host.ui().messages()[1].text, question);
+    EXPECT_EQ(host.ui().messages()[2].text, question);
+    EXPECT_EQ(dialog.WrittenFileName(), existing);
 }
 
 TEST(RecentFileMenuBinding, ItemsFollowTheMenusOwnItems)

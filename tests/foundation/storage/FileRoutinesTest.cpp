@@ -1,6 +1,7 @@
 #include "values/DateTimeSerial.h"
 #include "storage/FileRoutines.h"
 #include "storage/FileStream.h"
+#include "NameSwapper.h"
 #include "RestrictedChild.h"
 #include "storage/StreamRoutines.h"
 #include "TempFolder.h"
@@ -689,6 +690,61 @@ TEST(FileStreamTest, ASaveBeyondTheFileSizeLimitLeavesTheOldFileAndItsBackup)
     }
 }
 
+// Another user of a shared folder (writable by all, no sticky bit) replaces
+// every new "~DRV" name there by a link to a private file while saves with
+// backups go on: each save lands as a regular file or fails with a message,
+// the private file stays as it was, and the saves leave no "~DRV" name of
+// their own. Both ways of
+// making the new file: unnamed, and the named way of file systems without
+// unnamed files.
+TEST(FileStreamTest, SavesInASharedFolderNeverUseANameOthersCanReplace)
+{
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed new file" : "named new file");
+        TTempFolder folder;
+        const QString shared = folder.filePath(QStringLiteral("shared"));
+        const QString own = folder.filePath(QStringLiteral("own"));
+        ASSERT_TRUE(QDir().mkpath(shared));
+        ASSERT_TRUE(QDir().mkpath(own));
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(own).constData(), 0700), 0);
+        const QString victim = folder.writeFile(QStringLiteral("own/victim.txt"), "private content");
+        ASSERT_EQ(::chmod(QFile::encodeName(victim).constData(), 0600), 0);
+        const QString target = shared + QStringLiteral("/desk.vdk");
+        const bool wasUnnamed = SetUnnamedNewFiles(unnamed);
+        {
+            const TNameSwapper other(shared, QStringLiteral("~DRV"), victim);
+            ASSERT_TRUE(other.Running());
+            for (int round = 0; round < 20; ++round) {
+                SCOPED_TRACE(round);
+                const QByteArray content = "content of round " + QByteArray::number(round);
+                try {
+                    TDRVFileStream stream(target, fmCreate);
+                    WriteAll(stream, content.constData(), content.size(), target);
+                    stream.Commit(QStringLiteral(".bak"));
+                    struct stat info {};
+                    ASSERT_EQ(::lstat(QFile::encodeName(target).constData(), &info), 0);
+                    EXPECT_TRUE(S_ISREG(info.st_mode)) << "the saved name is no regular file";
+                    EXPECT_EQ(TTempFolder::readFile(target), content);
+                } catch (const EVexError &e) {
+                    EXPECT_FALSE(e.message().isEmpty());
+                }
+                TDRVFileStream(target, fmCreate).Discard();
+                EXPECT_EQ(TTempFolder::readFile(victim), QByteArray("private content"));
+            }
+        }
+        SetUnnamedNewFiles(wasUnnamed);
+        // The other user's links may come late, after the name was ours and
+        // gone again: only what is no link is left by the saves.
+        const QStringList left = QDir(shared).entryList(
+            {QStringLiteral("~DRV*")}, QDir::AllEntries | QDir::NoSymLinks | QDir::Hidden | QDir::System);
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+        struct stat info {};
+        ASSERT_EQ(::stat(QFile::encodeName(victim).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0600u);
+    }
+}
+
 // A new file that cannot be made gives the system's reason: a missing folder
 // is not "read-only", and a folder in the way says so.
 TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
@@ -697,6 +753,13 @@ TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
     const QString readOnly = folder.filePath(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkpath(readOnly));
     ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0555), 0);
+    // A folder everyone may write, holding a file only its owner may write:
+    // the save could replace it, but refuses a file the user may not write.
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 0777), 0);
+    const QString theirs = folder.writeFile(QStringLiteral("shared/theirs.vdk"), "their content");
+    ASSERT_EQ(::chmod(QFile::encodeName(theirs).constData(), 0644), 0);
     OpenToEveryone(folder);
     const struct {
         const char *Name;
@@ -706,6 +769,7 @@ TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
         {"in a missing folder", folder.filePath(QStringLiteral("none/x.vdk")), ENOENT},
         {"over a folder", readOnly, EISDIR},
         {"in a folder the user may not write", readOnly + QStringLiteral("/x.vdk"), EACCES},
+        {"over a file the user may not write", theirs, EACCES},
     };
     TChildLimits unprivileged;
     unprivileged.Unprivileged = true;
@@ -719,6 +783,7 @@ TEST(FileStreamTest, CreatingKeepsTheSystemsErrorNumber)
     for (const auto &c : cases)
         expected << QStringLiteral("EFCreateError ") + Code(c.Code);
     EXPECT_EQ(report.toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+    EXPECT_EQ(TTempFolder::readFile(theirs), QByteArray("their content"));
 }
 
 } // namespace

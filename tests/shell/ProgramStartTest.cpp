@@ -13,6 +13,7 @@
 #include "settings/AppSettings.h"
 #include "startup/FirstPaintReport.h"
 #include "startup/ProgramStart.h"
+#include "splash/SplashScreen.h"
 #include "startup/RecoveryCopy.h"
 #include "desktop/Desktop.h"
 #include "notepad/NotepadWindow.h"
@@ -334,6 +335,73 @@ TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
                              .join(QLatin1String("; ")));
     EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
     EXPECT_EQ(TTempFolder::readFile(desk), deskBefore);
+}
+
+// A question or message at the start (the offer of a recovery copy, a file
+// given on the command line that cannot be read) is never hidden under the
+// splash screen, which stays on top of every window: the splash is gone
+// before the first box is shown.
+TEST(ProgramStart, NoSplashScreenCoversAQuestionAtTheStart)
+{
+    TTempFolder folder;
+    const QString damaged = folder.filePath(QStringLiteral("damaged.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/truncated-with-bad-angle.vex"), damaged));
+    struct TStartCase
+    {
+        const char *Name;
+        bool RecoveryCopy;
+        QStringList Arguments;
+    };
+    const TStartCase cases[] = {
+        {"recovery offer", true, {}},
+        {"damaged file given", false, {damaged}},
+    };
+    for (const TStartCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TChildLimits limits;
+        limits.TimeoutMs = StartTimeoutMs;
+        const QString report = RunInChild(limits, [&] {
+            writeSettings({});
+            if (c.RecoveryCopy) {
+                TRecoveryCopy copy;
+                copy.Folder = RecoveryFolder();
+                copy.DataModified = true;
+                copy.Written = QDateTime::currentDateTimeUtc();
+                PrepareRecoveryFolder(copy.Folder);
+                QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), copy.DataCopy());
+                WriteRecoveryManifest(copy);
+            }
+            int boxes = 0;
+            int covered = 0;
+            QTimer watch;
+            watch.setInterval(20);
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                    ++boxes;
+                    for (QWidget *top : QApplication::topLevelWidgets())
+                        if (qobject_cast<TSplashScreen *>(top) && top->isVisible())
+                            ++covered;
+                    box->close();
+                    return;
+                }
+                TVexFrame *frame = runningFrame();
+                if (frame && boxes > 0 && !(StatusCtrls && StatusCtrls->Busy())) {
+                    watch.stop();
+                    if (Desktop)
+                        Desktop->DiscardChanges();
+                    frame->close();
+                }
+            });
+            watch.start();
+            const int result = RunProgram(c.Arguments);
+            DiscardRecoveryCopy();
+            return QStringLiteral("boxes shown %1, under the splash %2, exit %3")
+                .arg(boxes > 0)
+                .arg(covered)
+                .arg(result);
+        });
+        EXPECT_EQ(report.toStdString(), "boxes shown 1, under the splash 0, exit 0");
+    }
 }
 
 // A start timed by a benchmark ends by itself after the frame's first paint,

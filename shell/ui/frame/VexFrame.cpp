@@ -19,6 +19,7 @@
 #include "settings/AppSettings.h"
 #include "settings/WindowPlacement.h"
 #include "settings/WindowPlacementUi.h"
+#include "splash/SplashScreen.h"
 #include "startup/RecoveryCopy.h"
 #include "startup/StartCommand.h"
 #include "storage/FileRoutines.h"
@@ -266,6 +267,9 @@ void TVexFrame::showEvent(QShowEvent *event)
 
 void TVexFrame::FormShow()
 {
+    // The frame has been painted; what follows may ask questions, which the
+    // splash screen would cover.
+    CloseSplashScreens();
     TDRVIniFile *store = AppSettings();
     TGlobalPrefs *prefs = GlobalPrefs();
     if (prefs)

@@ -403,9 +403,7 @@ int TVexFrame::WMShowQueuedError(int WParam)
     QApplication::restoreOverrideCursor();
     if (StatusCtrls)
         StatusCtrls->Finish();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *splash = qobject_cast<TSplashScreen *>(top); splash && splash->isVisible())
-            splash->close();
+    CloseSplashScreens();
     // The newest error first: each message shows the newest one still queued.
     const std::unique_ptr<TBugRec> record = ErrorQueue().TakeNewest();
     if (!record)

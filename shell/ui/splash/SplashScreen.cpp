@@ -1,5 +1,6 @@
 #include "splash/SplashScreen.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -95,4 +96,11 @@ void TSplashScreen::showEvent(QShowEvent *event)
 {
     FormShow();
     QWidget::showEvent(event);
+}
+
+void CloseSplashScreens()
+{
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (auto *splash = qobject_cast<TSplashScreen *>(top); splash && splash->isVisible())
+            splash->close();
 }

@@ -26,6 +26,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 };
 
+// Closes the splash screen when one is showing. It stays on top of every
+// window, so a box shown at the start would lie hidden under it.
+void CloseSplashScreens();
+
 namespace SplashTexts {
 extern const QString CopyrightNotice;
 extern const QString RightsNotice;

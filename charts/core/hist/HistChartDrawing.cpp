@@ -291,9 +291,12 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     const int tw = Canvas.TextWidth(Text);
     const int th = Canvas.TextHeight(Text);
     // Means close together would print their labels over each other (a
-    // subgroup's over "Grand mean"): the label moves a line at a time, down
-    // and up by turns, to the nearest place inside the picture that is free.
+    // subgroup's over "Grand mean"), and a mean near the legend's side would
+    // print its label under the legend: the label moves a line at a time,
+    // down and up by turns, to the nearest place inside the picture that is
+    // free of both.
     const QRect picture(0, 0, RenderWidth(), RenderHeight());
+    const QRect legend(FLegendRect.Left, FLegendRect.Top, FLegendRect.Width(), FLegendRect.Height());
     const QRect box(rightAligned ? X - tw : X, bottomAligned ? Y - th : Y, tw, th);
     int x = std::clamp(box.left(), 0, std::max(0, picture.width() - tw)) - box.left();
     int dy = 0;
@@ -303,7 +306,8 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
         if (!picture.contains(moved))
             continue;
         const QRect spaced = moved.adjusted(-1, -1, 1, 1);
-        if (std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
+        if (!legend.intersects(spaced)
+            && std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
                          [&](const QRect &b) { return b.intersects(spaced); })) {
             dy = step;
             break;
@@ -887,8 +891,10 @@ double TDRVHistChart::InnerStatsRadius() const
     const double r = 0.85 * FBasalRadiusPx;
     if (FInnerLabelDistance < 0)
         return r;
-    // The end ticks reach TickLen div 2 past the radius; a pixel more apart.
-    return std::clamp(FInnerLabelDistance - FTickLen / 2 - 2, 0.0, r);
+    // The end ticks reach TickLen div 2 past the radius and their pen half
+    // its width beyond; two pixels more apart.
+    const int halfPen = (ScaleWidth(StatsPenWidth()) + 1) / 2;
+    return std::clamp(FInnerLabelDistance - FTickLen / 2 - halfPen - 2, 0.0, r);
 }
 
 void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)

@@ -355,7 +355,8 @@ void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
         }
         for (const auto &[text, box] : boxes) {
             if (!hist || hist->XLabels().contains(text)) {
-                EXPECT_FALSE(SegmentTouches(line, box)) << at.toStdString() << " over " << text.toStdString();
+                EXPECT_FALSE(SegmentTouches(line, box))
+                    << at.toStdString() << " over " << text.toStdString() << " at (" << box.left() << ", " << box.top() << ")-(" << box.right() << ", " << box.bottom() << ")";
             }
         }
     }

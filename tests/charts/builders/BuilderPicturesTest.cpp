@@ -332,6 +332,20 @@ void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
         boxes.emplace_back(t.Text, box);
     }
     const auto *hist = dynamic_cast<const TDRVHistChart *>(&Chart);
+    // A text beyond the circle (an angle label, a mean's label) lies wholly
+    // outside it: none straddles the circle's rim.
+    if (hist) {
+        const QPointF c = hist->Centre();
+        const double rim = hist->OuterRadiusPx();
+        for (const auto &[text, box] : boxes) {
+            const double nx = std::clamp(c.x(), double(box.left()), double(box.right() + 1)) - c.x();
+            const double ny = std::clamp(c.y(), double(box.top()), double(box.bottom() + 1)) - c.y();
+            const double fx = std::max(std::abs(box.left() - c.x()), std::abs(box.right() + 1 - c.x()));
+            const double fy = std::max(std::abs(box.top() - c.y()), std::abs(box.bottom() + 1 - c.y()));
+            EXPECT_FALSE(std::hypot(nx, ny) < rim - 1 && std::hypot(fx, fy) > rim + 1)
+                << text.toStdString() << " across the rim";
+        }
+    }
     if (hist && !legend.isEmpty()) {
         const int reach = hist->OuterRadiusPx() + hist->TickLen();
         EXPECT_FALSE(

@@ -309,17 +309,20 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     const bool bottomAligned = a > 270 || a <= 90;
     Canvas.SetTextAlign((rightAligned ? taRight : taLeft) | (bottomAligned ? taBottom : taTop));
     // The label stays on its side of the circle's rim (beyond it, or within
-    // it where the means stand inside the circle), below the title and
-    // beside the legend. One longer than the room on its side is cut with an
-    // ellipsis rather than pushed back over the rim and the statistics.
-    int roomLeft = 0;
-    int roomRight = RenderWidth();
-    HorizontalRoom(roomLeft, roomRight);
-    const QRect area(roomLeft, FTitleBottom, roomRight - roomLeft, RenderHeight() - FTitleBottom);
+    // it where the means stand inside the circle), below the title and off
+    // the legend. One longer than the room on its side, the legend's side
+    // too where its rows reach the legend, is cut with an ellipsis rather
+    // than pushed back over the rim and the statistics.
+    const QRect area(0, FTitleBottom, RenderWidth(), RenderHeight() - FTitleBottom);
     const QPoint c = Centre();
     const double rim = FOuterRadiusPx;
     const bool inside = std::hypot(X - c.x(), Y - c.y()) < rim;
     const int th = Canvas.TextHeight(Text);
+    int roomLeft = 0;
+    int roomRight = RenderWidth();
+    const int rowsTop = bottomAligned ? Y - th : Y;
+    if (rowsTop < FLegendRect.Bottom && rowsTop + th > FLegendRect.Top)
+        HorizontalRoom(roomLeft, roomRight);
     int room = rightAligned ? X - roomLeft : roomRight - X;
     if (inside) {
         const int rows = std::max(std::abs(Y - c.y()), std::abs(Y + (bottomAligned ? -th : th) - c.y()));

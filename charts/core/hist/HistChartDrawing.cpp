@@ -317,6 +317,16 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     const QPoint c = Centre();
     const double rim = FOuterRadiusPx;
     const bool inside = std::hypot(X - c.x(), Y - c.y()) < rim;
+    // The confidence arcs' end ticks reach TickLen div 2 past the radius the
+    // means end at (the rim, or the inner radius of means inside the circle),
+    // their pen half its width further: a label starts clear of every
+    // subgroup's arcs.
+    const double clear = (inside ? InnerStatsRadius() : rim) + FTickLen / 2 + (ScaleWidth(StatsPenWidth()) + 1) / 2 + 1;
+    if (std::hypot(X - c.x(), Y - c.y()) < clear) {
+        const QPoint moved = Polar(a, clear);
+        X = moved.x();
+        Y = moved.y();
+    }
     const int th = Canvas.TextHeight(Text);
     int roomLeft = 0;
     int roomRight = RenderWidth();
@@ -340,7 +350,7 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     int x = std::clamp(box.left(), area.left(), std::max(area.left(), area.left() + area.width() - tw)) - box.left();
     auto onItsSide = [&](const QRect &b) {
         const TBoxReach reach = BoxReach(b, c);
-        return inside ? reach.Farthest <= rim - 1 : reach.Nearest >= rim + 1;
+        return reach.Nearest >= clear - 1 && (!inside || reach.Farthest <= rim - 1);
     };
     auto freeOffset = [&]() -> std::optional<int> {
         for (int k = 0; k <= 20; ++k) {

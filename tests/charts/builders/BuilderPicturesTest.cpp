@@ -305,11 +305,24 @@ std::vector<QLineF> StrokesInColour(const TDisplayList &List, TColor Colour)
     return strokes;
 }
 
+// " (left, top)-(right, bottom)" of a box, for a failure message.
+std::string Corners(const QRect &Box)
+{
+    return QStringLiteral(" (%1, %2)-(%3, %4)")
+        .arg(Box.left())
+        .arg(Box.top())
+        .arg(Box.right())
+        .arg(Box.bottom())
+        .toStdString();
+}
+
 // Every text inside the picture, off the legend (unless in it) and off every
-// other text; the legend inside the picture and off a circular plot's reach;
-// every statistics stroke inside the picture and off the legend; on a
-// circular plot off the angle labels, on a plot with axes inside the axes and
-// off every text.
+// other text, and none across a circular plot's rim; the legend inside the
+// picture and off a circular plot's reach; every statistics stroke inside
+// the picture and off the legend; on a circular plot off the angle labels and
+// through no mean's label (the ring labels stand on the radial axes, over
+// whatever line runs along them); on a plot with axes inside the axes and off
+// every text.
 void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
 {
     const QRect picture(QPoint(0, 0), Size);
@@ -369,8 +382,12 @@ void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
         }
         for (const auto &[text, box] : boxes) {
             if (!hist || hist->XLabels().contains(text)) {
-                EXPECT_FALSE(SegmentTouches(line, box))
-                    << at.toStdString() << " over " << text.toStdString() << " at (" << box.left() << ", " << box.top() << ")-(" << box.right() << ", " << box.bottom() << ")";
+                EXPECT_FALSE(SegmentTouches(line, box)) << at.toStdString() << " over " << text.toStdString() << Corners(box);
+            } else if (!hist->YLabels().contains(text)) {
+                // A mean's label starts past the lines' and arcs' ends, so
+                // only a stroke through its inside counts.
+                EXPECT_FALSE(SegmentTouches(line, box.adjusted(2, 2, -2, -2)))
+                    << at.toStdString() << " through " << text.toStdString() << Corners(box);
             }
         }
     }

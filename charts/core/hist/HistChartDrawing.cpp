@@ -321,7 +321,8 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     // means end at (the rim, or the inner radius of means inside the circle),
     // their pen half its width further: a label starts clear of every
     // subgroup's arcs.
-    const double clear = (inside ? InnerStatsRadius() : rim) + FTickLen / 2 + (ScaleWidth(StatsPenWidth()) + 1) / 2 + 1;
+    const int halfPen = (ScaleWidth(StatsPenWidth()) + 1) / 2;
+    const double clear = (inside ? InnerStatsRadius() : rim) + FTickLen / 2 + halfPen + 1;
     if (std::hypot(X - c.x(), Y - c.y()) < clear) {
         const QPoint moved = Polar(a, clear);
         X = moved.x();
@@ -347,7 +348,7 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     // and up by turns, to the nearest place in that room that is free.
     const QRect legend(FLegendRect.Left, FLegendRect.Top, FLegendRect.Width(), FLegendRect.Height());
     const QRect box(rightAligned ? X - tw : X, bottomAligned ? Y - th : Y, tw, th);
-    int x = std::clamp(box.left(), area.left(), std::max(area.left(), area.left() + area.width() - tw)) - box.left();
+    const int x = std::clamp(box.left(), area.left(), std::max(area.left(), area.right() + 1 - tw)) - box.left();
     auto onItsSide = [&](const QRect &b) {
         const TBoxReach reach = BoxReach(b, c);
         return reach.Nearest >= clear - 1 && (!inside || reach.Farthest <= rim - 1);

@@ -259,7 +259,8 @@ const std::vector<TSampleGraphKind> &SampleGraphKinds()
          }},
         {"q-q",
          [](TStubPageSink &Sink, const TSampleGraphInput &In) {
-             // A sample without a median (tied candidates) is refused.
+             // A sample without a median (tied candidates) is refused; the
+             // marker is compared exactly.
              if (In.FirstGroup.MedianAngle() == StatsNotComputed || In.SecondGroup.MedianAngle() == StatsNotComputed)
                  return -1;
              TScatterGraphOptions o = WithStatistics(TScatterGraphOptions());
@@ -364,8 +365,9 @@ void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
         EXPECT_FALSE(
             QRect(hist->Centre() - QPoint(reach, reach), QSize(2 * reach, 2 * reach)).intersects(legend));
     }
-    const QRectF axes = QRectF(QPointF(Chart.PlotLeft(), Chart.PlotTop()), QPointF(Chart.PlotRight(), Chart.PlotBottom()))
-                            .adjusted(-1, -1, 1, 1);
+    const QRectF axes =
+        QRectF(QPointF(Chart.PlotLeft(), Chart.PlotTop()), QPointF(Chart.PlotRight(), Chart.PlotBottom()))
+            .adjusted(-1, -1, 1, 1);
     for (const QLineF &line : StrokesInColour(Chart.List(), StatsRed)) {
         const QString at = QStringLiteral("statistics line (%1, %2)-(%3, %4)")
                                .arg(line.x1())
@@ -375,14 +377,16 @@ void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
         EXPECT_TRUE(QRectF(picture).contains(line.p1()) && QRectF(picture).contains(line.p2()))
             << at.toStdString() << " outside the picture";
         if (!hist) {
-            EXPECT_TRUE(axes.contains(line.p1()) && axes.contains(line.p2())) << at.toStdString() << " outside the axes";
+            EXPECT_TRUE(axes.contains(line.p1()) && axes.contains(line.p2()))
+                << at.toStdString() << " outside the axes";
         }
         if (!legend.isEmpty()) {
             EXPECT_FALSE(SegmentTouches(line, legend)) << at.toStdString() << " under the legend";
         }
         for (const auto &[text, box] : boxes) {
             if (!hist || hist->XLabels().contains(text)) {
-                EXPECT_FALSE(SegmentTouches(line, box)) << at.toStdString() << " over " << text.toStdString() << Corners(box);
+                EXPECT_FALSE(SegmentTouches(line, box))
+                    << at.toStdString() << " over " << text.toStdString() << Corners(box);
             } else if (!hist->YLabels().contains(text)) {
                 // A mean's label starts past the lines' and arcs' ends, so
                 // only a stroke through its inside counts.

@@ -320,8 +320,8 @@ std::string Corners(const QRect &Box)
 // Every text inside the picture, off the legend (unless in it) and off every
 // other text, and none across a circular plot's rim; the legend inside the
 // picture and off a circular plot's reach; every statistics stroke inside
-// the picture and off the legend; on a circular plot off the angle labels and
-// through no mean's label (the ring labels stand on the radial axes, over
+// the picture and off the legend; on a circular plot within the reach of its
+// arcs past the rim, off the angle labels and through no mean's label (the ring labels stand on the radial axes, over
 // whatever line runs along them); on a plot with axes inside the axes and off
 // every text.
 void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
@@ -379,6 +379,13 @@ void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
         if (!hist) {
             EXPECT_TRUE(axes.contains(line.p1()) && axes.contains(line.p2()))
                 << at.toStdString() << " outside the axes";
+        } else {
+            // The confidence arcs stand a third of a tick past the rim, their
+            // end ticks half a tick, in a pen of a few pixels.
+            const double reach = hist->OuterRadiusPx() + hist->TickLen() / 2.0 + 3;
+            const QPointF c = hist->Centre();
+            EXPECT_LE(std::max(QLineF(c, line.p1()).length(), QLineF(c, line.p2()).length()), reach)
+                << at.toStdString() << " outside the circle's reach";
         }
         if (!legend.isEmpty()) {
             EXPECT_FALSE(SegmentTouches(line, legend)) << at.toStdString() << " under the legend";

@@ -321,9 +321,9 @@ std::string Corners(const QRect &Box)
 // other text, and none across a circular plot's rim; the legend inside the
 // picture and off a circular plot's reach; every statistics stroke inside
 // the picture and off the legend; on a circular plot within the reach of its
-// arcs past the rim, off the angle labels and through no mean's label (the ring labels stand on the radial axes, over
-// whatever line runs along them); on a plot with axes inside the axes and off
-// every text.
+// arcs past the rim, off the angle labels and through no mean's label (the
+// ring labels stand on the radial axes, over whatever line runs along them);
+// on a plot with axes inside the axes and off every text.
 void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
 {
     const QRect picture(QPoint(0, 0), Size);

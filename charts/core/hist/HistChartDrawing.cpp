@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -92,6 +93,25 @@ QPoint AngleLabelCorner(bool Outside, double R, int r0, int Tick, double a, int 
             y += th;
     }
     return QPoint(x, y);
+}
+
+// The nearest and the farthest distance of a box's pixels from a point.
+struct TBoxReach
+{
+    double Nearest = 0;
+    double Farthest = 0;
+};
+TBoxReach BoxReach(const QRect &Box, QPoint C)
+{
+    const int left = Box.left();
+    const int right = Box.left() + Box.width();
+    const int top = Box.top();
+    const int bottom = Box.top() + Box.height();
+    const double nx = std::clamp(C.x(), left, right) - C.x();
+    const double ny = std::clamp(C.y(), top, bottom) - C.y();
+    const double fx = std::max(std::abs(left - C.x()), std::abs(right - C.x()));
+    const double fy = std::max(std::abs(top - C.y()), std::abs(bottom - C.y()));
+    return {std::hypot(nx, ny), std::hypot(fx, fy)};
 }
 
 // Text cut to at most Width pixels in the canvas's font, an ellipsis in
@@ -288,29 +308,73 @@ void TDRVHistChart::DrawAngleLabel(TChartCanvas &Canvas, int X, int Y, const QSt
     const bool rightAligned = a > 180;
     const bool bottomAligned = a > 270 || a <= 90;
     Canvas.SetTextAlign((rightAligned ? taRight : taLeft) | (bottomAligned ? taBottom : taTop));
-    const int tw = Canvas.TextWidth(Text);
+    // The label stays on its side of the circle's rim (beyond it, or within
+    // it where the means stand inside the circle), below the title and off
+    // the legend. One longer than the room on its side, the legend's side
+    // too where its rows reach the legend, is cut with an ellipsis rather
+    // than pushed back over the rim and the statistics.
+    const QRect area(0, FTitleBottom, RenderWidth(), RenderHeight() - FTitleBottom);
+    const QPoint c = Centre();
+    const double rim = FOuterRadiusPx;
+    const bool inside = std::hypot(X - c.x(), Y - c.y()) < rim;
+    // The confidence arcs' end ticks reach TickLen div 2 past the radius the
+    // means end at (the rim, or the inner radius of means inside the circle),
+    // their pen half its width further: a label starts clear of every
+    // subgroup's arcs.
+    const int halfPen = (ScaleWidth(StatsPenWidth()) + 1) / 2;
+    const double clear = (inside ? InnerStatsRadius() : rim) + FTickLen / 2 + halfPen + 1;
+    if (std::hypot(X - c.x(), Y - c.y()) < clear) {
+        const QPoint moved = Polar(a, clear);
+        X = moved.x();
+        Y = moved.y();
+    }
     const int th = Canvas.TextHeight(Text);
+    int roomLeft = 0;
+    int roomRight = RenderWidth();
+    const int rowsTop = bottomAligned ? Y - th : Y;
+    if (rowsTop < FLegendRect.Bottom && rowsTop + th > FLegendRect.Top)
+        HorizontalRoom(roomLeft, roomRight);
+    int room = rightAligned ? X - roomLeft : roomRight - X;
+    if (inside) {
+        const int rows = std::max(std::abs(Y - c.y()), std::abs(Y + (bottomAligned ? -th : th) - c.y()));
+        const double half = rows < rim ? std::sqrt(rim * rim - double(rows) * rows) : 0;
+        room = std::min(room, int(rightAligned ? X - (c.x() - half) : c.x() + half - X) - 2);
+    }
+    const bool cut = Canvas.TextWidth(Text) > room && room >= Canvas.TextWidth(QStringLiteral("W\u2026"));
+    const QString shown = cut ? Elided(Canvas, Text, room) : Text;
+    const int tw = Canvas.TextWidth(shown);
     // Means close together would print their labels over each other (a
     // subgroup's over "Grand mean"): the label moves a line at a time, down
-    // and up by turns, to the nearest place inside the picture that is free.
-    const QRect picture(0, 0, RenderWidth(), RenderHeight());
+    // and up by turns, to the nearest place in that room that is free.
+    const QRect legend(FLegendRect.Left, FLegendRect.Top, FLegendRect.Width(), FLegendRect.Height());
     const QRect box(rightAligned ? X - tw : X, bottomAligned ? Y - th : Y, tw, th);
-    int x = std::clamp(box.left(), 0, std::max(0, picture.width() - tw)) - box.left();
-    int dy = 0;
-    for (int k = 0; k <= 20; ++k) {
-        const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1) * (th + 1);
-        const QRect moved = box.translated(x, step);
-        if (!picture.contains(moved))
-            continue;
-        const QRect spaced = moved.adjusted(-1, -1, 1, 1);
-        if (std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
-                         [&](const QRect &b) { return b.intersects(spaced); })) {
-            dy = step;
-            break;
+    const int x = std::clamp(box.left(), area.left(), std::max(area.left(), area.right() + 1 - tw)) - box.left();
+    auto onItsSide = [&](const QRect &b) {
+        const TBoxReach reach = BoxReach(b, c);
+        return reach.Nearest >= clear - 1 && (!inside || reach.Farthest <= rim - 1);
+    };
+    auto freeOffset = [&]() -> std::optional<int> {
+        for (int k = 0; k <= 20; ++k) {
+            const int step = (k + 1) / 2 * (k % 2 == 1 ? 1 : -1) * (th + 1);
+            const QRect moved = box.translated(x, step);
+            if (!area.contains(moved) || !onItsSide(moved))
+                continue;
+            const QRect spaced = moved.adjusted(-1, -1, 1, 1);
+            if (!legend.intersects(spaced)
+                && std::none_of(FLabelBoxes.begin(), FLabelBoxes.end(),
+                                [&](const QRect &b) { return b.intersects(spaced); }))
+                return step;
         }
+        return std::nullopt;
+    };
+    // Where nothing is free (a small circle with its means inside), the
+    // label is left out rather than printed over another text or across the
+    // rim: the legend names the subgroups and the grand mean's line is the
+    // thicker one.
+    if (const std::optional<int> dy = freeOffset()) {
+        Canvas.TextOut(X + x, Y + *dy, shown);
+        FLabelBoxes.push_back(box.translated(x, *dy));
     }
-    Canvas.TextOut(X + x, Y + dy, Text);
-    FLabelBoxes.push_back(box.translated(x, dy));
     Canvas.SetTextAlign(taLeft | taTop);
     Canvas.SetBrush(brush);
     Canvas.SetFont(font);
@@ -887,8 +951,10 @@ double TDRVHistChart::InnerStatsRadius() const
     const double r = 0.85 * FBasalRadiusPx;
     if (FInnerLabelDistance < 0)
         return r;
-    // The end ticks reach TickLen div 2 past the radius; a pixel more apart.
-    return std::clamp(FInnerLabelDistance - FTickLen / 2 - 2, 0.0, r);
+    // The end ticks reach TickLen div 2 past the radius and their pen half
+    // its width beyond; two pixels more apart.
+    const int halfPen = (ScaleWidth(StatsPenWidth()) + 1) / 2;
+    return std::clamp(FInnerLabelDistance - FTickLen / 2 - halfPen - 2, 0.0, r);
 }
 
 void TDRVHistChart::DrawRingLabels(TChartCanvas &Canvas, int d, double step)

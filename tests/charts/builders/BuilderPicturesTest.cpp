@@ -148,14 +148,271 @@ TEST_F(BuilderPicturesTest, EveryOtherBuilder)
     EXPECT_EQ(sink.pages.size(), 6u);
 }
 
-// The program's sample files drawn as a person draws them at two window
-// sizes: a stacked rose with long subgroup names under its legend, a rose
-// with its rings labelled, and raw data outside the circle with the mean and
-// its confidence interval. Nothing may lie outside the picture, under the
-// legend or under another text, and no statistics line may cross a label.
+namespace {
+
+constexpr TColor StatsRed = 0x0000FF;
+
+// A circular variable of a sample file with what its graphs are made from: the
+// whole sample, the sample split by a subgroup variable with long labels, two
+// of those subgroups as two samples, and the file's linear variable and
+// another circular variable when it has them.
+struct TSampleGraphInput
+{
+    const TVex2Dat &Sample;
+    const TVexVariable &Variable;
+    const TVexBasicStats &Whole;
+    const TVexBasicStats &Grouped;
+    const TVexBasicStats &FirstGroup;
+    const TVexBasicStats &SecondGroup;
+    const TVexVariable *Linear;
+    const TVexVariable *OtherCircular;
+    const FormatSettings &Formats;
+};
+
+// A graph kind as the graphs window makes it, with the options a person is
+// likely to switch on; Build answers the page, or -1 when the kind does not
+// apply to the input.
+struct TSampleGraphKind
+{
+    const char *Name;
+    std::function<int(TStubPageSink &, const TSampleGraphInput &)> Build;
+};
+
+template <typename Options>
+Options WithStatistics(Options o)
+{
+    o.StatsColor = StatsRed;
+    o.InaccStatsColor = StatsRed;
+    return o;
+}
+
+THistGraphOptions HistOptions(THistType Kind, int GridRings, bool SubgroupMeans)
+{
+    THistGraphOptions o;
+    o.Kind = Kind;
+    o.NumGridLinesY = GridRings;
+    o.SubgroupMeans = SubgroupMeans;
+    o.LegendTitle = QStringLiteral("Station");
+    return WithStatistics(o);
+}
+
+TSampleGraphKind HistKind(const char *Name, THistType Kind, THistDialogKind Dialog, bool Grouped, int GridRings = 0)
+{
+    return {Name, [=](TStubPageSink &Sink, const TSampleGraphInput &In) {
+                return AddHistogram(Sink, Grouped ? In.Grouped : In.Whole, HistOptions(Kind, GridRings, Grouped),
+                                    Dialog, In.Formats, &In.Sample);
+            }};
+}
+
+TSampleGraphKind TwoVarKind(const char *Name, THistType Kind)
+{
+    return {Name, [=](TStubPageSink &Sink, const TSampleGraphInput &In) {
+                if (!In.Linear)
+                    return -1;
+                THist2GraphOptions o;
+                static_cast<THistGraphOptions &>(o) = HistOptions(Kind, 4, false);
+                o.LegendTitle.clear();
+                o.NumSegs = 4;
+                return AddTwoVarHistogram(Sink, In.Whole, *In.Linear, o, In.Formats, &In.Sample);
+            }};
+}
+
+TSampleGraphKind CircLinKind(const char *Name, THistType Kind)
+{
+    return {Name, [=](TStubPageSink &Sink, const TSampleGraphInput &In) {
+                if (!In.Linear)
+                    return -1;
+                TCircLinGraphOptions o;
+                static_cast<THistGraphOptions &>(o) = HistOptions(Kind, 4, false);
+                o.LegendTitle.clear();
+                return AddCircLinPlot(Sink, In.Whole, *In.Linear, o, In.Formats, &In.Sample);
+            }};
+}
+
+const std::vector<TSampleGraphKind> &SampleGraphKinds()
+{
+    static const std::vector<TSampleGraphKind> kinds = {
+        HistKind("circular-bars", htCirc, THistDialogKind::Hist, false, 4),
+        HistKind("stacked-circular-bars", htStackCirc, THistDialogKind::Hist, true),
+        HistKind("step", htStepCirc, THistDialogKind::Hist, false, 4),
+        HistKind("stacked-rose", htStackRose, THistDialogKind::Hist, true),
+        HistKind("rose-rings", htRose, THistDialogKind::Hist, false, 5),
+        HistKind("arrows", htArrow, THistDialogKind::Hist, false, 4),
+        HistKind("raw-inwards", htRaw, THistDialogKind::Raw, false),
+        HistKind("raw-outer", htRawOuter, THistDialogKind::Raw, false),
+        HistKind("raw-centre", htRawCenter, THistDialogKind::Raw, false),
+        HistKind("stacked-raw-outer", htStackRawOuter, THistDialogKind::Raw, true),
+        HistKind("stacked-raw-centre", htStackRawCenter, THistDialogKind::Raw, true),
+        TwoVarKind("two-variable-rose", htStackRose),
+        TwoVarKind("two-variable-circular-bars", htStackCirc),
+        CircLinKind("circular-linear-scatter", htCircLinScatter),
+        CircLinKind("circular-linear-arrows", htCircLinArrow),
+        CircLinKind("circular-linear-bars", htCircLinBar),
+        CircLinKind("circular-linear-wedges", htCircLinWedge),
+        {"two-sample",
+         [](TStubPageSink &Sink, const TSampleGraphInput &In) {
+             const TVexVariable *other = In.Linear ? In.Linear : In.OtherCircular;
+             if (!other)
+                 return -1;
+             return AddScatterPlot(Sink, In.Variable, *other, QString(), WithStatistics(TScatterGraphOptions()),
+                                   In.Formats, &In.Sample);
+         }},
+        {"q-q",
+         [](TStubPageSink &Sink, const TSampleGraphInput &In) {
+             // A sample without a median (tied candidates) is refused; the
+             // marker is compared exactly.
+             if (In.FirstGroup.MedianAngle() == StatsNotComputed || In.SecondGroup.MedianAngle() == StatsNotComputed)
+                 return -1;
+             TScatterGraphOptions o = WithStatistics(TScatterGraphOptions());
+             o.GraphType = 1;
+             return AddQQPlot(Sink, In.FirstGroup, In.SecondGroup, o, In.Formats, &In.Sample);
+         }},
+        {"uniform-p-p",
+         [](TStubPageSink &Sink, const TSampleGraphInput &In) {
+             return AddDistributionPlot(Sink, In.Whole, WithStatistics(TDistGraphOptions()), In.Formats, &In.Sample);
+         }},
+        {"von-mises-q-q",
+         [](TStubPageSink &Sink, const TSampleGraphInput &In) {
+             TDistGraphOptions o = WithStatistics(TDistGraphOptions());
+             o.DistType = 1;
+             return AddDistributionPlot(Sink, In.Whole, o, In.Formats, &In.Sample);
+         }},
+    };
+    return kinds;
+}
+
+// The segments a pen of Colour draws, arcs cut into pieces of a few degrees.
+std::vector<QLineF> StrokesInColour(const TDisplayList &List, TColor Colour)
+{
+    std::vector<QLineF> strokes = SegmentsInColour(List, Colour);
+    for (const TListShape &s : ReadList(List).Shapes) {
+        if (s.Pen.Color != Colour || s.Op != TDrawOp::Arc)
+            continue;
+        const QRectF box = QRectF(QPointF(s.Points[0]), QPointF(s.Points[1]));
+        const QPointF c = box.center();
+        // Anticlockwise on the screen, with y growing downwards.
+        const double from = std::atan2(c.y() - s.Points[2].y(), s.Points[2].x() - c.x());
+        double to = std::atan2(c.y() - s.Points[3].y(), s.Points[3].x() - c.x());
+        while (to <= from)
+            to += 2 * M_PI;
+        const int pieces = std::max(1, int(std::ceil((to - from) / (M_PI / 60))));
+        auto at = [&](int i) {
+            const double a = from + (to - from) * i / pieces;
+            return QPointF(c.x() + box.width() / 2 * std::cos(a), c.y() - box.height() / 2 * std::sin(a));
+        };
+        for (int i = 1; i <= pieces; ++i)
+            strokes.emplace_back(at(i - 1), at(i));
+    }
+    return strokes;
+}
+
+// " (left, top)-(right, bottom)" of a box, for a failure message.
+std::string Corners(const QRect &Box)
+{
+    return QStringLiteral(" (%1, %2)-(%3, %4)")
+        .arg(Box.left())
+        .arg(Box.top())
+        .arg(Box.right())
+        .arg(Box.bottom())
+        .toStdString();
+}
+
+// Every text inside the picture, off the legend (unless in it) and off every
+// other text, and none across a circular plot's rim; the legend inside the
+// picture and off a circular plot's reach; every statistics stroke inside
+// the picture and off the legend; on a circular plot within the reach of its
+// arcs past the rim, off the angle labels and through no mean's label (the
+// ring labels stand on the radial axes, over whatever line runs along them);
+// on a plot with axes inside the axes and off every text.
+void ExpectNothingCutOrCovered(const TDRVBaseChart &Chart, QSize Size)
+{
+    const QRect picture(QPoint(0, 0), Size);
+    const TRect &l = Chart.LegendRect();
+    const QRect legend(l.Left, l.Top, l.Width(), l.Height());
+    if (!legend.isEmpty()) {
+        EXPECT_TRUE(picture.contains(legend));
+    }
+    std::vector<std::pair<QString, QRect>> boxes;
+    for (const TListText &t : ReadList(Chart.List()).Texts) {
+        if (t.Text.trimmed().isEmpty())
+            continue;
+        const QRect box = ListTextBox(Chart.List(), t);
+        EXPECT_TRUE(picture.contains(box)) << t.Text.toStdString();
+        if (!legend.isEmpty() && legend.contains(box))
+            continue;
+        EXPECT_FALSE(legend.intersects(box)) << t.Text.toStdString() << " under the legend";
+        for (const auto &[other, at] : boxes)
+            EXPECT_FALSE(at.intersects(box)) << t.Text.toStdString() << " over " << other.toStdString();
+        boxes.emplace_back(t.Text, box);
+    }
+    const auto *hist = dynamic_cast<const TDRVHistChart *>(&Chart);
+    // A text beyond the circle (an angle label, a mean's label) lies wholly
+    // outside it: none straddles the circle's rim.
+    if (hist) {
+        const QPointF c = hist->Centre();
+        const double rim = hist->OuterRadiusPx();
+        for (const auto &[text, box] : boxes) {
+            const double nx = std::clamp(c.x(), double(box.left()), double(box.right() + 1)) - c.x();
+            const double ny = std::clamp(c.y(), double(box.top()), double(box.bottom() + 1)) - c.y();
+            const double fx = std::max(std::abs(box.left() - c.x()), std::abs(box.right() + 1 - c.x()));
+            const double fy = std::max(std::abs(box.top() - c.y()), std::abs(box.bottom() + 1 - c.y()));
+            EXPECT_FALSE(std::hypot(nx, ny) < rim - 1 && std::hypot(fx, fy) > rim + 1)
+                << text.toStdString() << " across the rim";
+        }
+    }
+    if (hist && !legend.isEmpty()) {
+        const int reach = hist->OuterRadiusPx() + hist->TickLen();
+        EXPECT_FALSE(
+            QRect(hist->Centre() - QPoint(reach, reach), QSize(2 * reach, 2 * reach)).intersects(legend));
+    }
+    const QRectF axes =
+        QRectF(QPointF(Chart.PlotLeft(), Chart.PlotTop()), QPointF(Chart.PlotRight(), Chart.PlotBottom()))
+            .adjusted(-1, -1, 1, 1);
+    for (const QLineF &line : StrokesInColour(Chart.List(), StatsRed)) {
+        const QString at = QStringLiteral("statistics line (%1, %2)-(%3, %4)")
+                               .arg(line.x1())
+                               .arg(line.y1())
+                               .arg(line.x2())
+                               .arg(line.y2());
+        EXPECT_TRUE(QRectF(picture).contains(line.p1()) && QRectF(picture).contains(line.p2()))
+            << at.toStdString() << " outside the picture";
+        if (!hist) {
+            EXPECT_TRUE(axes.contains(line.p1()) && axes.contains(line.p2()))
+                << at.toStdString() << " outside the axes";
+        } else {
+            // The confidence arcs stand a third of a tick past the rim, their
+            // end ticks half a tick, in a pen of a few pixels.
+            const double reach = hist->OuterRadiusPx() + hist->TickLen() / 2.0 + 3;
+            const QPointF c = hist->Centre();
+            EXPECT_LE(std::max(QLineF(c, line.p1()).length(), QLineF(c, line.p2()).length()), reach)
+                << at.toStdString() << " outside the circle's reach";
+        }
+        if (!legend.isEmpty()) {
+            EXPECT_FALSE(SegmentTouches(line, legend)) << at.toStdString() << " under the legend";
+        }
+        for (const auto &[text, box] : boxes) {
+            if (!hist || hist->XLabels().contains(text)) {
+                EXPECT_FALSE(SegmentTouches(line, box))
+                    << at.toStdString() << " over " << text.toStdString() << Corners(box);
+            } else if (!hist->YLabels().contains(text)) {
+                // A mean's label starts past the lines' and arcs' ends, so
+                // only a stroke through its inside counts.
+                EXPECT_FALSE(SegmentTouches(line, box.adjusted(2, 2, -2, -2)))
+                    << at.toStdString() << " through " << text.toStdString() << Corners(box);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// The program's sample files drawn as a person draws them, every graph kind
+// with the statistics, subgroup legend and grid rings switched on, at the
+// default page size and a small one. Nothing may lie outside the picture,
+// under the legend or under another text, and no statistics line may leave
+// its plot or cross a label.
 TEST_F(BuilderPicturesTest, SampleFilesDrawNothingCutOrCovered)
 {
-    constexpr TColor StatsRed = 0x0000FF;
     const QStringList stations = {QStringLiteral("Northern coastal monitoring station at the harbour mouth"),
                                   QStringLiteral("Southern inland valley observation site"),
                                   QStringLiteral("East ridge")};
@@ -171,75 +428,46 @@ TEST_F(BuilderPicturesTest, SampleFilesDrawNothingCutOrCovered)
         TVexVariable *station = sample.AddVariable(vtSubgroup, QStringLiteral("Station"), -1, n);
         for (std::int32_t i = 1; i <= n; ++i)
             station->SetAsString(i, stations[(i - 1) % stations.size()]);
+        const TVexVariable *linear = nullptr;
+        std::vector<const TVexVariable *> circular;
         for (int v = 1; v <= sample.GetVariableCount(); ++v) {
             const TVexVariable *variable = sample.GetVariable(v);
-            if (!dynamic_cast<const TVexCircular *>(variable))
-                continue;
-            const TVexBasicStats grouped(*variable, station, QString(), 0, 0, nullptr, 0);
-            const TVexBasicStats whole(*variable, nullptr, QString(), 0, 0, nullptr, 0);
-            THistGraphOptions stacked;
-            stacked.Kind = htStackRose;
-            stacked.LegendTitle = QStringLiteral("Station");
-            THistGraphOptions rings;
-            rings.Kind = htRose;
-            rings.NumGridLinesY = 5;
-            TRawGraphOptions outer;
-            outer.Kind = htRawOuter;
-            const struct
-            {
-                const char *Name;
-                const TVexBasicStats &Stats;
-                THistGraphOptions *Options;
-                THistDialogKind Dialog;
-            } kinds[] = {{"stacked-rose", grouped, &stacked, THistDialogKind::Hist},
-                         {"rose-rings", whole, &rings, THistDialogKind::Hist},
-                         {"raw-outer", whole, &outer, THistDialogKind::Raw}};
-            for (const auto &kind : kinds) {
-                kind.Options->StatsColor = StatsRed;
-                const int page = AddHistogram(sink, kind.Stats, *kind.Options, kind.Dialog, formats, &sample);
-                ASSERT_GE(page, 0);
+            if (dynamic_cast<const TVexCircular *>(variable))
+                circular.push_back(variable);
+            else if (variable->GetVarType() == vtLinear && !linear)
+                linear = variable;
+        }
+        for (std::size_t c = 0; c < circular.size(); ++c) {
+            const TVexVariable &variable = *circular[c];
+            const TVexBasicStats grouped(variable, station, QString(), 0, 0, nullptr, 1);
+            const TVexBasicStats whole(variable, nullptr, QString(), 0, 0, nullptr, 1);
+            const TVexBasicStats first(variable, station, stations[0], 0, 0, nullptr, 1);
+            const TVexBasicStats second(variable, station, stations[1], 0, 0, nullptr, 1);
+            const TSampleGraphInput input{sample, variable, whole, grouped, first, second,
+                                          linear, circular.size() > 1 ? circular[(c + 1) % circular.size()] : nullptr,
+                                          formats};
+            for (const TSampleGraphKind &kind : SampleGraphKinds()) {
+                const QString base = QStringLiteral("sample-%1-%2-%3")
+                                         .arg(QFileInfo(file).baseName().replace(u' ', u'-'))
+                                         .arg(QString(variable.GetName()).replace(u' ', u'-'))
+                                         .arg(QLatin1String(kind.Name));
+                SCOPED_TRACE(base.toStdString());
+                int page = -1;
+                try {
+                    page = kind.Build(sink, input);
+                } catch (const std::exception &e) {
+                    ADD_FAILURE() << e.what();
+                }
+                if (page < 0)
+                    continue;
                 TDRVBaseChart &chart = *sink.pages.at(std::size_t(page));
                 for (const QSize size : {QSize(600, 500), QSize(431, 392)}) {
-                    const QString name = QStringLiteral("sample-%1-%2-%3-%4x%5")
-                                             .arg(QFileInfo(file).baseName().replace(u' ', u'-'))
-                                             .arg(v)
-                                             .arg(QLatin1String(kind.Name))
-                                             .arg(size.width())
-                                             .arg(size.height());
+                    const QString name = QStringLiteral("%1-%2x%3").arg(base).arg(size.width()).arg(size.height());
                     SCOPED_TRACE(name.toStdString());
                     chart.RenderTo(size.height(), size.width(), 96);
                     SavePictureForReview(RenderChartImage(chart.List(), chart.BackgroundColor()), name);
                     ++drawn;
-                    const QRect picture(QPoint(0, 0), size);
-                    const TRect &l = chart.LegendRect();
-                    const QRect legend(l.Left, l.Top, l.Width(), l.Height());
-                    if (!legend.isEmpty()) {
-                        EXPECT_TRUE(picture.contains(legend));
-                    }
-                    std::vector<std::pair<QString, QRect>> boxes;
-                    const auto *hist = dynamic_cast<const TDRVHistChart *>(&chart);
-                    for (const TListText &t : ReadList(chart.List()).Texts) {
-                        if (t.Text.trimmed().isEmpty())
-                            continue;
-                        const QRect box = ListTextBox(chart.List(), t);
-                        EXPECT_TRUE(picture.contains(box)) << t.Text.toStdString();
-                        if (!legend.isEmpty() && legend.contains(box))
-                            continue;
-                        EXPECT_FALSE(legend.intersects(box)) << t.Text.toStdString() << " under the legend";
-                        for (const auto &[other, at] : boxes)
-                            EXPECT_FALSE(at.intersects(box))
-                                << t.Text.toStdString() << " over " << other.toStdString();
-                        boxes.emplace_back(t.Text, box);
-                        if (hist && hist->XLabels().contains(t.Text)) {
-                            for (const QLineF &line : SegmentsInColour(chart.List(), StatsRed))
-                                EXPECT_FALSE(SegmentTouches(line, box)) << t.Text.toStdString() << " under a line";
-                        }
-                    }
-                    if (hist && !legend.isEmpty()) {
-                        const int reach = hist->OuterRadiusPx() + hist->TickLen();
-                        EXPECT_FALSE(QRect(hist->Centre() - QPoint(reach, reach), QSize(2 * reach, 2 * reach))
-                                         .intersects(legend));
-                    }
+                    ExpectNothingCutOrCovered(chart, size);
                 }
             }
         }

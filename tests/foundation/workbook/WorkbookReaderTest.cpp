@@ -516,7 +516,7 @@ QByteArray Repeated(const QByteArray &Piece, qsizetype Times)
 }
 
 // A cell holds at most 32,767 characters in both workbook formats (Excel's
-// specifications and limits); a longer text is cut to that, every way it can
+// own cell limit); a longer text is cut to that, every way it can
 // be written in a sheet: a shared string, an inline string, a formula's
 // result, with escapes, entity and character references, CDATA and
 // multi-byte characters, and texts of megabytes whose ends never reach the

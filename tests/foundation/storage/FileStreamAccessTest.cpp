@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,9 +43,10 @@ private:
     bool m_old;
 };
 
-const char *WayName(bool Unnamed)
+// "unnamed new file, mode 640": a case's way and the old file's mode.
+std::string CaseName(bool Unnamed, mode_t Mode)
 {
-    return Unnamed ? "unnamed new file" : "named new file";
+    return (Unnamed ? "unnamed new file, mode " : "named new file, mode ") + QString::number(Mode, 8).toStdString();
 }
 
 int SetMode(const QString &File, mode_t Mode)
@@ -68,10 +70,7 @@ TEST(FileStreamAccessTest, ABackupHasTheModeBitsOfTheFileItCopies)
         const TNewFileWay way(unnamed);
         for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
             for (const bool olderBackup : {false, true}) {
-                SCOPED_TRACE(QStringLiteral("%1, mode %2, %3")
-                                 .arg(QLatin1String(WayName(unnamed)), QString::number(mode, 8),
-                                      QLatin1String(olderBackup ? "an older backup at 0644" : "no older backup"))
-                                 .toStdString());
+                SCOPED_TRACE(CaseName(unnamed, mode) + (olderBackup ? ", an older backup at 0644" : ""));
                 TTempFolder folder;
                 const QString target = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
                 ASSERT_EQ(SetMode(target, mode), 0);
@@ -102,8 +101,7 @@ TEST(FileStreamAccessTest, ASaveKeepsTheGroupOfTheFileItReplaces)
     for (const bool unnamed : {true, false}) {
         const TNewFileWay way(unnamed);
         for (const mode_t mode : {mode_t(0640), mode_t(0660)}) {
-            SCOPED_TRACE(
-                QStringLiteral("%1, mode %2").arg(QLatin1String(WayName(unnamed)), QString::number(mode, 8)).toStdString());
+            SCOPED_TRACE(CaseName(unnamed, mode));
             TTempFolder folder;
             ASSERT_NE(GroupOf(folder.path()), *group);
             const QString target = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
@@ -132,6 +130,8 @@ TEST(FileStreamAccessTest, AGroupThatCannotBeKeptLosesTheGroupBits)
     const TScopedUmask umask(022);
     // 100: any group of which the child is no member (it keeps no supplementary groups).
     const gid_t foreignGroup = 100;
+    // The old file's mode, and the same without the group bits and the
+    // set-group-ID bit: the mode the new file and the backup get.
     const struct {
         mode_t Old;
         mode_t Expected;
@@ -139,8 +139,7 @@ TEST(FileStreamAccessTest, AGroupThatCannotBeKeptLosesTheGroupBits)
     for (const bool unnamed : {true, false}) {
         const TNewFileWay way(unnamed);
         for (const auto &c : cases) {
-            SCOPED_TRACE(
-                QStringLiteral("%1, mode %2").arg(QLatin1String(WayName(unnamed)), QString::number(c.Old, 8)).toStdString());
+            SCOPED_TRACE(CaseName(unnamed, c.Old));
             TTempFolder folder;
             ASSERT_EQ(SetMode(folder.path(), 0755), 0);
             const QString own = folder.filePath(QStringLiteral("own"));
@@ -151,8 +150,9 @@ TEST(FileStreamAccessTest, AGroupThatCannotBeKeptLosesTheGroupBits)
             ASSERT_EQ(SetMode(target, c.Old), 0);
             TChildLimits unprivileged;
             unprivileged.Unprivileged = true;
-            const QString outcome =
-                RunInChild(unprivileged, [&] { return OutcomeOf([&] { SaveWithBackup(target, "new content"); }); });
+            const QString outcome = RunInChild(unprivileged, [&] {
+                return OutcomeOf([&] { SaveWithBackup(target, "new content"); });
+            });
             ASSERT_EQ(outcome.toStdString(), "no error");
             EXPECT_EQ(TTempFolder::readFile(target), QByteArray("new content"));
             const QString backup = folder.filePath(QStringLiteral("own/desk.bak"));

@@ -103,11 +103,12 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
     Name.clear();
 }
 
-// Gives the new file Fd the access a file it replaces had. The group comes
-// first: changing it may clear the set-group-ID bit. A user who may not give
-// the file that group (not one of theirs) leaves it in the group it got at
-// creation, which never had the old group's rights: the group bits are then
-// cleared, the set-group-ID bit with them.
+// Gives the new file Fd its access: that of the file it replaces, or of the
+// file a backup copies. The group comes first: changing it may clear the
+// set-group-ID bit. A user who may not give the file that group (not one of
+// theirs) leaves it in the group it got at creation, which never had the old
+// group's rights: the group bits are then cleared, the set-group-ID bit with
+// them.
 void GiveAccess(int Fd, const TFileAccess &Access)
 {
     mode_t mode = Access.Mode & 07777;

@@ -4,6 +4,7 @@
 #include "frame/VexFrame.h"
 
 #include "ExternalTool.h"
+#include "FileModes.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
@@ -499,6 +500,36 @@ TEST_F(DesktopTest, DeclinedSaveKeepsTheOpenDesktopNamedAndLocked)
     EXPECT_EQ(desktop->FileName, name);
     EXPECT_TRUE(desktop->Locked());
     EXPECT_FALSE(outsideExclusiveLockGranted(name));
+}
+
+// A saved desktop's backup is as private as the desktop: it has the desktop's
+// mode bits whatever the umask, and its group where the user has another
+// group to give (the folder's group, the one a new file gets, differs).
+TEST_F(DesktopTest, DesktopBackupHasTheModeAndGroupOfTheDesktop)
+{
+    const TScopedUmask umask(022);
+    const std::optional<gid_t> group = OtherGroupOfUser();
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    const QString backup = folder.filePath(QStringLiteral("work.~vd"));
+    desktop->SaveToFile(name);
+    ASSERT_FALSE(QFile::exists(backup));
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        if (group) {
+            ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), uid_t(-1), *group), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), mode), 0);
+        desktop->SaveToFile(name);
+        EXPECT_TRUE(host.ui().messages().isEmpty());
+        for (const QString &file : {name, backup}) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(ModeOf(file) & 07777, mode);
+            if (group) {
+                EXPECT_EQ(GroupOf(file), *group);
+            }
+        }
+    }
 }
 
 // A window that refuses to close keeps the data set: Close All ends with the

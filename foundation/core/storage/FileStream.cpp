@@ -103,6 +103,23 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
     Name.clear();
 }
 
+// Gives the new file Fd its access: that of the file it replaces, or of the
+// file a backup copies. The group comes first: changing it may clear the
+// set-group-ID bit. A user who may not give the file that group (not one of
+// theirs) leaves it in the group it got at creation, which never had the old
+// group's rights: the group bits are then cleared, the set-group-ID bit with
+// them.
+void GiveAccess(int Fd, const TFileAccess &Access)
+{
+    mode_t mode = Access.Mode & 07777;
+    struct stat now {};
+    if (::fstat(Fd, &now) != 0 ||
+        (now.st_gid != Access.Group && ::fchown(Fd, static_cast<uid_t>(-1), Access.Group) != 0))
+        mode &= ~mode_t(S_IRWXG | S_ISGID);
+    // A failure leaves the file at its creation mode 0600, private.
+    ::fchmod(Fd, mode);
+}
+
 // The last part of FileName, its name inside its folder.
 QByteArray NameInFolder(const QString &FileName)
 {
@@ -188,24 +205,29 @@ void TDRVFileStream::CreateNewFile()
     };
     if (m_folderFd < 0)
         fail(errno, Reason(errno));
-    // The mode bits of a regular file that is replaced; a new file (or one
-    // that replaces a link) gets 0666 less the umask, as open(2) gives it.
+    // The access of a regular file that is replaced, unless another is
+    // given; a new file (or one that replaces a link) gets 0666 less the
+    // umask, as open(2) gives it. A file that takes an access is made
+    // private and given it before it has a name.
+    std::optional<TFileAccess> access = m_newAccess;
     struct stat old {};
-    const bool keepMode = ::fstatat(m_folderFd, m_targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-                          S_ISREG(old.st_mode);
+    if (!access && ::fstatat(m_folderFd, m_targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(old.st_mode))
+        access = TFileAccess{old.st_mode & 07777, old.st_gid};
+    const mode_t createMode = access ? 0600 : 0666;
     // Read and write: libraries that write the file themselves read back
     // what they wrote.
-    int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666) : -1;
+    int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, createMode) : -1;
     if (fd < 0) {
         if (!MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
             fail(errno, Reason(errno));
-        fd = ::openat(m_privateFd, NewFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        fd = ::openat(m_privateFd, NewFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
         if (fd < 0)
             fail(errno, Reason(errno));
         m_newNamed = true;
     }
-    if (keepMode)
-        ::fchmod(fd, old.st_mode & 07777);
+    if (access)
+        GiveAccess(fd, *access);
     m_file = std::make_unique<QFile>();
     if (!m_file->open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         const QString reason = m_file->errorString();
@@ -232,9 +254,10 @@ bool TDRVFileStream::PlaceNewFile()
     return true;
 }
 
-TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode)
+TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode, std::optional<TFileAccess> NewAccess)
     : m_fileName(FileName)
     , m_mode(Mode)
+    , m_newAccess(NewAccess)
 {
     if (Mode == fmCreate) {
         m_uncaughtAtOpen = std::uncaught_exceptions();
@@ -447,7 +470,11 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension)
     return FileName + Extension;
 }
 
-void CopyFileKeepDate(const QString &Source, const QString &Dest)
+namespace {
+
+// CopyFileKeepDate; with SourceAccess, Dest also takes Source's mode bits and
+// group instead of keeping its own.
+void CopyWithDate(const QString &Source, const QString &Dest, bool SourceAccess)
 {
     const std::unique_ptr<QFile> in = OpenForReading(Source);
     struct stat info;
@@ -455,7 +482,10 @@ void CopyFileKeepDate(const QString &Source, const QString &Dest)
         const int code = errno;
         throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
     }
-    TDRVFileStream out(Dest, fmCreate);
+    std::optional<TFileAccess> access;
+    if (SourceAccess)
+        access = TFileAccess{info.st_mode & 07777, info.st_gid};
+    TDRVFileStream out(Dest, fmCreate, access);
     for (;;) {
         const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);
         if (chunk.isEmpty())
@@ -475,9 +505,17 @@ void CopyFileKeepDate(const QString &Source, const QString &Dest)
     out.Commit();
 }
 
+} // namespace
+
+void CopyFileKeepDate(const QString &Source, const QString &Dest)
+{
+    CopyWithDate(Source, Dest, false);
+}
+
 void KeepBackupCopy(const QString &FileName, const QString &Extension)
 {
     // A copy, not a hard link: a later in-place write to the file (an append)
-    // must not change its backup.
-    CopyFileKeepDate(FileName, ChangeFileExt(FileName, Extension));
+    // must not change its backup. It is as private as the file: a backup
+    // that anyone may read would give away a file that only its owner may.
+    CopyWithDate(FileName, ChangeFileExt(FileName, Extension), true);
 }

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <sys/types.h>
 
 class QFile;
 class QFileDevice;
@@ -57,6 +59,13 @@ enum TFileOpenMode {
     fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
 };
 
+// Who may use a file: its permission bits and its group.
+struct TFileAccess
+{
+    mode_t Mode = 0; // permission bits (07777)
+    gid_t Group = 0;
+};
+
 // The lock a writer holds on the file it replaces while it makes the new
 // content beside it: flock(2) exclusive, taken without waiting, on the file
 // itself (a symbolic link at FileName is not followed: it is replaced, not
@@ -97,8 +106,12 @@ private:
 // An existing regular file this user may not write, or whose owner write bit
 // is clear (the read-only mark, honoured by the superuser too), is refused
 // with EFCreateError (EACCES) "Cannot create file "%s". The file is
-// read-only." before anything is made. The new file keeps the mode bits of
-// a regular file it replaces; a new file gets 0666 less the umask. Any
+// read-only." before anything is made. The new file keeps the mode bits and
+// the group of a regular file it replaces (or takes the access it is given);
+// it is made with mode 0600 and given them before it has a name, so it is
+// never open to anyone the old file was not. Where the user may not give it
+// that group, it gets no group rights at all. A file that replaces nothing
+// gets 0666 less the umask. Any
 // failure before the rename (a full disk, a quota, a file-size limit) raises
 // with the system's errno and leaves both the old file and its backup as they
 // were.
@@ -114,7 +127,11 @@ private:
 class TDRVFileStream
 {
 public:
-    TDRVFileStream(const QString &FileName, TFileOpenMode Mode);
+    // NewAccess (fmCreate only): the mode bits and group of the new file in
+    // place of those of the file it replaces; a backup takes those of the
+    // file it copies.
+    TDRVFileStream(const QString &FileName, TFileOpenMode Mode,
+                   std::optional<TFileAccess> NewAccess = std::nullopt);
     virtual ~TDRVFileStream();
     TDRVFileStream(const TDRVFileStream &) = delete;
     TDRVFileStream &operator=(const TDRVFileStream &) = delete;
@@ -173,6 +190,7 @@ private:
     QByteArray m_privateName;          // fmCreate: its name in the target's folder
     bool m_newNamed = false;           // fmCreate: the new file has a name in the private folder
     std::unique_ptr<TReplacedFileLock> m_targetLock; // fmCreate: the old file's lock
+    std::optional<TFileAccess> m_newAccess; // fmCreate: given to the new file instead of the old file's
     bool m_committed = false;
     bool m_discarded = false;
     bool m_ended = false;            // fmCreate: Commit() was tried or Discard() called
@@ -207,6 +225,7 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension);
 // leaves an existing Dest as it was.
 void CopyFileKeepDate(const QString &Source, const QString &Dest);
 // Keeps a copy of FileName under Extension while FileName stays where it is
-// (a copy with its date, never a link: a later append must not change it);
-// an older backup is replaced. EInOutError when that fails.
+// (a copy with its date, never a link: a later append must not change it),
+// with FileName's mode bits and group (TDRVFileStream); an older backup is
+// replaced. EInOutError when that fails.
 void KeepBackupCopy(const QString &FileName, const QString &Extension);

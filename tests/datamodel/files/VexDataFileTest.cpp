@@ -10,6 +10,7 @@
 #include "settings/AppSettings.h"
 #include "settings/DRVIniFile.h"
 
+#include "FileModes.h"
 #include "RestrictedChild.h"
 #include "TempFolder.h"
 
@@ -372,6 +373,43 @@ TEST_F(SaveTest, BackupKeepsThePreviousContentWhenWanted)
     QFile::remove(folder.filePath("data.~ve"));
     ASSERT_TRUE(ds.WriteFile(target, 2));
     EXPECT_FALSE(QFile::exists(folder.filePath("data.~ve")));
+}
+
+// The backup of a data file is as private as the file: it has the file's
+// mode bits, whatever the umask and whatever mode an older backup had.
+TEST_F(SaveTest, BackupHasTheModeBitsOfTheSavedFile)
+{
+    SetBackups(true);
+    const TScopedUmask umask(022);
+    const QString backup = folder.filePath("data.~ve");
+    folder.writeFile("data.~ve", "older backup");
+    ASSERT_EQ(::chmod(QFile::encodeName(backup).constData(), 0644), 0);
+    for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+        SCOPED_TRACE(QString::number(mode, 8).toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), mode), 0);
+        ASSERT_TRUE(ds.WriteFile(target, 2));
+        EXPECT_EQ(ModeOf(backup) & 07777, mode);
+        EXPECT_EQ(ModeOf(target) & 07777, mode);
+    }
+}
+
+// A saved data file keeps its group, and its backup has it too, though the
+// folder's group (the one a new file gets) is another.
+TEST_F(SaveTest, SaveKeepsTheGroupOfTheFileAndGivesItToTheBackup)
+{
+    const std::optional<gid_t> group = OtherGroupOfUser();
+    if (!group)
+        GTEST_SKIP() << "the user belongs to no group besides its own";
+    SetBackups(true);
+    ASSERT_NE(GroupOf(folder.path()), *group);
+    ASSERT_EQ(::lchown(QFile::encodeName(target).constData(), uid_t(-1), *group), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+    ASSERT_TRUE(ds.WriteFile(target, 2));
+    for (const QString &file : {target, folder.filePath("data.~ve")}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(GroupOf(file), *group);
+        EXPECT_EQ(ModeOf(file) & 07777, 0640u);
+    }
 }
 
 TEST_F(SaveTest, SaveKeepsModeBitsAndReplacesALinkInsteadOfFollowingIt)

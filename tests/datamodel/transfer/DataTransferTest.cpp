@@ -3,6 +3,7 @@
 
 #include "DataSetTestSupport.h"
 #include "ExternalTool.h"
+#include "FileModes.h"
 #include "NameSwapper.h"
 #include "QStringPrinter.h"
 #include "TempFolder.h"
@@ -617,27 +618,6 @@ TEST_F(DataTransferTest, EveryExportRefusesTheOpenDataFile)
         EXPECT_EQ(ds.GetFileName(), file);
     }
 }
-
-namespace {
-
-mode_t ModeOf(const QString &File)
-{
-    struct stat info {};
-    return ::lstat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_mode : 0;
-}
-
-// The process's umask for the life of a test.
-class TScopedUmask
-{
-public:
-    explicit TScopedUmask(mode_t Mask) : m_old(::umask(Mask)) {}
-    ~TScopedUmask() { ::umask(m_old); }
-
-private:
-    mode_t m_old;
-};
-
-} // namespace
 
 // Another user of a group-shared folder (writable by all, no sticky bit)
 // replaces every new "~DRV" name there by a link to a private file of ours

@@ -199,8 +199,8 @@ TEST_F(FrameCommandsTest, WebsiteWithoutABrowserIsTold)
     trigger("ActHelpWebsite");
     EXPECT_EQ(asked, QList<QUrl>{QUrl(FrameFileTexts::WebsiteAddress)});
     EXPECT_EQ(host.ui().messageTexts(),
-              QStringList{QStringLiteral("No web browser could be opened.\r\n\r\nPlease visit "
-                                         "https://www.dravikon.com/vexlor in a web browser.")});
+              QStringList{QStringLiteral("No web browser could be opened.\r\n\r\nPlease visit this address in a web "
+                                         "browser:\r\nhttps://www.dravikon.com/vexlor")});
 }
 
 // Each command triggered by name reaches the window or service it names.

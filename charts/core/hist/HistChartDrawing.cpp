@@ -4,6 +4,7 @@
 
 #include "chart/AxisLabelFit.h"
 #include "chart/ChartPixels.h"
+#include "chart/LegendNameFit.h"
 
 #include "base/MissingMarkers.h"
 #include "base/VexExceptions.h"
@@ -118,21 +119,7 @@ TBoxReach BoxReach(const QRect &Box, QPoint C)
 // place of its end.
 QString Elided(const TChartCanvas &Canvas, const QString &Text, int Width)
 {
-    if (Canvas.TextWidth(Text) <= Width)
-        return Text;
-    const QString ellipsis(QChar(0x2026));
-    qsizetype lo = 0;
-    qsizetype hi = Text.size();
-    while (lo < hi) {
-        const qsizetype mid = (lo + hi + 1) / 2;
-        if (Canvas.TextWidth(Text.left(mid).trimmed() + ellipsis) <= Width)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    if (lo > 0 && Text[lo - 1].isHighSurrogate())
-        --lo;
-    return Text.left(lo).trimmed() + ellipsis;
+    return ElideEnd(Text, Width, [&Canvas](const QString &t) { return Canvas.TextWidth(t); });
 }
 
 // The tick length the angle labels stand beyond a circle of radius R.
@@ -1069,11 +1056,12 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
     Canvas.SetFont(TCanvasFont{LegendFont(), 0, 0});
     const int h = Canvas.TextHeight(QStringLiteral("Temp"));
     // The legend takes at most a third of the picture's width, beside the
-    // circle: longer names are cut with an ellipsis.
+    // circle: longer names are cut with an ellipsis, each where it still
+    // reads apart from the others (names alike in their first words once all
+    // read the same, so that no colour could be told from another).
     const int longest = std::max(3 * h, RenderWidth() / 3 - 4 * h);
-    QStringList shown;
-    for (const QString &name : names)
-        shown.append(Elided(Canvas, name, longest));
+    const QStringList shown =
+        ElideNamesApart(names, longest, [&Canvas](const QString &t) { return Canvas.TextWidth(t); });
     TDRVFont legendTitleFont = LegendFont();
     legendTitleFont.Style |= fsBold | fsUnderline;
     Canvas.SetFont(TCanvasFont{legendTitleFont, 0, 0});

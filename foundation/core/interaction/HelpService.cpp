@@ -17,12 +17,19 @@ inline constexpr char ContentsPage[] = "index.html";
 
 void TellAddress(const QUrl &url)
 {
-    ShowInfoMessage(QCoreApplication::translate("THelpService",
-                                                "No web browser could be opened.\r\n\r\nPlease visit %1 in a web "
-                                                "browser.")
-                        .arg(url.toString()));
+    ShowInfoMessage(NoBrowserMessage(url));
 }
 } // namespace
+
+QString NoBrowserMessage(const QUrl &url)
+{
+    // The address stands on a line of its own, which the message box keeps
+    // whole: broken after "https://", it could not be copied or read at once.
+    return QCoreApplication::translate("THelpService",
+                                       "No web browser could be opened.\r\n\r\nPlease visit this address in a web "
+                                       "browser:\r\n%1")
+        .arg(url.toString());
+}
 
 THelpService &HelpService()
 {

@@ -68,3 +68,7 @@ private:
 inline constexpr char HelpContextsFile[] = "contexts.txt";
 
 THelpService &HelpService();
+
+// What the user is told when no browser opens url: the address on a line of
+// its own, the message's last.
+QString NoBrowserMessage(const QUrl &url);

@@ -6,6 +6,14 @@
 
 #include <QRegularExpression>
 
+namespace {
+const QRegularExpression &LineBreak()
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
+    return lineBreak;
+}
+} // namespace
+
 bool ShowAgainEnabled(const QString &IniKey)
 {
     const TDRVIniFile *settings = AppSettings();
@@ -21,8 +29,7 @@ bool ShowAgainEnabled(const QString &IniKey)
 
 void SplitTaskDialogText(const QString &Msg, QString &Instruction, QString &Content)
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\n|\r"));
-    QStringList lines = Msg.split(lineBreak);
+    QStringList lines = Msg.split(LineBreak());
     if (lines.size() <= 1) {
         Instruction.clear();
         Content = Msg;
@@ -32,6 +39,17 @@ void SplitTaskDialogText(const QString &Msg, QString &Instruction, QString &Cont
     if (lines.first().isEmpty())
         lines.removeFirst();
     Content = lines.join(QLatin1Char('\n'));
+}
+
+QStringList WebAddressLines(const QString &Text)
+{
+    static const QRegularExpression address(QStringLiteral("^https?://\\S+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList found;
+    for (const QString &line : Text.split(LineBreak()))
+        if (address.match(line.trimmed()).hasMatch())
+            found.append(line.trimmed());
+    return found;
 }
 
 int MessageDlgShowAgain(const QString &Msg, const QString &IniKey, TMsgDlgType DlgType,

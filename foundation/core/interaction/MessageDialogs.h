@@ -47,5 +47,9 @@ void ShowErrorMessage(const QString &Msg, int HelpContext = 0, bool AbortAfter =
 // directly behind the first dropped. Lines end in CR LF, LF or CR.
 void SplitTaskDialogText(const QString &Msg, QString &Instruction, QString &Content);
 
+// The lines of a message text that are a web address alone ("https://...",
+// "http://...", no blank), trimmed: a message box shows each on one line.
+QStringList WebAddressLines(const QString &Text);
+
 // Whether the optional message IniKey is to be shown (reads "Dialogs").
 bool ShowAgainEnabled(const QString &IniKey);

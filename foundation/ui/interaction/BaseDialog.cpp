@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -141,6 +142,18 @@ void TBaseDialog::showEvent(QShowEvent *event)
     // FormShow may run events (a preview read, a message) while the window
     // system still holds the first size of the new window: checked again.
     KeepLeastSize(this);
+}
+
+void TBaseDialog::LayOutFrom(QWidget *Changed)
+{
+    for (QWidget *w = Changed ? Changed->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (QLayout *l = w->layout()) {
+            l->invalidate();
+            l->activate();
+        }
+        if (w == this)
+            break;
+    }
 }
 
 void TBaseDialog::ShowHelp()

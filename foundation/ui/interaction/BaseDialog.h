@@ -61,6 +61,12 @@ protected:
     virtual bool FormCloseQuery();
     virtual void FormClose();
 
+    // Lays the dialog out again at once from Changed's layout up, so that its
+    // size hints hold a text set while it is shown (a layout tells the one
+    // above it only through a later event); then adjustSize() sizes the
+    // dialog to the new text.
+    void LayOutFrom(QWidget *Changed);
+
     void showEvent(QShowEvent *event) override;
     // F1, wherever the focus is in the dialog, opens its help page.
     void keyPressEvent(QKeyEvent *event) override;

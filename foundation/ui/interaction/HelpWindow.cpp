@@ -75,6 +75,10 @@ THelpWindow::THelpWindow(QWidget *parent)
     auto *findAction = new QAction(this);
     findAction->setShortcut(QKeySequence::Find);
     addAction(findAction);
+    // Escape closes the window, as it closes the dialogs it opens beside.
+    auto *closeAction = new QAction(this);
+    closeAction->setShortcut(Qt::Key_Escape);
+    addAction(closeAction);
     statusBar()->addWidget(m_status, 1);
 
     ConnectCommand(m_back, &QAction::triggered, this, [this] { m_browser->backward(); });
@@ -84,6 +88,7 @@ THelpWindow::THelpWindow(QWidget *parent)
         m_findEdit->setFocus();
         m_findEdit->selectAll();
     });
+    connect(closeAction, &QAction::triggered, this, &QWidget::close);
     ConnectCommand(m_findEdit, &QLineEdit::returnPressed, this, [this] { FindNext(m_findEdit->text()); });
     connect(m_browser, &QTextBrowser::backwardAvailable, m_back, &QAction::setEnabled);
     connect(m_browser, &QTextBrowser::forwardAvailable, m_forward, &QAction::setEnabled);

@@ -1,5 +1,6 @@
 #include "interaction/QtUserInterface.h"
 
+#include "interaction/MessageDialogs.h"
 #include "printing/PageSetupDlg.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
@@ -24,6 +26,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,6 +96,25 @@ private:
 QString DontShowAgainText()
 {
     return QCoreApplication::translate("TVexMessageBox", "&Don't show this again");
+}
+
+// A label's line that is a web address alone is never broken: word wrap
+// would break it after "https://" or a "/", where an address allows a break.
+// The label is made as wide as its widest such line (the box grows with it)
+// and its text selectable, so that the address can be copied.
+void KeepWebAddressesWhole(QLabel *Label)
+{
+    if (!Label)
+        return;
+    qreal widest = 0;
+    const QFontMetricsF metrics(Label->font());
+    for (const QString &address : WebAddressLines(Label->text()))
+        widest = std::max(widest, metrics.horizontalAdvance(address));
+    if (widest <= 0)
+        return;
+    const QMargins margins = Label->contentsMargins();
+    Label->setMinimumWidth(int(std::ceil(widest)) + margins.left() + margins.right() + 2 * Label->margin() + 1);
+    Label->setTextInteractionFlags(Label->textInteractionFlags() | Qt::TextSelectableByMouse);
 }
 
 } // namespace
@@ -225,6 +247,9 @@ int TVexMessageBox::modalResult() const
 
 void TVexMessageBox::showEvent(QShowEvent *event)
 {
+    // Before the box takes its size, which it does as it is shown.
+    KeepWebAddressesWhole(findChild<QLabel *>(QStringLiteral("qt_msgbox_label")));
+    KeepWebAddressesWhole(findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")));
     QMessageBox::showEvent(event);
     CenterOnMainWindow(this);
 }

@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLayout>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -245,16 +244,8 @@ void TCheckUpdDlg::FormShow()
     ProgLabel->clear();
     WelcomeLabel->setText(CheckUpdTexts::Welcome.arg(AppName));
     FitWrappedLabel(WelcomeLabel, WelcomeTextWidth);
-    // Laid out again at once from the page up (a layout tells its parent only
-    // through a later event), so that the dialog opens at what the text needs.
-    for (QWidget *w = WelcomeLabel->parentWidget(); w; w = w->parentWidget()) {
-        if (QLayout *l = w->layout()) {
-            l->invalidate();
-            l->activate();
-        }
-        if (w == this)
-            break;
-    }
+    // So that the dialog opens at what the text needs.
+    LayOutFrom(WelcomeLabel);
     if (const TDRVIniFile *store = AppSettings()) {
         if (DownloadPageAddress.isEmpty())
             DownloadPageAddress = ::DownloadPageAddress(*store, SettingsSection);

@@ -9,6 +9,7 @@
 
 #include <QLineF>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 #include <functional>
@@ -425,5 +426,47 @@ TEST(HistLabelLayout, LegendOfLongNamesTakesItsOwnRoom)
         }
         // The legend's title and an entry per subgroup.
         EXPECT_EQ(inLegend, int(names.size()) + 1);
+    }
+}
+
+// Subgroup names alike in their first words stay apart in the legend, at the
+// graphs window's sizes: each entry reads differently, so that each colour
+// can be told by its name, and the legend box holds its texts.
+TEST(HistLabelLayout, LegendNamesAlikeInTheirBeginningStayApart)
+{
+    const QStringList names = {QStringLiteral("Nesting colony on the north shore"),
+                               QStringLiteral("Nesting colony on the north cliffs"),
+                               QStringLiteral("Nesting colony on the north island")};
+    for (const QSize size : {QSize(600, 500), QSize(431, 392)}) {
+        const QString name = QStringLiteral("hist-legend-alike-%1x%2").arg(size.width()).arg(size.height());
+        SCOPED_TRACE(name.toStdString());
+        TDRVHistChart chart;
+        std::vector<double> angles;
+        std::vector<std::int32_t> groups;
+        SeededSample(150, angles, groups);
+        FillHistChart(chart, htStackRose, angles, groups, names);
+        // The legend font the graph dialogs give a new graph: 10 pixels high,
+        // 8 points.
+        TDRVFont legendFont;
+        legendFont.Size = 8;
+        chart.SetLegendFont(legendFont);
+        chart.SetLegendPosition(2);
+        chart.SetControlSize(size.width(), size.height());
+        chart.SetDrawEnabled(true);
+        SavePictureForReview(RenderChartImage(chart.List(), chart.BackgroundColor()), name);
+        const TRect &l = chart.LegendRect();
+        const QRect legend(l.Left, l.Top, l.Width(), l.Height());
+        ASSERT_FALSE(legend.isEmpty());
+        QStringList entries;
+        for (const TListText &t : ReadList(chart.List()).Texts) {
+            const QRect box = ListTextBox(chart.List(), t);
+            if (t.Text.trimmed().isEmpty() || !legend.intersects(box))
+                continue;
+            EXPECT_TRUE(legend.contains(box)) << t.Text.toStdString();
+            entries << t.Text;
+        }
+        ASSERT_EQ(entries.size(), names.size()) << entries.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(QSet<QString>(entries.begin(), entries.end()).size(), names.size())
+            << entries.join(QLatin1Char('|')).toStdString();
     }
 }

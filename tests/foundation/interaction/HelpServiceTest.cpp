@@ -82,8 +82,9 @@ TEST_F(HelpServiceTest, PagesGoToTheViewerAndOutsideAddressesToTheDesktop)
 TEST_F(HelpServiceTest, AnAddressNoBrowserOpensIsToldToTheUser)
 {
     const QUrl web(QStringLiteral("https://example.org/vexlor"));
-    const QString told = QStringLiteral("No web browser could be opened.\r\n\r\nPlease visit "
-                                        "https://example.org/vexlor in a web browser.");
+    // The address on a line of its own, the message's last.
+    const QString told = QStringLiteral("No web browser could be opened.\r\n\r\nPlease visit this address in a "
+                                        "web browser:\r\nhttps://example.org/vexlor");
     struct Case
     {
         const char *name;

@@ -5,8 +5,10 @@
 #include "TempFolder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QTest>
 #include <QTextBrowser>
 #include <QTextCursor>
 
@@ -156,4 +158,40 @@ TEST_F(HelpWindowTest, FindWalksThePlacesOfTheTextAndWraps)
 
     EXPECT_FALSE(window.FindNext(QStringLiteral("von Mises")));
     EXPECT_TRUE(window.StatusText().contains(QStringLiteral("von Mises")));
+}
+
+// Escape closes the help window, from the page and from the Find box; while
+// the window belongs to a modal dialog, the dialog stays open.
+TEST_F(HelpWindowTest, EscapeClosesTheHelpWindow)
+{
+    InstallHelpWindow();
+    struct TCase
+    {
+        const char *Name;
+        bool BesideDialog;
+        bool FromFind;
+    };
+    const TCase cases[] = {
+        {"page", false, false},
+        {"find box", false, true},
+        {"page beside a modal dialog", true, false},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QDialog dialog;
+        if (c.BesideDialog) {
+            dialog.setModal(true);
+            dialog.show();
+        }
+        ASSERT_TRUE(HelpService().ShowContext(700));
+        THelpWindow *window = HelpWindow();
+        ASSERT_NE(window, nullptr);
+        QApplication::setActiveWindow(window);
+        QWidget *target = c.FromFind ? static_cast<QWidget *>(window->FindEdit()) : window->Browser();
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(dialog.isVisible(), c.BesideDialog);
+        dialog.hide();
+    }
 }

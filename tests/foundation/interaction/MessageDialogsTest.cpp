@@ -3,6 +3,7 @@
 #include "settings/AppSettings.h"
 #include "interaction/BusyState.h"
 #include "interaction/CommandGuard.h"
+#include "interaction/HelpService.h"
 #include "interaction/QtUserInterface.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
@@ -12,9 +13,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -168,6 +171,49 @@ TEST_F(MessageDialogsTest, ConnectedCommandsNeverThrowIntoTheEventLoop)
     SetExceptionSink(previous);
 }
 
+TEST_F(MessageDialogsTest, WebAddressLinesAreTheLinesThatHoldAnAddressAlone)
+{
+    struct TCase
+    {
+        const char *Name;
+        QString Text;
+        QStringList Expected;
+    };
+    const TCase cases[] = {
+        {"address alone", "https://www.dravikon.com/vexlor", {"https://www.dravikon.com/vexlor"}},
+        {"last line, blanks around", "Please visit:\r\n  http://example.org/a-b?c=d  ", {"http://example.org/a-b?c=d"}},
+        {"capital scheme", "First\nHTTPS://EXAMPLE.ORG\nLast", {"HTTPS://EXAMPLE.ORG"}},
+        {"address within a sentence", "Please visit https://example.org in a browser.", {}},
+        {"other scheme", "ftp://example.org/file", {}},
+        {"scheme alone", "https://", {}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WebAddressLines(c.Text), c.Expected);
+    }
+}
+
+// The lines Label's text is broken into at the label's width, as its word
+// wrap lays it out.
+QStringList WrappedLines(const QLabel &Label)
+{
+    QStringList lines;
+    const int width = Label.contentsRect().width() - 2 * Label.margin();
+    for (const QString &paragraph : Label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, Label.font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
 // The Qt message box, closed by a timer as soon as it is shown.
 class QtMessageBoxTest : public ::testing::Test
 {
@@ -309,6 +355,38 @@ TEST_F(QtMessageBoxTest, BoxIsCentredOnTheMainWindowOrTheScreen)
     showAndAct(request, closeAndMeasure);
     SetVexMainWindow(nullptr);
     EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 2);
+}
+
+// The message that no browser opened keeps the address whole on a line of
+// its own, at the box's shown size, and the address can be selected.
+TEST_F(QtMessageBoxTest, AWebAddressIsNeverBrokenInTheMessage)
+{
+    const QUrl addresses[] = {
+        QUrl(QStringLiteral("https://www.dravikon.com/vexlor/download.html")),
+        QUrl(QStringLiteral("https://www.dravikon.com/vexlor/downloads/release-notes-and-installers/"
+                            "latest-version.html?from=vexlor-4.02")),
+    };
+    for (const QUrl &url : addresses) {
+        SCOPED_TRACE(url.toString().toStdString());
+        TMessageRequest request;
+        request.type = TMsgDlgType::mtInformation;
+        request.text = NoBrowserMessage(url);
+        SplitTaskDialogText(request.text, request.instruction, request.content);
+        request.buttons = mbOK;
+        QStringList lines;
+        bool selectable = false;
+        showAndAct(request, [&](TVexMessageBox *box) {
+            QApplication::processEvents();
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel"));
+            if (label) {
+                lines = WrappedLines(*label);
+                selectable = label->textInteractionFlags().testFlag(Qt::TextSelectableByMouse);
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_TRUE(lines.contains(url.toString())) << lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(selectable);
+    }
 }
 
 } // namespace

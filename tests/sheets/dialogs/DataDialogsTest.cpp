@@ -306,6 +306,32 @@ TEST_F(DataDialogsTest, GroupedDataDialogAnswersTheBlankRowRemoval)
     EXPECT_TRUE(wind->GetGroupingConfirmed());
 }
 
+// The question shows whole at the size the dialog is shown at: the label is
+// as high as its wrapped text needs at its width, and lies inside the dialog.
+TEST_F(DataDialogsTest, GroupedDataQuestionShowsWhole)
+{
+    const char *const names[] = {"Wind", "Wind direction at the northern coastal monitoring station"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        TDataGroupedDlg dialog;
+        dialog.SetVariableName(QString::fromLatin1(name));
+        int height = 0;
+        int needed = 0;
+        QRect label;
+        QRect client;
+        RunDialog(dialog, [&] {
+            QApplication::processEvents();
+            height = dialog.Label1->height();
+            needed = dialog.Label1->heightForWidth(dialog.Label1->width());
+            label = QRect(dialog.Label1->mapTo(&dialog, QPoint(0, 0)), dialog.Label1->size());
+            client = dialog.rect();
+            dialog.grab().save(GrabFolder() + "/DataGroupedDlg-question-" + QString::number(int(strlen(name))) + ".png");
+        });
+        EXPECT_GE(height, needed);
+        EXPECT_TRUE(client.contains(label)) << label.top() << ".." << label.bottom();
+    }
+}
+
 TEST_F(DataDialogsTest, GroupedDataDialogCancelLeavesTheGroupingUnconfirmed)
 {
     auto *wind = dynamic_cast<TVexCircular *>(Add(vtAngles, "Wind", {0, 45, 90, 135, 180, 225, 270, 315, 45, 90}));

@@ -476,8 +476,8 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
         }
         EXPECT_EQ(copies.size(), std::size_t(Windows * round));
         fresh.sort();
-        EXPECT_EQ(fresh, QStringList({QStringLiteral("ants round %1").arg(round),
-                                      QStringLiteral("periwinkle round %1").arg(round)}));
+        EXPECT_EQ(fresh.join(QLatin1String("; ")).toStdString(),
+                  QStringLiteral("ants round %1; periwinkle round %1").arg(round).toStdString());
     }
     ::close(ready[0]);
     ::close(ready[1]);

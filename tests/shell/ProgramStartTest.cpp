@@ -96,6 +96,17 @@ bool lockedElsewhere(const QString &Path)
     return locked;
 }
 
+// In the child: a modal window that shows is written into Seen and closed.
+bool closeModal(QStringList &Seen)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    Seen << modalText(modal);
+    modal->close();
+    return true;
+}
+
 // In the child: the program is up with Data open and no operation running.
 bool upWith(const QString &Data)
 {
@@ -431,18 +442,13 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
                 QTimer watch;
                 watch.setInterval(20);
                 QObject::connect(&watch, &QTimer::timeout, [&] {
-                    if (QWidget *modal = QApplication::activeModalWidget()) {
-                        // The copies of the rounds before are kept for later.
-                        auto *box = qobject_cast<QMessageBox *>(modal);
-                        if (box && modalText(box).contains(copyContents) && box->button(QMessageBox::Cancel)) {
-                            box->button(QMessageBox::Cancel)->click();
-                            return;
-                        }
-                        seen << modalText(modal);
-                        modal->close();
+                    // The copies of the rounds before are kept for later.
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    if (box && modalText(box).contains(copyContents) && box->button(QMessageBox::Cancel)) {
+                        box->button(QMessageBox::Cancel)->click();
                         return;
                     }
-                    if (told || !upWith(data))
+                    if (closeModal(seen) || told || !upWith(data))
                         return;
                     CurrentDataSet->SetTitle(title);
                     CurrentDataSet->StepModified(true);
@@ -585,12 +591,7 @@ TEST(ProgramStart, StopSignalAsksNoDesktopNameWithAutomaticRestore)
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                seen << modalText(modal);
-                modal->close();
-                return;
-            }
-            if (sinceSignal.isValid() || !upWith(data))
+            if (closeModal(seen) || sinceSignal.isValid() || !upWith(data))
                 return;
             sinceSignal.start();
             ::kill(::getpid(), SIGTERM);
@@ -642,11 +643,8 @@ TEST(ProgramStart, StopSignalEndsALongStepAtItsNextProgressPoint)
         QTimer watch;
         watch.setInterval(20);
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                seen << modalText(modal);
-                modal->close();
+            if (closeModal(seen))
                 return;
-            }
             if (!started && upWith(data)) {
                 started = true;
                 CurrentDataSet->SetTitle(title);

@@ -645,8 +645,10 @@ TEST_F(DesktopTest, StopCopyHoldsOnlyUnsavedWorkAndComesBackUnderItsNames)
         host.ui().clearMessages();
         EXPECT_EQ(desktop->WriteRecoveryCopy(copyFolder), c.copied);
         EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
-        const std::optional<TRecoveryCopy> copy = ReadRecoveryCopy(copyFolder);
-        ASSERT_EQ(copy.has_value(), c.copied);
+        const std::vector<TRecoveryCopy> copies = ListRecoveryCopies(copyFolder);
+        ASSERT_EQ(copies.size(), c.copied ? 1U : 0U);
+        const std::optional<TRecoveryCopy> copy =
+            copies.empty() ? std::nullopt : std::optional<TRecoveryCopy>(copies.front());
         EXPECT_EQ(CurrentDataSet->GetFileName(), data);
         desktop->DiscardChanges();
         desktop->CloseAll();
@@ -684,8 +686,9 @@ TEST_F(DesktopTest, StopCopyHoldsOnlyUnsavedWorkAndComesBackUnderItsNames)
     }
 }
 
-// The start's offer: Yes opens the copy and discards it, No discards it,
-// Cancel keeps it for the next start; only Yes opens anything.
+// The start's offer names the work's file and what the copy holds: Yes
+// opens the copy and discards it, No discards it, Cancel keeps it for the
+// next start; only Yes opens anything.
 TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
 {
     const QString data = makeDataFile(QStringLiteral("birds.vex"));
@@ -710,11 +713,15 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
         settle();
         host.ui().clearMessages();
         host.ui().queueAnswer(c.answer);
-        EXPECT_EQ(frame->OfferRecoveryCopy(), c.opened);
+        EXPECT_EQ(frame->OfferRecoveryCopies(), c.opened);
         ASSERT_EQ(host.ui().messages().size(), 1);
-        EXPECT_TRUE(host.ui().messages()[0].text.startsWith(QStringLiteral("Vexlor was stopped on ")));
+        const QString offer = host.ui().messages()[0].text;
+        EXPECT_TRUE(offer.startsWith(QStringLiteral("Vexlor was stopped on "))) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(QStringLiteral("unsaved work on \"%1\"; a copy of the data and the desktop was kept")
+                                       .arg(data)))
+            << offer.toStdString();
         EXPECT_EQ(CurrentDataSet != nullptr, c.opened);
-        EXPECT_EQ(ReadRecoveryCopy().has_value(), c.kept);
+        EXPECT_EQ(!ListRecoveryCopies().empty(), c.kept);
         if (CurrentDataSet) {
             EXPECT_EQ(CurrentDataSet->GetFileName(), data);
             EXPECT_TRUE(CurrentDataSet->IsModified());
@@ -722,7 +729,7 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
             desktop->CloseAll();
             settle();
         }
-        DiscardRecoveryCopy();
+        DiscardRecoveryCopy(RecoveryFolder());
     }
 }
 
@@ -749,8 +756,8 @@ TEST_F(DesktopTest, StopSignalWritesNoUserFileEvenWithAutomaticRestore)
     EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
     EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
     EXPECT_EQ(TTempFolder::readFile(name), deskBefore);
-    const std::optional<TRecoveryCopy> copy = ReadRecoveryCopy();
-    ASSERT_TRUE(copy.has_value());
-    EXPECT_TRUE(copy->DataModified);
-    DiscardRecoveryCopy();
+    const std::vector<TRecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_TRUE(copies.front().DataModified);
+    DiscardRecoveryCopy(RecoveryFolder());
 }

@@ -7,7 +7,10 @@
 #include "QStringPrinter.h"
 #include "RestrictedChild.h"
 #include "TempFolder.h"
+#include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
+#include "files/VexDataFile.h"
+#include "interaction/CommandGuard.h"
 #include "interaction/HelpService.h"
 #include "interaction/StatusCtrls.h"
 #include "settings/AppSettings.h"
@@ -32,13 +35,19 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTextCursor>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <poll.h>
+#include <set>
+#include <vector>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -85,6 +94,63 @@ bool lockedElsewhere(const QString &Path)
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     ::close(fd);
     return locked;
+}
+
+// In the child: a modal window that shows is written into Seen and closed.
+bool closeModal(QStringList &Seen)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal)
+        return false;
+    Seen << modalText(modal);
+    modal->close();
+    return true;
+}
+
+// In the child: the program is up with Data open and no operation running.
+bool upWith(const QString &Data)
+{
+    return runningFrame() && !(StatusCtrls && StatusCtrls->Busy()) && CurrentDataSet &&
+           CurrentDataSet->GetFileName() == Data;
+}
+
+// The title that the data file Path holds.
+QString dataTitle(const QString &Path)
+{
+    TVexDataHeader header;
+    try {
+        if (ReadVexFileHeader(Path, header, true))
+            return header.Title;
+    } catch (const EVexError &) {
+    }
+    return QStringLiteral("<unreadable %1>").arg(Path);
+}
+
+// Reads Count bytes from Fd within TimeoutMs.
+bool readBytes(int Fd, int Count, int TimeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    int got = 0;
+    while (got < Count) {
+        const qint64 left = TimeoutMs - clock.elapsed();
+        if (left <= 0)
+            return false;
+        pollfd wait{Fd, POLLIN, 0};
+        const int ready = ::poll(&wait, 1, int(left));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char bytes[8];
+        const ssize_t n = ::read(Fd, bytes, std::min<std::size_t>(sizeof bytes, std::size_t(Count - got)));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        got += int(n);
+    }
+    return true;
 }
 
 struct TDamagedKey
@@ -318,7 +384,7 @@ TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
                  << QStringLiteral("desktop file %1").arg(Desktop->FileName == desk)
                  << QStringLiteral("desktop modified %1").arg(Desktop->IsModified())
                  << QStringLiteral("notes %1").arg(NotesLines.join(QLatin1Char('|')))
-                 << QStringLiteral("copy left %1").arg(QFileInfo::exists(RecoveryFolder()));
+                 << QStringLiteral("copies left %1").arg(ListRecoveryCopies().size());
             Desktop->DiscardChanges();
             frame->close();
         });
@@ -331,10 +397,301 @@ TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
                                       QStringLiteral("first variable %1").arg(name), QStringLiteral("data modified 1"),
                                       QStringLiteral("desktop file 1"), QStringLiteral("desktop modified 1"),
                                       QStringLiteral("notes Kestrel headings, spring 2024|Caf\u00e9 roof site|%1").arg(typed),
-                                      QStringLiteral("copy left 0"), QStringLiteral("exit 0")})
+                                      QStringLiteral("copies left 0"), QStringLiteral("exit 0")})
                              .join(QLatin1String("; ")));
     EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
     EXPECT_EQ(TTempFolder::readFile(desk), deskBefore);
+}
+
+// Two windows of the program with unsaved work, stopped together (a logout
+// signals each of them): each keeps a copy of its own, whole, beside its own
+// file's name, round after round, and no stop removes another's copy. A
+// start that keeps every copy with Cancel and is stopped with new work adds
+// its copy to them; the next start offers them newest first, and Yes brings
+// back that work under its own file's name.
+TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
+{
+    constexpr int Rounds = 3;
+    constexpr int Windows = 2;
+    TTempFolder folder;
+    const QStringList names{QStringLiteral("ants"), QStringLiteral("periwinkle")};
+    QStringList files;
+    for (const QString &name : names) {
+        files << folder.filePath(name + QStringLiteral(".vex"));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), files.last()));
+    }
+    const QString copyContents = QStringLiteral("a copy of the data and the desktop was kept");
+    DiscardRecoveryCopy(RecoveryFolder());
+    // Written before the starts, which read it at once.
+    writeSettings({});
+    int ready[2];
+    ASSERT_EQ(::pipe2(ready, O_CLOEXEC), 0);
+    TChildLimits limits;
+    limits.TimeoutMs = StartTimeoutMs;
+
+    std::set<QString> earlier;
+    for (int round = 1; round <= Rounds; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<TRunningChild> children;
+        for (int i = 0; i < Windows; ++i) {
+            const QString data = files[i];
+            const QString title = QStringLiteral("%1 round %2").arg(names[i]).arg(round);
+            children.push_back(StartInChild(limits, [&, data, title] {
+                QStringList seen;
+                bool told = false;
+                QTimer watch;
+                watch.setInterval(20);
+                QObject::connect(&watch, &QTimer::timeout, [&] {
+                    // The copies of the rounds before are kept for later.
+                    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    if (box && modalText(box).contains(copyContents) && box->button(QMessageBox::Cancel)) {
+                        box->button(QMessageBox::Cancel)->click();
+                        return;
+                    }
+                    if (closeModal(seen) || told || !upWith(data))
+                        return;
+                    CurrentDataSet->SetTitle(title);
+                    CurrentDataSet->StepModified(true);
+                    told = true;
+                    const char byte = 1;
+                    [[maybe_unused]] const ssize_t written = ::write(ready[1], &byte, 1);
+                });
+                watch.start();
+                const int result = RunProgram({data});
+                return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+            }));
+        }
+        // Both hold their work: the logout signals them together.
+        const bool bothUp = readBytes(ready[0], Windows, StartTimeoutMs);
+        for (const TRunningChild &child : children)
+            ::kill(child.Pid, SIGTERM);
+        for (TRunningChild &child : children)
+            EXPECT_EQ(FinishChild(child).toStdString(), "exit 0");
+        ASSERT_TRUE(bothUp);
+
+        QStringList fresh;
+        const std::vector<TRecoveryCopy> copies = ListRecoveryCopies();
+        for (const TRecoveryCopy &copy : copies) {
+            // The data of the copy is the work of the file its manifest names.
+            const QString title = dataTitle(copy.DataCopy());
+            EXPECT_TRUE(title.startsWith(QFileInfo(copy.DataFile).completeBaseName() + QStringLiteral(" round ")))
+                << copy.DataFile.toStdString() << " holds " << title.toStdString();
+            EXPECT_TRUE(copy.HasDesktopCopy());
+            if (earlier.insert(copy.Folder).second)
+                fresh << title;
+        }
+        EXPECT_EQ(copies.size(), std::size_t(Windows * round));
+        fresh.sort();
+        EXPECT_EQ(fresh.join(QLatin1String("; ")).toStdString(),
+                  QStringLiteral("ants round %1; periwinkle round %1").arg(round).toStdString());
+    }
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    const QString keptTitle = QStringLiteral("ants after Cancel");
+    const QString kept = RunInChild(limits, [&] {
+        QStringList seen;
+        int offers = 0;
+        bool signalled = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                const QString text = modalText(box);
+                if (!text.contains(copyContents) || !box->button(QMessageBox::Cancel)) {
+                    seen << text;
+                    box->close();
+                    return;
+                }
+                ++offers;
+                box->button(QMessageBox::Cancel)->click();
+                return;
+            }
+            if (signalled || !upWith(files[0]))
+                return;
+            CurrentDataSet->SetTitle(keptTitle);
+            CurrentDataSet->StepModified(true);
+            signalled = true;
+            ::kill(::getpid(), SIGTERM);
+        });
+        watch.start();
+        const int result = RunProgram({files[0]});
+        seen << QStringLiteral("offers %1").arg(offers) << QStringLiteral("exit %1").arg(result);
+        return seen.join(QLatin1String("; "));
+    });
+    EXPECT_EQ(kept.toStdString(), QStringLiteral("offers %1; exit 0").arg(Windows * Rounds).toStdString());
+    const std::vector<TRecoveryCopy> afterCancel = ListRecoveryCopies();
+    ASSERT_EQ(afterCancel.size(), std::size_t(Windows * Rounds + 1));
+    for (const QString &one : earlier)
+        EXPECT_TRUE(ReadRecoveryCopy(one).has_value()) << one.toStdString();
+    EXPECT_EQ(dataTitle(afterCancel.front().DataCopy()), keptTitle);
+
+    const QString restored = RunInChild(limits, [&] {
+        QStringList seen;
+        int offers = 0;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                const QString text = modalText(box);
+                if (!text.contains(copyContents)) {
+                    seen << text;
+                    box->close();
+                    return;
+                }
+                // The newest is opened, the others discarded.
+                QAbstractButton *answer = box->button(++offers == 1 ? QMessageBox::Yes : QMessageBox::No);
+                if (answer)
+                    answer->click();
+                return;
+            }
+            TVexFrame *frame = runningFrame();
+            if (!frame || offers < int(afterCancel.size()) || (StatusCtrls && StatusCtrls->Busy()) || !CurrentDataSet)
+                return;
+            watch.stop();
+            seen << QStringLiteral("offers %1").arg(offers)
+                 << QStringLiteral("%1 \"%2\"").arg(QFileInfo(CurrentDataSet->GetFileName()).fileName(),
+                                                     CurrentDataSet->GetTitle())
+                 << QStringLiteral("data modified %1").arg(CurrentDataSet->IsModified())
+                 << QStringLiteral("copies left %1").arg(ListRecoveryCopies().size());
+            Desktop->DiscardChanges();
+            frame->close();
+        });
+        watch.start();
+        const int result = RunProgram({});
+        return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+    });
+    EXPECT_EQ(restored.toStdString(),
+              QStringLiteral("offers %1; ants.vex \"%2\"; data modified 1; copies left 0; exit 0")
+                  .arg(afterCancel.size())
+                  .arg(keptTitle)
+                  .toStdString());
+    DiscardRecoveryCopy(RecoveryFolder());
+}
+
+// With "Automatically save & restore desktop" on, a data file open and no
+// desktop saved yet, Exit asks for the desktop's name; a stop signal asks
+// nothing: the windows go into the recovery copy with the data, no file of
+// the user's is written, and the program ends within seconds.
+TEST(ProgramStart, StopSignalAsksNoDesktopNameWithAutomaticRestore)
+{
+    // A logout waits only a few seconds before it kills the program.
+    constexpr qint64 StopBoundMs = 5000;
+    TTempFolder folder;
+    const QString data = folder.filePath(QStringLiteral("birds.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), data));
+    const QByteArray dataBefore = TTempFolder::readFile(data);
+    DiscardRecoveryCopy(RecoveryFolder());
+    TChildLimits limits;
+    limits.TimeoutMs = StartTimeoutMs;
+    const QString report = RunInChild(limits, [&] {
+        writeSettings("[VexPreferences]\nAutoRestore_Checked=1");
+        QStringList seen;
+        QElapsedTimer sinceSignal;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (closeModal(seen) || sinceSignal.isValid() || !upWith(data))
+                return;
+            sinceSignal.start();
+            ::kill(::getpid(), SIGTERM);
+        });
+        watch.start();
+        const int result = RunProgram({data});
+        if (sinceSignal.elapsed() > StopBoundMs)
+            seen << QStringLiteral("ended %1 ms after the signal").arg(sinceSignal.elapsed());
+        if (TVexFrame *frame = runningFrame())
+            seen << QStringLiteral("frame still open %1").arg(frame->isVisible());
+        return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+    });
+    EXPECT_EQ(report.toStdString(), "exit 0");
+    EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("birds.vex")});
+    const std::vector<TRecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies[0].DataFile, data);
+    EXPECT_EQ(copies[0].DesktopFile, QString());
+    EXPECT_TRUE(copies[0].HasDesktopCopy());
+    EXPECT_EQ(dataTitle(copies[0].DataCopy()), dataTitle(data));
+    DiscardRecoveryCopy(RecoveryFolder());
+}
+
+// A stop signal while a long step runs (the step's progress points are the
+// busy state's, as every long operation's): the step stops at its next
+// progress point as after Cancel, the work from before the step goes into
+// the recovery copy, and the program ends within seconds. A second signal
+// while the program stops does nothing more: no question, no second copy.
+TEST(ProgramStart, StopSignalEndsALongStepAtItsNextProgressPoint)
+{
+    constexpr qint64 StopBoundMs = 5000;
+    // The step, left to run, would outlast the child's time limit many times.
+    constexpr int StepCount = 200000;
+    constexpr unsigned long StepMs = 1;
+    TTempFolder folder;
+    const QString data = folder.filePath(QStringLiteral("birds.vex"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), data));
+    const QByteArray dataBefore = TTempFolder::readFile(data);
+    const QString title = QStringLiteral("Kestrels, changed before the step");
+    DiscardRecoveryCopy(RecoveryFolder());
+    TChildLimits limits;
+    limits.TimeoutMs = StartTimeoutMs;
+    const QString report = RunInChild(limits, [&] {
+        writeSettings({});
+        QStringList seen;
+        bool started = false;
+        QElapsedTimer sinceSignal;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (closeModal(seen))
+                return;
+            if (!started && upWith(data)) {
+                started = true;
+                CurrentDataSet->SetTitle(title);
+                CurrentDataSet->StepModified(true);
+                QTimer::singleShot(0, runningFrame(), [&] {
+                    RunCommand([&] {
+                        TStatusBusyScope busy(StatusCtrls, QStringLiteral("A long step..."));
+                        StatusCtrls->SetTotal(StepCount);
+                        try {
+                            for (int step = 0; step < StepCount; ++step) {
+                                QThread::msleep(StepMs);
+                                StatusCtrls->StepBy(1);
+                            }
+                        } catch (const SilentAbort &) {
+                            seen << QStringLiteral("step stopped");
+                            ::kill(::getpid(), SIGTERM);
+                            throw;
+                        }
+                        seen << QStringLiteral("step ran to its end");
+                    });
+                });
+                return;
+            }
+            // The step is under way: the signal comes between two of its progress points.
+            if (started && !sinceSignal.isValid() && StatusCtrls && StatusCtrls->Busy() &&
+                StatusCtrls->Position() > 0) {
+                sinceSignal.start();
+                ::kill(::getpid(), SIGTERM);
+            }
+        });
+        watch.start();
+        const int result = RunProgram({data});
+        if (!sinceSignal.isValid())
+            seen << QStringLiteral("no signal sent");
+        else if (sinceSignal.elapsed() > StopBoundMs)
+            seen << QStringLiteral("ended %1 ms after the signal").arg(sinceSignal.elapsed());
+        return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
+    });
+    EXPECT_EQ(report.toStdString(), "step stopped; exit 0");
+    EXPECT_EQ(TTempFolder::readFile(data), dataBefore);
+    const std::vector<TRecoveryCopy> copies = ListRecoveryCopies();
+    ASSERT_EQ(copies.size(), 1U);
+    EXPECT_EQ(copies[0].DataFile, data);
+    EXPECT_TRUE(copies[0].DataModified);
+    EXPECT_EQ(dataTitle(copies[0].DataCopy()), title);
+    EXPECT_EQ(QDir(RecoveryFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    DiscardRecoveryCopy(RecoveryFolder());
 }
 
 // A question or message at the start (the offer of a recovery copy, a file
@@ -364,10 +721,9 @@ TEST(ProgramStart, NoSplashScreenCoversAQuestionAtTheStart)
             writeSettings({});
             if (c.RecoveryCopy) {
                 TRecoveryCopy copy;
-                copy.Folder = RecoveryFolder();
+                copy.Folder = MakeRecoveryCopyFolder();
                 copy.DataModified = true;
                 copy.Written = QDateTime::currentDateTimeUtc();
-                PrepareRecoveryFolder(copy.Folder);
                 QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), copy.DataCopy());
                 WriteRecoveryManifest(copy);
             }
@@ -394,7 +750,7 @@ TEST(ProgramStart, NoSplashScreenCoversAQuestionAtTheStart)
             });
             watch.start();
             const int result = RunProgram(c.Arguments);
-            DiscardRecoveryCopy();
+            DiscardRecoveryCopy(RecoveryFolder());
             return QStringLiteral("boxes shown %1, under the splash %2, exit %3")
                 .arg(boxes > 0)
                 .arg(covered)

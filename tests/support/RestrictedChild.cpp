@@ -91,34 +91,43 @@ QString Restrict(const TChildLimits &limits)
 
 } // namespace
 
-QString RunInChild(const TChildLimits &limits, const std::function<QString()> &piece)
+TRunningChild StartInChild(const TChildLimits &limits, const std::function<QString()> &piece)
 {
+    TRunningChild child;
+    child.Limits = limits;
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
-        return Bracketed(QStringLiteral("no pipe"));
+        return child;
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(channel[0]);
         ::close(channel[1]);
-        return Bracketed(QStringLiteral("cannot fork"));
+        return child;
     }
     if (pid == 0) {
         ::close(channel[0]);
         ChildMain(channel[1], limits, piece);
     }
     ::close(channel[1]);
+    child.Pid = pid;
+    child.Channel = channel[0];
+    child.Clock.start();
+    return child;
+}
 
+QString FinishChild(TRunningChild &child)
+{
+    if (child.Pid <= 0)
+        return Bracketed(QStringLiteral("cannot start the child"));
     QByteArray received;
     bool timedOut = false;
-    QElapsedTimer clock;
-    clock.start();
     for (;;) {
-        const qint64 left = limits.TimeoutMs - clock.elapsed();
+        const qint64 left = child.Limits.TimeoutMs - child.Clock.elapsed();
         if (left <= 0) {
             timedOut = true;
             break;
         }
-        pollfd wait{channel[0], POLLIN, 0};
+        pollfd wait{child.Channel, POLLIN, 0};
         const int ready = ::poll(&wait, 1, static_cast<int>(left));
         if (ready < 0 && errno == EINTR)
             continue;
@@ -127,24 +136,32 @@ QString RunInChild(const TChildLimits &limits, const std::function<QString()> &p
             break;
         }
         char chunk[4096];
-        const ssize_t n = ::read(channel[0], chunk, sizeof chunk);
+        const ssize_t n = ::read(child.Channel, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
         received.append(chunk, n);
     }
-    ::close(channel[0]);
+    ::close(child.Channel);
+    child.Channel = -1;
     if (timedOut)
-        ::kill(pid, SIGKILL);
+        ::kill(child.Pid, SIGKILL);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (::waitpid(child.Pid, &status, 0) < 0 && errno == EINTR) {
     }
+    child.Pid = -1;
     if (timedOut)
         return Bracketed(QStringLiteral("timed out"));
     if (WIFSIGNALED(status))
         return Bracketed(QStringLiteral("killed by signal %1").arg(WTERMSIG(status)));
     return QString::fromUtf8(received);
+}
+
+QString RunInChild(const TChildLimits &limits, const std::function<QString()> &piece)
+{
+    TRunningChild child = StartInChild(limits, piece);
+    return FinishChild(child);
 }
 
 QString OutcomeOf(const std::function<void()> &action)

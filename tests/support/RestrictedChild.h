@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
+#include <sys/types.h>
 
 // Runs a piece of a test in a forked child process under restrictions that
 // the test process itself must not take on, and brings back the text the
@@ -34,6 +36,19 @@ struct TChildLimits
 // The piece's text, or a text in angle brackets saying how the child failed
 // ("<timed out>", "<killed by signal 9>", "<uncaught EInOutError: ...>", ...).
 QString RunInChild(const TChildLimits &limits, const std::function<QString()> &piece);
+
+// A child started by StartInChild, running its piece beside the test (and
+// beside other children) until FinishChild; its timeout counts from the start.
+struct TRunningChild
+{
+    pid_t Pid = -1;
+    int Channel = -1;
+    TChildLimits Limits;
+    QElapsedTimer Clock;
+};
+TRunningChild StartInChild(const TChildLimits &limits, const std::function<QString()> &piece);
+// The piece's text, or how the child failed, as RunInChild gives it.
+QString FinishChild(TRunningChild &child);
 
 // What an action raised, for the pieces' reports: "no error", or the class
 // name followed by errno for file errors ("EFCreateError 27",

@@ -46,7 +46,8 @@ void TStatusCtrls::SetBusy(bool value)
             ui.setHintsEnabled(false);
             m_busy = true;
             ui.setAbortEnabled(true);
-            m_abortRequested = false;
+            // An operation begun while the program stops ends at its first check.
+            m_abortRequested = m_stopRequested;
             StartWait();
             if (m_onStateChange)
                 m_onStateChange();
@@ -168,6 +169,20 @@ void TStatusCtrls::AskAbort()
     // clears any request.
     SetBusy(false);
     m_abortRequested = true;
+}
+
+void TStatusCtrls::RequestStop()
+{
+    m_stopRequested = true;
+    if (m_busy)
+        UserInterface().setStatusText(AbortingText());
+    m_abortRequested = true;
+}
+
+void TStatusCtrls::ClearStopRequest()
+{
+    m_stopRequested = false;
+    m_abortRequested = false;
 }
 
 void TStatusCtrls::CheckAbort()

@@ -61,6 +61,14 @@ public:
     void AskAbort();
     // Raises SilentAbort when an abort was requested (and clears the request).
     void CheckAbort();
+    // The program is stopping (a stop signal): the running operation ends at
+    // its next check as after a confirmed Cancel, without the question, and
+    // so does each operation that begins until ClearStopRequest.
+    void RequestStop();
+    bool StopRequested() const { return m_stopRequested; }
+    // The stop has unwound every operation: what the stop itself does (the
+    // recovery copy, the close) runs to its end.
+    void ClearStopRequest();
     // Shows "Modified" or nothing in the modified panel.
     void SetModifiedText(const QString &text);
 
@@ -73,6 +81,7 @@ private:
     std::function<void()> m_onStateChange;
     bool m_busy = false;
     bool m_abortRequested = false;
+    bool m_stopRequested = false;
     int m_busyLevel = 0;
     std::int64_t m_total = 0;
     std::int64_t m_position = 0;

@@ -34,6 +34,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <optional>
@@ -735,22 +736,23 @@ void TDesktop::loadFile(const QString &Name, bool OpenReadOnly, bool Remember)
     UpdateCaption();
 }
 
-bool TDesktop::WriteRecoveryCopy(const QString &Folder)
+bool TDesktop::WriteRecoveryCopy(const QString &Parent, bool KeepWindows)
 {
     if (!CurrentDataSet)
         return false;
     // Read-only work counts too: the user may still save it under another name.
     const bool dataModified = CurrentDataSet->IsModified();
-    if (!dataModified && !m_recovered && !windowsModified())
+    if (!dataModified && !m_recovered && !windowsModified() && !(KeepWindows && StatusWin))
         return false;
     TRecoveryCopy copy;
-    copy.Folder = Folder;
+    copy.Folder = MakeRecoveryCopyFolder(Parent);
     copy.DataFile = CurrentDataSet->GetFileName();
     copy.DesktopFile = FileName;
     copy.DataModified = dataModified;
     copy.NotesModified = Notepad ? Notepad->GetModified() : NotesModified;
     copy.Written = QDateTime::currentDateTime();
-    PrepareRecoveryFolder(Folder);
+    // A copy that fails half-way leaves no folder behind.
+    auto unfinished = qScopeGuard([&copy] { DiscardRecoveryCopy(copy.Folder); });
     // The data set keeps its own name: the copy is a plain file of the folder.
     QString dataPath;
     if (CurrentDataSet->GetVariableCount() > 0) {
@@ -758,9 +760,13 @@ bool TDesktop::WriteRecoveryCopy(const QString &Folder)
             return false;
         dataPath = copy.DataCopy();
     }
-    if (StatusWin)
+    if (StatusWin) {
         writeDesktop(copy.DesktopCopy(), dataPath, false);
+        // The desktop writer has taken the notes from the notepad.
+        copy.HasNotes = !NotesLines.join(QString()).isEmpty();
+    }
     WriteRecoveryManifest(copy);
+    unfinished.dismiss();
     return true;
 }
 

@@ -93,10 +93,12 @@ public:
                       bool CreateStatusWindow);
 
     // The unsaved work (a modified data set, or windows and notes not saved
-    // in a desktop) copied into Folder, the user's files left as they are;
-    // false when there was none. Asks nothing. EVexError when a copy cannot
-    // be written.
-    bool WriteRecoveryCopy(const QString &Folder);
+    // in a desktop) copied into a new copy folder inside Parent, the user's
+    // files and other copies left as they are; false when there was none.
+    // KeepWindows: the windows are work too, modified or not (the close
+    // would have saved them as a new desktop). Asks nothing. EVexError when
+    // a copy cannot be written.
+    bool WriteRecoveryCopy(const QString &Parent, bool KeepWindows = false);
     // Opens the work of Copy under the names it belongs to, unsaved, as it
     // was when the copy was made; neither copy becomes a recent or last file.
     void RestoreRecoveryCopy(const TRecoveryCopy &Copy);

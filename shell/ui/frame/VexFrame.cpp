@@ -56,8 +56,8 @@ const QString SeparatorWarning = QStringLiteral(
     "Warning - the Windows settings for decimal point and the digit group separator are the same. This can cause "
     "problems in displaying numbers. Do you wish to change one of the settings?");
 const QString RecoveryOffer = QStringLiteral(
-    "Vexlor was stopped on %1 while it held unsaved work; a copy of the data, the desktop and the notes was "
-    "kept. Do you wish to open it?\n\nYes opens the copy, No discards it, Cancel keeps it for the next start.");
+    "Vexlor was stopped on %1 while it held unsaved work on %2; a copy of %3 was kept. Do you wish to open "
+    "it?\n\nYes opens the copy, No discards it, Cancel keeps it for the next start.");
 } // namespace FrameTexts
 
 namespace FrameKeys {
@@ -299,7 +299,7 @@ void TVexFrame::FormShow()
 
     bool recovered = false;
     try {
-        recovered = OfferRecoveryCopy();
+        recovered = OfferRecoveryCopies();
     } catch (const SilentAbort &) {
     } catch (const EVexError &error) {
         ShowErrorMessage(error.message());
@@ -346,38 +346,65 @@ void TVexFrame::FormShow()
     CheckSeparators(FormatSettings::System());
 }
 
-bool TVexFrame::OfferRecoveryCopy()
+bool TVexFrame::OfferRecoveryCopies()
 {
-    const std::optional<TRecoveryCopy> copy = ReadRecoveryCopy();
-    if (!copy)
-        return false;
-    const QString when = QLocale().toString(copy->Written, QLocale::ShortFormat);
-    switch (TaskMessageDlg(FrameTexts::RecoveryOffer.arg(when), TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
-    case mrYes:
-        m_desktop->RestoreRecoveryCopy(*copy);
-        DiscardRecoveryCopy(copy->Folder);
-        return true;
-    case mrNo:
-        DiscardRecoveryCopy(copy->Folder);
-        return false;
-    default:
-        return false;
+    bool opened = false;
+    for (const TRecoveryCopy &listed : ListRecoveryCopies()) {
+        TRecoveryClaim claim(listed);
+        if (!claim.Copy())
+            continue;
+        const TRecoveryCopy &copy = *claim.Copy();
+        const QString when = QLocale().toString(copy.Written, QLocale::ShortFormat);
+        const QString question = FrameTexts::RecoveryOffer.arg(when, copy.WorkName(), copy.Contents());
+        switch (TaskMessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
+        case mrYes:
+            // A restore that fails or is cancelled keeps the copy.
+            try {
+                m_desktop->RestoreRecoveryCopy(copy);
+            } catch (const SilentAbort &) {
+                continue;
+            } catch (const EVexError &error) {
+                ShowErrorMessage(error.message());
+                continue;
+            }
+            claim.Discard();
+            opened = true;
+            break;
+        case mrNo:
+            claim.Discard();
+            break;
+        default:
+            break;
+        }
     }
+    return opened && CurrentDataSet;
 }
 
 void TVexFrame::EndOnStopSignal()
 {
+    if (m_stopping)
+        return;
+    m_stopping = true;
+    // The step that ran when the signal came has met the stop and ended:
+    // the copy and the close below run to their end.
+    if (StatusCtrls)
+        StatusCtrls->ClearStopRequest();
     // The user cannot answer now (a logout kills the program soon after the
     // signal): whatever is unsaved is copied, never written over the user's
-    // files, and the windows then close without questions.
+    // files. With automatic restore on, the close would save the windows as
+    // a desktop, asking for a name when none is open: they go into the copy.
+    TGlobalPrefs *prefs = GlobalPrefs();
+    const bool keepWindows =
+        prefs && prefs->GetAutoRestore() && (m_desktop->FileName.isEmpty() || m_desktop->ReadOnly);
     try {
-        m_workInRecoveryCopy = m_desktop->WriteRecoveryCopy(RecoveryFolder());
+        m_desktop->WriteRecoveryCopy(RecoveryFolder(), keepWindows);
     } catch (const SilentAbort &) {
     } catch (const EVexError &error) {
         qWarning("%s", qPrintable(error.message()));
     }
-    if (m_workInRecoveryCopy)
-        m_desktop->DiscardChanges();
+    // The windows close without questions; work a failed copy could not keep
+    // is lost as it would be when the logout kills the program.
+    m_desktop->DiscardChanges();
     close();
 }
 
@@ -411,7 +438,7 @@ bool TVexFrame::WMClose()
         return false;
     }
     TGlobalPrefs *prefs = GlobalPrefs();
-    if (prefs && prefs->GetAutoRestore() && CurrentDataSet && !m_workInRecoveryCopy) {
+    if (prefs && prefs->GetAutoRestore() && CurrentDataSet && !m_stopping) {
         if (!m_desktop->FileName.isEmpty() && !m_desktop->ReadOnly) {
             m_desktop->SaveLastDir();
             m_desktop->SaveToFile(m_desktop->FileName);

@@ -105,13 +105,16 @@ public:
     bool WMClose();
     // Each close request becomes the close of the frame (signals included).
     void RequestClose();
-    // A stop signal: unsaved work goes into a recovery copy, asking nothing
-    // and leaving the user's files as they are, and the frame closes.
+    // A stop signal: unsaved work goes into a recovery copy of its own,
+    // asking nothing and leaving the user's files as they are, and the frame
+    // closes without a question. Once only, however many signals come.
     void EndOnStopSignal();
-    // At start: a recovery copy left by a stop signal is offered; Yes opens
-    // it, No discards it, Cancel keeps it for the next start. True when the
-    // copy was opened (the start then opens nothing else).
-    bool OfferRecoveryCopy();
+    // At start: every recovery copy left by stop signals is offered, newest
+    // first, one question each; Yes opens it and discards it, No discards
+    // it, Cancel keeps it for the next start. A copy that another start
+    // holds is left to it. True when a copy was opened (the start then
+    // opens nothing else).
+    bool OfferRecoveryCopies();
 
     // Analyses (Stats, Multisample Tests, Correlations, Second Order Stats) and
     // Graphs (Histograms … Two Sample, Edit Graph): each opens its dialog and
@@ -307,6 +310,7 @@ private:
     bool m_shown = false;
     bool m_closeAllowed = false;
     bool m_closeWaiting = false;
-    // The work is in a recovery copy: the close saves no desktop.
-    bool m_workInRecoveryCopy = false;
+    // A stop signal ends the program: the close asks nothing and saves no
+    // desktop (the work is in a recovery copy).
+    bool m_stopping = false;
 };

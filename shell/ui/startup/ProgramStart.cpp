@@ -178,7 +178,8 @@ int RunProgram(const QStringList &Arguments)
         // SIGTERM and SIGHUP end the program, whatever dialog is showing: the
         // stop ends every running event loop, the nested loops of message
         // boxes and dialogs included (a box opened while the commands unwind
-        // returns at once, as cancelled). No one is there to answer a
+        // returns at once, as cancelled), and a running step ends at its next
+        // progress point as after Cancel. No one is there to answer a
         // question (a logout kills the program soon after), so unsaved work
         // goes into a recovery copy that the next start offers, and the frame
         // closes without asking.
@@ -187,9 +188,14 @@ int RunProgram(const QStringList &Arguments)
         if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) == 0) {
             stopNotifier = std::make_unique<QSocketNotifier>(signalPipe[0], QSocketNotifier::Read);
             QObject::connect(stopNotifier.get(), &QSocketNotifier::activated, &frame, [&stopRequested] {
-                char byte = 0;
-                [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], &byte, 1);
+                char bytes[16];
+                [[maybe_unused]] const ssize_t got = ::read(signalPipe[0], bytes, sizeof bytes);
+                // A further signal changes nothing: the first already ends the program.
+                if (stopRequested)
+                    return;
                 stopRequested = true;
+                if (StatusCtrls)
+                    StatusCtrls->RequestStop();
                 QCoreApplication::exit(0);
             });
             std::signal(SIGTERM, onStopSignal);

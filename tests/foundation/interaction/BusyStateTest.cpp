@@ -374,4 +374,37 @@ TEST_F(BusyStateTest, BusyScopeEndsTheBusyStateWhenTheAbortPasses)
     EXPECT_EQ(WaitCount(), 0);
 }
 
+// A stop of the program asks nothing: the running operation meets it at its
+// next step as after a confirmed Cancel, and so does every operation begun
+// while the program stops (also one begun after the first has ended); once
+// the stop is cleared, operations run to their end again.
+TEST_F(BusyStateTest, StopRequestEndsEveryOperationUntilCleared)
+{
+    status.SetBusy(true);
+    status.SetTotal(10);
+    status.StepBy(1);
+    status.RequestStop();
+    EXPECT_TRUE(status.StopRequested());
+    EXPECT_THROW(status.StepBy(1), SilentAbort);
+    EXPECT_TRUE(ui.messages().isEmpty());
+    status.SetBusy(false);
+    for (int operation = 0; operation < 2; ++operation) {
+        SCOPED_TRACE(operation);
+        EXPECT_THROW(
+            {
+                TStatusBusyScope scope(&status, "Saving...");
+                status.StepBy(1);
+            },
+            SilentAbort);
+        EXPECT_FALSE(status.Busy());
+    }
+    status.ClearStopRequest();
+    EXPECT_FALSE(status.StopRequested());
+    EXPECT_NO_THROW({
+        TStatusBusyScope scope(&status, "Saving...");
+        status.StepBy(1);
+    });
+    EXPECT_TRUE(ui.messages().isEmpty());
+}
+
 } // namespace

@@ -41,6 +41,12 @@ std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First,
     return shapes;
 }
 
+// A names row: two or more cells, all texts.
+bool IsNamesRowShape(const TRowShape &Row)
+{
+    return Row.Cells >= 2 && Row.AllTexts;
+}
+
 // Row is a title above the names row Rows[Names] (blank rows go with the titles).
 bool IsTitleAbove(const TRowShape &Row, const std::vector<TRowShape> &Rows, size_t Names)
 {
@@ -57,11 +63,6 @@ bool IsTitleAbove(const TRowShape &Row, const std::vector<TRowShape> &Rows, size
 }
 
 } // namespace
-
-bool IsNamesRowShape(const TRowShape &Row)
-{
-    return Row.Cells >= 2 && Row.AllTexts;
-}
 
 int CountTitleRows(const std::vector<TRowShape> &Rows)
 {

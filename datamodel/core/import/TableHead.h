@@ -34,9 +34,6 @@ inline constexpr int MaxTitleRows = 5;
 // The rows the rule reads: the titles, the names row and the row below it.
 inline constexpr int TitleRuleRows = MaxTitleRows + 2;
 
-// Two or more cells, all texts.
-bool IsNamesRowShape(const TRowShape &Row);
-
 // How many leading rows of Rows are titles (0 to MaxTitleRows): the most
 // that stand above a names row, each holding texts only, in one cell (a title
 // line) or in fewer columns than the names row when the row below the names
@@ -52,9 +49,10 @@ TRowShape ShapeOfSheetRow(const TCellSheet &Sheet, std::int64_t Row);
 std::vector<TRowShape> ShapesOfSheetRows(const TCellSheet &Sheet, std::int64_t First, int Count);
 
 // The shapes of Lines (one record each) as the text import writes them
-// under Delimiter. Under the blank delimiter a line that splits into more
-// fields than the line below it is a sentence, not a row of the table: it
-// has the shape of one text (a title so found comes into the sheet whole).
+// under Delimiter. Under the blank delimiter a line that reaches further than
+// every line below it (as they are read) is a sentence, not a row of the
+// table: it has the shape of one text, and a title so found comes into the
+// sheet whole (ImportTextFile), where the names guess sees the same shape.
 std::vector<TRowShape> ShapesOfTextLines(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats);
 // The leading lines of Lines that are titles under Delimiter.
 int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats);

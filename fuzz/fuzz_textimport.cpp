@@ -1,11 +1,13 @@
 // The delimited-text reader and the import behind it: any bytes read as a
 // file give a sheet within its bounds, and the sheet reads into a data set
-// with its type suggestions. The first byte chooses the delimiter (and, for
-// a blank, merging); the rest is the file.
+// with its type suggestions; the delimiter guess reads the same file. The
+// first byte chooses the delimiter (and, for a blank, merging); the rest is
+// the file.
 #include "FuzzSupport.h"
 
 #include "dataset/VexDataSet.h"
 #include "import/ImportReading.h"
+#include "import/TextDelimiterGuess.h"
 #include "import/TextImport.h"
 #include "import/VarTypeGuess.h"
 #include "base/VexExceptions.h"
@@ -27,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush())
         return 0;
     const FormatSettings formats = FormatSettings::System();
+    // The delimiter guess reads the same bytes (title lines too) and offers
+    // one of the delimiters it reads lines for.
+    if (!QStringLiteral("\t;, ").contains(GuessFileDelimiter(file.fileName(), formats)))
+        FuzzFail("the delimiter guess offered a delimiter it does not read for");
     TCellSheet sheet;
     ImportTextFile(sheet, 0, merge, delimiter, file.fileName(), 0, formats);
 
@@ -48,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         TImportOptions options;
         options.MakeUpNames = madeUp;
         options.GuessNames = !madeUp;
+        options.DelimitedText = true;
         TImportRange range = FindDataRange(sheet, options);
         if (range.RowCount < 0 || range.ColCount < 0)
             FuzzFail("negative range");

@@ -2,6 +2,7 @@
 
 #include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
+#include "import/TableHead.h"
 #include "interaction/MessageDialogs.h"
 #include "values/DateTimeSerial.h"
 #include "values/DateTimeText.h"
@@ -28,44 +29,6 @@ int CountCellsInRow(const TCellSheet &Sheet, std::int64_t Row)
     return Sheet.CountCellsInRow(std::uint32_t(Row));
 }
 
-namespace {
-
-// The shape of a sheet row: its columns up to the last cell, and whether every
-// cell holds a text.
-struct TRowShape
-{
-    std::int64_t Span = 0;
-    bool AllTexts = true;
-};
-
-TRowShape ShapeOfRow(const TCellSheet &Sheet, std::int64_t Row)
-{
-    TRowShape shape;
-    if (Row < 0 || Row > std::int64_t(UINT32_MAX))
-        return shape;
-    Sheet.ForEachCellInRows(
-        std::uint32_t(Row), std::uint32_t(Row),
-        [&](const TCellSheet::TCellRef &Cell) {
-            shape.Span = std::max<std::int64_t>(shape.Span, std::int64_t(Cell.Col) - Sheet.FirstCol() + 1);
-            shape.AllTexts = shape.AllTexts && IsTextLikeCell(Cell.Kind);
-        },
-        false);
-    return shape;
-}
-
-// A title above the names: a row of a single cell, or a row that reaches over
-// fewer columns than the row of texts below it (a title that holds the
-// delimiter, such as "Survey at the north colony, May 2026" above four names).
-bool IsTitleRow(const TCellSheet &Sheet, std::int64_t Row)
-{
-    if (CountCellsInRow(Sheet, Row) <= 1)
-        return true;
-    const TRowShape below = ShapeOfRow(Sheet, Row + 1);
-    return below.Span > 0 && below.AllTexts && ShapeOfRow(Sheet, Row).Span < below.Span;
-}
-
-} // namespace
-
 bool IsNamesRow(const TImportRange &Range, const TImportOptions &Options, std::int64_t Row)
 {
     if (Options.MakeUpNames)
@@ -86,12 +49,15 @@ TImportRange FindDataRange(const TCellSheet &Sheet, const TImportOptions &Option
     if (Options.MakeUpNames) {
         range.FirstRow = 0;
     } else if (Options.GuessNames) {
-        range.FirstRow = Sheet.FirstRow();
-        if (range.ColCount > 1)
-            while (range.FirstRow <= range.LastRow && IsTitleRow(Sheet, range.FirstRow))
-                ++range.FirstRow;
+        range.FirstRow = Sheet.FirstRow() + CountTitleRows(ShapesOfSheetRows(Sheet, Sheet.FirstRow(), TitleRuleRows));
     } else {
         range.FirstRow = range.NamesRowIndex;
+    }
+    if (!Options.MakeUpNames && Options.DelimitedText) {
+        const int below = int(std::clamp<std::int64_t>(range.LastRow - range.FirstRow, 0, TitleRuleRows));
+        if (NamesSkipRowNames(ShapeOfSheetRow(Sheet, range.FirstRow),
+                              ShapesOfSheetRows(Sheet, range.FirstRow + 1, below), range.ColCount))
+            range.NamesShift = 1;
     }
     // A names row beyond the data leaves nothing to read (never a negative count).
     range.RowCount = std::max<std::int64_t>(0, range.LastRow - range.FirstRow + 1);
@@ -352,7 +318,8 @@ void ImportSheetRows(const TCellSheet &Sheet, const TImportRange &Range, const T
                                 const bool detect = casenum >= 1 && casenum <= DetectionCases;
                                 const std::uint32_t sharedIndex =
                                     c.TextIndex < SharedTexts ? c.TextIndex : TImportCell::NotShared;
-                                Target.PutCell(casenum, int(c.Col - Range.FirstCol) + 1,
+                                const int shift = casenum == 0 ? Range.NamesShift : 0;
+                                Target.PutCell(casenum, int(c.Col - Range.FirstCol) + 1 + shift,
                                                TImportCell{c.Kind, c.Number, textOf(c.TextIndex), sharedIndex}, detect);
                             },
                             false);

@@ -39,12 +39,16 @@ struct TImportOptions
 {
     // Names C1, C2, ... (no names row).
     bool MakeUpNames = false;
-    // Names from the first row that holds more than one cell; otherwise from NamesRow.
+    // Names from the first row below the title rows (TableHead.h); otherwise from NamesRow.
     bool GuessNames = true;
     // 1-based row of the names when neither made up nor guessed.
     int NamesRow = 1;
     // The most cases the preview shows.
     int MaxPreview = 500;
+    // The sheet holds a delimited text: a names row one name short over rows
+    // of row names names the columns after the first (NamesSkipRowNames), as
+    // R and pandas read such a text. A workbook's names stand over their columns.
+    bool DelimitedText = false;
 };
 
 // Where the data of a sheet lie (0-based sheet rows and columns).
@@ -59,6 +63,9 @@ struct TImportRange
     std::int64_t RowCount = 0;
     int NamesRowIndex = 0;
     bool MadeUpNames = false;
+    // The names row's cells name the columns this many to their right (1
+    // over a first column of row names).
+    int NamesShift = 0;
 
     // The cases these rows give: RowCount less the names row.
     std::int64_t CaseCount() const { return MadeUpNames ? RowCount : std::max<std::int64_t>(0, RowCount - 1); }
@@ -76,8 +83,8 @@ int CountCellsInRow(const TCellSheet &Sheet, std::int64_t Row);
 // guessing, else the names row.
 bool IsNamesRow(const TImportRange &Range, const TImportOptions &Options, std::int64_t Row);
 // The used area, the names row and the rows to read. Nothing to read (an
-// empty sheet, a names row at or beyond the last row, title rows to the end)
-// gives RowCount 0 and CaseCount 0.
+// empty sheet, a names row at or beyond the last row) gives RowCount 0 and
+// CaseCount 0.
 TImportRange FindDataRange(const TCellSheet &Sheet, const TImportOptions &Options);
 
 // A cell as the import reads it.

@@ -1,5 +1,6 @@
 #include "import/TextDelimiterGuess.h"
 
+#include "import/TableHead.h"
 #include "import/TextImport.h"
 #include "text/WideText.h"
 
@@ -8,16 +9,23 @@
 
 namespace {
 
-// Title lines looked past at most, and the lines read from a file for them.
-constexpr qsizetype MaxTitleLines = 5;
 // The bytes read from a file; a first line longer than this is not searched further.
 constexpr qint64 HeadBytes = 1 << 20;
 
-QChar LineDelimiter(const QString &Line)
+// The delimiters a line is read for, in this order.
+constexpr char Delimiters[] = {'\t', ';', ',', ' '};
+
+// The first delimiter Line holds; a comma when it holds none (Found false).
+QChar LineDelimiter(const QString &Line, bool *Found = nullptr)
 {
-    for (const char c : {'\t', ';', ',', ' '})
-        if (Line.contains(QLatin1Char(c)))
+    for (const char c : Delimiters)
+        if (Line.contains(QLatin1Char(c))) {
+            if (Found)
+                *Found = true;
             return QLatin1Char(c);
+        }
+    if (Found)
+        *Found = false;
     return QLatin1Char(',');
 }
 
@@ -26,40 +34,34 @@ qsizetype FieldCount(const QString &Line, QChar Delimiter)
     return SplitTextRecord(Line, Delimiter, Delimiter == QLatin1Char(' ')).size();
 }
 
-// Line First is split by its delimiter, and the line after it has as many
-// fields (or First is the last line).
-bool StartsRows(const QStringList &Lines, qsizetype First)
+// The first line is split by its delimiter, and the line after it has as
+// many fields (or the first line is the only one).
+bool FirstLineStartsRows(const QStringList &Lines)
 {
-    if (First + 1 >= Lines.size())
+    if (Lines.size() < 2)
         return true;
-    const QChar delimiter = LineDelimiter(Lines[First]);
-    const qsizetype fields = FieldCount(Lines[First], delimiter);
-    return fields > 1 && fields == FieldCount(Lines[First + 1], delimiter);
+    const QChar delimiter = LineDelimiter(Lines[0]);
+    const qsizetype fields = FieldCount(Lines[0], delimiter);
+    return fields > 1 && fields == FieldCount(Lines[1], delimiter);
 }
 
 } // namespace
 
-QChar GuessTextDelimiter(const QStringList &Lines)
+QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats)
 {
     if (Lines.isEmpty())
         return QLatin1Char(',');
-    if (StartsRows(Lines, 0))
+    if (FirstLineStartsRows(Lines))
         return LineDelimiter(Lines[0]);
-    for (qsizetype first = 1; first <= MaxTitleLines && first < Lines.size(); ++first) {
-        if (!StartsRows(Lines, first))
-            continue;
-        const QChar delimiter = LineDelimiter(Lines[first]);
-        const qsizetype fields = FieldCount(Lines[first], delimiter);
-        bool titles = true;
-        for (qsizetype k = 0; k < first && titles; ++k)
-            titles = FieldCount(Lines[k], delimiter) < fields;
-        if (titles)
-            return delimiter;
-    }
-    return LineDelimiter(Lines[0]);
+    for (const char c : Delimiters)
+        if (CountTextTitleLines(Lines, QLatin1Char(c), Formats) > 0)
+            return QLatin1Char(c);
+    bool found = false;
+    const QChar first = LineDelimiter(Lines[0], &found);
+    return found ? first : LineDelimiter(Lines[1]);
 }
 
-QChar GuessFileDelimiter(const QString &FileName)
+QChar GuessFileDelimiter(const QString &FileName, const FormatSettings &Formats)
 {
     QFile file(FileName);
     if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
@@ -70,12 +72,12 @@ QChar GuessFileDelimiter(const QString &FileName)
     // The last line may be cut short; it is left out unless it is the only one.
     if (lines.size() > 1 && !file.atEnd())
         lines.removeLast();
-    if (lines.size() > MaxTitleLines + 2)
-        lines.resize(MaxTitleLines + 2);
+    if (lines.size() > TitleRuleRows)
+        lines.resize(TitleRuleRows);
     for (QString &line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
     while (lines.size() > 1 && lines.back().isEmpty())
         lines.removeLast();
-    return GuessTextDelimiter(lines);
+    return GuessTextDelimiter(lines, Formats);
 }

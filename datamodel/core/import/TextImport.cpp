@@ -1,6 +1,7 @@
 #include "import/TextImport.h"
 
 #include "base/VexExceptions.h"
+#include "import/TableHead.h"
 #include "storage/FileStream.h"
 #include "text/Text8Codec.h"
 #include "text/WideText.h"
@@ -823,6 +824,14 @@ qint64 TTextRecordReader::Position() const
 
 namespace {
 
+qsizetype CountNonEmptyFields(const QString &Record, QChar Delimiter, bool MergeRepeated)
+{
+    qsizetype fields = 0;
+    ForEachField(Record, Delimiter, MergeRepeated, true,
+                 [&](const TTextField &Field) { fields += Field.Text.isEmpty() ? 0 : 1; });
+    return fields;
+}
+
 // Progress: the bytes read so far and the total, for a first estimate of the
 // cells to come; empty for a list of lines.
 using TReadProgress = std::function<std::pair<qint64, qint64>()>;
@@ -836,12 +845,35 @@ int WriteRecords(TNext &&NextRecord, TCellSheet &Sheet, bool MergeRepeated, QCha
     constexpr std::uint32_t EstimateAfter = 1000;
     constexpr std::uint32_t MaxIndex = std::numeric_limits<std::int32_t>::max();
     TTextCellReader cells(Formats);
+    // The title lines of a blank-separated text come in whole, one text each:
+    // their words are no fields of the table below (the title rule of
+    // TableHead.h, which the delimiter guess and the names guess ask too).
+    QStringList head;
+    qsizetype titles = 0;
+    if (Delimiter == Blank) {
+        QString line;
+        while (head.size() < TitleRuleRows && NextRecord(line))
+            head.append(line);
+        titles = CountTextTitleLines(head, Delimiter, Formats);
+    }
+    qsizetype headRead = 0;
+    const auto next = [&](QString &Record) {
+        if (headRead < head.size()) {
+            Record = std::move(head[headRead++]);
+            return true;
+        }
+        return NextRecord(Record);
+    };
     int written = 0;
     std::uint32_t row = StartRow;
     QString record;
-    while (NextRecord(record)) {
+    while (next(record)) {
         if (row > MaxIndex)
             throw ERangeError(QStringLiteral("Error reading file\r\n\r\nThe file has more than %1 lines.").arg(MaxIndex));
+        if (row - StartRow < titles && CountNonEmptyFields(record, Delimiter, MergeRepeated) > 1) {
+            written += cells.PutField(Sheet, row++, StartColumn, TTextField{TrimControls(record), true}) ? 1 : 0;
+            continue;
+        }
         std::uint64_t col = StartColumn;
         // The fields borrow the record's characters.
         ForEachField(record, Delimiter, MergeRepeated, true, [&](const TTextField &Field) {

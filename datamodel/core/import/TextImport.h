@@ -129,11 +129,13 @@ private:
 
 // Writes Lines into Sheet from (StartRow, StartColumn), each line one record
 // (a record is not continued across items); returns the number of non-empty
-// fields written.
+// fields written. Under the blank delimiter the title lines above the names
+// (CountTextTitleLines of TableHead.h) are written whole, one text each.
 int ImportTextLines(const QStringList &Lines, TCellSheet &Sheet, bool MergeRepeated, QChar Delimiter,
                     std::uint32_t StartRow, std::uint32_t StartColumn, const FormatSettings &Formats);
-// Reads FileName into Sheet (cleared first) from (StartRow, StartColumn);
-// true when at least one non-empty field was written. A file that cannot be
+// Reads FileName into Sheet (cleared first) from (StartRow, StartColumn),
+// title lines as ImportTextLines writes them; true when at least one
+// non-empty field was written. A file that cannot be
 // opened raises EFOpenError; one beyond the sheet's bounds ERangeError.
 bool ImportTextFile(TCellSheet &Sheet, std::uint32_t StartColumn, bool MergeRepeated, QChar Delimiter,
                     const QString &FileName, std::uint32_t StartRow, const FormatSettings &Formats);

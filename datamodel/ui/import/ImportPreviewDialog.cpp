@@ -350,7 +350,7 @@ void TImportPreview::SetDelimiterChar(QChar Delimiter)
 
 QChar TImportPreview::DetectTextDelimiter(const QString &FileName)
 {
-    return GuessFileDelimiter(FileName);
+    return GuessFileDelimiter(FileName, FormatSettings::System());
 }
 
 TImportOptions TImportPreview::Options() const
@@ -362,6 +362,7 @@ TImportOptions TImportPreview::Options() const
     options.GuessNames = ColumnNamesChoice->ItemIndex() == GuessNamesItem;
     options.NamesRow = NamesRow->value();
     options.MaxPreview = MaxPreview->value();
+    options.DelimitedText = IsTextType();
     return options;
 }
 

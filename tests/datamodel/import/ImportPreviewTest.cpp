@@ -222,6 +222,85 @@ TEST_F(ImportPreviewTest, TitleLinesAndUnicodeWithoutAMarkPreviewTheNamesAndCase
     }
 }
 
+// A variable's value as the tests write it: numbers and angles in the
+// shortest form, other kinds as their text, nothing for a missing or blank case.
+QString CaseText(const TVexVariable &Variable, std::int32_t Case)
+{
+    if (Variable.IsMissingOrBlank(Case))
+        return {};
+    if (Variable.GetVarType() == vtLinear || Variable.GetVarType() == vtAngles)
+        return QString::number(Variable.GetAsFloat(Case));
+    return Variable.GetAsString(Case);
+}
+
+struct TitleRowsCase
+{
+    const char *Name;
+    const char *File;
+    TDataFileType Type;
+    // The delimiter offered for a text file; 0 for a workbook.
+    char Delimiter;
+    QStringList Names;
+    // Each variable's cases.
+    QList<QStringList> Values;
+};
+
+// Cells and readings of tests/oracle/title_rows_fixtures.txt (R 4.2.2's
+// read.csv and read.table of the R files, which give the Dir values and the
+// row names 1 to 8; openpyxl's cells of the workbooks; the lines of the other
+// texts). A column whose names cell is empty has the blank name every such
+// column of an import has.
+const QStringList RowNames{"1", "2", "3", "4", "5", "6", "7", "8"};
+const QStringList Dirs{"45", "90", "135", "200", "270", "315", "10", "355"};
+const QStringList Directions{"10", "25", "40", "80", "95", "130", "170", "200", "260", "330"};
+const QStringList Remarks{"", "", "", "", "", "", "pen changed", "", "", ""};
+const QList<QStringList> SiteWind{{"North", "South", "East"}, {"NE", "SW", "NNW"}, {"calm", "gusty", "calm"}};
+const TitleRowsCase TitleRowsCases[] = {
+    {"RWriteCsvOfOneVariable", "r_write_csv.csv", dftCommaText, ',', {" ", "Dir"}, {RowNames, Dirs}},
+    {"RWriteTableTabOfOneVariable", "r_write_table.txt", dftTabText, '\t', {" ", "Dir"}, {RowNames, Dirs}},
+    {"RemarkBesideTenAnglesXlsx", "direction_remark.xlsx", dftExcel97, 0, {"Direction", " "}, {Directions, Remarks}},
+    {"RemarkBesideTenAnglesCsv", "direction_remark.csv", dftCommaText, ',', {"Direction", " "}, {Directions, Remarks}},
+    {"NamesOneShortOverTextsCsv", "site_wind.csv", dftCommaText, ',', {"Site", "Wind", " "}, SiteWind},
+    {"NamesOneShortOverTextsXlsx", "site_wind.xlsx", dftExcel97, 0, {"Site", "Wind", " "}, SiteWind},
+    {"TitleWithACommaAboveABlankSeparatedTable", "bird_survey.txt", dftTabText, ' ',
+     {"Bird", "Heading", "Speed", "Hour"},
+     {{"b1", "b2", "b3"}, {"10", "350", "95"}, {"3.5", "-1.25", "2"}, {"6", "18", "7"}}},
+};
+
+class TitleRowsImportTest : public ImportPreviewTest, public ::testing::WithParamInterface<TitleRowsCase>
+{
+};
+
+// Only text rows above a names row are titles: the names and every value of
+// these tables come in, and R's tables with their row names as R reads them.
+TEST_P(TitleRowsImportTest, OnlyTextRowsAboveANamesRowAreTitles)
+{
+    const TitleRowsCase &c = GetParam();
+    TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/titles/") + QLatin1String(c.File), c.Type);
+    dialog.show();
+    if (c.Delimiter != 0) {
+        EXPECT_EQ(dialog.GetDelimiterChar(), QLatin1Char(c.Delimiter));
+    }
+    dialog.accept();
+    TVex2Dat data;
+    dialog.ReadData(&data, -1);
+    QStringList names;
+    for (int i = 1; i <= data.GetVariableCount(); ++i)
+        names << data.GetVarName(i);
+    EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), c.Names.join(QLatin1Char('|')).toStdString());
+    ASSERT_EQ(data.GetVariableCount(), c.Values.size());
+    for (int i = 1; i <= data.GetVariableCount(); ++i) {
+        SCOPED_TRACE(c.Names.value(i - 1).toStdString());
+        QStringList values;
+        for (std::int32_t j = 1; j <= data.GetCaseCount(); ++j)
+            values << CaseText(*data.GetVariable(i), j);
+        EXPECT_EQ(values.join(QLatin1Char('|')).toStdString(), c.Values[i - 1].join(QLatin1Char('|')).toStdString());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, TitleRowsImportTest, ::testing::ValuesIn(TitleRowsCases),
+                         [](const auto &row) { return std::string(row.param.Name); });
+
 TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)
 {
     const QString path = folder.writeFile(QStringLiteral("s.csv"), SemicolonFile);

@@ -35,6 +35,14 @@ TImportOptions NamesAt(int Row)
     return o;
 }
 
+// Guessed names in a delimited text.
+TImportOptions GuessInText()
+{
+    TImportOptions o;
+    o.DelimitedText = true;
+    return o;
+}
+
 TImportOptions MadeUp()
 {
     TImportOptions o;
@@ -50,6 +58,7 @@ struct RangeCase
     TImportOptions options;
     int cols;
     std::int64_t firstRow, rowCount, caseCount;
+    int namesShift = 0;
 };
 
 const RangeCase RangeCases[] = {
@@ -66,6 +75,26 @@ const RangeCase RangeCases[] = {
     // Rows that are no titles: names with an empty one, names above numbers in more columns.
     {"NamesWithAnEmptyNameAreNoTitle", {"Bird,,Speed", "b1,10,3"}, Guess(), 3, 0, 2, 1},
     {"NamesAboveLongerRowsOfNumbersAreNoTitle", {"a,b", "1,2,3", "4,5,6"}, Guess(), 3, 0, 3, 2},
+    // Only texts above a names row are titles, five at most: a row holding a
+    // number, single cells above no names row, a sixth single cell and a
+    // names row one name short over texts are not.
+    {"RowHoldingANumberIsNoTitle", {"Direction", "10", "25", "40,remark", "50"}, Guess(), 2, 0, 5, 4},
+    {"SingleCellsAboveNoNamesRowAreNoTitles", {"\"\",\"Dir\"", "\"1\",45", "\"2\",90"}, Guess(), 2, 0, 3, 2},
+    {"FiveTitleRowsAboveTheNames", {"t1", "t2", "t3", "t4", "t5", "a,b", "1,2"}, Guess(), 2, 5, 2, 1},
+    {"SixSingleCellsAreNoTitles", {"t1", "t2", "t3", "t4", "t5", "t6", "a,b", "1,2"}, Guess(), 2, 0, 8, 7},
+    {"BlankRowBetweenTheTitleAndTheNames", {"Survey", "", "a,b", "1,2"}, Guess(), 2, 2, 2, 1},
+    {"NamesOneShortOverTextsAreNoTitle", {"Site,Wind", "North,NE,calm", "South,SW,gusty", "East,NNW,calm"}, Guess(),
+     3, 0, 4, 3},
+    // A text's names row one name short over rows of numbers leaves the first
+    // column to row names (R's write.table); in a workbook and over texts the
+    // names stand over their columns.
+    {"TextNamesOneShortOverRowNames", {"Dir", "\"1\",45", "\"2\",90"}, GuessInText(), 2, 0, 3, 2, 1},
+    {"TextNamesOneShortOverMoreColumns", {"a,b", "1,2,3", "4,5,6"}, GuessInText(), 3, 0, 3, 2, 1},
+    {"WorkbookNamesOneShortStandOverTheirColumns", {"Dir", "\"1\",45", "\"2\",90"}, Guess(), 2, 0, 3, 2, 0},
+    {"TextNamesOneShortOverTextsStandOverTheirColumns", {"Site,Wind", "North,NE,calm", "South,SW,gusty"},
+     GuessInText(), 3, 0, 3, 2, 0},
+    {"TextNamesOneShortOverARaggedRowStandOverTheirColumns", {"Direction", "10", "25,remark", "40"}, GuessInText(), 2,
+     0, 4, 3, 0},
     {"SingleColumnTakesItsFirstRowAsNames", {"a", "1"}, Guess(), 1, 0, 2, 1},
     {"OnlyRowZeroWithNamesHasNothingToRead", {"a,b"}, Guess(), 2, 0, 0, 0},
     // A sheet of one note: its text is taken for the names, and no row is left.
@@ -89,19 +118,23 @@ TEST_P(FindDataRangeTest, RangeAsTheCaseSays)
     EXPECT_EQ(r.FirstRow, c.firstRow);
     EXPECT_EQ(r.RowCount, c.rowCount);
     EXPECT_EQ(r.CaseCount(), c.caseCount);
+    EXPECT_EQ(r.NamesShift, c.namesShift);
 }
 
 INSTANTIATE_TEST_SUITE_P(, FindDataRangeTest, ::testing::ValuesIn(RangeCases),
                          [](const auto &row) { return std::string(row.param.name); });
 
-TEST(DataRangeTest, TitleRowsToTheEndFindNothing)
+TEST(DataRangeTest, SingleCellRowsWithoutANamesRowAreNoTitles)
 {
-    // Rows of single cells only, with two columns in the used area.
+    // Rows of single cells only, with two columns in the used area: the first
+    // row gives the names, the second the one case.
     TCellSheet sheet;
     sheet.SetText(0, 0, QStringLiteral("a"));
     sheet.SetText(1, 1, QStringLiteral("b"));
     const TImportRange r = FindDataRange(sheet, Guess());
-    EXPECT_EQ(r.RowCount, 0);
+    EXPECT_EQ(r.FirstRow, 0);
+    EXPECT_EQ(r.RowCount, 2);
+    EXPECT_EQ(r.CaseCount(), 1);
 }
 
 // Records what the preview grid receives.

@@ -37,6 +37,15 @@ const TDelimiterCase DelimiterCases[] = {
     {"QuotedTitle", {"\"Bird survey; north colony\"", "Bird\tHeading\tSpeed", "b1\t10\t3"}, '\t'},
     {"TwoTitleLines", {"Bird survey", "North colony, May 2026", "Bird;Heading;Speed;Hour", "b1;10;3;5"}, ';'},
     {"TitleAboveBlankSeparatedNames", {"Survey", "Bird Heading Speed", "b1 10 3"}, ' '},
+    // The title rule of the names guess: a title holding a comma above a
+    // blank-separated table is one text there.
+    {"TitleHoldingACommaAboveBlankSeparatedNames",
+     {"Bird survey at the north colony, May 2026", "Bird Heading Speed Hour", "b1 10 3.5 6", "b2 350 -1.25 18"}, ' '},
+    {"TitleAndBlankLineAboveBlankSeparatedNames",
+     {"Bird survey at the north colony, May 2026", "", "Bird Heading Speed Hour", "b1 10 3.5 6"}, ' '},
+    // No titles: names one short over texts, one name over rows of R's row names.
+    {"NamesOneShortOverTexts", {"Site,Wind", "North,NE,calm", "South,SW,gusty"}, ','},
+    {"OneNameAboveTabSeparatedRowNames", {"\"Dir\"", "\"1\"\t45", "\"2\"\t90"}, '\t'},
 };
 
 class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>
@@ -47,7 +56,7 @@ class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>
 
 TEST_P(GuessTextDelimiterTest, DelimiterAsTheCaseSays)
 {
-    EXPECT_EQ(GuessTextDelimiter(GetParam().Lines), QLatin1Char(GetParam().Delimiter));
+    EXPECT_EQ(GuessTextDelimiter(GetParam().Lines, PinnedFormats::English()), QLatin1Char(GetParam().Delimiter));
 }
 
 INSTANTIATE_TEST_SUITE_P(, GuessTextDelimiterTest, ::testing::ValuesIn(DelimiterCases),
@@ -74,7 +83,7 @@ TEST(TitleLinesTest, TitleLinesAboveTheNamesAreNeitherNamesNorCases)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = folder.writeFile(QStringLiteral("survey.csv"), c.Titles + rows);
-        const QChar delimiter = GuessFileDelimiter(path);
+        const QChar delimiter = GuessFileDelimiter(path, formats);
         EXPECT_EQ(delimiter, QLatin1Char(','));
         TCellSheet sheet;
         ASSERT_TRUE(ImportTextFile(sheet, 0, false, delimiter, path, 0, formats));

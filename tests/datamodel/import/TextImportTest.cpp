@@ -90,6 +90,18 @@ const LinesCase LineCases[] = {
     {"FormulaMarkIsDropped", {"'=1+2,\"'@SUM(A1)\",'-5,''+x,'=x'"}, ',', false, false,
      "s:=1+2 | s:@SUM(A1) | s:-5 | s:'+x | s:=x"},
     {"CommaLocaleDate", {"15.03.2024;1,5"}, ';', false, true, "d:45366 | n:1.5"},
+    // Title lines of a blank-separated table come in whole, as the title rule
+    // (one text above the names) and the names guess see them; a wider line
+    // above rows that are no names row is a row like the others.
+    {"BlankSeparatedTitleLineComesInWhole",
+     {"Bird survey at the north colony, May 2026", "Bird Heading Speed Hour", "b1 10 3.5 6"}, ' ', true, false,
+     "s:Bird survey at the north colony, May 2026 | - | - | - / s:Bird | s:Heading | s:Speed | s:Hour / "
+     "s:b1 | n:10 | n:3.5 | n:6"},
+    {"BlankSeparatedTitleLinesComeInWhole", {"Bird survey", "North colony May 2026", "Bird Heading Speed", "b1 10 3"},
+     ' ', true, false, "s:Bird survey | - | - / s:North colony May 2026 | - | - / s:Bird | s:Heading | s:Speed / "
+     "s:b1 | n:10 | n:3"},
+    {"BlankSeparatedWideLineAboveRowsOfNumbersIsSplit", {"a b c d", "1 2", "3 4"}, ' ', true, false,
+     "s:a | s:b | s:c | s:d / n:1 | n:2 | - | - / n:3 | n:4 | - | -"},
 };
 
 class TextLinesTest : public ::testing::TestWithParam<LinesCase>
@@ -288,7 +300,7 @@ TEST(TextFileTest, WideTextFilesAreDecodedWithOrWithoutAByteOrderMark)
         SCOPED_TRACE(c.Name);
         QStringEncoder encode(c.Encoding, c.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
         const QString path = folder.writeFile(QLatin1String(c.Name), encode(text));
-        EXPECT_EQ(GuessFileDelimiter(path), QLatin1Char(';'));
+        EXPECT_EQ(GuessFileDelimiter(path, PinnedFormats::English()), QLatin1Char(';'));
         TCellSheet sheet;
         EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(';'), path, 0, PinnedFormats::English()));
         EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:Nestzählung | s:Ω / n:1.5 | s:a;b / n:2 | s:\U0001D11E"));

@@ -1,0 +1,125 @@
+#include "import/TableHead.h"
+
+#include "import/TextImport.h"
+#include "workbook/CellSheet.h"
+
+#include <algorithm>
+
+namespace {
+
+bool IsNumberCell(TCellValueKind Kind)
+{
+    switch (Kind) {
+    case TCellValueKind::Number:
+    case TCellValueKind::DateTime:
+    case TCellValueKind::FormulaNumber:
+    case TCellValueKind::FormulaDateTime:
+    case TCellValueKind::ArrayFormulaNumber:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The shapes of Count rows from First on, spans counted from column FirstCol.
+std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First, int Count, std::uint32_t FirstCol)
+{
+    std::vector<TRowShape> shapes(size_t(std::max(0, Count)));
+    if (shapes.empty() || First < 0 || First > std::int64_t(UINT32_MAX))
+        return shapes;
+    const auto last = std::uint32_t(std::min<std::int64_t>(First + Count - 1, UINT32_MAX));
+    Sheet.ForEachCellInRows(
+        std::uint32_t(First), last,
+        [&](const TCellSheet::TCellRef &Cell) {
+            TRowShape &shape = shapes[size_t(Cell.Row - First)];
+            ++shape.Cells;
+            shape.Span = std::max<std::int64_t>(shape.Span, std::int64_t(Cell.Col) - FirstCol + 1);
+            shape.AllTexts = shape.AllTexts && IsTextLikeCell(Cell.Kind);
+            shape.HoldsNumber = shape.HoldsNumber || IsNumberCell(Cell.Kind);
+        },
+        false);
+    return shapes;
+}
+
+// A names row: two or more cells, all texts.
+bool IsNamesRowShape(const TRowShape &Row)
+{
+    return Row.Cells >= 2 && Row.AllTexts;
+}
+
+// Row is a title above the names row Rows[Names] (blank rows go with the titles).
+bool IsTitleAbove(const TRowShape &Row, const std::vector<TRowShape> &Rows, size_t Names)
+{
+    if (Row.Cells == 0)
+        return true;
+    if (!Row.AllTexts)
+        return false;
+    if (Row.Cells == 1)
+        return true;
+    // A title holding the delimiter ("Survey at the north colony, May 2026"
+    // above four names) is shorter than the names; a names row one name short
+    // over a table of texts is not a title.
+    return Row.Span < Rows[Names].Span && Names + 1 < Rows.size() && Rows[Names + 1].HoldsNumber;
+}
+
+} // namespace
+
+int CountTitleRows(const std::vector<TRowShape> &Rows)
+{
+    // The most title rows that stand above a names row: "Bird survey" above
+    // "North colony, May 2026" above the names are two titles, not a title
+    // above two names.
+    for (size_t names = std::min(size_t(MaxTitleRows), Rows.empty() ? 0 : Rows.size() - 1); names >= 1; --names) {
+        const auto title = [&](const TRowShape &Row) { return IsTitleAbove(Row, Rows, names); };
+        if (IsNamesRowShape(Rows[names]) && std::all_of(Rows.begin(), Rows.begin() + std::ptrdiff_t(names), title))
+            return int(names);
+    }
+    return 0;
+}
+
+TRowShape ShapeOfSheetRow(const TCellSheet &Sheet, std::int64_t Row)
+{
+    return ShapesOfSheetRows(Sheet, Row, 1).front();
+}
+
+std::vector<TRowShape> ShapesOfSheetRows(const TCellSheet &Sheet, std::int64_t First, int Count)
+{
+    return ShapesOfRows(Sheet, First, Count, Sheet.IsEmpty() ? 0 : Sheet.FirstCol());
+}
+
+std::vector<TRowShape> ShapesOfTextLines(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats)
+{
+    const bool blank = Delimiter == QLatin1Char(' ');
+    TCellSheet sheet;
+    TTextCellReader cells(Formats);
+    for (qsizetype i = 0; i < Lines.size(); ++i) {
+        std::uint32_t col = 0;
+        for (const TTextField &field : SplitTextRecord(Lines[i], Delimiter, blank))
+            cells.PutField(sheet, std::uint32_t(i), col++, field);
+    }
+    std::vector<TRowShape> shapes = ShapesOfRows(sheet, 0, int(Lines.size()), 0);
+    if (!blank)
+        return shapes;
+    // From the last line up: a line wider than every line below it (as they
+    // are read) is a sentence.
+    std::int64_t widestBelow = 0;
+    for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
+        if (widestBelow > 0 && shape->Span > widestBelow)
+            *shape = TRowShape{1, 1, true, false};
+        widestBelow = std::max(widestBelow, shape->Span);
+    }
+    return shapes;
+}
+
+int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats)
+{
+    return CountTitleRows(ShapesOfTextLines(Lines.mid(0, TitleRuleRows), Delimiter, Formats));
+}
+
+bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Below, std::int64_t Width)
+{
+    if (!Names.AllTexts || Names.Cells < 1 || Names.Cells != Names.Span || Names.Span != Width - 1 || Below.empty())
+        return false;
+    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return Row.Span == Width; })
+           && std::any_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.HoldsNumber; });
+}

@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -172,6 +173,45 @@ protected:
         EXPECT_TRUE(Window->grab().save(OutputDir() + QLatin1Char('/') + Name + QStringLiteral(".png")));
     }
 
+    // Replaces the fixture's data set by LargeCases cases of two angle
+    // variables and a linear one.
+    void UseLargeSample()
+    {
+        auto *ds = new TVex2Dat();
+        ds->SetVariableServices(&services);
+        ds->SetFileName(QStringLiteral("/tmp/large.vex"));
+        TVexVariable *heading = ds->AddVariable(vtAngles, QStringLiteral("Heading"), -1, LargeCases);
+        TVexVariable *distance = ds->AddVariable(vtLinear, QStringLiteral("Distance"), -1, LargeCases);
+        TVexVariable *bearing = ds->AddVariable(vtAngles, QStringLiteral("Bearing"), -1, LargeCases);
+        for (int i = 1; i <= LargeCases; ++i) {
+            // Headings within 0-90 degrees: a concentration for the von Mises plot.
+            heading->SetAsFloat(i, std::fmod(i * 7.3, 90.0));
+            distance->SetAsFloat(i, i % 97);
+            bearing->SetAsFloat(i, std::fmod(i * 11.9, 360.0));
+        }
+        delete CurrentDataSet;
+        CurrentDataSet = ds;
+    }
+
+    // Esc, then Yes to "Cancel current operation?", at the first look at the
+    // progress at which At holds; Asked tells that it came.
+    void CancelWhen(std::function<bool()> At, bool &Asked)
+    {
+        Asked = false;
+        host.ui().onProcessEvents = [this, At, &Asked] {
+            if (Asked || !At())
+                return;
+            Asked = true;
+            host.ui().queueAnswer(mrYes);
+            StatusCtrls->AskAbort();
+        };
+    }
+
+    // The large sample: the von Mises quantiles look at the progress every
+    // 65,536 points, circular-linear marks and scatter points every 32,768.
+    static constexpr int LargeCases = 70000;
+    static constexpr int HeadingIndex = 1, BearingIndex = 3;
+
     TScriptedHost host;
     TScopedAppSettings settings;
     FormatSettings formats = PinnedFormats::English();
@@ -189,6 +229,32 @@ int ResultPages()
 int GraphPages()
 {
     return GraphicsWin ? GraphicsWin->PageCount() : 0;
+}
+
+// What a cancelled graph command must leave as it found it: whether the
+// graphs window is open, its groups and pages, the active page, the
+// navigator's selection, the undo stack and the modified state.
+std::string GraphsWindowState()
+{
+    if (!GraphicsWin)
+        return "no graphs window";
+    TGraphPages &pages = GraphicsWin->Pages();
+    QString state;
+    for (int g = 0, page = 0; g < pages.GroupCount(); ++g) {
+        QStringList items;
+        for (int i = 0; i < pages.ItemCount(g); ++i, ++page)
+            items << pages.PageCaption(page);
+        state += pages.GroupCaption(g) + QLatin1Char('[') + items.join(QLatin1Char(';')) + QStringLiteral("] ");
+    }
+    QStringList selected;
+    for (const QTreeWidgetItem *item : GraphicsWin->InspectorBar1->selectedItems())
+        selected << item->text(0);
+    state += QStringLiteral("active %1, selected {%2}, undo items %3, modified %4")
+                 .arg(pages.ActivePageIndex())
+                 .arg(selected.join(QLatin1Char(';')))
+                 .arg(GraphicsWin->UndoStack()->Count())
+                 .arg(GraphicsWin->GetModified());
+    return state.toStdString();
 }
 
 } // namespace
@@ -604,4 +670,123 @@ TEST_F(DispatchCommandsTest, SecondOrderResultsThatCannotBeComputedPrintStars)
     const QString page = PageText();
     EXPECT_TRUE(page.contains(QStringLiteral("*****"))) << page.toStdString();
     SaveWindow(ResultsWin, QStringLiteral("second-order-subgroups"));
+}
+
+
+// Esc and Yes while a graph is drawn: the command leaves nothing behind, as
+// a cancelled analysis does; the cancel comes during the page's rendering
+// (circular-linear plot, scatterplot) or while its chart is made (von Mises
+// quantiles). Without a graphs window before, none is left open; with pages
+// before, the window is as it was, its active page drawn.
+TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool PagesBefore;
+        std::function<void()> Run;
+    };
+    const auto circLin = [&] {
+        Answer<TTwoVarVectDialog>({{HeadingIndex}, false});
+        frame.Graph2VectExecute();
+    };
+    const auto scatter = [&] {
+        Answer<TScatter2Dialog>({{HeadingIndex, BearingIndex}, false});
+        frame.Graph2SampExecute();
+    };
+    const auto vonMises = [&] {
+        Answer<TDistGrDialog>({{HeadingIndex}, false}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(1); });
+        frame.GraphDistributionExecute();
+    };
+    const TCase cases[] = {{"circular-linear plot, no graphs window", false, circLin},
+                           {"circular-linear plot, pages before", true, circLin},
+                           {"scatterplot, pages before", true, scatter},
+                           {"von Mises plot, no graphs window", false, vonMises},
+                           {"von Mises plot, pages before", true, vonMises}};
+    UseLargeSample();
+    // Shown, the graphs window renders its page as the program's does.
+    frame.show();
+    // The first look at the progress once the command's page exists: inside
+    // its rendering, or inside the making of its chart (the von Mises
+    // quantiles).
+    int pagesBefore = 0;
+    const auto insideDrawing = [this, &pagesBefore] {
+        return host.ui().statusText() == DispatchTexts::Drawing && GraphPages() > pagesBefore;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (GraphicsWin)
+            TDRVForm::Destroy(GraphicsWin);
+        settle();
+        if (c.PagesBefore) {
+            Answer<THistDialog>({{HeadingIndex, BearingIndex}, false});
+            frame.GraphHistogramsExecute();
+            settle();
+            ASSERT_EQ(GraphPages(), 2);
+            GraphicsWin->ShowPage(0);
+            // As after saving the desktop.
+            GraphicsWin->SetModified(false);
+            settle();
+        }
+        const std::string before = GraphsWindowState();
+        pagesBefore = GraphPages();
+        bool asked = false;
+        CancelWhen(insideDrawing, asked);
+        c.Run();
+        host.ui().onProcessEvents = nullptr;
+        settle();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(GraphsWindowState(), before);
+        EXPECT_FALSE(StatusCtrls->Busy());
+        EXPECT_FALSE(StatusCtrls->AbortRequested());
+        if (c.PagesBefore) {
+            ASSERT_NE(GraphicsWin->CurrentChart(), nullptr);
+            EXPECT_FALSE(GraphicsWin->CurrentChart()->List().IsEmpty());
+        }
+    }
+}
+
+// The user makes the graphs window larger while a command calculates: the
+// page shown is rendered again at its new size within the command's event
+// processing, and Esc and Yes come during that rendering. The cancel ends
+// the command (which adds nothing); the page stays, and is drawn whole at
+// its new size once the command has ended.
+TEST_F(DispatchCommandsTest, CancelDuringTheRedrawOfAPageKeepsItAndDrawsItAgain)
+{
+    UseLargeSample();
+    frame.show();
+    Answer<TTwoVarVectDialog>({{HeadingIndex}, false});
+    frame.Graph2VectExecute();
+    settle();
+    ASSERT_EQ(GraphPages(), 1);
+    TDRVBaseChart *chart = GraphicsWin->CurrentChart();
+    ASSERT_FALSE(chart->List().IsEmpty());
+    GraphicsWin->SetModified(false);
+    const std::string before = GraphsWindowState();
+    const int renders = chart->RenderCount();
+
+    const QSize larger = GraphicsWin->size() + QSize(120, 90);
+    bool resized = false;
+    bool asked = false;
+    host.ui().onProcessEvents = [&] {
+        if (!resized && host.ui().statusText() == DispatchTexts::Calculating) {
+            resized = true;
+            GraphicsWin->resize(larger);
+        } else if (!asked && chart->UpdateCount() > 0) {
+            asked = true;
+            host.ui().queueAnswer(mrYes);
+            StatusCtrls->AskAbort();
+        }
+    };
+    Answer<THistDialog>({{HeadingIndex}, false});
+    frame.GraphHistogramsExecute();
+    host.ui().onProcessEvents = nullptr;
+    settle();
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(GraphsWindowState(), before);
+    ASSERT_EQ(GraphicsWin->CurrentChart(), chart);
+    ASSERT_NE(GraphicsWin->ActiveView(), nullptr);
+    EXPECT_GT(chart->RenderCount(), renders);
+    EXPECT_EQ(chart->List().Width, GraphicsWin->ActiveView()->width());
+    EXPECT_EQ(chart->List().Height, GraphicsWin->ActiveView()->height());
 }

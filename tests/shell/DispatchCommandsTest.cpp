@@ -231,6 +231,22 @@ int GraphPages()
     return GraphicsWin ? GraphicsWin->PageCount() : 0;
 }
 
+// What a cancelled analysis must leave as it found it: whether the results
+// window is open, its pages, the active page and the modified state.
+std::string ResultsWindowState()
+{
+    if (!ResultsWin)
+        return "no results window";
+    QStringList pages;
+    for (int i = 0; i < ResultsWin->PageCount(); ++i)
+        pages << ResultsWin->GetPageCaption(i);
+    return QStringLiteral("[%1] active %2, modified %3")
+        .arg(pages.join(QLatin1Char(';')))
+        .arg(ResultsWin->GetActivePage())
+        .arg(ResultsWin->GetModified())
+        .toStdString();
+}
+
 // What a cancelled graph command must leave as it found it: whether the
 // graphs window is open, its groups and pages, the active page, the
 // navigator's selection, the undo stack and the modified state.
@@ -789,4 +805,54 @@ TEST_F(DispatchCommandsTest, CancelDuringTheRedrawOfAPageKeepsItAndDrawsItAgain)
     EXPECT_GT(chart->RenderCount(), renders);
     EXPECT_EQ(chart->List().Width, GraphicsWin->ActiveView()->width());
     EXPECT_EQ(chart->List().Height, GraphicsWin->ActiveView()->height());
+}
+
+// Esc and Yes while an analysis calculates: no results page is left, and a
+// results window the analysis opened closes again.
+TEST_F(DispatchCommandsTest, CancelWhileCalculatingLeavesNoResultsPage)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool PageBefore;
+        std::function<void()> Run;
+    };
+    const auto stats = [&] {
+        Answer<TStatDialog>({{DirIndex, Dir2Index}, false});
+        frame.AnalysesStatsExecute();
+    };
+    const auto correlation = [&] {
+        Answer<TCorrDialog>({{DirIndex, Dir2Index}, false});
+        frame.AnalyCorrExecute();
+    };
+    const TCase cases[] = {{"statistics, no results window", false, stats},
+                           {"statistics, a page before", true, stats},
+                           {"correlation, a page before", true, correlation}};
+    int pagesBefore = 0;
+    // The first look at the progress once the analysis's page exists.
+    const auto calculating = [this, &pagesBefore] {
+        return host.ui().statusText() == DispatchTexts::Calculating && ResultPages() > pagesBefore;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (ResultsWin)
+            TDRVForm::Destroy(ResultsWin);
+        settle();
+        if (c.PageBefore) {
+            stats();
+            ASSERT_EQ(ResultPages(), 1);
+            // As after saving the desktop.
+            ResultsWin->SetModified(false);
+        }
+        const std::string before = ResultsWindowState();
+        pagesBefore = ResultPages();
+        bool asked = false;
+        CancelWhen(calculating, asked);
+        c.Run();
+        host.ui().onProcessEvents = nullptr;
+        settle();
+        EXPECT_TRUE(asked);
+        EXPECT_EQ(ResultsWindowState(), before);
+        EXPECT_FALSE(StatusCtrls->Busy());
+    }
 }

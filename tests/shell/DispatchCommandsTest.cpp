@@ -691,15 +691,17 @@ TEST_F(DispatchCommandsTest, SecondOrderResultsThatCannotBeComputedPrintStars)
 
 // Esc and Yes while a graph is drawn: the command leaves nothing behind, as
 // a cancelled analysis does; the cancel comes during the page's rendering
-// (circular-linear plot, scatterplot) or while its chart is made (von Mises
-// quantiles). Without a graphs window before, none is left open; with pages
-// before, the window is as it was, its active page drawn.
+// (circular-linear plot, scatterplot), while its chart is made (von Mises
+// quantiles) or after its frequency table went to the results window.
+// Without a graphs window before, none is left open; with pages before, the
+// window is as it was, its active page drawn; the results window likewise.
 TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
 {
     struct TCase
     {
         const char *Name;
         bool PagesBefore;
+        bool ResultsBefore;
         std::function<void()> Run;
     };
     const auto circLin = [&] {
@@ -714,11 +716,18 @@ TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
         Answer<TDistGrDialog>({{HeadingIndex}, false}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(1); });
         frame.GraphDistributionExecute();
     };
-    const TCase cases[] = {{"circular-linear plot, no graphs window", false, circLin},
-                           {"circular-linear plot, pages before", true, circLin},
-                           {"scatterplot, pages before", true, scatter},
-                           {"von Mises plot, no graphs window", false, vonMises},
-                           {"von Mises plot, pages before", true, vonMises}};
+    const auto tables = [&] {
+        Answer<THistDialog>({{HeadingIndex, BearingIndex}, false},
+                            [](THistDialog &d) { d.PrintFreqTab->setChecked(true); });
+        frame.GraphHistogramsExecute();
+    };
+    const TCase cases[] = {{"circular-linear plot, no graphs window", false, false, circLin},
+                           {"circular-linear plot, pages before", true, false, circLin},
+                           {"scatterplot, pages before", true, false, scatter},
+                           {"von Mises plot, no graphs window", false, false, vonMises},
+                           {"von Mises plot, pages before", true, false, vonMises},
+                           {"histograms with frequency tables, no results window", true, false, tables},
+                           {"histograms with frequency tables, a results page before", true, true, tables}};
     UseLargeSample();
     // Shown, the graphs window renders its page as the program's does.
     frame.show();
@@ -733,7 +742,14 @@ TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
         SCOPED_TRACE(c.Name);
         if (GraphicsWin)
             TDRVForm::Destroy(GraphicsWin);
+        if (ResultsWin)
+            TDRVForm::Destroy(ResultsWin);
         settle();
+        if (c.ResultsBefore) {
+            Answer<TStatDialog>({{HeadingIndex}, false});
+            frame.AnalysesStatsExecute();
+            ResultsWin->SetModified(false);
+        }
         if (c.PagesBefore) {
             Answer<THistDialog>({{HeadingIndex, BearingIndex}, false});
             frame.GraphHistogramsExecute();
@@ -745,6 +761,7 @@ TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
             settle();
         }
         const std::string before = GraphsWindowState();
+        const std::string resultsBefore = ResultsWindowState();
         pagesBefore = GraphPages();
         bool asked = false;
         CancelWhen(insideDrawing, asked);
@@ -753,6 +770,7 @@ TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
         settle();
         EXPECT_TRUE(asked);
         EXPECT_EQ(GraphsWindowState(), before);
+        EXPECT_EQ(ResultsWindowState(), resultsBefore);
         EXPECT_FALSE(StatusCtrls->Busy());
         EXPECT_FALSE(StatusCtrls->AbortRequested());
         if (c.PagesBefore) {

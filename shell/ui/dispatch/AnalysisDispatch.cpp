@@ -17,8 +17,6 @@
 #include "variables/VexCircular.h"
 #include "variables/VexGroup.h"
 
-#include <QPointer>
-
 namespace {
 
 constexpr int BasicStatsPageKind = 1;
@@ -39,72 +37,23 @@ const TVexVariable *FreqVariableOf(const TVex2Dat &DataSet, const TVarSelection 
     return freq;
 }
 
-// The results page an analysis writes. When the user cancels the analysis
-// (the silent abort), the page goes again, the active page and the modified
-// state are as before, and a results window the analysis opened closes:
-// Cancel leaves no half result.
-class TResultsPageRun
-{
-public:
-    TResultsPageRun(int Kind, const TPlaceWindow &Place)
-    {
-        m_opened = ResultsWin == nullptr;
-        if (ResultsWin) {
-            m_pages = ResultsWin->PageCount();
-            m_active = ResultsWin->GetActivePage();
-            m_changed = ResultsWin->Changed;
-        }
-        OpenResultsPage(Kind, Place);
-        m_win = ResultsWin;
-    }
-
-    template <typename Steps>
-    void Cancellable(Steps Run)
-    {
-        try {
-            Run();
-        } catch (const SilentAbort &) {
-            TakeBack();
-            throw;
-        }
-    }
-
-private:
-    void TakeBack()
-    {
-        if (!m_win)
-            return;
-        while (m_win->PageCount() > m_pages)
-            m_win->RemovePage(m_win->PageCount() - 1);
-        if (m_opened && m_win == ResultsWin && m_win->IsEmpty()) {
-            TDRVForm::Destroy(m_win.data());
-            return;
-        }
-        m_win->SetActivePage(m_active);
-        m_win->Changed = m_changed;
-    }
-
-    // Owned by the MDI area (the user may close it meanwhile).
-    QPointer<TResultsWin> m_win;
-    bool m_opened = false;
-    int m_pages = 0;
-    int m_active = -1;
-    bool m_changed = false;
-};
-
 // The preparation every analysis shares: the working data set, a new
 // results page of Kind and the busy state; then Steps on the working data
-// set, cancelled as TResultsPageRun says.
+// set. A cancelled analysis takes its page back (see TResultsMark).
 template <typename Steps>
 void RunAnalysis(const TVarSelection &Selection, int Kind, const TPlaceWindow &Place, Steps Run)
 {
     TDispatchScope scope;
     scope.Prepare(Selection);
-    TResultsPageRun page(Kind, Place);
-    page.Cancellable([&] {
+    TResultsMark results;
+    try {
+        OpenResultsPage(Kind, Place);
         scope.Busy(DispatchTexts::Calculating);
         Run(scope, scope.Working());
-    });
+    } catch (const SilentAbort &) {
+        results.TakeBack();
+        throw;
+    }
 }
 
 // The samples of every planned cell, made in plan order and tested into

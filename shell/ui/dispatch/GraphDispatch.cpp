@@ -95,8 +95,8 @@ public:
 
     // Runs Steps; when the user cancels them (the silent abort), the graphs
     // window's pages, groups, active page and modified state go back to what
-    // the command found, and a window it opened closes: Cancel leaves no half
-    // result.
+    // the command found, and a window it opened closes; so do the frequency
+    // tables it sent to the results window: Cancel leaves no half result.
     template <typename Steps>
     void Cancellable(Steps Run)
     {
@@ -107,6 +107,7 @@ public:
                 m_win->Pages().TakeBackTo(m_mark);
                 m_win->PagesEdited = m_pagesEdited;
             }
+            m_results.TakeBack();
             throw;
         }
     }
@@ -203,6 +204,7 @@ private:
     bool m_opened = false;
     TGraphPagesMark m_mark;
     bool m_pagesEdited = false;
+    TResultsMark m_results;
     const QString m_caption;
     bool m_groupAdded = false;
     std::vector<TDispatchItem> m_items;

@@ -193,18 +193,22 @@ protected:
         CurrentDataSet = ds;
     }
 
-    // Esc, then Yes to "Cancel current operation?", at the first look at the
-    // progress at which At holds; Asked tells that it came.
-    void CancelWhen(std::function<bool()> At, bool &Asked)
+    // Runs Command with Esc, then Yes to "Cancel current operation?", at the
+    // first look at the progress at which At holds; answers whether it came.
+    bool RunCancelled(const std::function<void()> &Command, const std::function<bool()> &At)
     {
-        Asked = false;
-        host.ui().onProcessEvents = [this, At, &Asked] {
-            if (Asked || !At())
+        bool asked = false;
+        host.ui().onProcessEvents = [&] {
+            if (asked || !At())
                 return;
-            Asked = true;
+            asked = true;
             host.ui().queueAnswer(mrYes);
             StatusCtrls->AskAbort();
         };
+        Command();
+        host.ui().onProcessEvents = nullptr;
+        settle();
+        return asked;
     }
 
     // The large sample: the von Mises quantiles look at the progress every
@@ -763,12 +767,7 @@ TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
         const std::string before = GraphsWindowState();
         const std::string resultsBefore = ResultsWindowState();
         pagesBefore = GraphPages();
-        bool asked = false;
-        CancelWhen(insideDrawing, asked);
-        c.Run();
-        host.ui().onProcessEvents = nullptr;
-        settle();
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(RunCancelled(c.Run, insideDrawing));
         EXPECT_EQ(GraphsWindowState(), before);
         EXPECT_EQ(ResultsWindowState(), resultsBefore);
         EXPECT_FALSE(StatusCtrls->Busy());
@@ -801,22 +800,22 @@ TEST_F(DispatchCommandsTest, CancelDuringTheRedrawOfAPageKeepsItAndDrawsItAgain)
 
     const QSize larger = GraphicsWin->size() + QSize(120, 90);
     bool resized = false;
-    bool asked = false;
-    host.ui().onProcessEvents = [&] {
+    // The window grows at the command's first look at the progress; the
+    // cancel comes at the first look from inside the page's new rendering.
+    const auto insideRedraw = [&] {
         if (!resized && host.ui().statusText() == DispatchTexts::Calculating) {
             resized = true;
             GraphicsWin->resize(larger);
-        } else if (!asked && chart->UpdateCount() > 0) {
-            asked = true;
-            host.ui().queueAnswer(mrYes);
-            StatusCtrls->AskAbort();
+            return false;
         }
+        return chart->UpdateCount() > 0;
     };
-    Answer<THistDialog>({{HeadingIndex}, false});
-    frame.GraphHistogramsExecute();
-    host.ui().onProcessEvents = nullptr;
-    settle();
-    EXPECT_TRUE(asked);
+    EXPECT_TRUE(RunCancelled(
+        [&] {
+            Answer<THistDialog>({{HeadingIndex}, false});
+            frame.GraphHistogramsExecute();
+        },
+        insideRedraw));
     EXPECT_EQ(GraphsWindowState(), before);
     ASSERT_EQ(GraphicsWin->CurrentChart(), chart);
     ASSERT_NE(GraphicsWin->ActiveView(), nullptr);
@@ -864,12 +863,7 @@ TEST_F(DispatchCommandsTest, CancelWhileCalculatingLeavesNoResultsPage)
         }
         const std::string before = ResultsWindowState();
         pagesBefore = ResultPages();
-        bool asked = false;
-        CancelWhen(calculating, asked);
-        c.Run();
-        host.ui().onProcessEvents = nullptr;
-        settle();
-        EXPECT_TRUE(asked);
+        EXPECT_TRUE(RunCancelled(c.Run, calculating));
         EXPECT_EQ(ResultsWindowState(), before);
         EXPECT_FALSE(StatusCtrls->Busy());
     }

@@ -66,8 +66,9 @@ void TChartView::RedrawChart()
         } catch (const SilentAbort &) {
             // The cancel belongs to the operation whose event processing ran
             // this rendering: swallowed here, the operation would go on and
-            // keep what the user cancelled.
-            if (StatusCtrls)
+            // keep what the user cancelled. A request no operation is there
+            // to meet was left over: this rendering has met it.
+            if (StatusCtrls && StatusCtrls->ProcessingEvents())
                 StatusCtrls->SetAbortRequested(true);
             FRetry.start();
         }
@@ -78,7 +79,7 @@ void TChartView::RedrawAfterCancel()
 {
     // Not before the operation has met the cancel, which the rendering would
     // otherwise meet again.
-    if (StatusCtrls && StatusCtrls->AbortRequested())
+    if (StatusCtrls && StatusCtrls->AbortRequested() && StatusCtrls->ProcessingEvents())
         FRetry.start();
     else
         RedrawChart();

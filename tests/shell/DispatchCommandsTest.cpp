@@ -32,6 +32,7 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTextStream>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <functional>
@@ -172,6 +173,49 @@ protected:
         EXPECT_TRUE(Window->grab().save(OutputDir() + QLatin1Char('/') + Name + QStringLiteral(".png")));
     }
 
+    // Replaces the fixture's data set by LargeCases cases of two angle
+    // variables and a linear one.
+    void UseLargeSample()
+    {
+        auto *ds = new TVex2Dat();
+        ds->SetVariableServices(&services);
+        ds->SetFileName(QStringLiteral("/tmp/large.vex"));
+        TVexVariable *heading = ds->AddVariable(vtAngles, QStringLiteral("Heading"), -1, LargeCases);
+        TVexVariable *distance = ds->AddVariable(vtLinear, QStringLiteral("Distance"), -1, LargeCases);
+        TVexVariable *bearing = ds->AddVariable(vtAngles, QStringLiteral("Bearing"), -1, LargeCases);
+        for (int i = 1; i <= LargeCases; ++i) {
+            // Headings within 0-90 degrees: a concentration for the von Mises plot.
+            heading->SetAsFloat(i, std::fmod(i * 7.3, 90.0));
+            distance->SetAsFloat(i, i % 97);
+            bearing->SetAsFloat(i, std::fmod(i * 11.9, 360.0));
+        }
+        delete CurrentDataSet;
+        CurrentDataSet = ds;
+    }
+
+    // Runs Command with Esc, then Yes to "Cancel current operation?", at the
+    // first look at the progress at which At holds; answers whether it came.
+    bool RunCancelled(const std::function<void()> &Command, const std::function<bool()> &At)
+    {
+        bool asked = false;
+        host.ui().onProcessEvents = [&] {
+            if (asked || !At())
+                return;
+            asked = true;
+            host.ui().queueAnswer(mrYes);
+            StatusCtrls->AskAbort();
+        };
+        Command();
+        host.ui().onProcessEvents = nullptr;
+        settle();
+        return asked;
+    }
+
+    // The large sample: the von Mises quantiles look at the progress every
+    // 65,536 points, circular-linear marks and scatter points every 32,768.
+    static constexpr int LargeCases = 70000;
+    static constexpr int HeadingIndex = 1, BearingIndex = 3;
+
     TScriptedHost host;
     TScopedAppSettings settings;
     FormatSettings formats = PinnedFormats::English();
@@ -189,6 +233,48 @@ int ResultPages()
 int GraphPages()
 {
     return GraphicsWin ? GraphicsWin->PageCount() : 0;
+}
+
+// What a cancelled analysis must leave as it found it: whether the results
+// window is open, its pages, the active page and the modified state.
+std::string ResultsWindowState()
+{
+    if (!ResultsWin)
+        return "no results window";
+    QStringList pages;
+    for (int i = 0; i < ResultsWin->PageCount(); ++i)
+        pages << ResultsWin->GetPageCaption(i);
+    return QStringLiteral("[%1] active %2, modified %3")
+        .arg(pages.join(QLatin1Char(';')))
+        .arg(ResultsWin->GetActivePage())
+        .arg(ResultsWin->GetModified())
+        .toStdString();
+}
+
+// What a cancelled graph command must leave as it found it: whether the
+// graphs window is open, its groups and pages, the active page, the
+// navigator's selection, the undo stack and the modified state.
+std::string GraphsWindowState()
+{
+    if (!GraphicsWin)
+        return "no graphs window";
+    TGraphPages &pages = GraphicsWin->Pages();
+    QString state;
+    for (int g = 0, page = 0; g < pages.GroupCount(); ++g) {
+        QStringList items;
+        for (int i = 0; i < pages.ItemCount(g); ++i, ++page)
+            items << pages.PageCaption(page);
+        state += pages.GroupCaption(g) + QLatin1Char('[') + items.join(QLatin1Char(';')) + QStringLiteral("] ");
+    }
+    QStringList selected;
+    for (const QTreeWidgetItem *item : GraphicsWin->InspectorBar1->selectedItems())
+        selected << item->text(0);
+    state += QStringLiteral("active %1, selected {%2}, undo items %3, modified %4")
+                 .arg(pages.ActivePageIndex())
+                 .arg(selected.join(QLatin1Char(';')))
+                 .arg(GraphicsWin->UndoStack()->Count())
+                 .arg(GraphicsWin->GetModified());
+    return state.toStdString();
 }
 
 } // namespace
@@ -604,4 +690,181 @@ TEST_F(DispatchCommandsTest, SecondOrderResultsThatCannotBeComputedPrintStars)
     const QString page = PageText();
     EXPECT_TRUE(page.contains(QStringLiteral("*****"))) << page.toStdString();
     SaveWindow(ResultsWin, QStringLiteral("second-order-subgroups"));
+}
+
+
+// Esc and Yes while a graph is drawn: the command leaves nothing behind, as
+// a cancelled analysis does; the cancel comes during the page's rendering
+// (circular-linear plot, scatterplot), while its chart is made (von Mises
+// quantiles) or after its frequency table went to the results window.
+// Without a graphs window before, none is left open; with pages before, the
+// window is as it was, its active page drawn; the results window likewise.
+TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool PagesBefore;
+        bool ResultsBefore;
+        std::function<void()> Run;
+    };
+    const auto circLin = [&] {
+        Answer<TTwoVarVectDialog>({{HeadingIndex}, false});
+        frame.Graph2VectExecute();
+    };
+    const auto scatter = [&] {
+        Answer<TScatter2Dialog>({{HeadingIndex, BearingIndex}, false});
+        frame.Graph2SampExecute();
+    };
+    const auto vonMises = [&] {
+        Answer<TDistGrDialog>({{HeadingIndex}, false}, [](TDistGrDialog &d) { d.DistType->SetItemIndex(1); });
+        frame.GraphDistributionExecute();
+    };
+    const auto tables = [&] {
+        Answer<THistDialog>({{HeadingIndex, BearingIndex}, false},
+                            [](THistDialog &d) { d.PrintFreqTab->setChecked(true); });
+        frame.GraphHistogramsExecute();
+    };
+    const TCase cases[] = {{"circular-linear plot, no graphs window", false, false, circLin},
+                           {"circular-linear plot, pages before", true, false, circLin},
+                           {"scatterplot, pages before", true, false, scatter},
+                           {"von Mises plot, no graphs window", false, false, vonMises},
+                           {"von Mises plot, pages before", true, false, vonMises},
+                           {"histograms with frequency tables, no results window", true, false, tables},
+                           {"histograms with frequency tables, a results page before", true, true, tables}};
+    UseLargeSample();
+    // Shown, the graphs window renders its page as the program's does.
+    frame.show();
+    // The first look at the progress once the command's page exists: inside
+    // its rendering, or inside the making of its chart (the von Mises
+    // quantiles).
+    int pagesBefore = 0;
+    const auto insideDrawing = [this, &pagesBefore] {
+        return host.ui().statusText() == DispatchTexts::Drawing && GraphPages() > pagesBefore;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (GraphicsWin)
+            TDRVForm::Destroy(GraphicsWin);
+        if (ResultsWin)
+            TDRVForm::Destroy(ResultsWin);
+        settle();
+        if (c.ResultsBefore) {
+            Answer<TStatDialog>({{HeadingIndex}, false});
+            frame.AnalysesStatsExecute();
+            ResultsWin->SetModified(false);
+        }
+        if (c.PagesBefore) {
+            Answer<THistDialog>({{HeadingIndex, BearingIndex}, false});
+            frame.GraphHistogramsExecute();
+            settle();
+            ASSERT_EQ(GraphPages(), 2);
+            GraphicsWin->ShowPage(0);
+            // As after saving the desktop.
+            GraphicsWin->SetModified(false);
+            settle();
+        }
+        const std::string before = GraphsWindowState();
+        const std::string resultsBefore = ResultsWindowState();
+        pagesBefore = GraphPages();
+        EXPECT_TRUE(RunCancelled(c.Run, insideDrawing));
+        EXPECT_EQ(GraphsWindowState(), before);
+        EXPECT_EQ(ResultsWindowState(), resultsBefore);
+        EXPECT_FALSE(StatusCtrls->Busy());
+        EXPECT_FALSE(StatusCtrls->AbortRequested());
+        if (c.PagesBefore) {
+            ASSERT_NE(GraphicsWin->CurrentChart(), nullptr);
+            EXPECT_FALSE(GraphicsWin->CurrentChart()->List().IsEmpty());
+        }
+    }
+}
+
+// The user makes the graphs window larger while a command calculates: the
+// page shown is rendered again at its new size within the command's event
+// processing, and Esc and Yes come during that rendering. The cancel ends
+// the command (which adds nothing); the page stays, and is drawn whole at
+// its new size once the command has ended.
+TEST_F(DispatchCommandsTest, CancelDuringTheRedrawOfAPageKeepsItAndDrawsItAgain)
+{
+    UseLargeSample();
+    frame.show();
+    Answer<TTwoVarVectDialog>({{HeadingIndex}, false});
+    frame.Graph2VectExecute();
+    settle();
+    ASSERT_EQ(GraphPages(), 1);
+    TDRVBaseChart *chart = GraphicsWin->CurrentChart();
+    ASSERT_FALSE(chart->List().IsEmpty());
+    GraphicsWin->SetModified(false);
+    const std::string before = GraphsWindowState();
+    const int renders = chart->RenderCount();
+
+    const QSize larger = GraphicsWin->size() + QSize(120, 90);
+    bool resized = false;
+    // The window grows at the command's first look at the progress; the
+    // cancel comes at the first look from inside the page's new rendering.
+    const auto insideRedraw = [&] {
+        if (!resized && host.ui().statusText() == DispatchTexts::Calculating) {
+            resized = true;
+            GraphicsWin->resize(larger);
+            return false;
+        }
+        return chart->UpdateCount() > 0;
+    };
+    EXPECT_TRUE(RunCancelled(
+        [&] {
+            Answer<THistDialog>({{HeadingIndex}, false});
+            frame.GraphHistogramsExecute();
+        },
+        insideRedraw));
+    EXPECT_EQ(GraphsWindowState(), before);
+    ASSERT_EQ(GraphicsWin->CurrentChart(), chart);
+    ASSERT_NE(GraphicsWin->ActiveView(), nullptr);
+    EXPECT_GT(chart->RenderCount(), renders);
+    EXPECT_EQ(chart->List().Width, GraphicsWin->ActiveView()->width());
+    EXPECT_EQ(chart->List().Height, GraphicsWin->ActiveView()->height());
+}
+
+// Esc and Yes while an analysis calculates: no results page is left, and a
+// results window the analysis opened closes again.
+TEST_F(DispatchCommandsTest, CancelWhileCalculatingLeavesNoResultsPage)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool PageBefore;
+        std::function<void()> Run;
+    };
+    const auto stats = [&] {
+        Answer<TStatDialog>({{DirIndex, Dir2Index}, false});
+        frame.AnalysesStatsExecute();
+    };
+    const auto correlation = [&] {
+        Answer<TCorrDialog>({{DirIndex, Dir2Index}, false});
+        frame.AnalyCorrExecute();
+    };
+    const TCase cases[] = {{"statistics, no results window", false, stats},
+                           {"statistics, a page before", true, stats},
+                           {"correlation, a page before", true, correlation}};
+    int pagesBefore = 0;
+    // The first look at the progress once the analysis's page exists.
+    const auto calculating = [this, &pagesBefore] {
+        return host.ui().statusText() == DispatchTexts::Calculating && ResultPages() > pagesBefore;
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (ResultsWin)
+            TDRVForm::Destroy(ResultsWin);
+        settle();
+        if (c.PageBefore) {
+            stats();
+            ASSERT_EQ(ResultPages(), 1);
+            // As after saving the desktop.
+            ResultsWin->SetModified(false);
+        }
+        const std::string before = ResultsWindowState();
+        pagesBefore = ResultPages();
+        EXPECT_TRUE(RunCancelled(c.Run, calculating));
+        EXPECT_EQ(ResultsWindowState(), before);
+        EXPECT_FALSE(StatusCtrls->Busy());
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -197,6 +198,16 @@ void TGraphPages::RemovePage(int Index, bool DropEmptyGroup)
         ActivatePage(Index - 1);
     else
         ActivatePage(IsEmpty() ? -1 : 0);
+}
+
+void TGraphPages::TakeBackTo(const TGraphPagesMark &Mark)
+{
+    // A page added to a group found at the mark leaves that group in place.
+    while (PageCount() > std::max(0, Mark.Pages))
+        RemovePage(PageCount() - 1, false);
+    while (GroupCount() > std::max(0, Mark.Groups) && ItemCount(GroupCount() - 1) == 0)
+        RemoveEmptyGroup(GroupCount() - 1);
+    SetActivePage(Mark.Active);
 }
 
 TDRVBaseChart *TGraphPages::ChartOfPage(int Index) const

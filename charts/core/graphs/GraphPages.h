@@ -34,6 +34,15 @@ struct TSavedGraphCodec
 const TSavedGraphCodec &SavedGraphCodec();
 void InstallSavedGraphCodec(TSavedGraphCodec Codec);
 
+// What a graph command found in the pages: their number, the number of
+// groups and the active page. A command only appends pages and groups.
+struct TGraphPagesMark
+{
+    int Pages = 0;
+    int Groups = 0;
+    int Active = -1;
+};
+
 // The pages of the graphs window, without widgets: charts in groups. A group
 // is a run of consecutive pages, so the page order is the order of the items
 // over all groups, the first group's items first, and a page's index always
@@ -96,6 +105,11 @@ public:
     void SetPageCaption(int Index, const QString &Text);
     // A caption as a navigator item or a menu shows it ("&&" is one "&").
     static QString DisplayText(const QString &Caption);
+
+    TGraphPagesMark Mark() const { return {PageCount(), GroupCount(), m_active}; }
+    // Removes the pages and the groups added since Mark, then makes Mark's
+    // active page active again: a cancelled command leaves nothing behind.
+    void TakeBackTo(const TGraphPagesMark &Mark);
 
     int ActivePageIndex() const { return m_active; }
     // Nothing for an index that is no page.

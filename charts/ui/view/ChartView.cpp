@@ -1,8 +1,10 @@
 #include "view/ChartView.h"
 
+#include "base/VexExceptions.h"
 #include "drawing/CanvasPlayer.h"
 #include "export/ChartClipboard.h"
 #include "interaction/CommandGuard.h"
+#include "interaction/StatusCtrls.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -15,6 +17,9 @@ TChartView::TChartView(TDRVBaseChart *Chart, QWidget *parent)
     , FChart(Chart)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    FRetry.setSingleShot(true);
+    FRetry.setInterval(0);
+    connect(&FRetry, &QTimer::timeout, this, &TChartView::RedrawAfterCancel);
     if (FChart) {
         connect(FChart, &TDRVBaseChart::Rendered, this, &TChartView::ChartRendered);
         if (!FChart->List().IsEmpty())
@@ -46,9 +51,38 @@ void TChartView::resizeEvent(QResizeEvent *event)
     if (!FChart)
         return;
     FChart->SetControlSize(width(), height());
+    RedrawChart();
+}
+
+void TChartView::RedrawChart()
+{
     // A rendering that fails is reported like a failed command; it never
     // leaves this event handler.
-    RunCommand([this] { FChart->RedrawIfAllowed(); });
+    RunCommand([this] {
+        if (!FChart)
+            return;
+        try {
+            FChart->RedrawIfAllowed();
+        } catch (const SilentAbort &) {
+            // The cancel belongs to the operation whose event processing ran
+            // this rendering: swallowed here, the operation would go on and
+            // keep what the user cancelled. A request no operation is there
+            // to meet was left over: this rendering has met it.
+            if (StatusCtrls && StatusCtrls->ProcessingEvents())
+                StatusCtrls->SetAbortRequested(true);
+            FRetry.start();
+        }
+    });
+}
+
+void TChartView::RedrawAfterCancel()
+{
+    // Not before the operation has met the cancel, which the rendering would
+    // otherwise meet again.
+    if (StatusCtrls && StatusCtrls->AbortRequested() && StatusCtrls->ProcessingEvents())
+        FRetry.start();
+    else
+        RedrawChart();
 }
 
 void TChartView::paintEvent(QPaintEvent *event)

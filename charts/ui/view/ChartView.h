@@ -4,6 +4,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class QPrinter;
@@ -13,6 +14,12 @@ class QPrinter;
 // rendering. The list is played once per rendering into a pixmap; painting
 // only copies the pixmap, so an expose or a scroll never renders or replays.
 // The chart belongs to the caller; the view forgets it when it is destroyed.
+//
+// A rendering runs inside the event processing of whatever operation is in
+// progress; when the user cancels that operation meanwhile, the rendering
+// stops and the cancel goes on to the operation. The chart is then rendered
+// again once the operation has met it, so that the page shown is never left
+// blank or out of date.
 class TChartView : public QWidget
 {
     Q_OBJECT
@@ -32,8 +39,13 @@ protected:
 
 private:
     void ChartRendered();
+    // Renders the chart when the chart allows it; see the class comment.
+    void RedrawChart();
+    void RedrawAfterCancel();
 
     QPointer<TDRVBaseChart> FChart;
+    // Single shot, 0 ms: the rendering a cancel interrupted, tried again.
+    QTimer FRetry;
     QPixmap FPixmap;
     int FReplayCount = 0;
 };

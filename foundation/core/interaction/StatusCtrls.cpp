@@ -154,7 +154,16 @@ void TStatusCtrls::Idle()
     // Events are processed and the abort request is met whether or not the
     // controller is still busy: a confirmed abort at level 1 has already
     // ended the busy state, and the request must still reach the operation.
-    ui.processEvents();
+    struct TLeave
+    {
+        int &Depth;
+        ~TLeave() { --Depth; }
+    };
+    ++m_eventDepth;
+    {
+        const TLeave leave{m_eventDepth};
+        ui.processEvents();
+    }
     CheckAbort();
 }
 

@@ -56,6 +56,9 @@ public:
     void PopMessage();
     // Processes pending events and meets a confirmed abort request.
     void Idle();
+    // Idle is processing events: the operation that called it meets an abort
+    // request as soon as they are processed.
+    bool ProcessingEvents() const { return m_eventDepth > 0; }
     // Asks "Cancel current operation?"; Yes ends one busy level and requests
     // the abort.
     void AskAbort();
@@ -86,6 +89,7 @@ private:
     std::int64_t m_total = 0;
     std::int64_t m_position = 0;
     int m_percent = 0;
+    int m_eventDepth = 0;
     QStringList m_messageStack;
 };
 

@@ -135,6 +135,32 @@ void OpenResultsPage(int Kind, const TPlaceWindow &Place)
         Place(win);
 }
 
+TResultsMark::TResultsMark()
+    : m_win(ResultsWin)
+{
+    if (m_win) {
+        m_pages = m_win->PageCount();
+        m_active = m_win->GetActivePage();
+        m_changed = m_win->Changed;
+    }
+}
+
+void TResultsMark::TakeBack()
+{
+    TResultsWin *win = ResultsWin;
+    if (!win)
+        return;
+    // A window opened since the mark holds only what the command added.
+    if (win != m_win) {
+        TDRVForm::Destroy(win);
+        return;
+    }
+    while (win->PageCount() > m_pages)
+        win->RemovePage(win->PageCount() - 1);
+    win->SetActivePage(m_active);
+    win->Changed = m_changed;
+}
+
 TGraphicsWin &EnsureGraphicsWin(const TPlaceWindow &Place)
 {
     if (!GraphicsWin) {

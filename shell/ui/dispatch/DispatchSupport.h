@@ -2,6 +2,7 @@
 
 #include "dispatch/DispatchPlan.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -76,6 +77,25 @@ std::unique_ptr<TVexBasicStats> MakeSample(const TItemSource &Source, const TVex
 // A new results page of Kind: appended to the results window, which is made
 // (and placed) on first use.
 void OpenResultsPage(int Kind, const TPlaceWindow &Place);
+
+// The results window as a command found it. TakeBack, when the user has
+// cancelled the command, removes the pages it added, brings back the active
+// page and the modified state, and closes a results window it opened:
+// Cancel leaves no half result.
+class TResultsWin;
+class TResultsMark
+{
+public:
+    TResultsMark();
+    void TakeBack();
+
+private:
+    // Owned by the MDI area (the user may close it meanwhile).
+    QPointer<TResultsWin> m_win;
+    int m_pages = 0;
+    int m_active = -1;
+    bool m_changed = false;
+};
 // The graphs window, made (and placed) on first use.
 class TGraphicsWin;
 TGraphicsWin &EnsureGraphicsWin(const TPlaceWindow &Place);

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QRadioButton>
 #include <QMdiArea>
+#include <QPointer>
 
 #include <functional>
 
@@ -55,7 +56,8 @@ bool Checked(const QAbstractButton *Button)
 // per sample with cases (one step per sample). The graphs window is opened
 // with the first page drawn; a window the run opened and left without a page
 // is closed again, so that a command that draws nothing leaves no empty
-// window behind.
+// window behind. A command the user cancels takes back every page and group
+// it added (see Cancellable).
 class TGraphRun
 {
 public:
@@ -75,7 +77,7 @@ public:
     ~TGraphRun()
     {
         if (m_opened && m_win && m_win == GraphicsWin && m_win->PageCount() == 0)
-            TDRVForm::Destroy(m_win);
+            TDRVForm::Destroy(m_win.data());
     }
     TGraphRun(const TGraphRun &) = delete;
     TGraphRun &operator=(const TGraphRun &) = delete;
@@ -85,8 +87,29 @@ public:
         if (!m_win) {
             m_opened = GraphicsWin == nullptr;
             m_win = &EnsureGraphicsWin(m_place);
+            m_mark = m_win->Pages().Mark();
+            m_pagesEdited = m_win->PagesEdited;
         }
         return *m_win;
+    }
+
+    // Runs Steps; when the user cancels them (the silent abort), the graphs
+    // window's pages, groups, active page and modified state go back to what
+    // the command found, and a window it opened closes; so do the frequency
+    // tables it sent to the results window: Cancel leaves no half result.
+    template <typename Steps>
+    void Cancellable(Steps Run)
+    {
+        try {
+            Run();
+        } catch (const SilentAbort &) {
+            if (m_win) {
+                m_win->Pages().TakeBackTo(m_mark);
+                m_win->PagesEdited = m_pagesEdited;
+            }
+            m_results.TakeBack();
+            throw;
+        }
     }
     TVex2Dat &DataSet() { return m_scope.Working(); }
     const std::vector<TDispatchItem> &Items() const { return m_items; }
@@ -174,9 +197,14 @@ private:
     TDispatchScope &m_scope;
     const TVarSelection &m_selection;
     const TPlaceWindow m_place;
-    // Owned by the MDI area; m_opened: this run opened it.
-    TGraphicsWin *m_win = nullptr;
+    // Owned by the MDI area (the user may close it meanwhile); m_opened: this
+    // run opened it. m_mark and m_pagesEdited: its state when the run first
+    // used it.
+    QPointer<TGraphicsWin> m_win;
     bool m_opened = false;
+    TGraphPagesMark m_mark;
+    bool m_pagesEdited = false;
+    TResultsMark m_results;
     const QString m_caption;
     bool m_groupAdded = false;
     std::vector<TDispatchItem> m_items;
@@ -194,11 +222,13 @@ void RunOneVariableGraphs(const TVarSelection &Selection, const TPlaceWindow &Pl
     TDispatchScope scope;
     scope.Prepare(Selection);
     TGraphRun run(scope, Selection, Place, Caption);
-    auto frequency = run.Frequency();
-    run.MakeSamples(PlanGraphSamples(run.Items(), run.Shape(), SinglePlot, !frequency->Active()),
-                    [&](const TDispatchItem &Item) { return frequency->Source(Item); });
-    run.DrawSamples([&](const TVexBasicStats &Sample, std::size_t) { DrawOne(run, Sample); }, Unplottable,
-                    Refusal);
+    run.Cancellable([&] {
+        auto frequency = run.Frequency();
+        run.MakeSamples(PlanGraphSamples(run.Items(), run.Shape(), SinglePlot, !frequency->Active()),
+                        [&](const TDispatchItem &Item) { return frequency->Source(Item); });
+        run.DrawSamples([&](const TVexBasicStats &Sample, std::size_t) { DrawOne(run, Sample); }, Unplottable,
+                        Refusal);
+    });
 }
 
 // Two-variable histograms and circular-linear plots: the second variable is
@@ -212,48 +242,50 @@ void RunTwoVariableGraphs(const THist2Dialog &Dialog, const TPlaceWindow &Place,
     TDispatchScope scope;
     scope.Prepare(selection);
     TGraphRun run(scope, selection, Place, Caption);
-    TVex2Dat &ds = run.DataSet();
-    auto *second = dynamic_cast<TVexFloat *>(ds.GetVariable(secondIndex));
-    if (!second)
-        throw SilentAbort();
-    const TVexVariable *freq = nullptr;
-    if (selection.FrequencyMode) {
-        freq = ds.GetVariable(selection.FreqVariable);
-        if (!freq)
+    run.Cancellable([&] {
+        TVex2Dat &ds = run.DataSet();
+        auto *second = dynamic_cast<TVexFloat *>(ds.GetVariable(secondIndex));
+        if (!second)
             throw SilentAbort();
-        for (const TDispatchItem &item : run.Items())
-            CheckExpandedSize(ds, ExpandedCaseCount(ItemVariable(ds, item), *freq));
-    }
-    // The variable each sample was made of, with its second variable.
-    std::vector<const TVexVariable *> seconds;
-    const auto source = [&](const TDispatchItem &Item) -> TItemSource {
-        auto *item = dynamic_cast<TVexFloat *>(&ItemVariable(ds, Item));
-        if (!item)
-            throw SilentAbort();
-        if (!freq) {
-            if (PairInDataSet)
-                item->SetPairedVariable(second);
-            seconds.push_back(second);
-            return {item, ds.GetSubgrouping()};
+        const TVexVariable *freq = nullptr;
+        if (selection.FrequencyMode) {
+            freq = ds.GetVariable(selection.FreqVariable);
+            if (!freq)
+                throw SilentAbort();
+            for (const TDispatchItem &item : run.Items())
+                CheckExpandedSize(ds, ExpandedCaseCount(ItemVariable(ds, item), *freq));
         }
-        TReplicatedPairs replica = ReplicatePairs(*item, *second, *freq, ds.GetSubgrouping(), &ds);
-        TVex2Dat *temp = scope.Keep(std::move(replica.DataSet));
-        seconds.push_back(temp->GetVariable(2));
-        return {temp->GetVariable(1), scope.Keep(std::move(replica.Group))};
-    };
-    const std::vector<TSampleRef> plan = PlanGraphSamples(run.Items(), run.Shape(), SinglePlot, !freq);
-    std::vector<const TVexVariable *> secondOfSample;
-    for (std::size_t s = 0; s < plan.size();) {
-        const int item = plan[s].Item;
-        const TItemSource src = source(run.Items()[std::size_t(item)]);
-        for (; s < plan.size() && plan[s].Item == item; ++s) {
-            run.Samples().Add(MakeSample(src, ds.GetSubgrouping(), plan[s]));
-            secondOfSample.push_back(seconds.back());
+        // The variable each sample was made of, with its second variable.
+        std::vector<const TVexVariable *> seconds;
+        const auto source = [&](const TDispatchItem &Item) -> TItemSource {
+            auto *item = dynamic_cast<TVexFloat *>(&ItemVariable(ds, Item));
+            if (!item)
+                throw SilentAbort();
+            if (!freq) {
+                if (PairInDataSet)
+                    item->SetPairedVariable(second);
+                seconds.push_back(second);
+                return {item, ds.GetSubgrouping()};
+            }
+            TReplicatedPairs replica = ReplicatePairs(*item, *second, *freq, ds.GetSubgrouping(), &ds);
+            TVex2Dat *temp = scope.Keep(std::move(replica.DataSet));
+            seconds.push_back(temp->GetVariable(2));
+            return {temp->GetVariable(1), scope.Keep(std::move(replica.Group))};
+        };
+        const std::vector<TSampleRef> plan = PlanGraphSamples(run.Items(), run.Shape(), SinglePlot, !freq);
+        std::vector<const TVexVariable *> secondOfSample;
+        for (std::size_t s = 0; s < plan.size();) {
+            const int item = plan[s].Item;
+            const TItemSource src = source(run.Items()[std::size_t(item)]);
+            for (; s < plan.size() && plan[s].Item == item; ++s) {
+                run.Samples().Add(MakeSample(src, ds.GetSubgrouping(), plan[s]));
+                secondOfSample.push_back(seconds.back());
+            }
+            StepProgress();
         }
-        StepProgress();
-    }
-    run.DrawSamples([&](const TVexBasicStats &Sample, std::size_t Index) {
-        DrawOne(run, Sample, *secondOfSample[Index]);
+        run.DrawSamples([&](const TVexBasicStats &Sample, std::size_t Index) {
+            DrawOne(run, Sample, *secondOfSample[Index]);
+        });
     });
 }
 
@@ -381,35 +413,37 @@ void RunTwoSamplePlots(const TScatter2Dialog &Dialog, const TPlaceWindow &Place)
     TDispatchScope scope;
     scope.Prepare(selection);
     TGraphRun run(scope, selection, Place, qq ? QQCaption : ScatterCaption);
-    TVex2Dat &ds = run.DataSet();
-    const FormatSettings &formats = FormatSettings::System();
-    if (qq) {
-        const bool single = options.SubgrSinglePlot || !run.Shape().Active;
-        run.MakeSamples(PlanGraphSamples(run.Items(), run.Shape(), single, true),
-                        [&](const TDispatchItem &Item) -> TItemSource {
-                            return {&ItemVariable(ds, Item), ds.GetSubgrouping()};
-                        },
-                        true);
-        const TStatsList &samples = run.Samples();
-        const auto pairs = PlanQQPairs(samples.Count(), options.ReverseXY);
-        run.StartDrawing(std::int64_t(pairs.size()));
-        for (const auto &[x, y] : pairs) {
-            const TVexBasicStats &a = samples.GetItem(x + 1);
-            const TVexBasicStats &b = samples.GetItem(y + 1);
-            if (a.GetCount() > 0 && b.GetCount() > 0)
-                AddQQPlot(run.Win(), a, b, options, formats, &ds);
+    run.Cancellable([&] {
+        TVex2Dat &ds = run.DataSet();
+        const FormatSettings &formats = FormatSettings::System();
+        if (qq) {
+            const bool single = options.SubgrSinglePlot || !run.Shape().Active;
+            run.MakeSamples(PlanGraphSamples(run.Items(), run.Shape(), single, true),
+                            [&](const TDispatchItem &Item) -> TItemSource {
+                                return {&ItemVariable(ds, Item), ds.GetSubgrouping()};
+                            },
+                            true);
+            const TStatsList &samples = run.Samples();
+            const auto pairs = PlanQQPairs(samples.Count(), options.ReverseXY);
+            run.StartDrawing(std::int64_t(pairs.size()));
+            for (const auto &[x, y] : pairs) {
+                const TVexBasicStats &a = samples.GetItem(x + 1);
+                const TVexBasicStats &b = samples.GetItem(y + 1);
+                if (a.GetCount() > 0 && b.GetCount() > 0)
+                    AddQQPlot(run.Win(), a, b, options, formats, &ds);
+                StepProgress();
+            }
+            return;
+        }
+        const auto pages = PlanScatterPages(run.Items(), run.Shape(), options.SubgrSinglePlot, options.ReverseXY);
+        run.StartDrawing(std::int64_t(selection.ItemCount) * (selection.ItemCount - 1) / 2);
+        for (const TScatterPage &page : pages) {
+            AddScatterPlot(run.Win(), ItemVariable(ds, run.Items()[std::size_t(page.XItem)]),
+                           ItemVariable(ds, run.Items()[std::size_t(page.YItem)]),
+                           SampleLabel(ds.GetSubgrouping(), page.Label), options, formats, &ds);
             StepProgress();
         }
-        return;
-    }
-    const auto pages = PlanScatterPages(run.Items(), run.Shape(), options.SubgrSinglePlot, options.ReverseXY);
-    run.StartDrawing(std::int64_t(selection.ItemCount) * (selection.ItemCount - 1) / 2);
-    for (const TScatterPage &page : pages) {
-        AddScatterPlot(run.Win(), ItemVariable(ds, run.Items()[std::size_t(page.XItem)]),
-                       ItemVariable(ds, run.Items()[std::size_t(page.YItem)]),
-                       SampleLabel(ds.GetSubgrouping(), page.Label), options, formats, &ds);
-        StepProgress();
-    }
+    });
 }
 
 void EditCurrentGraph()

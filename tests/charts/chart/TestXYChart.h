@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chart/DRVBaseChart.h"
+#include "interaction/StatusCtrls.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -19,6 +20,8 @@ public:
     QPoint LastLegendSize;
     // Makes the next renderings fail (a drawing error inside a rendering).
     bool FailDrawing = false;
+    // Renderings look at the progress once, half way, as long drawings do.
+    bool LooksAtProgress = false;
 
 protected:
     void DrawChart(TChartCanvas &Canvas) override
@@ -27,6 +30,8 @@ protected:
             throw std::runtime_error("drawing failed");
         DrawTitleAndLegend(Canvas);
         DrawAxes(Canvas);
+        if (LooksAtProgress)
+            ShowOperationStep(0.5);
         DrawPoints(Canvas);
     }
 

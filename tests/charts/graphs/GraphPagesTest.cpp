@@ -125,6 +125,43 @@ TEST_F(GraphPagesTest, RemovingAPageActivatesThePageBefore)
     EXPECT_EQ(last.GroupCount(), 1);
 }
 
+// A cancelled command takes back what it added since its mark: its own
+// group with its pages, or pages it put into the last group found.
+TEST_F(GraphPagesTest, TakingBackLeavesThePagesAsAtTheMark)
+{
+    const struct
+    {
+        const char *name;
+        bool ownGroup;
+        int added;
+    } cases[] = {{"own group, two pages", true, 2},
+                 {"own group, no page yet", true, 0},
+                 {"pages into the last group", false, 2},
+                 {"nothing added", false, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TGraphPages pages;
+        FillThreeGroups(pages);
+        pages.SetActivePage(2);
+        const TGraphPagesMark mark = pages.Mark();
+        if (c.ownGroup)
+            pages.AddGroup(QStringLiteral("New"));
+        for (int i = 0; i < c.added; ++i)
+            pages.AddPage(MakeStubChart(QStringLiteral("X")), QStringLiteral("X"));
+        pages.TakeBackTo(mark);
+        EXPECT_EQ(Layout(pages), QStringLiteral("G1[A B] G2[C] G3[D E]"));
+        EXPECT_EQ(pages.ActivePageIndex(), 2);
+    }
+    TGraphPages empty;
+    const TGraphPagesMark mark = empty.Mark();
+    empty.AddGroup(QStringLiteral("New"));
+    empty.AddPage(MakeStubChart(QStringLiteral("X")), QStringLiteral("X"));
+    empty.TakeBackTo(mark);
+    EXPECT_EQ(empty.GroupCount(), 0);
+    EXPECT_EQ(empty.PageCount(), 0);
+    EXPECT_EQ(empty.ActivePageIndex(), -1);
+}
+
 TEST_F(GraphPagesTest, CaptionsGoToThePageAndItsChart)
 {
     TGraphPages pages;

@@ -1,13 +1,17 @@
 #include "ExternalTool.h"
 #include "PinnedFormats.h"
+#include "ScriptedUserInterface.h"
 #include "TempFolder.h"
 #include "TestXYChart.h"
 
+#include "base/VexExceptions.h"
 #include "export/ChartExport.h"
 #include "interaction/CommandGuard.h"
+#include "interaction/StatusCtrls.h"
 #include "view/ChartView.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -86,6 +90,65 @@ TEST(ChartView, AFailedRenderingNeverLeavesTheResize)
         EXPECT_NO_THROW(view.grab());
     }
     SetExceptionSink(previous);
+}
+
+// Esc and Yes while a resize renders the chart inside an operation's event
+// processing: the rendering stops, the operation meets the cancel at once,
+// and the chart is rendered at its new size once the cancel was met.
+TEST(ChartView, ACancelDuringARenderingGoesOnToTheOperation)
+{
+    TScriptedHost host;
+    TTestXYChart chart;
+    FillViewChart(chart);
+    chart.LooksAtProgress = true;
+    chart.SetDrawEnabled(true);
+    TChartView view(&chart);
+    view.resize(400, 300);
+    view.show();
+    ASSERT_EQ(chart.List().Width, 400);
+
+    host.status().SetBusy(true);
+    host.status().SetTotal(2);
+    bool resized = false;
+    bool asked = false;
+    host.ui().onProcessEvents = [&] {
+        if (!resized) {
+            resized = true;
+            view.resize(640, 480);
+        } else if (!asked) {
+            asked = true;
+            host.ui().queueAnswer(mrYes);
+            host.status().AskAbort();
+        }
+    };
+    EXPECT_THROW(host.status().StepBy(1), SilentAbort);
+    host.ui().onProcessEvents = nullptr;
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(host.status().AbortRequested());
+    // The cancelled rendering left the last one as it was.
+    EXPECT_EQ(chart.List().Width, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart.List().Width, 640);
+    EXPECT_EQ(chart.List().Height, 480);
+}
+
+// A cancel request that no operation is there to meet (one left over) is
+// met by the next rendering once, and the chart is still drawn.
+TEST(ChartView, ALeftOverCancelRequestIsMetOnceAndTheChartDrawn)
+{
+    TScriptedHost host;
+    TTestXYChart chart;
+    FillViewChart(chart);
+    chart.LooksAtProgress = true;
+    chart.SetDrawEnabled(true);
+    TChartView view(&chart);
+    host.status().SetAbortRequested(true);
+    view.resize(400, 300);
+    view.show();
+    EXPECT_FALSE(host.status().AbortRequested());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(chart.List().Width, 400);
+    EXPECT_EQ(chart.List().Height, 300);
 }
 
 TEST(ChartView, AChartNeverShownExportsAtItsHostSize)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -341,6 +342,22 @@ TEST_F(BusyStateTest, EscAnsweredNoLetsTheOperationFinish)
     EXPECT_EQ(ui.messages().size(), 1);
     EXPECT_EQ(ui.progress(), 100);
     EXPECT_FALSE(status.Busy());
+}
+
+// A rendering run by the event processing asks whether an operation meets
+// a cancel right after it; only Idle's own event processing is such a place.
+TEST_F(BusyStateTest, ProcessingEventsOnlyWhileIdleProcessesThem)
+{
+    status.SetBusy(true);
+    status.SetTotal(2);
+    std::vector<bool> seen;
+    ui.onProcessEvents = [&] { seen.push_back(status.ProcessingEvents()); };
+    status.StepBy(1);
+    EXPECT_FALSE(status.ProcessingEvents());
+    ui.processEvents();
+    ui.onProcessEvents = nullptr;
+    status.SetBusy(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
 TEST_F(BusyStateTest, AnsweringYesMakesTheNextStepRaiseAtLevelOne)

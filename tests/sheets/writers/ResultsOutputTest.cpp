@@ -1,6 +1,7 @@
 #include "WriterFixture.h"
 
 #include "base/MissingMarkers.h"
+#include "base/VexExceptions.h"
 #include "dataset/VexDataSet.h"
 #include "values/DateTimeSerial.h"
 #include "variables/VexFloat.h"
@@ -312,6 +313,21 @@ TEST_F(WriterTest, BracketClosesOnEveryPath)
     EXPECT_EQ(failing.PageSheet().UpdateLockCount(), 0);
     EXPECT_TRUE(host.ui().statusText().isEmpty());
     EXPECT_TRUE(host.status().MessageStack().isEmpty());
+}
+
+// A cancel confirmed while the bracket closes (popping its text processes
+// events) cannot leave the destructor: it stays requested, and the
+// operation meets it at its next step.
+TEST_F(WriterTest, CancelMetAsTheBracketClosesWaitsForTheNextStep)
+{
+    host.status().SetBusy(true);
+    {
+        TResultsWriteBracket bracket(out);
+        host.status().SetAbortRequested(true);
+    }
+    EXPECT_TRUE(host.status().AbortRequested());
+    EXPECT_THROW(host.status().StepBy(1), SilentAbort);
+    host.status().SetBusy(false);
 }
 
 TEST_F(WriterTest, FinishPageFitsDataColumnsAndRowHeader)

@@ -146,6 +146,15 @@ void TStatusCtrls::PopMessage()
     Idle();
 }
 
+void TStatusCtrls::PopMessageKeepingAbort()
+{
+    try {
+        PopMessage();
+    } catch (const SilentAbort &) {
+        m_abortRequested = true;
+    }
+}
+
 void TStatusCtrls::Idle()
 {
     TUserInterface &ui = UserInterface();

@@ -54,6 +54,10 @@ public:
     void ResetProgress();
     void PushMessage(const QString &text);
     void PopMessage();
+    // PopMessage for a destructor: a cancel confirmed while the events are
+    // processed cannot leave it, and stays requested for the operation's
+    // next step.
+    void PopMessageKeepingAbort();
     // Processes pending events and meets a confirmed abort request.
     void Idle();
     // Idle is processing events: the operation that called it meets an abort

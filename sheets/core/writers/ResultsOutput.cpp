@@ -1,7 +1,6 @@
 #include "writers/ResultsOutput.h"
 
 #include "base/MissingMarkers.h"
-#include "base/VexExceptions.h"
 #include "cells/SheetCellTypes.h"
 #include "cells/VexCellTypes.h"
 #include "dataset/VexDataSet.h"
@@ -324,13 +323,6 @@ TResultsWriteBracket::~TResultsWriteBracket()
         m_output.Host().EndUpdate();
     } catch (...) {
     }
-    // Popping the text processes events: a cancel confirmed now cannot leave
-    // a destructor, and stays requested for the operation's next step.
-    if (m_pushed && StatusCtrls) {
-        try {
-            StatusCtrls->PopMessage();
-        } catch (const SilentAbort &) {
-            StatusCtrls->SetAbortRequested(true);
-        }
-    }
+    if (m_pushed && StatusCtrls)
+        StatusCtrls->PopMessageKeepingAbort();
 }

@@ -118,7 +118,7 @@ public:
     {
         if (StatusCtrls) {
             StatusCtrls->ResetProgress();
-            StatusCtrls->PopMessage();
+            StatusCtrls->PopMessageKeepingAbort();
         }
     }
     TExportStatus(const TExportStatus &) = delete;

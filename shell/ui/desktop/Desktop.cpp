@@ -127,7 +127,7 @@ public:
     ~TMessageScope()
     {
         if (StatusCtrls)
-            StatusCtrls->PopMessage();
+            StatusCtrls->PopMessageKeepingAbort();
     }
     TMessageScope(const TMessageScope &) = delete;
     TMessageScope &operator=(const TMessageScope &) = delete;

@@ -360,6 +360,26 @@ TEST_F(BusyStateTest, ProcessingEventsOnlyWhileIdleProcessesThem)
     EXPECT_EQ(seen, (std::vector<bool>{true, false}));
 }
 
+// A status text popped by a destructor: a cancel confirmed while its events
+// are processed does not leave the destructor (that would end the program)
+// and the operation meets it at its next step.
+TEST_F(BusyStateTest, ACancelMetWhileADestructorPopsItsTextWaitsForTheNextStep)
+{
+    status.SetBusy(true);
+    status.SetBusy(true);
+    status.SetTotal(10);
+    status.PushMessage("Writing results...");
+    ui.queueAnswer(mrYes);
+    ui.onProcessEvents = [&] {
+        ui.onProcessEvents = nullptr;
+        status.AskAbort();
+    };
+    EXPECT_NO_THROW(status.PopMessageKeepingAbort());
+    EXPECT_TRUE(status.AbortRequested());
+    EXPECT_THROW(status.StepBy(1), SilentAbort);
+    status.SetBusy(false);
+}
+
 TEST_F(BusyStateTest, AnsweringYesMakesTheNextStepRaiseAtLevelOne)
 {
     ui.queueAnswer(mrYes);

@@ -336,6 +336,7 @@ void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TL
                QStringList &Warnings)
 {
     TFileTexts texts(FileName, CheckDBaseHeader(FileName));
+    RunCheckedHook(FileName);
     TDbfHandle h(DBFOpen(QFile::encodeName(FileName).constData(), "rb"));
     if (!h)
         throw EDataLibOpenError(QStringLiteral("The file \"%1\" cannot be read as a dBase file.").arg(FileName));

@@ -52,6 +52,9 @@ TLibContent ReadLotusFamily(const QString &FileName, int Sheet);
 QByteArray LotusFamilyBytes(TDataFileType FileType, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                             const TLibRecordSource &Records);
 
+// Runs the hook DataLibReaderTest::SetCheckedHook set, if any.
+void RunCheckedHook(const QString &FileName);
+
 // The unsigned little-endian number of Size bytes at At (Bytes holds them).
 quint32 LittleEndian(const QByteArray &Bytes, int At, int Size);
 

@@ -24,6 +24,7 @@ extern "C" {
 #include <cstring>
 #include <fcntl.h>
 #include <new>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,12 @@ extern "C" {
 namespace {
 
 int g_libraryLevel = 0;
+
+std::function<void(const QString &)> &CheckedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
 
 QString Pad2(int Value)
 {
@@ -278,6 +285,15 @@ void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const
         *Warnings << warnings;
 }
 
+namespace DataLibReaderTest {
+
+void SetCheckedHook(std::function<void(const QString &FileName)> Hook)
+{
+    CheckedHook() = std::move(Hook);
+}
+
+} // namespace DataLibReaderTest
+
 QStringList FieldNamesFor(const QStringList &Names, int MaxLength)
 {
     QStringList result;
@@ -298,6 +314,12 @@ QStringList FieldNamesFor(const QStringList &Names, int MaxLength)
 }
 
 namespace DataLibFormats {
+
+void RunCheckedHook(const QString &FileName)
+{
+    if (CheckedHook())
+        CheckedHook()(FileName);
+}
 
 quint32 LittleEndian(const QByteArray &Bytes, int At, int Size)
 {

@@ -163,6 +163,16 @@ using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)
 void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
                           std::int32_t RecordCount, const TLibRecordSource &Records, QStringList *Warnings = nullptr);
 
+namespace DataLibReaderTest {
+
+// Called with the file name after the header of a dBase or Paradox file has
+// been checked and before the file is read; a test sets a hook that puts
+// another file in its place, to see that the read keeps to the file checked.
+// An empty hook (the default) does nothing.
+void SetCheckedHook(std::function<void(const QString &FileName)> Hook);
+
+} // namespace DataLibReaderTest
+
 // Format limits.
 namespace DataLibLimits {
 inline constexpr int LotusRows = 2048;   // Lotus 1-2-3 and Symphony .wks

@@ -363,6 +363,7 @@ void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const 
                  QStringList &Warnings)
 {
     const int codePage = CheckParadoxHeader(FileName);
+    RunCheckedHook(FileName);
     TPxDoc px;
     if (PX_open_file(px.Doc, QFile::encodeName(FileName).constData()) < 0)
         throw EDataLibOpenError(px.Reason(QStringLiteral("The file \"%1\" cannot be read as a Paradox table.").arg(FileName)));

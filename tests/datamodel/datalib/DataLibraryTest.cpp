@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <fcntl.h>
 
 namespace {
@@ -451,6 +452,64 @@ TEST(DataLibraryTest, PipesDevicesAndFoldersAreRefusedAsNoRegularFile)
             }
         }
         EXPECT_FALSE(pipe.ReaderWasReleased());
+    }
+}
+
+// The header is checked and the table read through one open file: a table
+// another user renames over the name right after the check is not the one
+// read, nor is a table beside it whose name differs in the extension.
+TEST(DataLibraryTest, TheTableReadIsTheTableChecked)
+{
+    TTempFolder folder;
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 6, 1, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 8, 0, {}}};
+    const auto write = [&](const QString &Name, TDataFileType Type, const QString &Site) {
+        const QString path = folder.filePath(Name);
+        WriteDataLibraryFile(path, Type, fields, 1,
+                             Constant({TLibValue::OfNumber(45), TLibValue::OfText(Site)}));
+        return path;
+    };
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        const char *Swapped; // renamed over File after the check
+        const char *Beside;  // lies beside File
+    } cases[] = {
+        {"swapped.dbf", dftDBase34, "other.dbf", nullptr},
+        {"swapped.db", dftParadox, "other.db", nullptr},
+        {"upper.DBF", dftDBase34, nullptr, "upper.dbf"},
+        {"survey.dat", dftDBase34, nullptr, "survey.dbf"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const QString path = write(QLatin1String(test.File), test.Type, QStringLiteral("checked"));
+        if (test.Beside)
+            write(QLatin1String(test.Beside), test.Type, QStringLiteral("beside"));
+        QString other;
+        if (test.Swapped)
+            other = write(QLatin1String(test.Swapped), test.Type, QStringLiteral("swapped"));
+        int swaps = 0;
+        DataLibReaderTest::SetCheckedHook([&](const QString &FileName) {
+            if (other.isEmpty() || FileName != path)
+                return;
+            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+            other.clear();
+            ++swaps;
+        });
+        try {
+            const TLibContent c = ReadDataLibraryFile(path, test.Type);
+            ASSERT_EQ(c.Rows.size(), 1u);
+            EXPECT_EQ(Texts(c.Rows[0])[1].toStdString(), "checked");
+        } catch (const EDataLibError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        DataLibReaderTest::SetCheckedHook({});
+        EXPECT_EQ(swaps, test.Swapped ? 1 : 0);
+        // The name now holds the other table, read as it is.
+        if (test.Swapped) {
+            EXPECT_EQ(Texts(ReadDataLibraryFile(path, test.Type).Rows.at(0))[1].toStdString(), "swapped");
+        }
     }
 }
 

@@ -450,6 +450,9 @@ void ThrowWriteError(const QString &What, int Error)
 
 std::FILE *OpenDescriptor(int Fd, bool Truncate)
 {
+    const int flags = ::fcntl(Fd, F_GETFL);
+    if (flags < 0)
+        return nullptr;
     if (Truncate && ::ftruncate(Fd, 0) != 0)
         return nullptr;
     if (::lseek(Fd, 0, SEEK_SET) != 0)
@@ -457,7 +460,7 @@ std::FILE *OpenDescriptor(int Fd, bool Truncate)
     const int copy = ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return nullptr;
-    std::FILE *file = ::fdopen(copy, "r+b");
+    std::FILE *file = ::fdopen(copy, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "r+b");
     if (!file) {
         const int code = errno;
         ::close(copy);

@@ -116,7 +116,10 @@ bool IsDataLibDatabase(TDataFileType FileType);
 
 // Reads FileName of FileType (Lotus 1-2 and 3-5, Quattro, Symphony, dBase
 // III/IV, Paradox). Only a regular file is read: a pipe, a device or a
-// folder raises EDataLibOpenError with the file stream's words. Sheet selects a spreadsheet's sheet (from 0; one beyond
+// folder raises EDataLibOpenError with the file stream's words. A database
+// file is opened by its name once: its header is checked and the library
+// reads it through that one open file, so a file put at the name meanwhile
+// is never read. Sheet selects a spreadsheet's sheet (from 0; one beyond
 // the last gives sheet 0). EDataLibOpenError when the file cannot be opened
 // or read as that type, EDataLibError for a damaged file (with
 // DataLibText::ErrorReadingDictionary when it holds no field or cell).

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <optional>
 
 namespace {
 
@@ -456,8 +457,8 @@ TEST(DataLibraryTest, PipesDevicesAndFoldersAreRefusedAsNoRegularFile)
 }
 
 // The header is checked and the table read through one open file: a table
-// another user renames over the name right after the check is not the one
-// read, nor is a table beside it whose name differs in the extension.
+// or a named pipe another user puts at the name right after the check is not
+// what is read, nor is a table beside it whose name differs in the extension.
 TEST(DataLibraryTest, TheTableReadIsTheTableChecked)
 {
     TTempFolder folder;
@@ -469,33 +470,40 @@ TEST(DataLibraryTest, TheTableReadIsTheTableChecked)
                              Constant({TLibValue::OfNumber(45), TLibValue::OfText(Site)}));
         return path;
     };
+    enum class TSwap { None, Table, Pipe };
     const struct
     {
         const char *File;
         TDataFileType Type;
-        const char *Swapped; // renamed over File after the check
-        const char *Beside;  // lies beside File
+        TSwap Swap;         // put at the name after the check
+        const char *Beside; // lies beside File
     } cases[] = {
-        {"swapped.dbf", dftDBase34, "other.dbf", nullptr},
-        {"swapped.db", dftParadox, "other.db", nullptr},
-        {"upper.DBF", dftDBase34, nullptr, "upper.dbf"},
-        {"survey.dat", dftDBase34, nullptr, "survey.dbf"},
+        {"swapped.dbf", dftDBase34, TSwap::Table, nullptr},
+        {"swapped.db", dftParadox, TSwap::Table, nullptr},
+        {"piped.dbf", dftDBase34, TSwap::Pipe, nullptr},
+        {"piped.db", dftParadox, TSwap::Pipe, nullptr},
+        {"upper.DBF", dftDBase34, TSwap::None, "upper.dbf"},
+        {"survey.dat", dftDBase34, TSwap::None, "survey.dbf"},
     };
     for (const auto &test : cases) {
         SCOPED_TRACE(test.File);
         const QString path = write(QLatin1String(test.File), test.Type, QStringLiteral("checked"));
         if (test.Beside)
             write(QLatin1String(test.Beside), test.Type, QStringLiteral("beside"));
-        QString other;
-        if (test.Swapped)
-            other = write(QLatin1String(test.Swapped), test.Type, QStringLiteral("swapped"));
+        const QString other = write(QStringLiteral("other") + QLatin1String(test.File), test.Type,
+                                    QStringLiteral("swapped"));
+        std::optional<TUnwrittenPipe> pipe;
         int swaps = 0;
         DataLibReaderTest::SetCheckedHook([&](const QString &FileName) {
-            if (other.isEmpty() || FileName != path)
+            if (test.Swap == TSwap::None || FileName != path || swaps++ > 0)
                 return;
-            ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
-            other.clear();
-            ++swaps;
+            if (test.Swap == TSwap::Table) {
+                ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+            } else {
+                ASSERT_TRUE(QFile::remove(path));
+                pipe.emplace(path);
+                ASSERT_TRUE(pipe->Made());
+            }
         });
         try {
             const TLibContent c = ReadDataLibraryFile(path, test.Type);
@@ -505,9 +513,12 @@ TEST(DataLibraryTest, TheTableReadIsTheTableChecked)
             ADD_FAILURE() << e.message().toStdString();
         }
         DataLibReaderTest::SetCheckedHook({});
-        EXPECT_EQ(swaps, test.Swapped ? 1 : 0);
+        EXPECT_EQ(swaps, test.Swap == TSwap::None ? 0 : 1);
+        if (pipe) {
+            EXPECT_FALSE(pipe->ReaderWasReleased());
+        }
         // The name now holds the other table, read as it is.
-        if (test.Swapped) {
+        if (test.Swap == TSwap::Table) {
             EXPECT_EQ(Texts(ReadDataLibraryFile(path, test.Type).Rows.at(0))[1].toStdString(), "swapped");
         }
     }

@@ -300,6 +300,33 @@ TEST(TextFileTest, WideTextFilesAreDecodedWithOrWithoutAByteOrderMark)
     }
 }
 
+// A wide file whose last unit the end cuts short (a copy broken off) ends in
+// one character that cannot be read, U+FFFD, not in nothing.
+TEST(TextFileTest, AWideUnitCutByTheEndOfTheFileReadsAsAReplacementCharacter)
+{
+    TTempFolder folder;
+    const QString text = QString::fromUtf8("Richtung;Ω\r\n10;Ω");
+    const struct
+    {
+        const char *Name;
+        QStringConverter::Encoding Encoding;
+        bool Mark;
+    } cases[] = {
+        {"utf16le-mark.csv", QStringConverter::Utf16LE, true},
+        {"utf16be.csv", QStringConverter::Utf16BE, false},
+        {"utf32le-mark.csv", QStringConverter::Utf32LE, true},
+        {"utf32be.csv", QStringConverter::Utf32BE, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        QStringEncoder encode(c.Encoding, c.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        const QString path = folder.writeFile(QLatin1String(c.Name), QByteArray(encode(text)).chopped(1));
+        TCellSheet sheet;
+        EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(';'), path, 0, PinnedFormats::English()));
+        EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:Richtung | s:Ω / n:10 | s:\uFFFD"));
+    }
+}
+
 // A text file chosen under the Excel filter is read as text, UTF-16 too.
 TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
 {

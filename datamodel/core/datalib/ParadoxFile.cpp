@@ -317,6 +317,10 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data, DataLibFormats
         return PX_get_data_double(Doc, Data, F.px_flen, &v) > 0 ? TLibValue::OfNumber(v) : TLibValue();
     }
     case pxfBCD: {
+        // A sign byte that names other decimals than the field's is no
+        // number; pxlib would lose the text it allocated for it.
+        if ((quint8(Data[0]) & 0x3F) != F.px_fdc)
+            return TLibValue();
         char *text = nullptr;
         if (PX_get_data_bcd(Doc, reinterpret_cast<unsigned char *>(Data), F.px_fdc, &text) <= 0 || !text)
             return TLibValue();

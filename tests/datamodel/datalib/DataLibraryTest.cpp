@@ -187,7 +187,9 @@ TEST(DataLibraryTest, LotusFormulaZerosEarlyDatesAndTextsReadAsGnumericReadsThem
 // a BCD field of 2 decimals and a short, its bytes set by the published
 // layout: BCD is a sign-and-precision byte (0x80 | decimals for positive)
 // followed by 32 digit nibbles, the last 2 being decimals; a short is big
-// endian with its top bit set for positive values.
+// endian with its top bit set for positive values. A sign byte that names
+// other decimals than the field's gives no number (and, read under the
+// sanitizers, leaks nothing).
 TEST(DataLibraryTest, ParadoxBcdAndShortFieldsRead)
 {
     TTempFolder folder;
@@ -195,15 +197,25 @@ TEST(DataLibraryTest, ParadoxBcdAndShortFieldsRead)
     px.replace(0x06, 4, QByteArray::fromHex("01000000")); // one record
     px.replace(0x78, 6, QByteArray::fromHex("010117020302")); // A1, BCD .2, short
     px.replace(0x804, 2, QByteArray::fromHex("0000")); // one record in block 1
-    QByteArray record = QByteArray("A") + char(0x82) + QByteArray(14, 0) + QByteArray::fromHex("1250") +
-                        QByteArray::fromHex("8007");
-    px.replace(0x806, record.size(), record);
-    const TLibContent c = ReadDataLibraryFile(folder.writeFile(QStringLiteral("bcd.db"), px), dftParadox);
-    ASSERT_EQ(c.Fields.size(), 3u);
-    EXPECT_EQ(c.Fields[1].Type, TLibVarType::Number);
-    EXPECT_EQ(c.Fields[1].Decimals, 2);
-    ASSERT_EQ(c.Rows.size(), 1u);
-    EXPECT_EQ(Texts(c.Rows[0]), QStringList({"A", "12.5", "7"}));
+    const struct
+    {
+        const char *Name;
+        char Sign;
+        const char *Number;
+    } cases[] = {{"TwoDecimals", char(0x82), "12.5"}, {"ThreeDecimalsInAFieldOfTwo", char(0x83), ""}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        const QByteArray record = QByteArray("A") + test.Sign + QByteArray(14, 0) + QByteArray::fromHex("1250") +
+                                  QByteArray::fromHex("8007");
+        px.replace(0x806, record.size(), record);
+        const TLibContent c =
+            ReadDataLibraryFile(folder.writeFile(QLatin1String(test.Name) + QStringLiteral(".db"), px), dftParadox);
+        ASSERT_EQ(c.Fields.size(), 3u);
+        EXPECT_EQ(c.Fields[1].Type, TLibVarType::Number);
+        EXPECT_EQ(c.Fields[1].Decimals, 2);
+        ASSERT_EQ(c.Rows.size(), 1u);
+        EXPECT_EQ(Texts(c.Rows[0]), QStringList({"A", QLatin1String(test.Number), "7"}));
+    }
 }
 
 TEST(DataLibraryTest, DatesPrintMonthsFromOne)

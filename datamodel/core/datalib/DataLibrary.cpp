@@ -24,9 +24,9 @@ extern "C" {
 #include <cstring>
 #include <fcntl.h>
 #include <new>
-#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -46,14 +46,12 @@ int CodePageOfDriver(quint8 Driver)
     return 0;
 }
 
-// The header's counts against the file, before shapelib allocates by them;
-// gives the code page the header names (0: none).
-int CheckDBaseHeader(const QString &FileName)
+// The header's counts against the file (open as File, at its start), before
+// shapelib allocates by them; gives the code page the header names (0: none).
+int CheckDBaseHeader(QFile &File, const QString &FileName)
 {
-    QFile file;
-    DataLibFormats::OpenRegular(file, FileName);
-    const qint64 size = file.size();
-    const QByteArray head = file.read(32);
+    const qint64 size = File.size();
+    const QByteArray head = File.read(32);
     if (head.size() < 32)
         throw EDataLibOpenError(QStringLiteral("The file \"%1\" is not a dBase file.").arg(FileName));
     const qint64 records = DataLibFormats::LittleEndian(head, 4, 4);
@@ -173,20 +171,33 @@ void NoteWriteError()
         t_writeError = errno != 0 ? errno : EIO;
 }
 
-// The new file the writer fills, open as t_newFile; shapelib asks for it by
-// the name NewDbfName and gets a stream over that descriptor, so the file is
-// never opened by a name. One writer runs at a time per thread.
-thread_local int t_newFile = -1;
-constexpr char NewDbfName[] = "new.dbf";
+// The table shapelib works on, open as t_openFile (the writer's new file, or
+// the file the reader checked): shapelib asks for it by the name OpenDbfName
+// and gets a stream over a copy of that descriptor, so the table is never
+// opened by a name. Any other name (the code-page file shapelib looks for
+// beside a table) is not found: the reader takes the code page from the
+// header's language-driver byte. One reader or writer runs at a time per
+// thread.
+thread_local int t_openFile = -1;
+constexpr char OpenDbfName[] = "open.dbf";
 
-SAFile TrackedOpen(const char *FileName, const char *Access)
+class TOpenDbf
 {
-    if (t_newFile < 0 || std::strcmp(FileName, NewDbfName) != 0) {
+public:
+    explicit TOpenDbf(int Fd) { t_openFile = Fd; }
+    ~TOpenDbf() { t_openFile = -1; }
+    TOpenDbf(const TOpenDbf &) = delete;
+    TOpenDbf &operator=(const TOpenDbf &) = delete;
+};
+
+SAFile DescriptorOpen(const char *FileName, const char *Access)
+{
+    if (t_openFile < 0 || std::strcmp(FileName, OpenDbfName) != 0) {
         errno = ENOENT;
         return nullptr;
     }
-    // "wb" makes the file anew; "rb+" opens it again to fill it.
-    return reinterpret_cast<SAFile>(DataLibFormats::OpenDescriptor(t_newFile, Access[0] == 'w'));
+    // "wb" makes the file anew; "rb+" opens it again to fill it; "rb" reads it.
+    return reinterpret_cast<SAFile>(DataLibFormats::OpenDescriptor(t_openFile, Access[0] == 'w'));
 }
 
 // shapelib removes the code-page file beside the table it creates; the
@@ -238,11 +249,22 @@ int TrackedClose(SAFile File)
 
 void QuietError(const char *) {}
 
+// The reader's: stdio over the checked file's descriptor; a damaged file is
+// reported by the reader, with its name.
+SAHooks ReadHooks()
+{
+    SAHooks hooks;
+    SASetupDefaultHooks(&hooks);
+    hooks.FOpen = DescriptorOpen;
+    hooks.Error = QuietError;
+    return hooks;
+}
+
 SAHooks TrackedHooks()
 {
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
-    hooks.FOpen = TrackedOpen;
+    hooks.FOpen = DescriptorOpen;
     hooks.FWrite = TrackedWrite;
     hooks.FSeek = TrackedSeek;
     hooks.FFlush = TrackedFlush;
@@ -335,8 +357,19 @@ namespace DataLibFormats {
 void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
                QStringList &Warnings)
 {
-    TFileTexts texts(FileName, CheckDBaseHeader(FileName));
-    TDbfHandle h(DBFOpen(QFile::encodeName(FileName).constData(), "rb"));
+    // Opened once: shapelib reads the file whose header was checked, not
+    // whatever lies at the name by then (a damaged table or a pipe renamed
+    // over it), nor a table beside it named with another extension.
+    QFile file;
+    OpenRegular(file, FileName);
+    TFileTexts texts(FileName, CheckDBaseHeader(file, FileName));
+    RunCheckedHook(FileName);
+    SAHooks hooks = ReadHooks();
+    TDbfHandle h;
+    {
+        TOpenDbf open(file.handle());
+        h.reset(DBFOpenLL(OpenDbfName, "rb", &hooks));
+    }
     if (!h)
         throw EDataLibOpenError(QStringLiteral("The file \"%1\" cannot be read as a dBase file.").arg(FileName));
     const int fields = DBFGetFieldCount(h.get());
@@ -367,14 +400,10 @@ void WriteDBase(int Fd, const std::vector<TLibField> &Fields, std::int32_t Recor
     const std::vector<TNumberPlan> plan = PlanNumbers(Fields, RecordCount, Records);
     t_writeError = 0;
     SAHooks hooks = TrackedHooks();
-    struct TNewFile
-    {
-        explicit TNewFile(int Fd) { t_newFile = Fd; }
-        ~TNewFile() { t_newFile = -1; }
-    } newFile(Fd);
+    TOpenDbf newFile(Fd);
     // Code page mark 0x57: Windows ANSI (1252); texts are written in it.
     errno = 0;
-    TDbfHandle h(DBFCreateLL(NewDbfName, "LDID/87", &hooks));
+    TDbfHandle h(DBFCreateLL(OpenDbfName, "LDID/87", &hooks));
     if (!h)
         ThrowDBaseWriteError(errno != 0 ? errno : EIO);
     int recordSize = 1;

@@ -52,6 +52,9 @@ TLibContent ReadLotusFamily(const QString &FileName, int Sheet);
 QByteArray LotusFamilyBytes(TDataFileType FileType, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                             const TLibRecordSource &Records);
 
+// Runs the hook DataLibReaderTest::SetCheckedHook set, if any.
+void RunCheckedHook(const QString &FileName);
+
 // The unsigned little-endian number of Size bytes at At (Bytes holds them).
 quint32 LittleEndian(const QByteArray &Bytes, int At, int Size);
 
@@ -78,8 +81,9 @@ void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, Q
 // file-size limit (and an unknown Error 0), else the system's text of Error.
 [[noreturn]] void ThrowWriteError(const QString &What, int Error);
 // A stream of its own over a copy of the descriptor Fd, at the start of the
-// file (emptied first when Truncate), for reading and writing; nullptr with
-// errno on failure. Closing the stream leaves Fd open.
+// file (emptied first when Truncate), for reading and writing (reading only
+// when Fd is open only for reading); nullptr with errno on failure. Closing
+// the stream leaves Fd open. The copy shares Fd's file position.
 std::FILE *OpenDescriptor(int Fd, bool Truncate);
 // The size of the file open as Fd; -1 when unknown.
 qint64 DescriptorSize(int Fd);

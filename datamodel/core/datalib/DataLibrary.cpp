@@ -26,6 +26,7 @@ extern "C" {
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -33,6 +34,12 @@ extern "C" {
 namespace {
 
 int g_libraryLevel = 0;
+
+std::function<void(const QString &)> &CheckedHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
 
 QString Pad2(int Value)
 {
@@ -278,6 +285,15 @@ void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const
         *Warnings << warnings;
 }
 
+namespace DataLibReaderTest {
+
+void SetCheckedHook(std::function<void(const QString &FileName)> Hook)
+{
+    CheckedHook() = std::move(Hook);
+}
+
+} // namespace DataLibReaderTest
+
 QStringList FieldNamesFor(const QStringList &Names, int MaxLength)
 {
     QStringList result;
@@ -298,6 +314,12 @@ QStringList FieldNamesFor(const QStringList &Names, int MaxLength)
 }
 
 namespace DataLibFormats {
+
+void RunCheckedHook(const QString &FileName)
+{
+    if (CheckedHook())
+        CheckedHook()(FileName);
+}
 
 quint32 LittleEndian(const QByteArray &Bytes, int At, int Size)
 {
@@ -428,6 +450,9 @@ void ThrowWriteError(const QString &What, int Error)
 
 std::FILE *OpenDescriptor(int Fd, bool Truncate)
 {
+    const int flags = ::fcntl(Fd, F_GETFL);
+    if (flags < 0)
+        return nullptr;
     if (Truncate && ::ftruncate(Fd, 0) != 0)
         return nullptr;
     if (::lseek(Fd, 0, SEEK_SET) != 0)
@@ -435,7 +460,7 @@ std::FILE *OpenDescriptor(int Fd, bool Truncate)
     const int copy = ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return nullptr;
-    std::FILE *file = ::fdopen(copy, "r+b");
+    std::FILE *file = ::fdopen(copy, (flags & O_ACCMODE) == O_RDONLY ? "rb" : "r+b");
     if (!file) {
         const int code = errno;
         ::close(copy);

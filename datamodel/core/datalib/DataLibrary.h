@@ -116,7 +116,10 @@ bool IsDataLibDatabase(TDataFileType FileType);
 
 // Reads FileName of FileType (Lotus 1-2 and 3-5, Quattro, Symphony, dBase
 // III/IV, Paradox). Only a regular file is read: a pipe, a device or a
-// folder raises EDataLibOpenError with the file stream's words. Sheet selects a spreadsheet's sheet (from 0; one beyond
+// folder raises EDataLibOpenError with the file stream's words. A database
+// file is opened by its name once: its header is checked and the library
+// reads it through that one open file, so a file put at the name meanwhile
+// is never read. Sheet selects a spreadsheet's sheet (from 0; one beyond
 // the last gives sheet 0). EDataLibOpenError when the file cannot be opened
 // or read as that type, EDataLibError for a damaged file (with
 // DataLibText::ErrorReadingDictionary when it holds no field or cell).
@@ -162,6 +165,16 @@ using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)
 // text per variable and kind, for the caller to show after the export.
 void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const std::vector<TLibField> &Fields,
                           std::int32_t RecordCount, const TLibRecordSource &Records, QStringList *Warnings = nullptr);
+
+namespace DataLibReaderTest {
+
+// Called with the file name after the header of a dBase or Paradox file has
+// been checked and before the file is read; a test sets a hook that puts
+// another file in its place, to see that the read keeps to the file checked.
+// An empty hook (the default) does nothing.
+void SetCheckedHook(std::function<void(const QString &FileName)> Hook);
+
+} // namespace DataLibReaderTest
 
 // Format limits.
 namespace DataLibLimits {

@@ -61,14 +61,12 @@ int FixedLength(char PxType)
 // second loop that ends only at a link of 0. So the header and the chain are
 // walked here first, as pxlib will read them (record size, header size,
 // block size, record and field counts, the layout of field list and names,
-// the encryption key and every block link). Gives the code page the data
-// header names (0: none).
-int CheckParadoxHeader(const QString &FileName)
+// the encryption key and every block link) in File, open at its start.
+// Gives the code page the data header names (0: none).
+int CheckParadoxHeader(QFile &File, const QString &FileName)
 {
-    QFile file;
-    DataLibFormats::OpenRegular(file, FileName);
-    const qint64 size = file.size();
-    QByteArray head = file.read(0x58);
+    const qint64 size = File.size();
+    QByteArray head = File.read(0x58);
     const QString notParadox = QStringLiteral("The file \"%1\" is not a Paradox table.").arg(FileName);
     if (head.size() < 0x58)
         throw EDataLibOpenError(notParadox);
@@ -89,7 +87,7 @@ int CheckParadoxHeader(const QString &FileName)
     const QString damaged = QStringLiteral("The file \"%1\" is damaged: its header does not match its size.").arg(FileName);
     if (fields > 255 || fields > recordSize || records * recordSize > size - headerSize)
         throw EDataLibError(damaged);
-    head = file.read(headerSize - 0x58).prepend(head);
+    head = File.read(headerSize - 0x58).prepend(head);
     if (head.size() != headerSize)
         throw EDataLibError(damaged);
 
@@ -146,9 +144,9 @@ int CheckParadoxHeader(const QString &FileName)
         if (block > blocks || seen[size_t(block)])
             throw EDataLibError(damaged);
         seen[size_t(block)] = true;
-        if (!file.seek(headerSize + (block - 1) * blockSize))
+        if (!File.seek(headerSize + (block - 1) * blockSize))
             throw EDataLibError(damaged);
-        const QByteArray link = file.read(6);
+        const QByteArray link = File.read(6);
         if (link.size() < 6)
             throw EDataLibError(damaged);
         const qint64 used = qint16(DataLibFormats::LittleEndian(link, 4, 2));
@@ -158,6 +156,11 @@ int CheckParadoxHeader(const QString &FileName)
     }
     return dataHeader ? int(DataLibFormats::LittleEndian(head, 0x6A, 2)) : 0;
 }
+
+struct TStreamCloser
+{
+    void operator()(std::FILE *File) const { std::fclose(File); }
+};
 
 void CollectError(pxdoc_t *, int, const char *Msg, void *Data)
 {
@@ -314,6 +317,10 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data, DataLibFormats
         return PX_get_data_double(Doc, Data, F.px_flen, &v) > 0 ? TLibValue::OfNumber(v) : TLibValue();
     }
     case pxfBCD: {
+        // A sign byte that names other decimals than the field's is no
+        // number; pxlib would lose the text it allocated for it.
+        if ((quint8(Data[0]) & 0x3F) != F.px_fdc)
+            return TLibValue();
         char *text = nullptr;
         if (PX_get_data_bcd(Doc, reinterpret_cast<unsigned char *>(Data), F.px_fdc, &text) <= 0 || !text)
             return TLibValue();
@@ -362,9 +369,20 @@ namespace DataLibFormats {
 void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
                  QStringList &Warnings)
 {
-    const int codePage = CheckParadoxHeader(FileName);
+    // Opened once: pxlib reads the file whose header and block chain were
+    // checked, through a stream of its own over that descriptor, not whatever
+    // lies at the name by then (a damaged table renamed over it).
+    QFile file;
+    OpenRegular(file, FileName);
+    const int codePage = CheckParadoxHeader(file, FileName);
+    RunCheckedHook(FileName);
+    // pxlib leaves a stream it was handed open: closed after the document.
+    const std::unique_ptr<std::FILE, TStreamCloser> stream(OpenDescriptor(file.handle(), false));
+    if (!stream)
+        throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                                    .arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));
     TPxDoc px;
-    if (PX_open_file(px.Doc, QFile::encodeName(FileName).constData()) < 0)
+    if (PX_open_fp(px.Doc, stream.get()) < 0)
         throw EDataLibOpenError(px.Reason(QStringLiteral("The file \"%1\" cannot be read as a Paradox table.").arg(FileName)));
     px.Open = true;
     const int fields = PX_get_num_fields(px.Doc);

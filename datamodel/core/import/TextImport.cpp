@@ -13,7 +13,6 @@
 
 #include <QDate>
 #include <QFile>
-#include <QStringDecoder>
 #include <QTime>
 
 #include <algorithm>
@@ -704,6 +703,12 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         QByteArray chunk = ReadChunk(*File, ChunkSize, Name);
         if (chunk.isEmpty()) {
             Eof = true;
+            // A unit the end of the file cuts short is a character that cannot be read.
+            if (Wide) {
+                const QByteArray rest = Wide->Finish().toUtf8();
+                Buffer += rest;
+                return !rest.isEmpty();
+            }
             return false;
         }
         const bool first = Read == 0;
@@ -711,7 +716,7 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         if (first)
             TakeWideEncoding(chunk);
         if (Wide)
-            Buffer += QString(Wide->decode(chunk)).toUtf8();
+            Buffer += Wide->Decode(chunk).toUtf8();
         else
             Buffer += chunk;
         return true;
@@ -727,7 +732,7 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         if (!wide)
             return;
         Chunk.remove(0, wide->MarkBytes);
-        Wide = std::make_unique<QStringDecoder>(wide->Encoding, QStringConverter::Flag::ConvertInitialBom);
+        Wide = std::make_unique<WideText::TDecoder>(wide->Encoding);
     }
 
     bool ReadLine(TextRecords::TPhysicalLine &Line) override
@@ -784,7 +789,7 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
     QString Name;
     std::unique_ptr<QFile> File;
     // Set for a UTF-16 or UTF-32 file: Buffer then holds its text as UTF-8.
-    std::unique_ptr<QStringDecoder> Wide;
+    std::unique_ptr<WideText::TDecoder> Wide;
     QByteArray Buffer;
     qsizetype Start = 0;
     qint64 FileSize = 0;

@@ -97,7 +97,8 @@ bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings
 // CR and are decoded one by one (UTF-8 when valid with a multi-byte sequence,
 // else Windows-1252; a UTF-8 byte-order mark is dropped; a file that
 // WideText::EncodingOf finds to be UTF-16 or UTF-32, little or big endian, by
-// its byte-order mark or its NUL bytes, is read in that encoding); a line that ends
+// its byte-order mark or its NUL bytes, is read in that encoding, a unit the
+// end of the file cuts short as U+FFFD); a line that ends
 // inside an open quote continues with the next. Never holds more than one
 // record in memory.
 class TTextRecordReader

@@ -1,7 +1,5 @@
 #include "text/WideText.h"
 
-#include <QStringDecoder>
-
 #include <array>
 
 namespace WideText {
@@ -40,6 +38,59 @@ bool IsPattern(const TUnitCounts &Counts, qsizetype Units, int Position, int Oth
     return Units > 0 && hits * 2 >= Units && Counts[size_t(Other)] * 8 < hits;
 }
 
+// Whether Sample reads as text in UTF-16 (little endian when Little): no C0
+// control other than tab, line feed and carriage return, no surrogate out of
+// its pair (the last unit may be the first half of a pair the sample cuts),
+// neither U+FFFE nor U+FFFF. 8-bit text with accented capitals (the bytes
+// D8-DF of Windows-1252) or 0xFE and 0xFF bytes seldom passes.
+bool IsUtf16Text(const QByteArray &Sample, bool Little)
+{
+    const qsizetype units = Sample.size() / 2;
+    bool high = false;
+    for (qsizetype u = 0; u < units; ++u) {
+        const char16_t first = quint8(Sample.at(2 * u));
+        const char16_t second = quint8(Sample.at(2 * u + 1));
+        const char16_t c = Little ? char16_t(second << 8 | first) : char16_t(first << 8 | second);
+        if (QChar::isLowSurrogate(c)) {
+            if (!high)
+                return false;
+            high = false;
+            continue;
+        }
+        if (high)
+            return false;
+        if (QChar::isHighSurrogate(c)) {
+            high = true;
+            continue;
+        }
+        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
+            return false;
+    }
+    return true;
+}
+
+// UTF-16 whatever its share of ASCII: its NUL bytes are the high bytes of its
+// ASCII characters, so all of them lie at odd offsets in little endian and
+// all at even offsets in big endian, while a run of NUL bytes (padding,
+// binary data) has both. One or two stray NUL bytes in 8-bit text lie so by
+// chance too often: at least MinNulBytes are asked for (a names row and a
+// case, each with its line end, hold that many), and the sample must read as
+// text in that byte order.
+std::optional<TEncoding> ByNulSide(const QByteArray &Sample)
+{
+    qsizetype even = 0;
+    qsizetype odd = 0;
+    for (qsizetype i = 0; i < Sample.size(); ++i)
+        if (Sample.at(i) == '\0')
+            ++(i % 2 == 0 ? even : odd);
+    if ((even > 0) == (odd > 0) || even + odd < MinNulBytes)
+        return std::nullopt;
+    const bool little = odd > 0;
+    if (!IsUtf16Text(Sample, little))
+        return std::nullopt;
+    return TEncoding{little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0};
+}
+
 std::optional<TEncoding> ByMark(const QByteArray &Head)
 {
     // The UTF-32 little-endian mark begins with the UTF-16 one: looked at first.
@@ -74,7 +125,7 @@ std::optional<TEncoding> EncodingOf(const QByteArray &Head)
         return TEncoding{QStringConverter::Utf16LE, 0};
     if (IsPattern(wide16, units, 1, 0))
         return TEncoding{QStringConverter::Utf16BE, 0};
-    return std::nullopt;
+    return ByNulSide(sample);
 }
 
 QString DecodeHead(const QByteArray &Head)
@@ -82,8 +133,43 @@ QString DecodeHead(const QByteArray &Head)
     const std::optional<TEncoding> wide = EncodingOf(Head);
     if (!wide)
         return QString::fromLatin1(Head);
-    QStringDecoder decoder(wide->Encoding, QStringConverter::Flag::Stateless);
-    return decoder(Head.mid(wide->MarkBytes));
+    TDecoder decoder(wide->Encoding);
+    QString text = decoder.Decode(QByteArrayView(Head).sliced(wide->MarkBytes));
+    return text + decoder.Finish();
+}
+
+TDecoder::TDecoder(QStringConverter::Encoding Encoding)
+    : m_decoder(Encoding, QStringConverter::Flag::ConvertInitialBom),
+      m_unitBytes(Encoding == QStringConverter::Utf32 || Encoding == QStringConverter::Utf32LE ||
+                          Encoding == QStringConverter::Utf32BE
+                      ? 4
+                      : 2)
+{
+}
+
+QString TDecoder::Decode(QByteArrayView Bytes)
+{
+    m_bytes += Bytes.size();
+    QString text = m_decoder.decode(Bytes);
+    if (!m_high.isNull()) {
+        text.prepend(m_high);
+        m_high = QChar();
+    }
+    if (!text.isEmpty() && text.back().isHighSurrogate()) {
+        m_high = text.back();
+        text.chop(1);
+    }
+    return text;
+}
+
+QString TDecoder::Finish()
+{
+    // The decoder holds the bytes of a cut unit and gives nothing for them.
+    const bool cut = m_bytes % m_unitBytes != 0 || !m_high.isNull();
+    m_high = QChar();
+    m_bytes = 0;
+    m_decoder.resetState();
+    return cut ? QString(QChar::ReplacementCharacter) : QString();
 }
 
 } // namespace WideText

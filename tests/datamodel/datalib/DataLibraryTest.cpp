@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <cstdio>
 #include <fcntl.h>
+#include <optional>
 
 namespace {
 
@@ -185,7 +187,9 @@ TEST(DataLibraryTest, LotusFormulaZerosEarlyDatesAndTextsReadAsGnumericReadsThem
 // a BCD field of 2 decimals and a short, its bytes set by the published
 // layout: BCD is a sign-and-precision byte (0x80 | decimals for positive)
 // followed by 32 digit nibbles, the last 2 being decimals; a short is big
-// endian with its top bit set for positive values.
+// endian with its top bit set for positive values. A sign byte that names
+// other decimals than the field's gives no number (and, read under the
+// sanitizers, leaks nothing).
 TEST(DataLibraryTest, ParadoxBcdAndShortFieldsRead)
 {
     TTempFolder folder;
@@ -193,15 +197,25 @@ TEST(DataLibraryTest, ParadoxBcdAndShortFieldsRead)
     px.replace(0x06, 4, QByteArray::fromHex("01000000")); // one record
     px.replace(0x78, 6, QByteArray::fromHex("010117020302")); // A1, BCD .2, short
     px.replace(0x804, 2, QByteArray::fromHex("0000")); // one record in block 1
-    QByteArray record = QByteArray("A") + char(0x82) + QByteArray(14, 0) + QByteArray::fromHex("1250") +
-                        QByteArray::fromHex("8007");
-    px.replace(0x806, record.size(), record);
-    const TLibContent c = ReadDataLibraryFile(folder.writeFile(QStringLiteral("bcd.db"), px), dftParadox);
-    ASSERT_EQ(c.Fields.size(), 3u);
-    EXPECT_EQ(c.Fields[1].Type, TLibVarType::Number);
-    EXPECT_EQ(c.Fields[1].Decimals, 2);
-    ASSERT_EQ(c.Rows.size(), 1u);
-    EXPECT_EQ(Texts(c.Rows[0]), QStringList({"A", "12.5", "7"}));
+    const struct
+    {
+        const char *Name;
+        char Sign;
+        const char *Number;
+    } cases[] = {{"TwoDecimals", char(0x82), "12.5"}, {"ThreeDecimalsInAFieldOfTwo", char(0x83), ""}};
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.Name);
+        const QByteArray record = QByteArray("A") + test.Sign + QByteArray(14, 0) + QByteArray::fromHex("1250") +
+                                  QByteArray::fromHex("8007");
+        px.replace(0x806, record.size(), record);
+        const TLibContent c =
+            ReadDataLibraryFile(folder.writeFile(QLatin1String(test.Name) + QStringLiteral(".db"), px), dftParadox);
+        ASSERT_EQ(c.Fields.size(), 3u);
+        EXPECT_EQ(c.Fields[1].Type, TLibVarType::Number);
+        EXPECT_EQ(c.Fields[1].Decimals, 2);
+        ASSERT_EQ(c.Rows.size(), 1u);
+        EXPECT_EQ(Texts(c.Rows[0]), QStringList({"A", QLatin1String(test.Number), "7"}));
+    }
 }
 
 TEST(DataLibraryTest, DatesPrintMonthsFromOne)
@@ -451,6 +465,74 @@ TEST(DataLibraryTest, PipesDevicesAndFoldersAreRefusedAsNoRegularFile)
             }
         }
         EXPECT_FALSE(pipe.ReaderWasReleased());
+    }
+}
+
+// The header is checked and the table read through one open file: a table
+// or a named pipe another user puts at the name right after the check is not
+// what is read, nor is a table beside it whose name differs in the extension.
+TEST(DataLibraryTest, TheTableReadIsTheTableChecked)
+{
+    TTempFolder folder;
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 6, 1, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 8, 0, {}}};
+    const auto write = [&](const QString &Name, TDataFileType Type, const QString &Site) {
+        const QString path = folder.filePath(Name);
+        WriteDataLibraryFile(path, Type, fields, 1,
+                             Constant({TLibValue::OfNumber(45), TLibValue::OfText(Site)}));
+        return path;
+    };
+    enum class TSwap { None, Table, Pipe };
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        TSwap Swap;         // put at the name after the check
+        const char *Beside; // lies beside File
+    } cases[] = {
+        {"swapped.dbf", dftDBase34, TSwap::Table, nullptr},
+        {"swapped.db", dftParadox, TSwap::Table, nullptr},
+        {"piped.dbf", dftDBase34, TSwap::Pipe, nullptr},
+        {"piped.db", dftParadox, TSwap::Pipe, nullptr},
+        {"upper.DBF", dftDBase34, TSwap::None, "upper.dbf"},
+        {"survey.dat", dftDBase34, TSwap::None, "survey.dbf"},
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.File);
+        const QString path = write(QLatin1String(test.File), test.Type, QStringLiteral("checked"));
+        if (test.Beside)
+            write(QLatin1String(test.Beside), test.Type, QStringLiteral("beside"));
+        const QString other = write(QStringLiteral("other") + QLatin1String(test.File), test.Type,
+                                    QStringLiteral("swapped"));
+        std::optional<TUnwrittenPipe> pipe;
+        int swaps = 0;
+        DataLibReaderTest::SetCheckedHook([&](const QString &FileName) {
+            if (test.Swap == TSwap::None || FileName != path || swaps++ > 0)
+                return;
+            if (test.Swap == TSwap::Table) {
+                ASSERT_EQ(::rename(QFile::encodeName(other).constData(), QFile::encodeName(path).constData()), 0);
+            } else {
+                ASSERT_TRUE(QFile::remove(path));
+                pipe.emplace(path);
+                ASSERT_TRUE(pipe->Made());
+            }
+        });
+        try {
+            const TLibContent c = ReadDataLibraryFile(path, test.Type);
+            ASSERT_EQ(c.Rows.size(), 1u);
+            EXPECT_EQ(Texts(c.Rows[0])[1].toStdString(), "checked");
+        } catch (const EDataLibError &e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        DataLibReaderTest::SetCheckedHook({});
+        EXPECT_EQ(swaps, test.Swap == TSwap::None ? 0 : 1);
+        if (pipe) {
+            EXPECT_FALSE(pipe->ReaderWasReleased());
+        }
+        // The name now holds the other table, read as it is.
+        if (test.Swap == TSwap::Table) {
+            EXPECT_EQ(Texts(ReadDataLibraryFile(path, test.Type).Rows.at(0))[1].toStdString(), "swapped");
+        }
     }
 }
 

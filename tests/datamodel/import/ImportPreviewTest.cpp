@@ -301,6 +301,58 @@ TEST_P(TitleRowsImportTest, OnlyTextRowsAboveANamesRowAreTitles)
 INSTANTIATE_TEST_SUITE_P(, TitleRowsImportTest, ::testing::ValuesIn(TitleRowsCases),
                          [](const auto &row) { return std::string(row.param.Name); });
 
+// UTF-16 without a mark whose text is mostly Cyrillic or Greek (most of its
+// units are no ASCII) is read as UTF-16: its names and labels come in as
+// their texts, with no NUL or stray control inside.
+TEST_F(ImportPreviewTest, MostlyCyrillicOrGreekUtf16WithoutAMarkImportsItsTexts)
+{
+    // tests/oracle/wide_text_fixtures.txt: the rows Python's csv module reads
+    // back from the files wide_text_fixtures.py wrote.
+    const QStringList cyrillic{"Направление", "Скорость", "Наблюдатель", "Северная станция", "Южная станция",
+                               "Западный берег", "Восточный склон"};
+    const QStringList greek{"Κατεύθυνση", "Ταχύτητα", "Περιοχή", "Βόρειος σταθμός", "Νότιος σταθμός",
+                            "Δυτική ακτή", "Ανατολική πλαγιά"};
+    const struct
+    {
+        const char *File;
+        TDataFileType Type;
+        int Delimiter;
+        const QStringList &Texts; // the three names, then the four labels
+    } cases[] = {
+        {"cyrillic_utf16le.csv", dftCommaText, TImportPreview::CommaItem, cyrillic},
+        {"cyrillic_utf16be.csv", dftCommaText, TImportPreview::CommaItem, cyrillic},
+        {"greek_utf16le.txt", dftTabText, TImportPreview::TabItem, greek},
+        {"greek_utf16be.txt", dftTabText, TImportPreview::TabItem, greek},
+    };
+    // wide_text_fixtures.txt: the first column's numbers.
+    const double directions[] = {45, 120, 275.5, 330};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/widetext/") + QLatin1String(c.File),
+                              c.Type);
+        dialog.show();
+        EXPECT_EQ(dialog.FieldDelim->ItemIndex(), c.Delimiter);
+        EXPECT_EQ(dialog.ColsLabel->text(), "Columns: 3");
+        EXPECT_EQ(dialog.RowsLabel->text(), "Rows: 5");
+        for (int col = 1; col <= 3; ++col)
+            EXPECT_EQ(Cell(dialog, col, 0), c.Texts[col - 1]);
+        dialog.accept();
+        TVex2Dat data;
+        dialog.ReadData(&data, -1);
+        ASSERT_EQ(data.GetVariableCount(), 3);
+        ASSERT_EQ(data.GetCaseCount(), 4);
+        QStringList texts;
+        for (int i = 1; i <= 3; ++i)
+            texts << data.GetVarName(i);
+        EXPECT_EQ(data.GetVariable(3)->GetVarType(), vtLabel);
+        for (int k = 1; k <= 4; ++k) {
+            texts << data.GetVariable(3)->GetAsString(k);
+            EXPECT_EQ(data.GetVariable(1)->GetAsFloat(k), directions[k - 1]);
+        }
+        EXPECT_EQ(texts, c.Texts);
+    }
+}
+
 TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)
 {
     const QString path = folder.writeFile(QStringLiteral("s.csv"), SemicolonFile);

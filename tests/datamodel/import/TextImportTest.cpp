@@ -24,6 +24,22 @@
 
 namespace {
 
+// A wide text file of the cases below: its name, its encoding and whether it
+// begins with a byte-order mark.
+struct TWideFile
+{
+    const char *Name;
+    QStringConverter::Encoding Encoding;
+    bool Mark;
+};
+
+QByteArray WideBytes(const QString &Text, const TWideFile &File)
+{
+    QStringEncoder encode(File.Encoding,
+                          File.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encode(Text);
+}
+
 // What a cell holds, written the way the cases below read.
 QString Describe(const TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col)
 {
@@ -285,12 +301,7 @@ TEST(TextFileTest, WideTextFilesAreDecodedWithOrWithoutAByteOrderMark)
 {
     TTempFolder folder;
     const QString text = QString::fromUtf8("Nestzählung;Ω\r\n1,5;\"a;b\"\r\n2;\U0001D11E\n");
-    const struct
-    {
-        const char *Name;
-        QStringConverter::Encoding Encoding;
-        bool Mark;
-    } cases[] = {
+    const TWideFile cases[] = {
         {"utf16le-mark.csv", QStringConverter::Utf16LE, true},  {"utf16be-mark.csv", QStringConverter::Utf16BE, true},
         {"utf16le.csv", QStringConverter::Utf16LE, false},      {"utf16be.csv", QStringConverter::Utf16BE, false},
         {"utf32le-mark.csv", QStringConverter::Utf32LE, true},  {"utf32be-mark.csv", QStringConverter::Utf32BE, true},
@@ -298,8 +309,7 @@ TEST(TextFileTest, WideTextFilesAreDecodedWithOrWithoutAByteOrderMark)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        QStringEncoder encode(c.Encoding, c.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        const QString path = folder.writeFile(QLatin1String(c.Name), encode(text));
+        const QString path = folder.writeFile(QLatin1String(c.Name), WideBytes(text, c));
         EXPECT_EQ(GuessFileDelimiter(path, PinnedFormats::English()), QLatin1Char(';'));
         TCellSheet sheet;
         EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(';'), path, 0, PinnedFormats::English()));
@@ -312,23 +322,38 @@ TEST(TextFileTest, WideTextFilesAreDecodedWithOrWithoutAByteOrderMark)
     }
 }
 
+// A wide file whose last unit the end cuts short (a copy broken off) ends in
+// one character that cannot be read, U+FFFD, not in nothing.
+TEST(TextFileTest, AWideUnitCutByTheEndOfTheFileReadsAsAReplacementCharacter)
+{
+    TTempFolder folder;
+    const QString text = QString::fromUtf8("Richtung;Ω\r\n10;Ω");
+    const TWideFile cases[] = {
+        {"utf16le-mark.csv", QStringConverter::Utf16LE, true},
+        {"utf16be.csv", QStringConverter::Utf16BE, false},
+        {"utf32le-mark.csv", QStringConverter::Utf32LE, true},
+        {"utf32be.csv", QStringConverter::Utf32BE, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = folder.writeFile(QLatin1String(c.Name), WideBytes(text, c).chopped(1));
+        TCellSheet sheet;
+        EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(';'), path, 0, PinnedFormats::English()));
+        EXPECT_EQ(DescribeSheet(sheet), QString::fromUtf8("s:Richtung | s:Ω / n:10 | s:\uFFFD"));
+    }
+}
+
 // A text file chosen under the Excel filter is read as text, UTF-16 too.
 TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
 {
     TTempFolder folder;
     const QString text = QStringLiteral("Heading,Speed\r\n10,3.5\r\n");
-    const struct
-    {
-        const char *Name;
-        QStringConverter::Encoding Encoding;
-        bool Mark;
-    } cases[] = {{"utf8", QStringConverter::Utf8, false},
-                 {"utf16le", QStringConverter::Utf16LE, false},
-                 {"utf16be-mark", QStringConverter::Utf16BE, true}};
+    const TWideFile cases[] = {{"utf8", QStringConverter::Utf8, false},
+                               {"utf16le", QStringConverter::Utf16LE, false},
+                               {"utf16be-mark", QStringConverter::Utf16BE, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        QStringEncoder encode(c.Encoding, c.Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
-        const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".xls"), encode(text));
+        const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".xls"), WideBytes(text, c));
         EXPECT_EQ(ImportTypeOfContent(path, dftExcel97), dftCommaText);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QStringEncoder>
 
 namespace {
@@ -12,6 +13,16 @@ QByteArray Encoded(const QString &Text, QStringConverter::Encoding Encoding, boo
 {
     QStringEncoder encode(Encoding, Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encode(Text);
+}
+
+// Bytes decoded in two pieces, the first Split bytes long, and finished.
+QString DecodedInTwo(const QByteArray &Bytes, qsizetype Split, QStringConverter::Encoding Encoding)
+{
+    WideText::TDecoder decoder(Encoding);
+    QString text = decoder.Decode(QByteArrayView(Bytes).first(Split));
+    text += decoder.Decode(QByteArrayView(Bytes).sliced(Split));
+    text += decoder.Finish();
+    return text;
 }
 
 } // namespace
@@ -59,5 +70,93 @@ TEST(WideTextTest, EightBitTextAndBinaryDataAreNoWideText)
         SCOPED_TRACE(c.Name);
         EXPECT_FALSE(WideText::EncodingOf(c.Bytes).has_value());
         EXPECT_EQ(WideText::DecodeHead(c.Bytes), QString::fromLatin1(c.Bytes));
+    }
+}
+
+// UTF-16 without a mark whose text is mostly Cyrillic or Greek: its NUL bytes
+// lie beside the digits, delimiters and line ends only, all on one side,
+// though most of its units are no ASCII.
+TEST(WideTextTest, NulBytesAllOnOneSideAreUtf16WhateverTheShareOfAscii)
+{
+    // tests/oracle/wide_text_fixtures.py wrote the files with Python's
+    // 'utf-16-le' and 'utf-16-be' codecs; wide_text_fixtures.txt lists the
+    // share of ASCII units (0.359 and 0.353) and the rows read back.
+    const struct
+    {
+        const char *File;
+        QStringConverter::Encoding Encoding;
+        const char *Names;
+    } cases[] = {
+        {"cyrillic_utf16le.csv", QStringConverter::Utf16LE, "Направление,Скорость,Наблюдатель\r\n"},
+        {"cyrillic_utf16be.csv", QStringConverter::Utf16BE, "Направление,Скорость,Наблюдатель\r\n"},
+        {"greek_utf16le.txt", QStringConverter::Utf16LE, "Κατεύθυνση\tΤαχύτητα\tΠεριοχή\n"},
+        {"greek_utf16be.txt", QStringConverter::Utf16BE, "Κατεύθυνση\tΤαχύτητα\tΠεριοχή\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.File);
+        QFile file(QStringLiteral(VEX_TEST_DATA_DIR "/widetext/") + QLatin1String(c.File));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(bytes);
+        ASSERT_TRUE(wide.has_value());
+        EXPECT_EQ(wide->Encoding, c.Encoding);
+        EXPECT_EQ(wide->MarkBytes, 0);
+        const QString text = WideText::DecodeHead(bytes);
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8(c.Names))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QChar(0)));
+    }
+}
+
+// 8-bit text with a stray NUL byte or two, a run of them, or NUL bytes all
+// on one side whose units are no text (controls, a surrogate out of its
+// pair) stays 8-bit text.
+TEST(WideTextTest, StrayNulBytesInEightBitTextAreNoWideText)
+{
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"OneStrayNul", QByteArray("Heading;Speed\r\n10;3.5\r\n20;4.5\0\r\n", 32)},
+        // Two NUL bytes, both at odd offsets (17 and 31).
+        {"TwoStrayNuls", QByteArray("Heading;Speed\r\n10\0;3.5\r\n20;4.55\0\r\n", 34)},
+        // Padding: NUL bytes at even and odd offsets.
+        {"NulPadding", QByteArray("Heading;Speed\r\n10;3.5\r\n\0\0\0\0\0\0", 29)},
+        // Three NUL bytes at odd offsets, but the units U+0001 to U+0003.
+        {"Controls", QByteArray("Heading;Speed;Weight\r\n\x01\0\x02\0\x03\0\r\n", 30)},
+        // Three NUL bytes at odd offsets, but "\xDC" (Windows-1252 "Ü") at an
+        // odd offset makes a low surrogate without its high half.
+        {"LoneSurrogate", QByteArray("N\0r\0\r\0b\xDC" "ersicht;1\r\n", 19)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_FALSE(WideText::EncodingOf(c.Bytes).has_value());
+        EXPECT_EQ(WideText::DecodeHead(c.Bytes), QString::fromLatin1(c.Bytes));
+    }
+}
+
+// A unit the end of the text cuts short is one character that cannot be
+// read (U+FFFD), whether the text comes whole or in pieces split anywhere.
+TEST(WideTextTest, AUnitCutByTheEndBecomesAReplacementCharacter)
+{
+    const QString text = QString::fromUtf8("Угол,Ω\r\n45,\U0001D11E");
+    const QString shortened = text.chopped(2) + QChar(QChar::ReplacementCharacter);
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE,
+                                QStringConverter::Utf32BE}) {
+        const QByteArray bytes = Encoded(text, encoding, false);
+        // One to three bytes cut: inside the last unit, or in UTF-16 the
+        // pair's low half whole and part of its high half.
+        for (qsizetype cut = 1; cut < 4; ++cut) {
+            SCOPED_TRACE(testing::Message() << "encoding " << int(encoding) << ", " << cut << " bytes cut");
+            const QByteArray cutBytes = bytes.chopped(cut);
+            EXPECT_EQ(WideText::DecodeHead(cutBytes), shortened);
+            for (qsizetype split = 0; split <= cutBytes.size(); ++split) {
+                ASSERT_EQ(DecodedInTwo(cutBytes, split, encoding), shortened) << "split at " << split;
+            }
+        }
+        // Whole, in pieces split anywhere: the text as it is.
+        for (qsizetype split = 0; split <= bytes.size(); ++split) {
+            ASSERT_EQ(DecodedInTwo(bytes, split, encoding), text) << "split at " << split;
+        }
     }
 }

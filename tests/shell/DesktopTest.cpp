@@ -733,6 +733,38 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
     }
 }
 
+// One data set is open at a time: a second Yes closes the work the first
+// brought back, whose copy is then kept for the next start, not lost with it.
+TEST_F(DesktopTest, ACopyWhoseWorkAnotherRestoreClosedIsKept)
+{
+    const QString birds = makeDataFile(QStringLiteral("birds.vex"));
+    const QString ants = makeDataFile(QStringLiteral("ants.vex"));
+    for (const QString &data : {ants, birds}) {
+        openData(data);
+        CurrentDataSet->StepModified(true);
+        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+    }
+    host.ui().clearMessages();
+    // Yes to both offers (birds is the newer), and No to saving the first
+    // restored work (desktop, then data) when the second closes it.
+    for (const int answer : {mrYes, mrYes, mrNo, mrNo})
+        host.ui().queueAnswer(answer);
+    EXPECT_TRUE(frame->OfferRecoveryCopies());
+    EXPECT_EQ(host.ui().messages().size(), 4) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    ASSERT_NE(CurrentDataSet, nullptr);
+    EXPECT_EQ(CurrentDataSet->GetFileName(), ants);
+    const std::vector<TRecoveryCopy> left = ListRecoveryCopies();
+    ASSERT_EQ(left.size(), 1U);
+    EXPECT_EQ(left.front().DataFile, birds);
+    desktop->DiscardChanges();
+    desktop->CloseAll();
+    settle();
+    DiscardRecoveryCopy(RecoveryFolder());
+}
+
 // With automatic restore on, Exit saves the desktop and its data; a stop
 // signal writes neither: the work goes into the copy and the frame closes
 // without a question.

@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <memory>
 #include <optional>
 
 namespace FrameTexts {
@@ -349,15 +350,21 @@ void TVexFrame::FormShow()
 bool TVexFrame::OfferRecoveryCopies()
 {
     bool opened = false;
+    // The copy whose work is open: removed once no later copy is restored
+    // over it. One data set is open at a time, so a second Yes closes the
+    // first copy's work; that copy is then kept for the next start, never
+    // lost with it.
+    std::unique_ptr<TRecoveryClaim> restored;
     for (const TRecoveryCopy &listed : ListRecoveryCopies()) {
-        TRecoveryClaim claim(listed);
-        if (!claim.Copy())
+        auto claim = std::make_unique<TRecoveryClaim>(listed);
+        if (!claim->Copy())
             continue;
-        const TRecoveryCopy &copy = *claim.Copy();
+        const TRecoveryCopy &copy = *claim->Copy();
         const QString when = QLocale().toString(copy.Written, QLocale::ShortFormat);
         const QString question = FrameTexts::RecoveryOffer.arg(when, copy.WorkName(), copy.Contents());
         switch (TaskMessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
         case mrYes:
+            restored.reset();
             // A restore that fails or is cancelled keeps the copy.
             try {
                 m_desktop->RestoreRecoveryCopy(copy);
@@ -367,16 +374,18 @@ bool TVexFrame::OfferRecoveryCopies()
                 ShowErrorMessage(error.message());
                 continue;
             }
-            claim.Discard();
+            restored = std::move(claim);
             opened = true;
             break;
         case mrNo:
-            claim.Discard();
+            claim->Discard();
             break;
         default:
             break;
         }
     }
+    if (restored)
+        restored->Discard();
     return opened && CurrentDataSet;
 }
 

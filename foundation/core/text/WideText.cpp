@@ -69,13 +69,28 @@ bool IsUtf16Text(const QByteArray &Sample, bool Little)
     return true;
 }
 
+// Some unit of Sample (UTF-16, little endian when Little) is a character of
+// U+0001 to U+00FF other than a line end: a delimiter, a digit, a blank. 8-bit
+// records of one length that each end in a NUL byte put their NUL bytes all on
+// one side too, but each beside a line end only.
+bool HasNarrowCharacterBesideLineEnds(const QByteArray &Sample, bool Little)
+{
+    for (qsizetype u = 0; u + 1 < Sample.size(); u += 2) {
+        const char high = Sample.at(Little ? u + 1 : u);
+        const char low = Sample.at(Little ? u : u + 1);
+        if (high == '\0' && low != '\0' && low != '\r' && low != '\n')
+            return true;
+    }
+    return false;
+}
+
 // UTF-16 whatever its share of ASCII: its NUL bytes are the high bytes of its
 // ASCII characters, so all of them lie at odd offsets in little endian and
 // all at even offsets in big endian, while a run of NUL bytes (padding,
 // binary data) has both. One or two stray NUL bytes in 8-bit text lie so by
 // chance too often: at least MinNulBytes are asked for (a names row and a
-// case, each with its line end, hold that many), and the sample must read as
-// text in that byte order.
+// case, each with its line end, hold that many), the sample must read as
+// text in that byte order, and not every NUL byte may stand beside a line end.
 std::optional<TEncoding> ByNulSide(const QByteArray &Sample)
 {
     qsizetype even = 0;
@@ -86,7 +101,7 @@ std::optional<TEncoding> ByNulSide(const QByteArray &Sample)
     if ((even > 0) == (odd > 0) || even + odd < MinNulBytes)
         return std::nullopt;
     const bool little = odd > 0;
-    if (!IsUtf16Text(Sample, little))
+    if (!IsUtf16Text(Sample, little) || !HasNarrowCharacterBesideLineEnds(Sample, little))
         return std::nullopt;
     return TEncoding{little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0};
 }

@@ -127,6 +127,13 @@ TEST(WideTextTest, StrayNulBytesInEightBitTextAreNoWideText)
         // Three NUL bytes at odd offsets, but "\xDC" (Windows-1252 "Ü") at an
         // odd offset makes a low surrogate without its high half.
         {"LoneSurrogate", QByteArray("N\0r\0\r\0b\xDC" "ersicht;1\r\n", 19)},
+        // Records of eight bytes, each ending in a NUL byte before its line
+        // feed: the NUL bytes all at even offsets (6, 14, 22), each beside a
+        // line end only.
+        {"NulEndsRecordsOfOneLength", QByteArray("Dir,Sp\0\n010,01\0\n020,02\0\n", 24)},
+        // The same with CR LF line ends and Windows-1252 text ("S\xFCd" is
+        // "Süd"): NUL bytes at 6, 16 and 26.
+        {"NulBeforeCrLfEndsRecords", QByteArray("Dir,Nm\0\r\n010,S\xFC" "d\0\r\n020,S\xFC" "d\0\r\n", 29)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -107,6 +107,27 @@ TEST(WideTextTest, NulBytesAllOnOneSideAreUtf16WhateverTheShareOfAscii)
     }
 }
 
+// UTF-32 without a mark whose text is mostly Greek, Arabic or CJK: each of
+// its units has a NUL high byte, though few of them are ASCII.
+TEST(WideTextTest, UnitsWithANulHighByteAreUtf32WhateverTheShareOfAscii)
+{
+    const QString texts[] = {
+        QString::fromUtf8("Κατεύθυνση,Ταχύτητα,Περιοχή\r\n45,1,Βόρειος σταθμός\r\n"),
+        QString::fromUtf8("الاتجاه,السرعة,المكان\r\n45,1,الشمال\r\n"),
+        QString::fromUtf8("観測所の方位,観測所の風速\r\n45,一\r\n"),
+    };
+    for (const QString &text : texts) {
+        for (const auto encoding : {QStringConverter::Utf32LE, QStringConverter::Utf32BE}) {
+            SCOPED_TRACE(text.toStdString() + (encoding == QStringConverter::Utf32LE ? " LE" : " BE"));
+            const QByteArray bytes = Encoded(text, encoding, false);
+            const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(bytes);
+            ASSERT_TRUE(wide.has_value());
+            EXPECT_EQ(wide->Encoding, encoding);
+            EXPECT_EQ(WideText::DecodeHead(bytes), text);
+        }
+    }
+}
+
 // 8-bit text with a stray NUL byte or two, a run of them, or NUL bytes all
 // on one side whose units are no text (controls, a surrogate out of its
 // pair) stays 8-bit text.

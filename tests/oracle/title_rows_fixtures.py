@@ -8,6 +8,8 @@ as committed in title_rows_fixtures.txt:
                        (an empty corner name over R's row names "1", "2", ...)
   r_write_table.txt    R's write.table(sep = "\\t") of the same: the names row
                        "Dir" one field short of the rows below
+  r_write_csv_site.csv R's write.csv of one variable of texts, Site: the names
+                       row "","Site" over rows of two texts each
   direction_remark.xlsx  ten angles in column A under "Direction", one remark
                        in B8 (python3-openpyxl 3.0.9)
   direction_remark.csv the same cells as Python's csv module writes a sheet of
@@ -42,12 +44,15 @@ args <- commandArgs(trailingOnly = TRUE)
 d <- data.frame(Dir = c(%s))
 write.csv(d, file.path(args[1], "r_write_csv.csv"))
 write.table(d, file.path(args[1], "r_write_table.txt"), sep = "\\t")
+s <- data.frame(Site = c("North", "South", "East"))
+write.csv(s, file.path(args[1], "r_write_csv_site.csv"))
 show <- function(label, x) {
     cat(label, "\\n")
     cat("  row names:", rownames(x), "\\n")
     for (n in names(x)) cat("  ", n, ":", format(x[[n]]), "\\n")
 }
 show("read.csv(r_write_csv.csv)", read.csv(file.path(args[1], "r_write_csv.csv")))
+show("read.csv(r_write_csv_site.csv)", read.csv(file.path(args[1], "r_write_csv_site.csv")))
 show("read.table(r_write_table.txt, header = TRUE, sep = \\"\\\\t\\")",
      read.table(file.path(args[1], "r_write_table.txt"), header = TRUE, sep = "\\t"))
 ''' % ', '.join(str(d) for d in DIRS)
@@ -116,7 +121,7 @@ def main():
     write_csv('site_wind.csv', SITE_WIND_ROWS, 0)
     with open(os.path.join(OUT, 'bird_survey.txt'), 'w', encoding='utf-8', newline='') as f:
         f.write(BIRD_SURVEY)
-    for name in ['r_write_csv.csv', 'r_write_table.txt']:
+    for name in ['r_write_csv.csv', 'r_write_table.txt', 'r_write_csv_site.csv']:
         show_text(name)
     print(r_out, end='')
     for name in ['direction_remark.csv', 'site_wind.csv', 'bird_survey.txt']:

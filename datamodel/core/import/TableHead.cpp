@@ -54,8 +54,11 @@ bool IsTitleAbove(const TRowShape &Row, const std::vector<TRowShape> &Rows, size
         return true;
     if (!Row.AllTexts)
         return false;
+    // R's names row over one variable and its row names ("","Site") holds its
+    // one name over the last column of the rows below, beyond the first: a
+    // title stands in the first column or over the table's inside.
     if (Row.Cells == 1)
-        return true;
+        return Row.Span == 1 || Row.Span < Rows[Names].Span;
     // A title holding the delimiter ("Survey at the north colony, May 2026"
     // above four names) is shorter than the names; a names row one name short
     // over a table of texts is not a title.

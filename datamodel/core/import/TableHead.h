@@ -36,8 +36,9 @@ inline constexpr int TitleRuleRows = MaxTitleRows + 2;
 
 // How many leading rows of Rows are titles (0 to MaxTitleRows): the most
 // that stand above a names row, each holding texts only, in one cell (a title
-// line) or in fewer columns than the names row when the row below the names
-// holds a number (a title cut at the delimiter it holds); blank rows among
+// line: in the first column, or short of the names row's last column) or in
+// fewer columns than the names row when the row below the names holds a
+// number (a title cut at the delimiter it holds); blank rows among
 // them go with the titles. Otherwise the first row is the names row: a row
 // holding a number is never a title, nor is a names row one name short over
 // a table of texts.

@@ -56,6 +56,12 @@ QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats
     for (const char c : Delimiters)
         if (CountTextTitleLines(Lines, QLatin1Char(c), Formats) > 0)
             return QLatin1Char(c);
+    // The first line does not start the rows, nor is it a title above names:
+    // the rows start at the second line when it and the third agree (the
+    // words of "Rainfall by year" above names such as 2024 do not split the
+    // table at blanks).
+    if (Lines.size() > 2 && FirstLineStartsRows(Lines.mid(1)))
+        return LineDelimiter(Lines[1]);
     bool found = false;
     const QChar first = LineDelimiter(Lines[0], &found);
     return found ? first : LineDelimiter(Lines[1]);

@@ -13,9 +13,11 @@
 // may be titles above the names: the first of tab, semicolon, comma and blank
 // under which the title rule of TableHead.h finds them decides (a title may
 // hold the delimiter, quoted or not, or only blanks; there may be several
-// title lines). Without titles, a first line that holds no delimiter (a
-// single name, as R writes the names of one variable) leaves the choice to
-// the line below it, else the first line decides. Formats type the fields as
+// title lines). Without titles, the line below the first decides when it and
+// the line after it agree on their fields (a line of words above names that
+// hold a number, such as 2024), or when the first line holds no delimiter (a
+// single name, as R writes the names of one variable); else the first line
+// decides. Formats type the fields as
 // the text import does.
 QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats);
 

@@ -69,13 +69,46 @@ bool IsUtf16Text(const QByteArray &Sample, bool Little)
     return true;
 }
 
+// Whether Sample reads as UTF-32 (little endian when Little) whose every unit
+// has a NUL high byte: a character of U+0001 to U+10FFFF, no surrogate, no C0
+// control other than tab, line feed and carriage return. Text of any script
+// so has a NUL byte in every fourth place, which neither 8-bit text nor UTF-16
+// has.
+bool IsUtf32Text(const QByteArray &Sample, bool Little)
+{
+    const qsizetype units = Sample.size() / 4;
+    for (qsizetype u = 0; u < units; ++u) {
+        char32_t c = 0;
+        for (int k = 0; k < 4; ++k)
+            c = c << 8 | quint8(Sample.at(4 * u + (Little ? 3 - k : k)));
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r'))
+            return false;
+    }
+    return units > 0;
+}
+
+// Some unit of Sample (UTF-16, little endian when Little) is a character of
+// U+0001 to U+00FF other than a line end: a delimiter, a digit, a blank. 8-bit
+// records of one length that each end in a NUL byte put their NUL bytes all on
+// one side too, but each beside a line end only.
+bool HasNarrowCharacterBesideLineEnds(const QByteArray &Sample, bool Little)
+{
+    for (qsizetype u = 0; u + 1 < Sample.size(); u += 2) {
+        const char high = Sample.at(Little ? u + 1 : u);
+        const char low = Sample.at(Little ? u : u + 1);
+        if (high == '\0' && low != '\0' && low != '\r' && low != '\n')
+            return true;
+    }
+    return false;
+}
+
 // UTF-16 whatever its share of ASCII: its NUL bytes are the high bytes of its
 // ASCII characters, so all of them lie at odd offsets in little endian and
 // all at even offsets in big endian, while a run of NUL bytes (padding,
 // binary data) has both. One or two stray NUL bytes in 8-bit text lie so by
 // chance too often: at least MinNulBytes are asked for (a names row and a
-// case, each with its line end, hold that many), and the sample must read as
-// text in that byte order.
+// case, each with its line end, hold that many), the sample must read as
+// text in that byte order, and not every NUL byte may stand beside a line end.
 std::optional<TEncoding> ByNulSide(const QByteArray &Sample)
 {
     qsizetype even = 0;
@@ -86,7 +119,7 @@ std::optional<TEncoding> ByNulSide(const QByteArray &Sample)
     if ((even > 0) == (odd > 0) || even + odd < MinNulBytes)
         return std::nullopt;
     const bool little = odd > 0;
-    if (!IsUtf16Text(Sample, little))
+    if (!IsUtf16Text(Sample, little) || !HasNarrowCharacterBesideLineEnds(Sample, little))
         return std::nullopt;
     return TEncoding{little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0};
 }
@@ -119,6 +152,10 @@ std::optional<TEncoding> EncodingOf(const QByteArray &Head)
     if (IsPattern(wide32, units, 0, 3))
         return TEncoding{QStringConverter::Utf32LE, 0};
     if (IsPattern(wide32, units, 3, 0))
+        return TEncoding{QStringConverter::Utf32BE, 0};
+    if (IsUtf32Text(sample, true))
+        return TEncoding{QStringConverter::Utf32LE, 0};
+    if (IsUtf32Text(sample, false))
         return TEncoding{QStringConverter::Utf32BE, 0};
     const TUnitCounts wide16 = AsciiUnits(sample, 2, units);
     if (IsPattern(wide16, units, 0, 1))

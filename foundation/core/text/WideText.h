@@ -14,7 +14,8 @@
 // it in UTF-16 little endian (41 00), one before it in big endian (00 41),
 // three in UTF-32. Text that is mostly Cyrillic or Greek has NUL bytes only
 // beside its ASCII characters (digits, delimiters, line ends), but all of
-// them on one side. 8-bit text holds no NUL byte, or a stray one, so it is
+// them on one side in UTF-16, and one as the high byte of every unit in
+// UTF-32. 8-bit text holds no NUL byte, or a stray one, so it is
 // not taken for wide text; wide text without a mark and without an ASCII
 // character is not recognised (nothing in its bytes tells it from 8-bit text).
 namespace WideText {

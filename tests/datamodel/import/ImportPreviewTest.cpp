@@ -246,9 +246,9 @@ struct TitleRowsCase
 };
 
 // Cells and readings of tests/oracle/title_rows_fixtures.txt (R 4.2.2's
-// read.csv and read.table of the R files, which give the Dir values and the
-// row names 1 to 8; openpyxl's cells of the workbooks; the lines of the other
-// texts). A column whose names cell is empty has the blank name every such
+// read.csv and read.table of the R files, which give the Dir values, the Site
+// texts and the row names 1 to 8; openpyxl's cells of the workbooks; the lines
+// of the other texts). A column whose names cell is empty has the blank name every such
 // column of an import has.
 const QStringList RowNames{"1", "2", "3", "4", "5", "6", "7", "8"};
 const QStringList Dirs{"45", "90", "135", "200", "270", "315", "10", "355"};
@@ -258,6 +258,8 @@ const QList<QStringList> SiteWind{{"North", "South", "East"}, {"NE", "SW", "NNW"
 const TitleRowsCase TitleRowsCases[] = {
     {"RWriteCsvOfOneVariable", "r_write_csv.csv", dftCommaText, ',', {" ", "Dir"}, {RowNames, Dirs}},
     {"RWriteTableTabOfOneVariable", "r_write_table.txt", dftTabText, '\t', {" ", "Dir"}, {RowNames, Dirs}},
+    {"RWriteCsvOfOneVariableOfTexts", "r_write_csv_site.csv", dftCommaText, ',', {" ", "Site"},
+     {{"1", "2", "3"}, {"North", "South", "East"}}},
     {"RemarkBesideTenAnglesXlsx", "direction_remark.xlsx", dftExcel97, 0, {"Direction", " "}, {Directions, Remarks}},
     {"RemarkBesideTenAnglesCsv", "direction_remark.csv", dftCommaText, ',', {"Direction", " "}, {Directions, Remarks}},
     {"NamesOneShortOverTextsCsv", "site_wind.csv", dftCommaText, ',', {"Site", "Wind", " "}, SiteWind},

@@ -46,6 +46,11 @@ const TDelimiterCase DelimiterCases[] = {
     // No titles: names one short over texts, one name over rows of R's row names.
     {"NamesOneShortOverTexts", {"Site,Wind", "North,NE,calm", "South,SW,gusty"}, ','},
     {"OneNameAboveTabSeparatedRowNames", {"\"Dir\"", "\"1\"\t45", "\"2\"\t90"}, '\t'},
+    // No title by the rule (a name that is a number is no text), but the
+    // lines from the second on agree on their fields: they decide, not the
+    // blanks of the first line's words.
+    {"LinesBelowAFirstLineOfWordsAgree", {"Rainfall by year", "Site,2024,2025", "A,10,20"}, ','},
+    {"LinesBelowAFirstLineOfWordsAgreeOnTabs", {"Rainfall by year", "Site\t2024\t2025", "A\t10\t20"}, '\t'},
 };
 
 class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>

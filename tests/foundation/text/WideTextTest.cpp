@@ -107,6 +107,27 @@ TEST(WideTextTest, NulBytesAllOnOneSideAreUtf16WhateverTheShareOfAscii)
     }
 }
 
+// UTF-32 without a mark whose text is mostly Greek, Arabic or CJK: each of
+// its units has a NUL high byte, though few of them are ASCII.
+TEST(WideTextTest, UnitsWithANulHighByteAreUtf32WhateverTheShareOfAscii)
+{
+    const QString texts[] = {
+        QString::fromUtf8("Κατεύθυνση,Ταχύτητα,Περιοχή\r\n45,1,Βόρειος σταθμός\r\n"),
+        QString::fromUtf8("الاتجاه,السرعة,المكان\r\n45,1,الشمال\r\n"),
+        QString::fromUtf8("観測所の方位,観測所の風速\r\n45,一\r\n"),
+    };
+    for (const QString &text : texts) {
+        for (const auto encoding : {QStringConverter::Utf32LE, QStringConverter::Utf32BE}) {
+            SCOPED_TRACE(text.toStdString() + (encoding == QStringConverter::Utf32LE ? " LE" : " BE"));
+            const QByteArray bytes = Encoded(text, encoding, false);
+            const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(bytes);
+            ASSERT_TRUE(wide.has_value());
+            EXPECT_EQ(wide->Encoding, encoding);
+            EXPECT_EQ(WideText::DecodeHead(bytes), text);
+        }
+    }
+}
+
 // 8-bit text with a stray NUL byte or two, a run of them, or NUL bytes all
 // on one side whose units are no text (controls, a surrogate out of its
 // pair) stays 8-bit text.
@@ -127,6 +148,13 @@ TEST(WideTextTest, StrayNulBytesInEightBitTextAreNoWideText)
         // Three NUL bytes at odd offsets, but "\xDC" (Windows-1252 "Ü") at an
         // odd offset makes a low surrogate without its high half.
         {"LoneSurrogate", QByteArray("N\0r\0\r\0b\xDC" "ersicht;1\r\n", 19)},
+        // Records of eight bytes, each ending in a NUL byte before its line
+        // feed: the NUL bytes all at even offsets (6, 14, 22), each beside a
+        // line end only.
+        {"NulEndsRecordsOfOneLength", QByteArray("Dir,Sp\0\n010,01\0\n020,02\0\n", 24)},
+        // The same with CR LF line ends and Windows-1252 text ("S\xFCd" is
+        // "Süd"): NUL bytes at 6, 16 and 26.
+        {"NulBeforeCrLfEndsRecords", QByteArray("Dir,Nm\0\r\n010,S\xFC" "d\0\r\n020,S\xFC" "d\0\r\n", 29)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -733,6 +733,56 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
     }
 }
 
+// A copy whose data copy is gone (removed by hand, a disk cleaner) would
+// open an empty data set under the user's file name, for File > Save to
+// write over their data: Yes opens nothing, says why, and keeps the copy.
+TEST_F(DesktopTest, RecoveryCopyThatLostItsDataIsNeverOpenedUnderTheUsersName)
+{
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const struct
+    {
+        const char *name;
+        bool changeData;
+    } cases[] = {
+        {"data changed", true},
+        {"notes typed, data saved", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openData(data);
+        if (c.changeData) {
+            CurrentDataSet->StepModified(true);
+        } else {
+            frame->WindowShowNotepadExecute();
+            settle();
+            typeKeys(Notepad->Memo1, QStringLiteral("dusk"));
+            frame->WindowShowNotepadExecute();
+            settle();
+        }
+        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+        std::vector<TRecoveryCopy> copies = ListRecoveryCopies();
+        ASSERT_EQ(copies.size(), 1U);
+        ASSERT_TRUE(QFile::remove(copies.front().DataCopy()));
+        host.ui().clearMessages();
+        host.ui().queueAnswer(mrYes);
+        EXPECT_FALSE(frame->OfferRecoveryCopies());
+        const QStringList texts = host.ui().messageTexts();
+        ASSERT_EQ(texts.size(), 2) << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts[1], DesktopTexts::RecoveryDataLost.arg(copies.front().Folder));
+        EXPECT_TRUE(CurrentDataSet == nullptr || CurrentDataSet->GetFileName() != data);
+        EXPECT_EQ(ListRecoveryCopies().size(), 1U);
+        if (CurrentDataSet) {
+            desktop->DiscardChanges();
+            desktop->CloseAll();
+            settle();
+        }
+        DiscardRecoveryCopy(RecoveryFolder());
+    }
+}
+
 // One data set is open at a time: a second Yes closes the work the first
 // brought back, whose copy is then kept for the next start, not lost with it.
 TEST_F(DesktopTest, ACopyWhoseWorkAnotherRestoreClosedIsKept)

@@ -1,6 +1,7 @@
 #include "chart/LegendNameFit.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -134,6 +135,60 @@ QString ElideApart(const QString &Name, qsizetype SameStart, qsizetype SameEnd, 
     return atEnd;
 }
 
+// Whether Shown, a name cut with ellipses, could have been cut from Name:
+// its pieces between the ellipses stand in Name in their order, the first at
+// Name's beginning unless an ellipsis stands before it, the last at its end
+// unless one stands after it.
+bool CouldBeCutFrom(const QString &Shown, const QString &Name)
+{
+    const QStringList pieces = Shown.split(Ellipsis);
+    if (pieces.size() < 2)
+        return Shown == Name;
+    if (!Name.startsWith(pieces.first()) || !Name.endsWith(pieces.last()))
+        return false;
+    qsizetype from = pieces.first().size();
+    const qsizetype until = Name.size() - pieces.last().size();
+    for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
+        from = Name.indexOf(pieces[i], from);
+        if (from < 0)
+            return false;
+        from += pieces[i].size();
+    }
+    return from <= until;
+}
+
+bool ReadsAsAnother(const QString &Shown, const QString &Name, const QStringList &Names)
+{
+    return std::any_of(Names.begin(), Names.end(), [&](const QString &other) {
+        return other != Name && CouldBeCutFrom(Shown, other);
+    });
+}
+
+// Name cut to Width in the first way Takes accepts: its beginning and a tail
+// from one of its words on, else the words around one of its word starts
+// between ellipses, those nearest its first difference (SameStart) first;
+// empty when no such cut fits.
+QString ElideAcceptedCut(const QString &Name, qsizetype SameStart, int Width, const TTextWidth &TextWidth,
+                         const std::function<bool(const QString &)> &Takes)
+{
+    std::vector<qsizetype> starts;
+    for (qsizetype at = 0; at < Name.size(); ++at)
+        if (!Name[at].isSpace() && (at == 0 || Name[at - 1].isSpace()))
+            starts.push_back(at);
+    const qsizetype first = WordStart(Name, std::min(SameStart, Name.size()));
+    for (auto tail = starts.rbegin(); tail != starts.rend(); ++tail)
+        if (const QString middle = ElideMiddle(Name, *tail, Width, TextWidth);
+            !middle.isEmpty() && Takes(middle))
+            return middle;
+    std::stable_partition(starts.begin(), starts.end(), [first](qsizetype at) { return at <= first; });
+    std::reverse(starts.begin(), std::find_if(starts.begin(), starts.end(), [first](qsizetype at) { return at > first; }));
+    for (const qsizetype start : starts)
+        if (const QString around = ElideAround(Name, start, Width, TextWidth);
+            !around.isEmpty() && Takes(around))
+            return around;
+    return {};
+}
+
 } // namespace
 
 QString ElideEnd(const QString &Text, int Width, const TTextWidth &TextWidth)
@@ -147,7 +202,9 @@ QStringList ElideNamesApart(const QStringList &Names, int Width, const TTextWidt
 {
     QStringList shown;
     shown.reserve(Names.size());
-    for (const QString &name : Names) {
+    std::vector<qsizetype> sameStarts(Names.size(), 0);
+    for (qsizetype i = 0; i < Names.size(); ++i) {
+        const QString &name = Names[i];
         if (TextWidth(name) <= Width) {
             shown.append(name);
             continue;
@@ -160,7 +217,33 @@ QStringList ElideNamesApart(const QStringList &Names, int Width, const TTextWidt
             sameStart = std::max(sameStart, CommonStart(name, other));
             sameEnd = std::max(sameEnd, CommonEnd(name, other));
         }
-        shown.append(ElideApart(name, sameStart, sameEnd, Width, TextWidth));
+        sameStarts[i] = sameStart;
+        QString cut = ElideApart(name, sameStart, sameEnd, Width, TextWidth);
+        // Where a name holds another's words with one more among them, the
+        // cut above can keep only words both hold: another cut that no other
+        // name could give is taken then.
+        if (ReadsAsAnother(cut, name, Names))
+            if (const QString apart = ElideAcceptedCut(name, sameStart, Width, TextWidth,
+                                                       [&](const QString &t) { return !ReadsAsAnother(t, name, Names); });
+                !apart.isEmpty())
+                cut = apart;
+        shown.append(cut);
+    }
+    // Too narrow for a cut that only one name could give: at least no two
+    // names that differ read the same.
+    for (qsizetype i = 0; i < Names.size(); ++i) {
+        const auto alike = [&](const QString &Text) {
+            for (qsizetype j = 0; j < Names.size(); ++j)
+                if (j != i && Names[j] != Names[i] && shown[j] == Text)
+                    return true;
+            return false;
+        };
+        if (!alike(shown[i]))
+            continue;
+        if (const QString apart = ElideAcceptedCut(Names[i], sameStarts[i], Width, TextWidth,
+                                                   [&](const QString &t) { return !alike(t); });
+            !apart.isEmpty())
+            shown[i] = apart;
     }
     return shown;
 }

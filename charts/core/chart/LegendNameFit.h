@@ -17,7 +17,9 @@ QString ElideEnd(const QString &Text, int Width, const std::function<int(const Q
 // names; otherwise (a long beginning shared with another name) it keeps its
 // beginning and its last words, "Nesting…shore", the ellipsis in the middle;
 // where even its distinct end does not fit, the words where it differs,
-// between ellipses. Names that fit stay whole; equal names stay equal. The
-// list keeps its order and length.
+// between ellipses. A cut that another name could give as well (a name that
+// holds another's words with one more among them) gives way to one that only
+// its own name could give, or at least to one no other name shows. Names that
+// fit stay whole; equal names stay equal. The list keeps its order and length.
 QStringList ElideNamesApart(const QStringList &Names, int Width,
                             const std::function<int(const QString &)> &TextWidth);

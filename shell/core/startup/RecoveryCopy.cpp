@@ -1,6 +1,7 @@
 #include "startup/RecoveryCopy.h"
 
 #include "base/VexExceptions.h"
+#include "desktop/DesktopFile.h"
 #include "storage/FileRoutines.h"
 
 #include <QDir>
@@ -69,6 +70,16 @@ bool TRecoveryCopy::HasDataCopy() const
 bool TRecoveryCopy::HasDesktopCopy() const
 {
     return isPlainFile(DesktopCopy());
+}
+
+bool TRecoveryCopy::DataLost() const
+{
+    if (HasDataCopy())
+        return false;
+    if (DataModified)
+        return true;
+    QString named;
+    return HasDesktopCopy() && ReadDesktopDataFile(DesktopCopy(), named) && !named.isEmpty();
 }
 
 QString TRecoveryCopy::Contents() const

@@ -32,6 +32,10 @@ struct TRecoveryCopy
     QString DesktopCopy() const;
     bool HasDataCopy() const;
     bool HasDesktopCopy() const;
+    // The data copy is gone though the copy had one: the manifest says the
+    // data were unsaved, or the desktop copy names a data copy. Opened, such
+    // a copy would put an empty data set under the user's file name.
+    bool DataLost() const;
     // What the copy holds, as the offer names it: "the data", "the data and
     // the desktop", "the data, the desktop and the notes", ...
     QString Contents() const;

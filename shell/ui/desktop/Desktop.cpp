@@ -78,6 +78,8 @@ const QString SaveAsTitle = QStringLiteral("Save desktop as");
 const QString Filter = QStringLiteral("Desktop files (*.vdk)|*.vdk");
 const QString NotVexlorFile = QStringLiteral("File is not an Vexlor file");
 const QString ReadOnlySuffix = QStringLiteral(" (read only)");
+const QString RecoveryDataLost = QStringLiteral(
+    "The copy of unsaved work in %1 has lost its data and cannot be opened; it is kept as it is.");
 } // namespace DesktopTexts
 
 namespace DesktopKeys {
@@ -772,6 +774,10 @@ bool TDesktop::WriteRecoveryCopy(const QString &Parent, bool KeepWindows)
 
 void TDesktop::RestoreRecoveryCopy(const TRecoveryCopy &Copy)
 {
+    // A save would then write an empty data set over the user's data: the
+    // copy is kept, as it is, for the user to look into.
+    if (Copy.DataLost())
+        throw EVexError(DesktopTexts::RecoveryDataLost.arg(QDir::toNativeSeparators(Copy.Folder)));
     if (Copy.HasDesktopCopy()) {
         loadFile(Copy.DesktopCopy(), false, false);
         UnlockFile();

@@ -42,6 +42,7 @@ extern const QString SaveAsTitle;
 extern const QString Filter;
 extern const QString NotVexlorFile;
 extern const QString ReadOnlySuffix;
+extern const QString RecoveryDataLost;
 } // namespace DesktopTexts
 
 // Values of the product's section that the desktop reads and writes.
@@ -101,6 +102,7 @@ public:
     bool WriteRecoveryCopy(const QString &Parent, bool KeepWindows = false);
     // Opens the work of Copy under the names it belongs to, unsaved, as it
     // was when the copy was made; neither copy becomes a recent or last file.
+    // EVexError, nothing opened, when the copy has lost its data.
     void RestoreRecoveryCopy(const TRecoveryCopy &Copy);
     // Marks everything saved, so that the windows close without questions:
     // only once the work is in a recovery copy.

@@ -78,3 +78,45 @@ TEST(LegendNameFit, EndElisionKeepsTheBeginning)
     // A blank before the cut is dropped: "Nesting " becomes "Nesting…".
     EXPECT_EQ(ElideEnd(North, 7 * 9, SevenPerCharacter), QStringLiteral("Nesting\u2026"));
 }
+
+// A name that holds another's words with one more among them: a cut keeping
+// only words both hold would read as either name (or as every name), so the
+// cut keeps words that only its own name holds.
+TEST(LegendNameFit, AShortenedNameNeverReadsAsAnothers)
+{
+    struct TCase
+    {
+        const char *Name;
+        QStringList Names;
+        int Characters;
+        QStringList Expected;
+    };
+    const QString upper = QStringLiteral("Nesting colony on the upper shore of the lake");
+    const QString southwestUpper = QStringLiteral("Nesting colony on the southwest upper shore of the lake");
+    const QString southwest = QStringLiteral("Nesting colony on the southwest shore of the lake");
+    // Every expected text is worked by hand at seven pixels a character:
+    // "upper shore of" stands in both of the first two names, "the upper"
+    // only in the first; "shore of the l" in all three, "southwest shor" only
+    // in the third.
+    const TCase cases[] = {
+        {"one word more", {upper, southwestUpper}, 16, {"\u2026the upper shor\u2026", "\u2026southwest uppe\u2026"}},
+        {"one word more, a third name",
+         {upper, southwestUpper, southwest},
+         16,
+         {"\u2026the upper shor\u2026", "\u2026southwest uppe\u2026", "\u2026southwest shor\u2026"}},
+        // "of the island" stands in every name, "1 of" only in the first.
+        {"a number beside a longer one",
+         {"Nesting colony 1 of the island", "Nesting colony 1 west of the island", "Nesting colony 12 of the island"},
+         15,
+         {"\u20261 of the isla\u2026", "\u2026west of the i\u2026", "\u202612 of the isl\u2026"}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const int width = 7 * c.Characters;
+        const QStringList got = ElideNamesApart(c.Names, width, SevenPerCharacter);
+        EXPECT_EQ(got, c.Expected) << got.join(QLatin1Char('|')).toStdString();
+        for (const QString &text : got)
+            EXPECT_LE(SevenPerCharacter(text), width) << text.toStdString();
+        EXPECT_EQ(QSet<QString>(got.begin(), got.end()).size(), c.Names.size());
+    }
+}

@@ -126,6 +126,16 @@ protected:
         settle();
     }
 
+    // A stop's recovery copy of the unsaved work now open, which then closes
+    // unsaved.
+    void keepRecoveryCopyAndClose()
+    {
+        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+    }
+
     QStringList frontToBack() const
     {
         QStringList names;
@@ -707,10 +717,7 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
         SCOPED_TRACE(c.name);
         openData(data);
         CurrentDataSet->StepModified(true);
-        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
-        desktop->DiscardChanges();
-        desktop->CloseAll();
-        settle();
+        keepRecoveryCopyAndClose();
         host.ui().clearMessages();
         host.ui().queueAnswer(c.answer);
         EXPECT_EQ(frame->OfferRecoveryCopies(), c.opened);
@@ -759,10 +766,7 @@ TEST_F(DesktopTest, RecoveryCopyThatLostItsDataIsNeverOpenedUnderTheUsersName)
             frame->WindowShowNotepadExecute();
             settle();
         }
-        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
-        desktop->DiscardChanges();
-        desktop->CloseAll();
-        settle();
+        keepRecoveryCopyAndClose();
         std::vector<TRecoveryCopy> copies = ListRecoveryCopies();
         ASSERT_EQ(copies.size(), 1U);
         ASSERT_TRUE(QFile::remove(copies.front().DataCopy()));
@@ -792,10 +796,7 @@ TEST_F(DesktopTest, ACopyWhoseWorkAnotherRestoreClosedIsKept)
     for (const QString &data : {ants, birds}) {
         openData(data);
         CurrentDataSet->StepModified(true);
-        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder()));
-        desktop->DiscardChanges();
-        desktop->CloseAll();
-        settle();
+        keepRecoveryCopyAndClose();
     }
     host.ui().clearMessages();
     // Yes to both offers (birds is the newer), and No to saving the first

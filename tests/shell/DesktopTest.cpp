@@ -787,6 +787,59 @@ TEST_F(DesktopTest, RecoveryCopyThatLostItsDataIsNeverOpenedUnderTheUsersName)
     }
 }
 
+// Work opened read-only comes back read-only under its names: a save then
+// asks for another name instead of writing over files the user only
+// looked at.
+TEST_F(DesktopTest, ReadOnlyWorkComesBackReadOnly)
+{
+    const QString data = makeDataFile(QStringLiteral("birds.vex"));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    openData(data);
+    desktop->SaveToFile(name);
+    desktop->CloseAll();
+    settle();
+    const struct
+    {
+        const char *name;
+        bool dataReadOnly;
+        bool desktopReadOnly;
+    } cases[] = {
+        {"data opened read-only", true, false},
+        // The desktop's data opens writable, as it does from File > Restore Desktop.
+        {"desktop opened read-only", false, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.desktopReadOnly) {
+            desktop->LoadFromFile(name, true);
+        } else {
+            desktop->OpenDataFile(CurrentDataSet, data, true, true, true);
+        }
+        settle();
+        ASSERT_NE(CurrentDataSet, nullptr);
+        ASSERT_EQ(CurrentDataSet->GetReadOnly(), c.dataReadOnly);
+        ASSERT_EQ(desktop->ReadOnly, c.desktopReadOnly);
+        CurrentDataSet->StepModified(true);
+        keepRecoveryCopyAndClose();
+        host.ui().clearMessages();
+        host.ui().queueAnswer(mrYes);
+        EXPECT_TRUE(frame->OfferRecoveryCopies());
+        ASSERT_NE(CurrentDataSet, nullptr);
+        EXPECT_EQ(CurrentDataSet->GetFileName(), data);
+        EXPECT_EQ(CurrentDataSet->GetReadOnly(), c.dataReadOnly);
+        EXPECT_TRUE(CurrentDataSet->IsModified());
+        EXPECT_EQ(desktop->ReadOnly, c.desktopReadOnly);
+        EXPECT_EQ(desktop->Locked(), !c.desktopReadOnly && !desktop->FileName.isEmpty());
+        if (c.desktopReadOnly) {
+            EXPECT_EQ(desktop->FileName, name);
+        }
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+        DiscardRecoveryCopy(RecoveryFolder());
+    }
+}
+
 // One data set is open at a time: a second Yes closes the work the first
 // brought back, whose copy is then kept for the next start, not lost with it.
 TEST_F(DesktopTest, ACopyWhoseWorkAnotherRestoreClosedIsKept)

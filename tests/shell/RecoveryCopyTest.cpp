@@ -22,6 +22,8 @@ TRecoveryCopy sampleCopy(const QString &Folder)
     copy.DataModified = true;
     copy.NotesModified = true;
     copy.HasNotes = true;
+    copy.DataReadOnly = true;
+    copy.DesktopReadOnly = true;
     copy.Written = QDateTime(QDate(2026, 12, 17), QTime(15, 4, 5, 678));
     return copy;
 }
@@ -90,6 +92,8 @@ TEST(RecoveryCopy, ManifestNamesTheWorkWhileACopyIsThere)
         EXPECT_TRUE(read->DataModified);
         EXPECT_TRUE(read->NotesModified);
         EXPECT_TRUE(read->HasNotes);
+        EXPECT_TRUE(read->DataReadOnly);
+        EXPECT_TRUE(read->DesktopReadOnly);
         EXPECT_EQ(read->Written, written.Written);
         EXPECT_EQ(read->HasDataCopy(), c.data);
         EXPECT_EQ(read->HasDesktopCopy(), c.desktop);

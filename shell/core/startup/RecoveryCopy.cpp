@@ -30,6 +30,8 @@ const QString DesktopFileKey = QStringLiteral("DesktopFile");
 const QString DataModifiedKey = QStringLiteral("DataModified");
 const QString NotesModifiedKey = QStringLiteral("NotesModified");
 const QString HasNotesKey = QStringLiteral("HasNotes");
+const QString DataReadOnlyKey = QStringLiteral("DataReadOnly");
+const QString DesktopReadOnlyKey = QStringLiteral("DesktopReadOnly");
 const QString WrittenKey = QStringLiteral("Written");
 // Names tried before a folder that cannot be made is given up.
 constexpr int MakeFolderTries = 16;
@@ -145,6 +147,8 @@ void WriteRecoveryManifest(const TRecoveryCopy &Copy)
         out.setValue(key(DataModifiedKey), Copy.DataModified ? 1 : 0);
         out.setValue(key(NotesModifiedKey), Copy.NotesModified ? 1 : 0);
         out.setValue(key(HasNotesKey), Copy.HasNotes ? 1 : 0);
+        out.setValue(key(DataReadOnlyKey), Copy.DataReadOnly ? 1 : 0);
+        out.setValue(key(DesktopReadOnlyKey), Copy.DesktopReadOnly ? 1 : 0);
         out.setValue(key(WrittenKey), Copy.Written.toUTC().toString(Qt::ISODateWithMs));
         out.sync();
         if (out.status() == QSettings::NoError)
@@ -169,6 +173,8 @@ std::optional<TRecoveryCopy> ReadRecoveryCopy(const QString &Folder)
     copy.DataModified = in.value(key(DataModifiedKey)).toInt() != 0;
     copy.NotesModified = in.value(key(NotesModifiedKey)).toInt() != 0;
     copy.HasNotes = in.value(key(HasNotesKey)).toInt() != 0;
+    copy.DataReadOnly = in.value(key(DataReadOnlyKey)).toInt() != 0;
+    copy.DesktopReadOnly = in.value(key(DesktopReadOnlyKey)).toInt() != 0;
     copy.Written = QDateTime::fromString(in.value(key(WrittenKey)).toString(), Qt::ISODateWithMs).toLocalTime();
     if (!copy.HasDataCopy() && !copy.HasDesktopCopy())
         return std::nullopt;

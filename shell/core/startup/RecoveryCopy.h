@@ -25,6 +25,10 @@ struct TRecoveryCopy
     bool NotesModified = false;
     // The desktop copy holds notes.
     bool HasNotes = false;
+    // The data set and the desktop were open read-only: they come back so,
+    // and a save never writes over files the user only looked at.
+    bool DataReadOnly = false;
+    bool DesktopReadOnly = false;
     QDateTime Written;
 
     // The copies inside Folder; either may be missing (no data, no windows).

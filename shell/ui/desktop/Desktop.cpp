@@ -752,6 +752,8 @@ bool TDesktop::WriteRecoveryCopy(const QString &Parent, bool KeepWindows)
     copy.DesktopFile = FileName;
     copy.DataModified = dataModified;
     copy.NotesModified = Notepad ? Notepad->GetModified() : NotesModified;
+    copy.DataReadOnly = CurrentDataSet->GetReadOnly();
+    copy.DesktopReadOnly = ReadOnly;
     copy.Written = QDateTime::currentDateTime();
     // A copy that fails half-way leaves no folder behind.
     auto unfinished = qScopeGuard([&copy] { DiscardRecoveryCopy(copy.Folder); });
@@ -792,14 +794,15 @@ void TDesktop::RestoreRecoveryCopy(const TRecoveryCopy &Copy)
     // The work takes back the names it belongs to, and their locks.
     CurrentDataSet->UnlockFile();
     CurrentDataSet->SetFileName(Copy.DataFile);
+    CurrentDataSet->SetReadOnly(Copy.DataReadOnly);
     if (!Copy.DataFile.isEmpty() && !CurrentDataSet->GetReadOnly())
         CurrentDataSet->LockFile();
     if (Copy.DataModified && !CurrentDataSet->IsModified())
         CurrentDataSet->StepModified(true);
     FileName = Copy.DesktopFile;
-    ReadOnly = false;
+    ReadOnly = Copy.DesktopReadOnly;
     InUseReadOnly = false;
-    if (!FileName.isEmpty())
+    if (!FileName.isEmpty() && !ReadOnly)
         LockFile();
     if (Notepad)
         Notepad->SubjectName = Copy.DataFile;

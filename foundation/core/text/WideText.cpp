@@ -38,6 +38,12 @@ bool IsPattern(const TUnitCounts &Counts, qsizetype Units, int Position, int Oth
     return Units > 0 && hits * 2 >= Units && Counts[size_t(Other)] * 8 < hits;
 }
 
+// A C0 control that text does not hold (it holds tab, line feed and carriage return).
+bool IsStrayControl(char32_t C)
+{
+    return C < 0x20 && C != U'\t' && C != U'\n' && C != U'\r';
+}
+
 // Whether Sample reads as text in UTF-16 (little endian when Little): no C0
 // control other than tab, line feed and carriage return, no surrogate out of
 // its pair (the last unit may be the first half of a pair the sample cuts),
@@ -63,7 +69,7 @@ bool IsUtf16Text(const QByteArray &Sample, bool Little)
             high = true;
             continue;
         }
-        if ((c < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c == 0xFFFE || c == 0xFFFF)
+        if (IsStrayControl(c) || c == 0xFFFE || c == 0xFFFF)
             return false;
     }
     return true;
@@ -81,7 +87,7 @@ bool IsUtf32Text(const QByteArray &Sample, bool Little)
         char32_t c = 0;
         for (int k = 0; k < 4; ++k)
             c = c << 8 | quint8(Sample.at(4 * u + (Little ? 3 - k : k)));
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || (c < 0x20 && c != U'\t' && c != U'\n' && c != U'\r'))
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || IsStrayControl(c))
             return false;
     }
     return units > 0;

@@ -5,6 +5,7 @@
 
 #include "ExternalTool.h"
 #include "FileModes.h"
+#include "QStringPrinter.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
@@ -671,10 +672,21 @@ TEST_F(DesktopTest, StopCopyHoldsOnlyUnsavedWorkAndComesBackUnderItsNames)
         EXPECT_EQ(copy->DataFile, data);
         EXPECT_EQ(copy->DesktopFile, name);
 
+        // What a command run from the events processed during the restore
+        // would see once the busy state is over: never the copy's names.
+        QStringList seenIdle;
+        host.ui().onProcessEvents = [&] {
+            if (CurrentDataSet && !StatusCtrls->Busy())
+                seenIdle << CurrentDataSet->GetFileName() << desktop->FileName;
+        };
         desktop->RestoreRecoveryCopy(*copy);
+        host.ui().onProcessEvents = {};
         settle();
         EXPECT_TRUE(host.ui().messages().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
         ASSERT_NE(CurrentDataSet, nullptr);
+        EXPECT_FALSE(seenIdle.isEmpty());
+        for (qsizetype i = 0; i + 1 < seenIdle.size(); i += 2)
+            EXPECT_EQ(QStringList({seenIdle[i], seenIdle[i + 1]}), QStringList({data, name}));
         EXPECT_EQ(CurrentDataSet->GetFileName(), data);
         EXPECT_EQ(CurrentDataSet->IsModified(), c.changeData);
         EXPECT_EQ(CurrentDataSet->GetVariable(1)->GetName(),

@@ -383,13 +383,15 @@ TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
                  << QStringLiteral("data modified %1").arg(CurrentDataSet->IsModified())
                  << QStringLiteral("desktop file %1").arg(Desktop->FileName == desk)
                  << QStringLiteral("desktop modified %1").arg(Desktop->IsModified())
-                 << QStringLiteral("notes %1").arg(NotesLines.join(QLatin1Char('|')))
-                 << QStringLiteral("copies left %1").arg(ListRecoveryCopies().size());
+                 << QStringLiteral("notes %1").arg(NotesLines.join(QLatin1Char('|')));
             Desktop->DiscardChanges();
             frame->close();
         });
         watch.start();
         const int result = RunProgram({});
+        // The restored copy is discarded once the last offer is answered,
+        // which the events processed during the restore may come before.
+        seen << QStringLiteral("copies left %1").arg(ListRecoveryCopies().size());
         return (seen << QStringLiteral("exit %1").arg(result)).join(QLatin1String("; "));
     });
     EXPECT_EQ(restarted, QStringList({QStringLiteral("offer"), QStringLiteral("data file 1"),

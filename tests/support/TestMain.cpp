@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,6 +26,18 @@ void UsePrivateHome(const QString &home)
     qputenv("XDG_RUNTIME_DIR", h + "/runtime");
 }
 
+// A temporary folder of this test process's own: tests that run at the same
+// time (ctest -j) never see each other's temporary files. Sticky and open to
+// all, as /tmp is, so that a child that gives up the superuser's rights can
+// still make its own folder there.
+bool UsePrivateTempFolder(const QString &folder)
+{
+    if (::chmod(QFile::encodeName(folder).constData(), 01777) != 0)
+        return false;
+    qputenv("TMPDIR", QFile::encodeName(folder));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -37,6 +50,9 @@ int main(int argc, char **argv)
     if (!home.isValid())
         return EXIT_FAILURE;
     UsePrivateHome(home.path());
+    QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/vex-test-tmp-XXXXXX"));
+    if (!temp.isValid() || !UsePrivateTempFolder(temp.path()))
+        return EXIT_FAILURE;
     QStandardPaths::setTestModeEnabled(true);
 
     QApplication app(argc, argv);

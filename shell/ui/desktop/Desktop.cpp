@@ -628,10 +628,11 @@ void TDesktop::closeAfterFailure(const TSettingsSectionSnapshot &WindowDefaults)
 
 void TDesktop::LoadFromFile(const QString &Name, bool OpenReadOnly)
 {
-    loadFile(Name, OpenReadOnly, true);
+    std::optional<TStatusBusyScope> busy;
+    loadFile(Name, OpenReadOnly, true, busy);
 }
 
-void TDesktop::loadFile(const QString &Name, bool OpenReadOnly, bool Remember)
+void TDesktop::loadFile(const QString &Name, bool OpenReadOnly, bool Remember, std::optional<TStatusBusyScope> &Busy)
 {
     if (QFileInfo(Name).isDir())
         ShowErrorMessage(DesktopTexts::IsFolder.arg(Name), 0, true);
@@ -672,10 +673,10 @@ void TDesktop::loadFile(const QString &Name, bool OpenReadOnly, bool Remember)
     // Ends the busy state on every exit, also after a foreign start; before
     // the windows close after a failure, so that none takes the close for one
     // during a running operation.
-    std::optional<TStatusBusyScope> busy(std::in_place, StatusCtrls);
+    Busy.emplace(StatusCtrls);
     TDesktopHeader header;
     if (!ReadDesktopHeader(in, header)) {
-        busy.reset();
+        Busy.reset();
         ShowErrorMessage(DesktopTexts::NotDesktopFile.arg(Name), 0, true);
     }
     stream.Version = header.Version;
@@ -714,15 +715,14 @@ void TDesktop::loadFile(const QString &Name, bool OpenReadOnly, bool Remember)
         if (!dataPath.isEmpty() && !(std::fabs(date - current) < OneMillisecond))
             ShowInfoMessage(DesktopTexts::DataFileChanged.arg(dataPath));
     } catch (const SilentAbort &) {
-        busy.reset();
+        Busy.reset();
         closeAfterFailure(windowDefaults);
         throw;
     } catch (const EVexError &) {
-        busy.reset();
+        Busy.reset();
         closeAfterFailure(windowDefaults);
         ShowErrorMessage(version < 8 ? DesktopTexts::Corrupted.arg(Name) : DesktopTexts::NewerVersion, 0, true);
     }
-    busy.reset();
     FileName = Name;
     ReadOnly = OpenReadOnly;
     InUseReadOnly = inUseReadOnly;
@@ -780,11 +780,15 @@ void TDesktop::RestoreRecoveryCopy(const TRecoveryCopy &Copy)
     // copy is kept, as it is, for the user to look into.
     if (Copy.DataLost())
         throw EVexError(DesktopTexts::RecoveryDataLost.arg(QDir::toNativeSeparators(Copy.Folder)));
+    // Busy until the work has its own names again: the events that ending the
+    // busy state processes (a click on Save among them) never see the copy's.
+    std::optional<TStatusBusyScope> busy;
     if (Copy.HasDesktopCopy()) {
-        loadFile(Copy.DesktopCopy(), false, false);
+        loadFile(Copy.DesktopCopy(), false, false, busy);
         UnlockFile();
     } else {
         CloseAll();
+        busy.emplace(StatusCtrls);
         // Loading: the copy is no recent file.
         TFlagScope loading(DesktopLoading);
         OpenDataFile(CurrentDataSet, Copy.DataCopy(), false, false, true);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 class QMdiArea;
@@ -13,6 +14,7 @@ class QWidget;
 class TDRVForm;
 class TRecentFileList2;
 class TSettingsSectionSnapshot;
+class TStatusBusyScope;
 class TVex2Dat;
 struct TDRVInfoStrings;
 struct TRecoveryCopy;
@@ -123,8 +125,12 @@ private:
     // DataPath: the data file the desktop names (the data set's own file,
     // or a copy of it).
     void writeDesktop(const QString &Name, const QString &DataPath, bool Backup);
-    // Remember: the desktop becomes the last one and a recent file.
-    void loadFile(const QString &Name, bool OpenReadOnly, bool Remember);
+    // Remember: the desktop becomes the last one and a recent file. Busy is
+    // empty on entry; the load's busy state stays in it after a successful
+    // load, so that the caller finishes its own changes before the busy state
+    // ends and the waiting events see the work (a failed load has ended it).
+    void loadFile(const QString &Name, bool OpenReadOnly, bool Remember,
+                  std::optional<TStatusBusyScope> &Busy);
     bool windowsModified() const;
     void restoreWindows(QIODevice &Stream, std::uint16_t Version, const struct TDesktopHeader &Header);
     void applyWindowOrder(const QStringList &Order);

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QPageSize>
@@ -303,7 +304,8 @@ TEST_F(NotepadWindowTest, ClosingKeepsTheNotesAndClearsTheGlobal)
     EXPECT_EQ(NotesLines, QStringList{QStringLiteral("kept")});
     QTest::keyClicks(notepad->Memo1, QStringLiteral(" too"));
     notepad->resize(420, 260);
-    notepad->grab().toImage().save(QStringLiteral("/tmp/notepad-window.png"));
+    QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/notepad"));
+    notepad->grab().toImage().save(QStringLiteral(VEX_TEST_OUTPUT_DIR "/notepad/notepad-window.png"));
     TDRVForm::Destroy(notepad);
     EXPECT_EQ(Notepad, nullptr);
     EXPECT_EQ(NotesLines, QStringList{QStringLiteral("kept too")});

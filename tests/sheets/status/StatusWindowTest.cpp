@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
@@ -125,7 +126,8 @@ TEST_F(StatusWindowTest, ShowsTheOpenFileAndUpdatesTheCaption)
 
     window->resize(420, window->height());
     const QImage image = window->grab().toImage();
-    image.save(QStringLiteral("/tmp/status-window.png"));
+    QDir().mkpath(QStringLiteral(VEX_TEST_OUTPUT_DIR "/status"));
+    image.save(QStringLiteral(VEX_TEST_OUTPUT_DIR "/status/status-window.png"));
     EXPECT_EQ(window->FileInfo->width(), window->GroupBox1->width() - 2 * window->FileInfo->x());
 }
 

@@ -7,64 +7,77 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // The bytes read from a file; a first line longer than this is not searched further.
 constexpr qint64 HeadBytes = 1 << 20;
+// The lines of the file's head whose rows the guess reads.
+constexpr qsizetype HeadLines = 40;
 
 // The delimiters a line is read for, in this order.
 constexpr char Delimiters[] = {'\t', ';', ',', ' '};
 
-// The first delimiter Line holds; a comma when it holds none (Found false).
-QChar LineDelimiter(const QString &Line, bool *Found = nullptr)
-{
-    for (const char c : Delimiters)
-        if (Line.contains(QLatin1Char(c))) {
-            if (Found)
-                *Found = true;
-            return QLatin1Char(c);
-        }
-    if (Found)
-        *Found = false;
-    return QLatin1Char(',');
-}
+// How the rows of a text's head split under one delimiter.
+enum class TSplit {
+    // Every row below the titles splits into two fields or more.
+    Alike,
+    // So do the rows below the names, and the names row holds one field
+    // fewer than the row below it (R's names of a table with row names).
+    AlikeBelowShortNames,
+    // Some rows do not split.
+    Partly,
+};
 
-qsizetype FieldCount(const QString &Line, QChar Delimiter)
+struct TSplitCount
 {
-    return SplitTextRecord(Line, Delimiter, Delimiter == QLatin1Char(' ')).size();
-}
+    TSplit Split = TSplit::Partly;
+    // The rows below the titles that split.
+    int Rows = 0;
+};
 
-// The first line is split by its delimiter, and the line after it has as
-// many fields (or the first line is the only one).
-bool FirstLineStartsRows(const QStringList &Lines)
+TSplitCount SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats)
 {
-    if (Lines.size() < 2)
-        return true;
-    const QChar delimiter = LineDelimiter(Lines[0]);
-    const qsizetype fields = FieldCount(Lines[0], delimiter);
-    return fields > 1 && fields == FieldCount(Lines[1], delimiter);
+    const bool blank = Delimiter == QLatin1Char(' ');
+    const QStringList records = JoinTextRecords(Lines, Delimiter);
+    const int titles = CountTextTitleLines(records, Delimiter, Formats);
+    // Each row's fields; a row whose quotes enclose no fields of Delimiter
+    // (text after a closing quote) splits into none.
+    std::vector<qsizetype> fields;
+    for (qsizetype i = titles; i < records.size(); ++i)
+        if (!records[i].trimmed().isEmpty())
+            fields.push_back(CountCleanFields(records[i], Delimiter, blank));
+    TSplitCount count;
+    count.Rows = int(std::count_if(fields.begin(), fields.end(), [](qsizetype n) { return n >= 2; }));
+    if (fields.empty() || !std::all_of(fields.begin() + 1, fields.end(), [](qsizetype n) { return n >= 2; }))
+        return count;
+    if (fields.front() >= 2)
+        count.Split = TSplit::Alike;
+    else if (fields.size() > 1 && fields.front() >= 1 && fields.front() == fields[1] - 1)
+        count.Split = TSplit::AlikeBelowShortNames;
+    return count;
 }
 
 } // namespace
 
 QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats)
 {
-    if (Lines.isEmpty())
-        return QLatin1Char(',');
-    if (FirstLineStartsRows(Lines))
-        return LineDelimiter(Lines[0]);
+    std::vector<TSplitCount> splits;
     for (const char c : Delimiters)
-        if (CountTextTitleLines(Lines, QLatin1Char(c), Formats) > 0)
-            return QLatin1Char(c);
-    // The first line does not start the rows, nor is it a title above names:
-    // the rows start at the second line when it and the third agree (the
-    // words of "Rainfall by year" above names such as 2024 do not split the
-    // table at blanks).
-    if (Lines.size() > 2 && FirstLineStartsRows(Lines.mid(1)))
-        return LineDelimiter(Lines[1]);
-    bool found = false;
-    const QChar first = LineDelimiter(Lines[0], &found);
-    return found ? first : LineDelimiter(Lines[1]);
+        splits.push_back(SplitUnder(Lines, QLatin1Char(c), Formats));
+    for (const TSplit want : {TSplit::Alike, TSplit::AlikeBelowShortNames})
+        for (size_t i = 0; i < splits.size(); ++i)
+            if (splits[i].Split == want)
+                return QLatin1Char(Delimiters[i]);
+    // No delimiter splits every row: the one that splits the most (a list
+    // with a remark beside one value), comma when none splits any.
+    size_t best = 0;
+    for (size_t i = 1; i < splits.size(); ++i)
+        if (splits[i].Rows > splits[best].Rows)
+            best = i;
+    return splits[best].Rows > 0 ? QLatin1Char(Delimiters[best]) : QLatin1Char(',');
 }
 
 QChar GuessFileDelimiter(const QString &FileName, const FormatSettings &Formats)
@@ -78,8 +91,8 @@ QChar GuessFileDelimiter(const QString &FileName, const FormatSettings &Formats)
     // The last line may be cut short; it is left out unless it is the only one.
     if (lines.size() > 1 && !file.atEnd())
         lines.removeLast();
-    if (lines.size() > TitleRuleRows)
-        lines.resize(TitleRuleRows);
+    if (lines.size() > HeadLines)
+        lines.resize(HeadLines);
     for (QString &line : lines)
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);

@@ -51,6 +51,24 @@ const TDelimiterCase DelimiterCases[] = {
     // blanks of the first line's words.
     {"LinesBelowAFirstLineOfWordsAgree", {"Rainfall by year", "Site,2024,2025", "A,10,20"}, ','},
     {"LinesBelowAFirstLineOfWordsAgreeOnTabs", {"Rainfall by year", "Site\t2024\t2025", "A\t10\t20"}, '\t'},
+    // Texts holding another delimiter and decimal commas (R 4.2.2's
+    // write.table and write.csv2, tests/oracle/table_head_fixtures.txt): a
+    // delimiter that splits a row only inside its quotes, splits only some
+    // rows or leaves text after a closing quote is not the delimiter.
+    {"CommaInsideAQuotedTextOfATabFile",
+     {"\"Site\"\t\"Dir\"", "\"1\"\t\"North\"\t10", "\"2\"\t\"South, bay\"\t200.5", "\"3\"\t\"East\"\t355"}, '\t'},
+    {"CommaInsideAQuotedTextOfABlankSeparatedFile",
+     {"\"Site\" \"Dir\"", "\"1\" \"North\" 10", "\"2\" \"South, bay\" 200.5", "\"3\" \"East\" 355"}, ' '},
+    {"SemicolonInsideAQuotedTextOfATabFile",
+     {"\"Site\"\t\"Dir\"", "\"1\"\t\"North\"\t10", "\"2\"\t\"South; bay\"\t200.5", "\"3\"\t\"East\"\t355"}, '\t'},
+    {"DecimalCommasOfASemicolonFile", {"\"Dir\";\"Site\"", "\"1\";10,5;\"North\"", "\"2\";200,25;\"South\""}, ';'},
+    {"CommaInsideAnUnquotedTextOfATabFileWithAShortRow",
+     {"Site\tDir\tNote", "North\t45", "South, bay\t90\tgusty", "East\t135\tcalm"}, '\t'},
+    {"OneTextVariableOfRWithTabs", {"\"Wind\"", "\"1\"\t\"NE\"", "\"2\"\t\"SW\""}, '\t'},
+    {"RemarkBesideAListOfTexts", {"Site", "North", "South", "East,windy", "West"}, ','},
+    {"OneNameOverTwoColumnsOfTexts", {"Site", "North,NE", "South,SW"}, ','},
+    // A quoted text across lines is one row.
+    {"QuotedTextAcrossLines", {"Site;Note", "North;\"calm", "at dawn\"", "South;gusty"}, ';'},
 };
 
 class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>

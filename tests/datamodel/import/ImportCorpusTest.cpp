@@ -245,7 +245,7 @@ TImportRun ImportAsAUserDoes(const QString &Path, TVex2Dat &Data)
 TEST(ImportCorpusTest, EveryFileReadsAsItsMakerHoldsIt)
 {
     const std::vector<TCorpusFile> corpus = ReadManifest();
-    // tests/oracle/import_corpus.txt: 108 random R tables, 7 of the known faults, 23 of Python.
+    // tests/oracle/import_corpus.txt: 108 random R tables, 8 of the known faults, 23 of Python.
     ASSERT_GE(corpus.size(), 130u) << "manifest.json not read";
     QStringList differing, unreadable;
     for (const TCorpusFile &f : corpus) {

@@ -21,6 +21,12 @@ bool IsNumberCell(TCellValueKind Kind)
     }
 }
 
+// A text of digits alone (R's row names 1, 2, ... as write.table quotes them).
+bool IsNumeral(const QString &Text)
+{
+    return !Text.isEmpty() && std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The shapes of Count rows from First on, spans counted from column FirstCol.
 std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First, int Count, std::uint32_t FirstCol)
 {
@@ -28,18 +34,24 @@ std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First,
     if (shapes.empty() || First < 0 || First > std::int64_t(UINT32_MAX))
         return shapes;
     const auto last = std::uint32_t(std::min<std::int64_t>(First + Count - 1, UINT32_MAX));
-    Sheet.ForEachCellInRows(std::uint32_t(First), last, [&](const TCellSheet::TCellRef &Cell) {
-        TRowShape &shape = shapes[size_t(Cell.Row - First)];
-        const std::int64_t col = std::int64_t(Cell.Col) - FirstCol + 1;
-        shape.Reach = std::max(shape.Reach, col);
-        // An empty text (a quoted empty field) holds no value: it only reaches its column.
-        if (Cell.Kind == TCellValueKind::String && Cell.Text.isEmpty())
-            return;
-        ++shape.Cells;
-        shape.Span = std::max(shape.Span, col);
-        shape.AllTexts = shape.AllTexts && IsTextLikeCell(Cell.Kind);
-        shape.HoldsNumber = shape.HoldsNumber || IsNumberCell(Cell.Kind);
-    });
+    Sheet.ForEachCellInRows(
+        std::uint32_t(First), last,
+        [&](const TCellSheet::TCellRef &Cell) {
+            TRowShape &shape = shapes[size_t(Cell.Row - First)];
+            const std::int64_t col = std::int64_t(Cell.Col) - FirstCol + 1;
+            shape.Reach = std::max(shape.Reach, col);
+            // A blank cell or an empty text (an empty field of a text) holds
+            // no value: it only reaches its column.
+            if (Cell.Kind == TCellValueKind::Blank || (Cell.Kind == TCellValueKind::String && Cell.Text.isEmpty()))
+                return;
+            ++shape.Cells;
+            shape.Span = std::max(shape.Span, col);
+            shape.AllTexts = shape.AllTexts && IsTextLikeCell(Cell.Kind);
+            shape.HoldsNumber = shape.HoldsNumber || IsNumberCell(Cell.Kind);
+            if (col == 1)
+                shape.FirstIsNumeral = IsNumberCell(Cell.Kind) || IsNumeral(Cell.Text);
+        },
+        true, true);
     return shapes;
 }
 
@@ -120,7 +132,7 @@ std::vector<TRowShape> ShapesOfTextLines(const QStringList &Lines, QChar Delimit
     std::int64_t widestBelow = 0;
     for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
         if (widestBelow > 0 && shape->Span > widestBelow)
-            *shape = TRowShape{1, 1, 1, true, false};
+            *shape = TRowShape{1, 1, 1, true, false, false};
         widestBelow = std::max(widestBelow, shape->Span);
     }
     return shapes;
@@ -135,5 +147,7 @@ bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Bel
 {
     if (!Names.AllTexts || Names.Cells < 1 || Names.Cells != Names.Span || Names.Reach != Width - 1 || Below.empty())
         return false;
-    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return Row.Reach == Width; });
+    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return Row.Reach == Width; })
+           && (std::any_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.HoldsNumber; })
+               || std::all_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.FirstIsNumeral; }));
 }

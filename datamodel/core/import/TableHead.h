@@ -24,12 +24,15 @@ struct TRowShape
     // Columns from the table's first column to the row's last cell.
     std::int64_t Span = 0;
     // The same to the last column the row reaches: its last cell or an empty
-    // text after it (a quoted empty field of a text).
+    // field of a text after it (an empty text or a blank cell marks it).
     std::int64_t Reach = 0;
     // Every cell holds a text (or a truth value).
     bool AllTexts = true;
     // Some cell holds a number or a date-time.
     bool HoldsNumber = false;
+    // The cell in the table's first column holds a number or a text of
+    // digits alone (R's row names, quoted or not).
+    bool FirstIsNumeral = false;
 };
 
 // Title rows above the names at most (blank rows among them counted).
@@ -65,8 +68,9 @@ int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatS
 
 // R's write.table writes the names of a table with row names one short: a
 // names row of Width - 1 names from the first column on, over rows that each
-// reach column Width (a quoted empty last field reaches its column), names the
-// columns after the first (the row names), as R and pandas read such a text,
-// for a table of texts as for numbers. Below: the rows under the names (a
-// few suffice).
+// reach column Width (their empty last fields count, as R counts them) and
+// either hold numbers or begin with R's row names 1, 2, ... (a table of texts
+// quoted or not), names the columns after the first (the row names), as R
+// and pandas read such a text. Below: the rows under the names (a few
+// suffice).
 bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Below, std::int64_t Width);

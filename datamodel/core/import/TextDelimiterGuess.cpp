@@ -34,23 +34,40 @@ enum class TSplit {
 struct TSplitCount
 {
     TSplit Split = TSplit::Partly;
-    // The rows below the titles that split.
-    int Rows = 0;
+    // The rows below the titles that split as a table's rows do: into two
+    // fields or more, no text after a closing quote, no field after the
+    // first beginning with a blank (a comma of prose: "North, bay").
+    int TableRows = 0;
+    // The rows below the titles that hold the delimiter outside quotes.
+    int SplitRows = 0;
 };
+
+// Fields after the first begin with a blank.
+bool FieldAfterTheFirstBeginsWithABlank(const QString &Record, QChar Delimiter)
+{
+    const QList<TTextField> fields = SplitTextRecord(Record, Delimiter, false);
+    return std::any_of(fields.begin() + std::min<qsizetype>(1, fields.size()), fields.end(), [](const TTextField &Field) {
+        return !Field.Quoted && Field.Text.startsWith(QLatin1Char(' '));
+    });
+}
 
 TSplitCount SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats)
 {
     const bool blank = Delimiter == QLatin1Char(' ');
     const QStringList records = JoinTextRecords(Lines, Delimiter);
     const int titles = CountTextTitleLines(records, Delimiter, Formats);
+    TSplitCount count;
     // Each row's fields; a row whose quotes enclose no fields of Delimiter
     // (text after a closing quote) splits into none.
     std::vector<qsizetype> fields;
-    for (qsizetype i = titles; i < records.size(); ++i)
-        if (!records[i].trimmed().isEmpty())
-            fields.push_back(CountCleanFields(records[i], Delimiter, blank));
-    TSplitCount count;
-    count.Rows = int(std::count_if(fields.begin(), fields.end(), [](qsizetype n) { return n >= 2; }));
+    for (qsizetype i = titles; i < records.size(); ++i) {
+        if (records[i].trimmed().isEmpty())
+            continue;
+        fields.push_back(CountCleanFields(records[i], Delimiter, blank));
+        count.SplitRows += SplitTextRecord(records[i], Delimiter, blank).size() >= 2 ? 1 : 0;
+        count.TableRows +=
+            fields.back() >= 2 && (blank || !FieldAfterTheFirstBeginsWithABlank(records[i], Delimiter)) ? 1 : 0;
+    }
     if (fields.empty() || !std::all_of(fields.begin() + 1, fields.end(), [](qsizetype n) { return n >= 2; }))
         return count;
     if (fields.front() >= 2)
@@ -71,13 +88,26 @@ QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats
         for (size_t i = 0; i < splits.size(); ++i)
             if (splits[i].Split == want)
                 return QLatin1Char(Delimiters[i]);
-    // No delimiter splits every row: the one that splits the most (a list
-    // with a remark beside one value), comma when none splits any.
+    // No delimiter splits every row. A list with a remark beside one value
+    // splits at the delimiter that splits the most rows as a table's rows
+    // (not the blank: blanks lie between the words of texts).
     size_t best = 0;
     for (size_t i = 1; i < splits.size(); ++i)
-        if (splits[i].Rows > splits[best].Rows)
+        if (Delimiters[i] != ' ' && splits[i].TableRows > splits[best].TableRows)
             best = i;
-    return splits[best].Rows > 0 ? QLatin1Char(Delimiters[best]) : QLatin1Char(',');
+    if (splits[best].TableRows > 0)
+        return QLatin1Char(Delimiters[best]);
+    // Else the texts stay whole ("North, bay" in a list of texts): comma
+    // unless it splits a row, else the first delimiter that splits none.
+    const auto splitsNone = [&](char c) {
+        return splits[size_t(std::find(std::begin(Delimiters), std::end(Delimiters), c) - std::begin(Delimiters))]
+                   .SplitRows
+               == 0;
+    };
+    for (const char c : {',', '\t', ';', ' '})
+        if (splitsNone(c))
+            return QLatin1Char(c);
+    return QLatin1Char(',');
 }
 
 QChar GuessFileDelimiter(const QString &FileName, const FormatSettings &Formats)

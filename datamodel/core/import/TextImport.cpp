@@ -543,7 +543,7 @@ int TTextCellReader::PutRecord(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     constexpr std::uint64_t MaxIndex = std::numeric_limits<std::int32_t>::max();
     int written = 0;
     std::uint64_t col = Col;
-    std::optional<std::uint64_t> lastWritten, lastQuoted;
+    std::uint64_t lastWritten = 0, lastQuoted = 0;
     // The fields borrow the record's characters.
     ForEachField(Record, Delimiter, MergeRepeated, true, [&](const TTextField &Field) {
         if (col >= MaxIndex)
@@ -556,11 +556,19 @@ int TTextCellReader::PutRecord(TCellSheet &Sheet, std::uint32_t Row, std::uint32
             lastQuoted = col;
         ++col;
     });
-    // A quoted empty field is a field: R writes an empty text as "", and a row
-    // ending in one reaches that column (its row names then stand before the
-    // names). The empty text marking it imports as no value.
-    if (written > 0 && lastQuoted && *lastQuoted > *lastWritten)
-        PutText(Sheet, Row, std::uint32_t(*lastQuoted), QString());
+    if (written == 0)
+        return 0;
+    // Empty fields after the last value are fields too (R counts them: its
+    // names row one short of such rows stands over row names). A quoted one
+    // is an empty text, as R writes it (""): an empty text cell marks it, a
+    // column of them is a column of the table. An unquoted one (an empty text
+    // that R writes without quotes) is marked by a blank cell, outside the
+    // used area, so that a delimiter ending every line adds no column; the
+    // blank's trailing run is no field.
+    if (lastQuoted > lastWritten)
+        PutText(Sheet, Row, std::uint32_t(lastQuoted), QString());
+    if (const std::uint64_t last = col - 1; Delimiter != Blank && last > std::max(lastWritten, lastQuoted))
+        Sheet.SetNumber(Row, std::uint32_t(last), 0.0, TCellValueKind::Blank);
     return written;
 }
 

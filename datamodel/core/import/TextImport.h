@@ -30,8 +30,8 @@ class TCellSheet;
 // force (switched between "." and "," when a field reads only with the other
 // one; the switch stays for the next fields), a date-time in the settings'
 // numeric date and time formats or in ISO 8601 (2024-03-15, 2024-03-15T08:30),
-// else a string. Empty fields write nothing but count a column (a quoted empty
-// field at the end of a record marks its column: TTextCellReader::PutRecord).
+// else a string. Empty fields write nothing but count a column (empty fields
+// at the end of a record mark how far it reaches: TTextCellReader::PutRecord).
 
 // One field of a record, quotes resolved.
 struct TTextField
@@ -68,10 +68,12 @@ public:
     // Writes Field at (Row, Col); false when it wrote nothing (empty field).
     bool PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field);
     // Writes the fields of Record into row Row from column Col on; returns the
-    // non-empty fields written. A record that holds a value and ends in quoted
-    // empty fields ("", an empty text as R writes it) reaches the last one's
-    // column: an empty text marks it there, which imports as no value. A
-    // record of more fields than a sheet has columns raises ERangeError.
+    // non-empty fields written. A record that holds a value and ends in empty
+    // fields reaches the last one's column: a quoted one ("", an empty text as
+    // R writes it) is marked by an empty text there, which imports as no
+    // value; an unquoted one (not under the blank delimiter) by a blank cell,
+    // which the used area leaves out. A record of more fields than a sheet
+    // has columns raises ERangeError.
     int PutRecord(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const QString &Record, QChar Delimiter,
                   bool MergeRepeated);
     QChar DecimalSeparator() const { return Current().DecimalSeparator; }

@@ -284,9 +284,7 @@ const auto CaseName = [](const auto &row) { return std::string(row.param.Name); 
 // read.csv and read.table of the R files, which give the Dir values, the Site
 // texts and the row names 1 to 8; openpyxl's cells of the workbooks; the lines
 // of the other texts). A column whose names cell is empty has the blank name every such
-// column of an import has. site_wind.csv as R 4.2.2's read.csv reads it
-// (tests/oracle/table_head_fixtures.txt): the names one short over three
-// texts a row name the columns after the row names.
+// column of an import has.
 const QStringList RowNames{"1", "2", "3", "4", "5", "6", "7", "8"};
 const QStringList Dirs{"45", "90", "135", "200", "270", "315", "10", "355"};
 const QStringList Directions{"10", "25", "40", "80", "95", "130", "170", "200", "260", "330"};
@@ -301,7 +299,7 @@ const TitleRowsCase TitleRowsCases[] = {
      {Directions, Remarks}},
     {"RemarkBesideTenAnglesCsv", "titles/direction_remark.csv", dftCommaText, ',', {"Direction", " "},
      {Directions, Remarks}},
-    {"NamesOneShortOverTextsCsv", "titles/site_wind.csv", dftCommaText, ',', {" ", "Site", "Wind"}, SiteWind},
+    {"NamesOneShortOverTextsCsv", "titles/site_wind.csv", dftCommaText, ',', {"Site", "Wind", " "}, SiteWind},
     {"NamesOneShortOverTextsXlsx", "titles/site_wind.xlsx", dftExcel97, 0, {"Site", "Wind", " "}, SiteWind},
     {"TitleWithACommaAboveABlankSeparatedTable", "titles/bird_survey.txt", dftTabText, ' ',
      {"Bird", "Heading", "Speed", "Hour"},
@@ -322,8 +320,10 @@ INSTANTIATE_TEST_SUITE_P(, TitleRowsImportTest, ::testing::ValuesIn(TitleRowsCas
 // names 1 to 4 of R's files come in as the first variable, blank-named) and
 // pandas 1.5.3 too, listed in tests/oracle/table_head_fixtures.txt; the
 // workbooks and the lists of texts as openpyxl and Python's csv read their
-// cells (R's read.csv takes the list with a remark for row names and pandas
-// refuses it: every cell stays in its column here).
+// cells (R's read.csv and pandas take a text's first column under one name
+// short for row names even where it holds no R row names 1, 2, ..., and
+// pandas refuses the list with a remark: every cell stays in its column
+// here, under its name).
 const QStringList Four{"1", "2", "3", "4"};
 const QStringList Sites{"North", "South", "East", "West"};
 const QStringList SitesWithAComma{"North", "South, bay", "East", "West"};
@@ -372,9 +372,7 @@ const TitleRowsCase TextTableNamesCases[] = {
      {RemarkSites, RemarkNotes}},
     {"RemarkBesideAListOfTextsXlsx", "tablehead/remark_in_texts.xlsx", dftExcel97, 0, {"Site", " "},
      {RemarkSites, RemarkNotes}},
-    // A text's one name over two columns names the second (R and pandas take
-    // the first for row names); a workbook's stands over its column.
-    {"OneNameOverTwoColumnsOfTextsCsv", "tablehead/one_name_two_columns.csv", dftCommaText, ',', {" ", "Site"},
+    {"OneNameOverTwoColumnsOfTextsCsv", "tablehead/one_name_two_columns.csv", dftCommaText, ',', {"Site", " "},
      {{"North", "South", "East"}, {"NE", "SW", "NNW"}}},
     {"OneNameOverTwoColumnsOfTextsXlsx", "tablehead/one_name_two_columns.xlsx", dftExcel97, 0, {"Site", " "},
      {{"North", "South", "East"}, {"NE", "SW", "NNW"}}},
@@ -406,8 +404,8 @@ const TitleRowsCase RowNamesCases[] = {
 };
 
 // R's names row one short of the rows below names the columns after the row
-// names, for a table of texts as for numbers; a quoted empty field is a field
-// that reaches its column (its value stays blank).
+// names, for a table of texts as for numbers; an empty field at the end of a
+// row is a field that reaches its column (its value stays blank).
 TEST_P(RowNamesImportTest, NamesOneShortNameTheColumnsAfterTheRowNames)
 {
     ExpectImportAsTheCaseSays();

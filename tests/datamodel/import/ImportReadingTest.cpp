@@ -86,14 +86,21 @@ const RangeCase RangeCases[] = {
     {"NamesOneShortOverTextsAreNoTitle", {"Site,Wind", "North,NE,calm", "South,SW,gusty", "East,NNW,calm"}, Guess(),
      3, 0, 4, 3},
     // A text's names row one name short over rows that reach one column
-    // further leaves the first column to row names (R's write.table), for
-    // texts as for numbers; a quoted empty field reaches its column. In a
-    // workbook, and over a ragged row, the names stand over their columns.
+    // further and hold numbers or begin with R's row names 1, 2, ... leaves
+    // the first column to row names (R's write.table), for texts as for
+    // numbers; an empty field at the end of a row reaches its column (the
+    // unquoted one of write.table(quote = FALSE) too). In a workbook, over
+    // texts without row names and over a ragged row, the names stand over
+    // their columns.
     {"TextNamesOneShortOverRowNames", {"Dir", "\"1\",45", "\"2\",90"}, GuessInText(), 2, 0, 3, 2, 1},
     {"TextNamesOneShortOverMoreColumns", {"a,b", "1,2,3", "4,5,6"}, GuessInText(), 3, 0, 3, 2, 1},
     {"WorkbookNamesOneShortStandOverTheirColumns", {"Dir", "\"1\",45", "\"2\",90"}, Guess(), 2, 0, 3, 2, 0},
-    {"TextNamesOneShortOverTextsNameTheColumnsAfterTheRowNames", {"Site,Wind", "North,NE,calm", "South,SW,gusty"},
+    {"TextNamesOneShortOverTextsStandOverTheirColumns", {"Site,Wind", "North,NE,calm", "South,SW,gusty"},
+     GuessInText(), 3, 0, 3, 2, 0},
+    {"TextNamesOneShortOverRowNamesOfTexts", {"Site,Wind", "\"1\",\"North\",\"NE\"", "\"2\",\"South\",\"SW\""},
      GuessInText(), 3, 0, 3, 2, 1},
+    {"UnquotedEmptyLastFieldReachesItsColumn", {"Dir,Note", "1,10,calm", "2,200.5,"}, GuessInText(), 3, 0, 3, 2, 1},
+    {"DelimiterEndingEveryLineAddsNoColumn", {"Dir,Note,", "1,10,", "2,200.5,"}, GuessInText(), 2, 0, 3, 2, 0},
     {"QuotedEmptyLastFieldReachesItsColumn", {"Dir,Note", "\"1\",10,\"calm\"", "\"2\",200.5,\"\""}, GuessInText(), 3, 0,
      3, 2, 1},
     {"QuotedEmptyLastFieldsOfEveryRowMakeAColumn", {"Dir,Note", "\"1\",10,\"\"", "\"2\",200.5,\"\""}, GuessInText(),

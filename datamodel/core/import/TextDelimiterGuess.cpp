@@ -19,6 +19,8 @@ constexpr qsizetype HeadLines = 40;
 
 // The delimiters a line is read for, in this order.
 constexpr char Delimiters[] = {'\t', ';', ',', ' '};
+constexpr size_t CommaIndex = 2;
+static_assert(Delimiters[CommaIndex] == ',');
 
 // How the rows of a text's head split under one delimiter.
 enum class TSplit {
@@ -99,14 +101,11 @@ QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats
         return QLatin1Char(Delimiters[best]);
     // Else the texts stay whole ("North, bay" in a list of texts): comma
     // unless it splits a row, else the first delimiter that splits none.
-    const auto splitsNone = [&](char c) {
-        return splits[size_t(std::find(std::begin(Delimiters), std::end(Delimiters), c) - std::begin(Delimiters))]
-                   .SplitRows
-               == 0;
-    };
-    for (const char c : {',', '\t', ';', ' '})
-        if (splitsNone(c))
-            return QLatin1Char(c);
+    if (splits[CommaIndex].SplitRows == 0)
+        return QLatin1Char(',');
+    for (size_t i = 0; i < splits.size(); ++i)
+        if (splits[i].SplitRows == 0)
+            return QLatin1Char(Delimiters[i]);
     return QLatin1Char(',');
 }
 

@@ -241,7 +241,8 @@ void TImportTarget::PutCell(std::int64_t Case, int Var, const TImportCell &Cell,
         if (IsPreview()) {
             if (m_grid)
                 m_grid->SetCellText(Var, 0, name);
-        } else if (Var >= 1 && size_t(Var) < m_vars.size()) {
+        } else if (Var >= 1 && size_t(Var) < m_vars.size() && !name.isEmpty()) {
+            // An empty names cell (an empty text) leaves the blank name of a column without one.
             m_vars[size_t(Var)]->SetName(name);
         }
         return;

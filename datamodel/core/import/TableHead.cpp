@@ -21,6 +21,12 @@ bool IsNumberCell(TCellValueKind Kind)
     }
 }
 
+// A text of digits alone (R's row names 1, 2, ... as write.table quotes them).
+bool IsNumeral(const QString &Text)
+{
+    return !Text.isEmpty() && std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 // The shapes of Count rows from First on, spans counted from column FirstCol.
 std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First, int Count, std::uint32_t FirstCol)
 {
@@ -32,12 +38,20 @@ std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First,
         std::uint32_t(First), last,
         [&](const TCellSheet::TCellRef &Cell) {
             TRowShape &shape = shapes[size_t(Cell.Row - First)];
+            const std::int64_t col = std::int64_t(Cell.Col) - FirstCol + 1;
+            shape.Reach = std::max(shape.Reach, col);
+            // A blank cell or an empty text (an empty field of a text) holds
+            // no value: it only reaches its column.
+            if (Cell.Kind == TCellValueKind::Blank || (Cell.Kind == TCellValueKind::String && Cell.Text.isEmpty()))
+                return;
             ++shape.Cells;
-            shape.Span = std::max<std::int64_t>(shape.Span, std::int64_t(Cell.Col) - FirstCol + 1);
+            shape.Span = std::max(shape.Span, col);
             shape.AllTexts = shape.AllTexts && IsTextLikeCell(Cell.Kind);
             shape.HoldsNumber = shape.HoldsNumber || IsNumberCell(Cell.Kind);
+            if (col == 1)
+                shape.FirstIsNumeral = IsNumberCell(Cell.Kind) || IsNumeral(Cell.Text);
         },
-        false);
+        true, true);
     return shapes;
 }
 
@@ -45,6 +59,16 @@ std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First,
 bool IsNamesRowShape(const TRowShape &Row)
 {
     return Row.Cells >= 2 && Row.AllTexts;
+}
+
+// Rows[Names] stands over rows holding numbers: the first row below it that
+// is not blank holds one.
+bool StandsOverNumbers(const std::vector<TRowShape> &Rows, size_t Names)
+{
+    for (size_t row = Names + 1; row < Rows.size(); ++row)
+        if (Rows[row].Cells > 0)
+            return Rows[row].HoldsNumber;
+    return false;
 }
 
 // Row is a title above the names row Rows[Names] (blank rows go with the titles).
@@ -60,9 +84,8 @@ bool IsTitleAbove(const TRowShape &Row, const std::vector<TRowShape> &Rows, size
     if (Row.Cells == 1)
         return Row.Span == 1 || Row.Span < Rows[Names].Span;
     // A title holding the delimiter ("Survey at the north colony, May 2026"
-    // above four names) is shorter than the names; a names row one name short
-    // over a table of texts is not a title.
-    return Row.Span < Rows[Names].Span && Names + 1 < Rows.size() && Rows[Names + 1].HoldsNumber;
+    // above four names) is shorter than the names.
+    return Row.Span < Rows[Names].Span;
 }
 
 } // namespace
@@ -71,10 +94,14 @@ int CountTitleRows(const std::vector<TRowShape> &Rows)
 {
     // The most title rows that stand above a names row: "Bird survey" above
     // "North colony, May 2026" above the names are two titles, not a title
-    // above two names.
+    // above two names. Taking names for a title loses them and the cells
+    // above, taking a title for names loses nothing: the names row must stand
+    // over numbers, so that a table of texts keeps its first row as its names
+    // (a remark beside a list of texts, one name over two columns of texts).
     for (size_t names = std::min(size_t(MaxTitleRows), Rows.empty() ? 0 : Rows.size() - 1); names >= 1; --names) {
         const auto title = [&](const TRowShape &Row) { return IsTitleAbove(Row, Rows, names); };
-        if (IsNamesRowShape(Rows[names]) && std::all_of(Rows.begin(), Rows.begin() + std::ptrdiff_t(names), title))
+        if (IsNamesRowShape(Rows[names]) && StandsOverNumbers(Rows, names)
+            && std::all_of(Rows.begin(), Rows.begin() + std::ptrdiff_t(names), title))
             return int(names);
     }
     return 0;
@@ -95,11 +122,8 @@ std::vector<TRowShape> ShapesOfTextLines(const QStringList &Lines, QChar Delimit
     const bool blank = Delimiter == QLatin1Char(' ');
     TCellSheet sheet;
     TTextCellReader cells(Formats);
-    for (qsizetype i = 0; i < Lines.size(); ++i) {
-        std::uint32_t col = 0;
-        for (const TTextField &field : SplitTextRecord(Lines[i], Delimiter, blank))
-            cells.PutField(sheet, std::uint32_t(i), col++, field);
-    }
+    for (qsizetype i = 0; i < Lines.size(); ++i)
+        cells.PutRecord(sheet, std::uint32_t(i), 0, Lines[i], Delimiter, blank);
     std::vector<TRowShape> shapes = ShapesOfRows(sheet, 0, int(Lines.size()), 0);
     if (!blank)
         return shapes;
@@ -108,7 +132,7 @@ std::vector<TRowShape> ShapesOfTextLines(const QStringList &Lines, QChar Delimit
     std::int64_t widestBelow = 0;
     for (auto shape = shapes.rbegin(); shape != shapes.rend(); ++shape) {
         if (widestBelow > 0 && shape->Span > widestBelow)
-            *shape = TRowShape{1, 1, true, false};
+            *shape = TRowShape{1, 1, 1, true, false, false};
         widestBelow = std::max(widestBelow, shape->Span);
     }
     return shapes;
@@ -121,8 +145,9 @@ int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatS
 
 bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Below, std::int64_t Width)
 {
-    if (!Names.AllTexts || Names.Cells < 1 || Names.Cells != Names.Span || Names.Span != Width - 1 || Below.empty())
+    if (!Names.AllTexts || Names.Cells < 1 || Names.Cells != Names.Span || Names.Reach != Width - 1 || Below.empty())
         return false;
-    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return Row.Span == Width; })
-           && std::any_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.HoldsNumber; });
+    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return Row.Reach == Width; })
+           && (std::any_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.HoldsNumber; })
+               || std::all_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.FirstIsNumeral; }));
 }

@@ -19,14 +19,20 @@ class TCellSheet;
 // cells the text import makes of it).
 struct TRowShape
 {
-    // Non-empty cells.
+    // Non-empty cells (an empty text is none).
     int Cells = 0;
     // Columns from the table's first column to the row's last cell.
     std::int64_t Span = 0;
+    // The same to the last column the row reaches: its last cell or an empty
+    // field of a text after it (an empty text or a blank cell marks it).
+    std::int64_t Reach = 0;
     // Every cell holds a text (or a truth value).
     bool AllTexts = true;
     // Some cell holds a number or a date-time.
     bool HoldsNumber = false;
+    // The cell in the table's first column holds a number or a text of
+    // digits alone (R's row names, quoted or not).
+    bool FirstIsNumeral = false;
 };
 
 // Title rows above the names at most (blank rows among them counted).
@@ -35,13 +41,15 @@ inline constexpr int MaxTitleRows = 5;
 inline constexpr int TitleRuleRows = MaxTitleRows + 2;
 
 // How many leading rows of Rows are titles (0 to MaxTitleRows): the most
-// that stand above a names row, each holding texts only, in one cell (a title
-// line: in the first column, or short of the names row's last column) or in
-// fewer columns than the names row when the row below the names holds a
-// number (a title cut at the delimiter it holds); blank rows among
-// them go with the titles. Otherwise the first row is the names row: a row
-// holding a number is never a title, nor is a names row one name short over
-// a table of texts.
+// that stand above a names row (two or more cells, all texts) over rows
+// holding numbers (the first row below it that is not blank holds one), each
+// holding texts only, in one cell (a title line: in the first column, or
+// short of the names row's last column) or in fewer columns than the names
+// row (a title cut at the delimiter it holds); blank rows among them go with
+// the titles. Otherwise the first row is the names row: a row holding a
+// number is never a title, and a table of texts keeps its first row as its
+// names (taking a title for names loses no cell, taking names for a title
+// loses them).
 int CountTitleRows(const std::vector<TRowShape> &Rows);
 
 // The shape of sheet row Row, its span counted from the sheet's first column.
@@ -60,6 +68,9 @@ int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatS
 
 // R's write.table writes the names of a table with row names one short: a
 // names row of Width - 1 names from the first column on, over rows that each
-// reach column Width and hold numbers, names the columns after the first
-// (the row names). Below: the rows under the names (a few suffice).
+// reach column Width (their empty last fields count, as R counts them) and
+// either hold numbers or begin with R's row names 1, 2, ... (a table of texts
+// quoted or not), names the columns after the first (the row names), as R
+// and pandas read such a text. Below: the rows under the names (a few
+// suffice).
 bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Below, std::int64_t Width);

@@ -7,18 +7,20 @@
 #include <QStringList>
 
 // The delimiter the import preview offers for a text file, from its first
-// lines. A line is read for the first of tab, semicolon, comma and blank that
-// it holds (comma when it holds none). The first line decides when the line
-// below it has as many fields under its delimiter. Otherwise the first lines
-// may be titles above the names: the first of tab, semicolon, comma and blank
-// under which the title rule of TableHead.h finds them decides (a title may
-// hold the delimiter, quoted or not, or only blanks; there may be several
-// title lines). Without titles, the line below the first decides when it and
-// the line after it agree on their fields (a line of words above names that
-// hold a number, such as 2024), or when the first line holds no delimiter (a
-// single name, as R writes the names of one variable); else the first line
-// decides. Formats type the fields as
-// the text import does.
+// lines: the first of tab, semicolon, comma and blank under which the rows
+// below the titles (the title rule of TableHead.h, asked under that
+// delimiter) each split into two fields or more, with quotes respected; else
+// the first under which they do so below a names row one field short (R's
+// names of a table with row names). A row that holds the delimiter only
+// inside its quotes does not split, nor one where text follows a closing
+// quote ("2"\t"South, bay" at the comma): so a comma inside a text, or the
+// decimal commas of a semicolon file, do not make the comma the delimiter.
+// When no delimiter splits every row: the one, other than the blank, that
+// splits the most rows as a writer splits a table's (no field after the
+// first beginning with a blank: a remark beside a list); when none does, the
+// texts stay whole: comma unless it splits a row ("North, bay"), else the
+// first of tab, semicolon and blank that splits none. Formats type the
+// fields as the text import does.
 QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats);
 
 // The delimiter of the file's first lines (UTF-16 and UTF-32 read as such,

@@ -344,6 +344,33 @@ QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool M
     return fields;
 }
 
+qsizetype CountCleanFields(const QString &Record, QChar Delimiter, bool MergeRepeated)
+{
+    if (Record.isEmpty())
+        return 0;
+    qsizetype fields = 0;
+    qsizetype pos = 0;
+    for (;;) {
+        const qsizetype end = FieldEnd(Record, pos, Delimiter);
+        const qsizetype start = SkipLeadingBlanks(Record, pos, Delimiter);
+        if (start < end && Record.at(start) == Quote) {
+            const qsizetype close = FindClosingQuote(Record, start);
+            if (close >= 0 && close <= end
+                && !std::all_of(Record.cbegin() + close, Record.cbegin() + end, [](QChar c) { return IsTrimmed(c); }))
+                return 0;
+        }
+        ++fields;
+        if (end >= Record.size())
+            return fields;
+        pos = end + 1;
+        if (MergeRepeated)
+            while (pos < Record.size() && Record.at(pos) == Delimiter)
+                ++pos;
+        if (pos >= Record.size())
+            return fields + 1;
+    }
+}
+
 bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings &Formats)
 {
     const QStringView t = QStringView(Text).trimmed();
@@ -510,6 +537,41 @@ bool TTextCellReader::PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32
     return true;
 }
 
+int TTextCellReader::PutRecord(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const QString &Record,
+                               QChar Delimiter, bool MergeRepeated)
+{
+    constexpr std::uint64_t MaxIndex = std::numeric_limits<std::int32_t>::max();
+    int written = 0;
+    std::uint64_t col = Col;
+    std::uint64_t lastWritten = 0, lastQuoted = 0;
+    // The fields borrow the record's characters.
+    ForEachField(Record, Delimiter, MergeRepeated, true, [&](const TTextField &Field) {
+        if (col >= MaxIndex)
+            throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
+        if (PutField(Sheet, Row, std::uint32_t(col), Field)) {
+            ++written;
+            lastWritten = col;
+        }
+        if (Field.Quoted)
+            lastQuoted = col;
+        ++col;
+    });
+    if (written == 0)
+        return 0;
+    // Empty fields after the last value are fields too (R counts them: its
+    // names row one short of such rows stands over row names). A quoted one
+    // is an empty text, as R writes it (""): an empty text cell marks it, a
+    // column of them is a column of the table. An unquoted one (an empty text
+    // that R writes without quotes) is marked by a blank cell, outside the
+    // used area, so that a delimiter ending every line adds no column; the
+    // blank's trailing run is no field.
+    if (lastQuoted > lastWritten)
+        PutText(Sheet, Row, std::uint32_t(lastQuoted), QString());
+    if (const std::uint64_t last = col - 1; Delimiter != Blank && last > std::max(lastWritten, lastQuoted))
+        Sheet.SetNumber(Row, std::uint32_t(last), 0.0, TCellValueKind::Blank);
+    return written;
+}
+
 std::optional<QString> TTextCellReader::BareText(const QString &Field)
 {
     const QString t = TrimControls(Field);
@@ -667,6 +729,19 @@ private:
 };
 
 } // namespace TextRecords
+
+QStringList JoinTextRecords(const QStringList &Lines, QChar Delimiter)
+{
+    TextRecords::TListAssembler records(Lines, Delimiter);
+    QStringList joined;
+    QString record;
+    while (records.Next(record)) {
+        if (TextRecords::EndsInsideQuotes(record, Delimiter, false))
+            break;
+        joined.append(std::move(record));
+    }
+    return joined;
+}
 
 namespace {
 
@@ -879,13 +954,7 @@ int WriteRecords(TNext &&NextRecord, TCellSheet &Sheet, bool MergeRepeated, QCha
             written += cells.PutField(Sheet, row++, StartColumn, TTextField{TrimControls(record), true}) ? 1 : 0;
             continue;
         }
-        std::uint64_t col = StartColumn;
-        // The fields borrow the record's characters.
-        ForEachField(record, Delimiter, MergeRepeated, true, [&](const TTextField &Field) {
-            if (col >= MaxIndex)
-                throw ERangeError(QStringLiteral("Error reading file\r\n\r\nA line of the file has too many fields."));
-            written += cells.PutField(Sheet, row, std::uint32_t(col++), Field) ? 1 : 0;
-        });
+        written += cells.PutRecord(Sheet, row, StartColumn, record, Delimiter, MergeRepeated);
         ++row;
         if (Progress && row - StartRow == EstimateAfter) {
             const auto [read, total] = Progress();

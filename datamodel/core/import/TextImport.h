@@ -30,7 +30,8 @@ class TCellSheet;
 // force (switched between "." and "," when a field reads only with the other
 // one; the switch stays for the next fields), a date-time in the settings'
 // numeric date and time formats or in ISO 8601 (2024-03-15, 2024-03-15T08:30),
-// else a string. Empty fields write nothing but count a column.
+// else a string. Empty fields write nothing but count a column (empty fields
+// at the end of a record mark how far it reaches: TTextCellReader::PutRecord).
 
 // One field of a record, quotes resolved.
 struct TTextField
@@ -52,6 +53,10 @@ void TakeQuotedField(QString &Text, QChar Delimiter, bool MergeRepeated, QString
 TTextField UnquoteField(const QString &Raw);
 // The fields of one record (which may hold line breaks inside quotes).
 QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool MergeRepeated);
+// The number of fields SplitTextRecord makes of Record; 0 when text other
+// than blanks follows a closing quote in its field ("2"\t"South, bay" read at
+// the comma): the quotes then enclose no fields of this delimiter.
+qsizetype CountCleanFields(const QString &Record, QChar Delimiter, bool MergeRepeated);
 
 // Turns fields into typed cells; keeps the decimal separator in force from one
 // field to the next (a private copy of the settings: nothing process-wide
@@ -62,6 +67,15 @@ public:
     explicit TTextCellReader(const FormatSettings &Formats);
     // Writes Field at (Row, Col); false when it wrote nothing (empty field).
     bool PutField(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const TTextField &Field);
+    // Writes the fields of Record into row Row from column Col on; returns the
+    // non-empty fields written. A record that holds a value and ends in empty
+    // fields reaches the last one's column: a quoted one ("", an empty text as
+    // R writes it) is marked by an empty text there, which imports as no
+    // value; an unquoted one (not under the blank delimiter) by a blank cell,
+    // which the used area leaves out. A record of more fields than a sheet
+    // has columns raises ERangeError.
+    int PutRecord(TCellSheet &Sheet, std::uint32_t Row, std::uint32_t Col, const QString &Record, QChar Delimiter,
+                  bool MergeRepeated);
     QChar DecimalSeparator() const { return Current().DecimalSeparator; }
     // The string an unquoted field reads as; none when it reads as a number,
     // a boolean, a date-time or nothing. A writer quotes a text whose bare
@@ -127,6 +141,11 @@ private:
     struct TImpl;
     TImpl *m_impl;
 };
+
+// The records of Lines, the first lines of a file, as TTextRecordReader joins
+// them under Delimiter (a line that ends inside a quoted field continues with
+// the next); up to the first record whose quote the lines do not close.
+QStringList JoinTextRecords(const QStringList &Lines, QChar Delimiter);
 
 // Writes Lines into Sheet from (StartRow, StartColumn), each line one record
 // (a record is not continued across items); returns the number of non-empty

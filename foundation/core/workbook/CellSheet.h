@@ -109,14 +109,17 @@ public:
 
     // The same for the rows First..Last only. WithTexts false leaves Text
     // empty, for a reader that makes each distinct text once from TextIndex.
+    // WithBlanks visits the blank cells set on the sheet too (a reader's mark
+    // of a field without a value, outside the used area).
     template<typename F>
-    void ForEachCellInRows(std::uint32_t First, std::uint32_t Last, F &&Visit, bool WithTexts = true) const
+    void ForEachCellInRows(std::uint32_t First, std::uint32_t Last, F &&Visit, bool WithTexts = true,
+                           bool WithBlanks = false) const
     {
         Normalize();
         auto it = std::lower_bound(m_cells.begin(), m_cells.end(), First,
                                    [](const TCell &c, std::uint32_t r) { return c.Row < r; });
         for (; it != m_cells.end() && it->Row <= Last; ++it)
-            if (it->Kind != TCellValueKind::Blank)
+            if (WithBlanks || it->Kind != TCellValueKind::Blank)
                 Visit(TCellRef{it->Row, it->Col, it->Kind, it->Number, WithTexts ? TextOf(*it) : QString(),
                                it->TextIndex});
     }

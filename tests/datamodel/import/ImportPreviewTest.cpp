@@ -236,6 +236,7 @@ QString CaseText(const TVexVariable &Variable, std::int32_t Case)
 struct TitleRowsCase
 {
     const char *Name;
+    // Under tests/data/.
     const char *File;
     TDataFileType Type;
     // The delimiter offered for a text file; 0 for a workbook.
@@ -244,6 +245,40 @@ struct TitleRowsCase
     // Each variable's cases.
     QList<QStringList> Values;
 };
+
+class TitleRowsImportTest : public ImportPreviewTest, public ::testing::WithParamInterface<TitleRowsCase>
+{
+protected:
+    // Imports the case's file through the preview with its default choices
+    // and checks the delimiter offered, every name, the cases and every value.
+    void ExpectImportAsTheCaseSays()
+    {
+        const TitleRowsCase &c = GetParam();
+        TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/") + QLatin1String(c.File), c.Type);
+        dialog.show();
+        if (c.Delimiter != 0) {
+            EXPECT_EQ(dialog.GetDelimiterChar(), QLatin1Char(c.Delimiter));
+        }
+        dialog.accept();
+        TVex2Dat data;
+        dialog.ReadData(&data, -1);
+        QStringList names;
+        for (int i = 1; i <= data.GetVariableCount(); ++i)
+            names << data.GetVarName(i);
+        EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), c.Names.join(QLatin1Char('|')).toStdString());
+        ASSERT_EQ(data.GetVariableCount(), c.Values.size());
+        EXPECT_EQ(data.GetCaseCount(), c.Values.front().size());
+        for (int i = 1; i <= data.GetVariableCount(); ++i) {
+            SCOPED_TRACE(c.Names.value(i - 1).toStdString());
+            QStringList values;
+            for (std::int32_t j = 1; j <= data.GetCaseCount(); ++j)
+                values << CaseText(*data.GetVariable(i), j);
+            EXPECT_EQ(values.join(QLatin1Char('|')).toStdString(), c.Values[i - 1].join(QLatin1Char('|')).toStdString());
+        }
+    }
+};
+
+const auto CaseName = [](const auto &row) { return std::string(row.param.Name); };
 
 // Cells and readings of tests/oracle/title_rows_fixtures.txt (R 4.2.2's
 // read.csv and read.table of the R files, which give the Dir values, the Site
@@ -256,52 +291,127 @@ const QStringList Directions{"10", "25", "40", "80", "95", "130", "170", "200", 
 const QStringList Remarks{"", "", "", "", "", "", "pen changed", "", "", ""};
 const QList<QStringList> SiteWind{{"North", "South", "East"}, {"NE", "SW", "NNW"}, {"calm", "gusty", "calm"}};
 const TitleRowsCase TitleRowsCases[] = {
-    {"RWriteCsvOfOneVariable", "r_write_csv.csv", dftCommaText, ',', {" ", "Dir"}, {RowNames, Dirs}},
-    {"RWriteTableTabOfOneVariable", "r_write_table.txt", dftTabText, '\t', {" ", "Dir"}, {RowNames, Dirs}},
-    {"RWriteCsvOfOneVariableOfTexts", "r_write_csv_site.csv", dftCommaText, ',', {" ", "Site"},
+    {"RWriteCsvOfOneVariable", "titles/r_write_csv.csv", dftCommaText, ',', {" ", "Dir"}, {RowNames, Dirs}},
+    {"RWriteTableTabOfOneVariable", "titles/r_write_table.txt", dftTabText, '\t', {" ", "Dir"}, {RowNames, Dirs}},
+    {"RWriteCsvOfOneVariableOfTexts", "titles/r_write_csv_site.csv", dftCommaText, ',', {" ", "Site"},
      {{"1", "2", "3"}, {"North", "South", "East"}}},
-    {"RemarkBesideTenAnglesXlsx", "direction_remark.xlsx", dftExcel97, 0, {"Direction", " "}, {Directions, Remarks}},
-    {"RemarkBesideTenAnglesCsv", "direction_remark.csv", dftCommaText, ',', {"Direction", " "}, {Directions, Remarks}},
-    {"NamesOneShortOverTextsCsv", "site_wind.csv", dftCommaText, ',', {"Site", "Wind", " "}, SiteWind},
-    {"NamesOneShortOverTextsXlsx", "site_wind.xlsx", dftExcel97, 0, {"Site", "Wind", " "}, SiteWind},
-    {"TitleWithACommaAboveABlankSeparatedTable", "bird_survey.txt", dftTabText, ' ',
+    {"RemarkBesideTenAnglesXlsx", "titles/direction_remark.xlsx", dftExcel97, 0, {"Direction", " "},
+     {Directions, Remarks}},
+    {"RemarkBesideTenAnglesCsv", "titles/direction_remark.csv", dftCommaText, ',', {"Direction", " "},
+     {Directions, Remarks}},
+    {"NamesOneShortOverTextsCsv", "titles/site_wind.csv", dftCommaText, ',', {"Site", "Wind", " "}, SiteWind},
+    {"NamesOneShortOverTextsXlsx", "titles/site_wind.xlsx", dftExcel97, 0, {"Site", "Wind", " "}, SiteWind},
+    {"TitleWithACommaAboveABlankSeparatedTable", "titles/bird_survey.txt", dftTabText, ' ',
      {"Bird", "Heading", "Speed", "Hour"},
      {{"b1", "b2", "b3"}, {"10", "350", "95"}, {"3.5", "-1.25", "2"}, {"6", "18", "7"}}},
-};
-
-class TitleRowsImportTest : public ImportPreviewTest, public ::testing::WithParamInterface<TitleRowsCase>
-{
 };
 
 // Only text rows above a names row are titles: the names and every value of
 // these tables come in, and R's tables with their row names as R reads them.
 TEST_P(TitleRowsImportTest, OnlyTextRowsAboveANamesRowAreTitles)
 {
-    const TitleRowsCase &c = GetParam();
-    TImportPreview dialog(nullptr, QStringLiteral(VEX_TEST_DATA_DIR "/titles/") + QLatin1String(c.File), c.Type);
-    dialog.show();
-    if (c.Delimiter != 0) {
-        EXPECT_EQ(dialog.GetDelimiterChar(), QLatin1Char(c.Delimiter));
-    }
-    dialog.accept();
-    TVex2Dat data;
-    dialog.ReadData(&data, -1);
-    QStringList names;
-    for (int i = 1; i <= data.GetVariableCount(); ++i)
-        names << data.GetVarName(i);
-    EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(), c.Names.join(QLatin1Char('|')).toStdString());
-    ASSERT_EQ(data.GetVariableCount(), c.Values.size());
-    for (int i = 1; i <= data.GetVariableCount(); ++i) {
-        SCOPED_TRACE(c.Names.value(i - 1).toStdString());
-        QStringList values;
-        for (std::int32_t j = 1; j <= data.GetCaseCount(); ++j)
-            values << CaseText(*data.GetVariable(i), j);
-        EXPECT_EQ(values.join(QLatin1Char('|')).toStdString(), c.Values[i - 1].join(QLatin1Char('|')).toStdString());
-    }
+    ExpectImportAsTheCaseSays();
 }
 
-INSTANTIATE_TEST_SUITE_P(, TitleRowsImportTest, ::testing::ValuesIn(TitleRowsCases),
-                         [](const auto &row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(, TitleRowsImportTest, ::testing::ValuesIn(TitleRowsCases), CaseName);
+
+// The files of tests/oracle/table_head_fixtures.py, as R 4.2.2 reads them
+// back (read.delim, read.table(header = TRUE), read.csv2, read.csv; the row
+// names 1 to 4 of R's files come in as the first variable, blank-named) and
+// pandas 1.5.3 too, listed in tests/oracle/table_head_fixtures.txt; the
+// workbooks and the lists of texts as openpyxl and Python's csv read their
+// cells (R's read.csv and pandas take a text's first column under one name
+// short for row names even where it holds no R row names 1, 2, ..., and
+// pandas refuses the list with a remark: every cell stays in its column
+// here, under its name).
+const QStringList Four{"1", "2", "3", "4"};
+const QStringList Sites{"North", "South", "East", "West"};
+const QStringList SitesWithAComma{"North", "South, bay", "East", "West"};
+const QStringList SiteDirs{"10", "200.5", "355", "90"};
+const QStringList DecimalDirs{"10.5", "200.25", "355", "90.75"};
+const QStringList Winds{"NE", "SW", "NNW", "E"};
+
+class DelimiterImportTest : public TitleRowsImportTest
+{
+};
+
+const TitleRowsCase DelimiterCases[] = {
+    {"CommaInATextOfATabFile", "tablehead/comma_in_text_tab.txt", dftTabText, '\t', {" ", "Site", "Dir"},
+     {Four, SitesWithAComma, SiteDirs}},
+    {"CommaInATextOfABlankSeparatedFile", "tablehead/comma_in_text_blank.txt", dftTabText, ' ',
+     {" ", "Site", "Dir"}, {Four, SitesWithAComma, SiteDirs}},
+    {"SemicolonInATextOfATabFile", "tablehead/semicolon_in_text_tab.txt", dftTabText, '\t', {" ", "Site", "Dir"},
+     {Four, {"North", "South; bay", "East", "West"}, SiteDirs}},
+    {"DecimalCommasOfASemicolonFile", "tablehead/decimal_comma.csv", dftCommaText, ';', {" ", "Dir", "Site"},
+     {Four, DecimalDirs, Sites}},
+    {"DecimalCommasAndACommaInATextOfASemicolonFile", "tablehead/decimal_comma_text.csv", dftCommaText, ';',
+     {" ", "Site", "Dir"}, {Four, SitesWithAComma, SiteDirs}},
+    {"RWriteCsv2", "tablehead/write_csv2.csv", dftCommaText, ';', {" ", "Dir", "Site"}, {Four, DecimalDirs, Sites}},
+    {"FirstDataRowOneFieldShort", "tablehead/short_first_row.txt", dftTabText, '\t', {"Site", "Dir", "Note"},
+     {SitesWithAComma, {"45", "90", "135", "270"}, {"", "gusty", "calm", "rain"}}},
+};
+
+// The delimiter is the one under which the rows below the titles split
+// alike: a comma or semicolon inside a quoted text, or a decimal comma, does
+// not split a table at it.
+TEST_P(DelimiterImportTest, TheRowsBelowTheTitlesSplitAlikeAtTheDelimiter)
+{
+    ExpectImportAsTheCaseSays();
+}
+
+INSTANTIATE_TEST_SUITE_P(, DelimiterImportTest, ::testing::ValuesIn(DelimiterCases), CaseName);
+
+class TextTableNamesImportTest : public TitleRowsImportTest
+{
+};
+
+const QStringList RemarkSites{"North", "South", "East", "West", "Central"};
+const QStringList RemarkNotes{"", "", "windy", "", ""};
+const TitleRowsCase TextTableNamesCases[] = {
+    {"RemarkBesideAListOfTextsCsv", "tablehead/remark_in_texts.csv", dftCommaText, ',', {"Site", " "},
+     {RemarkSites, RemarkNotes}},
+    {"RemarkBesideAListOfTextsXlsx", "tablehead/remark_in_texts.xlsx", dftExcel97, 0, {"Site", " "},
+     {RemarkSites, RemarkNotes}},
+    {"OneNameOverTwoColumnsOfTextsCsv", "tablehead/one_name_two_columns.csv", dftCommaText, ',', {"Site", " "},
+     {{"North", "South", "East"}, {"NE", "SW", "NNW"}}},
+    {"OneNameOverTwoColumnsOfTextsXlsx", "tablehead/one_name_two_columns.xlsx", dftExcel97, 0, {"Site", " "},
+     {{"North", "South", "East"}, {"NE", "SW", "NNW"}}},
+    {"RWriteTableTabOfOneTextVariable", "tablehead/wind_tab.txt", dftTabText, '\t', {" ", "Wind"}, {Four, Winds}},
+    {"RWriteTableOfOneTextVariable", "tablehead/wind_blank.txt", dftTabText, ' ', {" ", "Wind"}, {Four, Winds}},
+};
+
+// A row is a title only above a names row over rows holding numbers: a table
+// of texts keeps its first row as its names, and every cell comes in.
+TEST_P(TextTableNamesImportTest, ATableOfTextsKeepsItsFirstRowAsItsNames)
+{
+    ExpectImportAsTheCaseSays();
+}
+
+INSTANTIATE_TEST_SUITE_P(, TextTableNamesImportTest, ::testing::ValuesIn(TextTableNamesCases), CaseName);
+
+class RowNamesImportTest : public TitleRowsImportTest
+{
+};
+
+const QStringList Notes{"calm", "", "gusty", "rain"};
+const TitleRowsCase RowNamesCases[] = {
+    {"EmptyTextAtTheEndOfARowTab", "tablehead/note_tab.txt", dftTabText, '\t', {" ", "Dir", "Note"},
+     {Four, SiteDirs, Notes}},
+    {"EmptyTextAtTheEndOfARowBlank", "tablehead/note_blank.txt", dftTabText, ' ', {" ", "Dir", "Note"},
+     {Four, SiteDirs, Notes}},
+    {"TableOfTexts", "tablehead/texts_tab.txt", dftTabText, '\t', {" ", "Site", "Wind"},
+     {{"1", "2", "3"}, {"North", "South", "East"}, {"NE", "SW", "NNW"}}},
+};
+
+// R's names row one short of the rows below names the columns after the row
+// names, for a table of texts as for numbers; an empty field at the end of a
+// row is a field that reaches its column (its value stays blank).
+TEST_P(RowNamesImportTest, NamesOneShortNameTheColumnsAfterTheRowNames)
+{
+    ExpectImportAsTheCaseSays();
+}
+
+INSTANTIATE_TEST_SUITE_P(, RowNamesImportTest, ::testing::ValuesIn(RowNamesCases), CaseName);
 
 // UTF-16 without a mark whose text is mostly Cyrillic or Greek (most of its
 // units are no ASCII) is read as UTF-16: its names and labels come in as

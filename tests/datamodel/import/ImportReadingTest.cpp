@@ -85,16 +85,35 @@ const RangeCase RangeCases[] = {
     {"BlankRowBetweenTheTitleAndTheNames", {"Survey", "", "a,b", "1,2"}, Guess(), 2, 2, 2, 1},
     {"NamesOneShortOverTextsAreNoTitle", {"Site,Wind", "North,NE,calm", "South,SW,gusty", "East,NNW,calm"}, Guess(),
      3, 0, 4, 3},
-    // A text's names row one name short over rows of numbers leaves the first
-    // column to row names (R's write.table); in a workbook and over texts the
-    // names stand over their columns.
+    // A text's names row one name short over rows that reach one column
+    // further and hold numbers or begin with R's row names 1, 2, ... leaves
+    // the first column to row names (R's write.table), for texts as for
+    // numbers; an empty field at the end of a row reaches its column (the
+    // unquoted one of write.table(quote = FALSE) too). In a workbook, over
+    // texts without row names and over a ragged row, the names stand over
+    // their columns.
     {"TextNamesOneShortOverRowNames", {"Dir", "\"1\",45", "\"2\",90"}, GuessInText(), 2, 0, 3, 2, 1},
     {"TextNamesOneShortOverMoreColumns", {"a,b", "1,2,3", "4,5,6"}, GuessInText(), 3, 0, 3, 2, 1},
     {"WorkbookNamesOneShortStandOverTheirColumns", {"Dir", "\"1\",45", "\"2\",90"}, Guess(), 2, 0, 3, 2, 0},
     {"TextNamesOneShortOverTextsStandOverTheirColumns", {"Site,Wind", "North,NE,calm", "South,SW,gusty"},
      GuessInText(), 3, 0, 3, 2, 0},
+    {"TextNamesOneShortOverRowNamesOfTexts", {"Site,Wind", "\"1\",\"North\",\"NE\"", "\"2\",\"South\",\"SW\""},
+     GuessInText(), 3, 0, 3, 2, 1},
+    {"UnquotedEmptyLastFieldReachesItsColumn", {"Dir,Note", "1,10,calm", "2,200.5,"}, GuessInText(), 3, 0, 3, 2, 1},
+    {"DelimiterEndingEveryLineAddsNoColumn", {"Dir,Note,", "1,10,", "2,200.5,"}, GuessInText(), 2, 0, 3, 2, 0},
+    {"QuotedEmptyLastFieldReachesItsColumn", {"Dir,Note", "\"1\",10,\"calm\"", "\"2\",200.5,\"\""}, GuessInText(), 3, 0,
+     3, 2, 1},
+    {"QuotedEmptyLastFieldsOfEveryRowMakeAColumn", {"Dir,Note", "\"1\",10,\"\"", "\"2\",200.5,\"\""}, GuessInText(),
+     3, 0, 3, 2, 1},
     {"TextNamesOneShortOverARaggedRowStandOverTheirColumns", {"Direction", "10", "25,remark", "40"}, GuessInText(), 2,
      0, 4, 3, 0},
+    // A table of texts keeps its first row as its names: a remark beside a
+    // list of texts, one name over two columns of texts, a title alone above
+    // names over texts.
+    {"RemarkBesideAListOfTextsIsNoNamesRow", {"Site", "North", "South", "East,windy", "West"}, Guess(), 2, 0, 5, 4},
+    {"OneNameOverTwoColumnsOfTextsIsNoTitle", {"Site", "North,NE", "South,SW"}, Guess(), 2, 0, 3, 2},
+    {"TitleAboveNamesOverTextsIsTheNamesRow", {"Survey", "Site,Wind", "North,NE", "South,SW"}, Guess(), 2, 0, 4, 3},
+    {"TitleAboveNamesOverABlankRowAndNumbers", {"Survey", "Site,Dir", "", "North,10"}, Guess(), 2, 1, 3, 2},
     {"SingleColumnTakesItsFirstRowAsNames", {"a", "1"}, Guess(), 1, 0, 2, 1},
     {"OnlyRowZeroWithNamesHasNothingToRead", {"a,b"}, Guess(), 2, 0, 0, 0},
     // A sheet of one note: its text is taken for the names, and no row is left.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 
 struct TDelimiterCase
@@ -51,6 +53,29 @@ const TDelimiterCase DelimiterCases[] = {
     // blanks of the first line's words.
     {"LinesBelowAFirstLineOfWordsAgree", {"Rainfall by year", "Site,2024,2025", "A,10,20"}, ','},
     {"LinesBelowAFirstLineOfWordsAgreeOnTabs", {"Rainfall by year", "Site\t2024\t2025", "A\t10\t20"}, '\t'},
+    // Texts holding another delimiter and decimal commas (R 4.2.2's
+    // write.table and write.csv2, tests/oracle/table_head_fixtures.txt): a
+    // delimiter that splits a row only inside its quotes, splits only some
+    // rows or leaves text after a closing quote is not the delimiter.
+    {"CommaInsideAQuotedTextOfATabFile",
+     {"\"Site\"\t\"Dir\"", "\"1\"\t\"North\"\t10", "\"2\"\t\"South, bay\"\t200.5", "\"3\"\t\"East\"\t355"}, '\t'},
+    {"CommaInsideAQuotedTextOfABlankSeparatedFile",
+     {"\"Site\" \"Dir\"", "\"1\" \"North\" 10", "\"2\" \"South, bay\" 200.5", "\"3\" \"East\" 355"}, ' '},
+    {"SemicolonInsideAQuotedTextOfATabFile",
+     {"\"Site\"\t\"Dir\"", "\"1\"\t\"North\"\t10", "\"2\"\t\"South; bay\"\t200.5", "\"3\"\t\"East\"\t355"}, '\t'},
+    {"DecimalCommasOfASemicolonFile", {"\"Dir\";\"Site\"", "\"1\";10,5;\"North\"", "\"2\";200,25;\"South\""}, ';'},
+    {"CommaInsideAnUnquotedTextOfATabFileWithAShortRow",
+     {"Site\tDir\tNote", "North\t45", "South, bay\t90\tgusty", "East\t135\tcalm"}, '\t'},
+    {"OneTextVariableOfRWithTabs", {"\"Wind\"", "\"1\"\t\"NE\"", "\"2\"\t\"SW\""}, '\t'},
+    {"RemarkBesideAListOfTexts", {"Site", "North", "South", "East,windy", "West"}, ','},
+    {"OneNameOverTwoColumnsOfTexts", {"Site", "North,NE", "South,SW"}, ','},
+    // A list of texts, one holding a comma of prose (R 4.2.2's write.table(sep
+    // = "\t", quote = FALSE) of one text variable, and a name "Dir, deg"): no
+    // delimiter splits it.
+    {"CommaOfProseInAListOfTexts", {"Note", "Lake side", "Ridge", "North, bay", "Pond"}, '\t'},
+    {"CommaOfProseInTheOneName", {"Dir, deg", "351", "139", "178"}, '\t'},
+    // A quoted text across lines is one row.
+    {"QuotedTextAcrossLines", {"Site;Note", "North;\"calm", "at dawn\"", "South;gusty"}, ';'},
 };
 
 class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>
@@ -105,5 +130,93 @@ TEST(TitleLinesTest, TitleLinesAboveTheNamesAreNeitherNamesNorCases)
         ASSERT_EQ(data.GetCaseCount(), 2);
         EXPECT_EQ(data.GetVariable(1)->GetAsString(1), QStringLiteral("b1"));
         EXPECT_EQ(data.GetVariable(3)->GetAsFloat(2), -1.25);
+    }
+}
+
+namespace {
+
+// A table as R 4.2.2's write.table(quote = TRUE) writes it: texts and names
+// quoted, an empty text as "", numbers bare with dec = "," beside sep = ";"
+// (the ordinary export where the comma is the decimal mark), the names row
+// one short over the row names "1", "2", ... when row.names = TRUE.
+struct TRTable
+{
+    QStringList Lines;
+    char Separator;
+    int Columns;
+    bool RowNames;
+    // The rows up to the last that holds a value (a last row of empty texts
+    // alone is no case).
+    int Cases = 0;
+};
+
+TRTable RandomRTable(std::mt19937 &Random)
+{
+    // Texts holding every separator and blanks, and the empty text.
+    static const char *const Texts[] = {"North", "South, bay", "Cliff; west", "Lake side", "", "Birch, windy; cold",
+                                        "x", "Meadow"};
+    static const char Separators[] = {'\t', ';', ',', ' '};
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(Random)); };
+    TRTable t;
+    t.Separator = Separators[pick(4)];
+    t.Columns = 1 + pick(4);
+    t.RowNames = pick(2) == 1;
+    const QChar sep = QLatin1Char(t.Separator);
+    const QChar decimal = t.Separator == ';' ? QLatin1Char(',') : QLatin1Char('.');
+    std::vector<bool> numbers;
+    QStringList names;
+    for (int c = 0; c < t.Columns; ++c) {
+        numbers.push_back(pick(2) == 1);
+        names << QStringLiteral("\"V%1\"").arg(c + 1);
+    }
+    t.Lines << names.join(sep);
+    const int rows = 2 + pick(7);
+    for (int r = 1; r <= rows; ++r) {
+        QStringList fields;
+        if (t.RowNames)
+            fields << QStringLiteral("\"%1\"").arg(r);
+        bool value = t.RowNames;
+        for (int c = 0; c < t.Columns; ++c) {
+            const char *text = Texts[pick(8)];
+            value = value || numbers[size_t(c)] || *text != 0;
+            if (numbers[size_t(c)])
+                fields << QString::number(pick(36000) / 100.0, 'g', 6).replace(QLatin1Char('.'), decimal);
+            else
+                fields << QLatin1Char('"') + QLatin1String(text) + QLatin1Char('"');
+        }
+        t.Lines << fields.join(sep);
+        if (value)
+            t.Cases = r;
+    }
+    return t;
+}
+
+} // namespace
+
+// Seeded tables of R's shapes, with separators, blanks and decimal commas
+// inside their fields: the delimiter guessed is the separator written, and the
+// names guess puts the names over their columns, after R's row names where
+// there are some (as R's read.table reads such a file). A single column
+// without row names holds no separator and is left out.
+TEST(GuessTextDelimiterPropertyTest, RTablesSplitAtTheirSeparatorWhateverTheirTextsHold)
+{
+    const FormatSettings formats = PinnedFormats::English();
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const TRTable t = RandomRTable(random);
+        if (t.Columns == 1 && !t.RowNames)
+            continue;
+        SCOPED_TRACE(t.Lines.join(QStringLiteral(" / ")).toStdString());
+        const QChar delimiter = GuessTextDelimiter(t.Lines, formats);
+        ASSERT_EQ(delimiter, QLatin1Char(t.Separator)) << "seed " << seed;
+        TCellSheet sheet;
+        ImportTextLines(t.Lines, sheet, delimiter == QLatin1Char(' '), delimiter, 0, 0, formats);
+        TImportOptions options;
+        options.DelimitedText = true;
+        const TImportRange range = FindDataRange(sheet, options);
+        EXPECT_EQ(range.ColCount, t.Columns + (t.RowNames ? 1 : 0)) << "seed " << seed;
+        EXPECT_EQ(range.NamesShift, t.RowNames ? 1 : 0) << "seed " << seed;
+        EXPECT_EQ(range.FirstRow, 0) << "seed " << seed;
+        EXPECT_EQ(range.CaseCount(), t.Cases) << "seed " << seed;
     }
 }

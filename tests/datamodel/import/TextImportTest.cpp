@@ -92,6 +92,12 @@ const LinesCase LineCases[] = {
     {"QuotedFieldSpansLines", {"1,\"a", "b\",2", "3,4"}, ',', false, false, "n:1 | s:a\r\nb | n:2 / n:3 | n:4 | -"},
     {"QuotedFieldSpansLinesWithTabs", {"\"x", "y\"\t5"}, '\t', false, false, "s:x\r\ny | n:5"},
     {"UnclosedQuoteIsOrdinary", {"\"abc,5", "6,7"}, ',', false, false, "s:\"abc | n:5 / n:6 | n:7"},
+    // A quoted empty field at the end of a row that holds a value reaches its
+    // column (R's write.table writes an empty text as ""): an empty text
+    // marks it. A row of empty fields writes nothing.
+    {"QuotedEmptyLastFieldMarksItsColumn", {"\"\",\"\"", "\"\",1,\"\",\"\"", "2\t\"\""}, ',', false, false,
+     "- | - | - | - / - | n:1 | - | s: / s:2\t\"\" | - | - | -"},
+    {"QuotedEmptyLastFieldMarksItsColumnUnderBlanks", {"\"2\" 200.5 \"\""}, ' ', true, false, "s:2 | n:200.5 | s:"},
     {"BlanksBeforeOpeningQuoteAreSkipped", {"  \"a,b\",c"}, ',', false, false, "s:a,b | s:c"},
     {"ApostrophePairIsRemoved", {"'abc',x"}, ',', false, false, "s:abc | s:x"},
     {"FieldsAreTrimmed", {" 7 ,\t x \t"}, ',', false, false, "n:7 | s:x"},

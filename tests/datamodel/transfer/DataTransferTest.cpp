@@ -40,13 +40,16 @@ QStringList Lines(const QByteArray &Out)
     return lines;
 }
 
-// sheet 0 as CSV by Gnumeric's own reader of the file's format. Gnumeric's
-// Paradox reader now and then fails to read any table's header ("Unable to
-// get header"), its own tables included: it is asked again then.
+// sheet 0 as CSV by Gnumeric's own reader of the file's format. Whether
+// Gnumeric's Paradox reader (pxlib through libgsf) reads a table's header
+// depends on where the process's memory lies, not on the table: about half
+// its runs fail on any table ("Unable to get header"), every run when address
+// randomization is off. It is asked again then, up to 64 times (with
+// randomization on, 64 failures in a row are as likely as 2^-64).
 QStringList Ssconvert(const QString &File)
 {
     TToolResult r;
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < 64; ++attempt) {
         r = RunExternalTool(QStringLiteral("ssconvert"), {File, QStringLiteral("fd://1"), QStringLiteral("-T"),
                                                           QStringLiteral("Gnumeric_stf:stf_csv")});
         if (r.ExitCode == 0 || !r.Err.contains("Unable to get header"))

@@ -5,6 +5,7 @@
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
+#include "UnwrittenPipe.h"
 #include "commands/FrameActions.h"
 #include "dataset/VexDataSet.h"
 #include "dataset/DataSetNotifier.h"
@@ -14,6 +15,7 @@
 #include "editor/FindReplaceDialog.h"
 #include "filechoice/DRVFileDialog.h"
 #include "filechoice/RecentFileList.h"
+#include "import/ImportPreviewDialog.h"
 #include "interaction/CommandGuard.h"
 #include "interaction/HelpService.h"
 #include "interaction/StatusCtrls.h"
@@ -39,6 +41,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
@@ -52,6 +55,32 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// Answers the import preview once it is shown modally, while it lives:
+// Accept presses OK, else Cancel. The preview reads its file before its
+// event loop runs, and that read runs the event loop now and then, so the
+// answer waits for the preview instead of taking the first event loop.
+class TImportPreviewAnswer
+{
+public:
+    explicit TImportPreviewAnswer(bool Accept)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, Accept] {
+            if (auto *preview = qobject_cast<TImportPreview *>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                m_answered = true;
+                QMetaObject::invokeMethod(preview, Accept ? "accept" : "reject");
+            }
+        });
+        m_timer.start();
+    }
+    bool Answered() const { return m_answered; }
+
+private:
+    QTimer m_timer;
+    bool m_answered = false;
+};
 
 // A shown frame with a private settings store, a scripted user interface and
 // a help service that records the pages it is asked to open.
@@ -466,6 +495,25 @@ TEST_F(FrameCommandsTest, ImportUnderTheExcelFilterFollowsTheContent)
                           "Paradox) in the Import dialog.")});
         else
             EXPECT_TRUE(host.ui().messageTexts().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// A named pipe picked under any import filter ends with the message that it
+// is no regular file, and nothing waits for someone to write to it.
+TEST_F(FrameCommandsTest, EveryImportFilterRefusesANamedPipeWithoutWaiting)
+{
+    for (int filter = 1; ImportTypeCode(filter) >= 0; ++filter) {
+        SCOPED_TRACE(filter);
+        host.ui().clearMessages();
+        TUnwrittenPipe pipe(folder.filePath(QStringLiteral("pipe%1").arg(filter)));
+        ASSERT_TRUE(pipe.Made());
+        TImportPreviewAnswer answer(false);
+        frame->ImportFile(pipe.Path(), filter);
+        settle();
+        EXPECT_TRUE(answer.Answered());
+        const QString shown = host.ui().messageTexts().join(QLatin1Char('|'));
+        EXPECT_TRUE(shown.contains(QLatin1String("It is not a regular file."))) << shown.toStdString();
+        EXPECT_FALSE(pipe.ReaderWasReleased());
     }
 }
 

@@ -5,6 +5,7 @@
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
+#include "UnwrittenPipe.h"
 #include "commands/FrameActions.h"
 #include "dataset/VexDataSet.h"
 #include "dataset/DataSetNotifier.h"
@@ -14,6 +15,7 @@
 #include "editor/FindReplaceDialog.h"
 #include "filechoice/DRVFileDialog.h"
 #include "filechoice/RecentFileList.h"
+#include "import/ImportPreviewDialog.h"
 #include "interaction/CommandGuard.h"
 #include "interaction/HelpService.h"
 #include "interaction/StatusCtrls.h"
@@ -23,6 +25,7 @@
 #include "reporting/ErrorQueue.h"
 #include "startup/ProgramStart.h"
 #include "status/StatusWindow.h"
+#include "storage/FileStream.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,11 +42,15 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +59,86 @@ void settle()
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
+
+// The opens of one file: those the system reports (inotify's IN_OPEN) and
+// those made through OpenRegularFile. Reads and closes are watched as well:
+// the kernel merges an event only with an identical one right before it, so
+// two opens with a read or a close between them are never merged into one.
+class TOpenCount
+{
+public:
+    explicit TOpenCount(const QString &Path) : m_path(Path)
+    {
+        m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd >= 0)
+            m_watch = ::inotify_add_watch(m_fd, QFile::encodeName(Path).constData(),
+                                          IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE);
+        FileStreamTest::SetOpenRegularHook([this](const QString &FileName) {
+            if (FileName == m_path)
+                ++m_regularOpens;
+        });
+    }
+    ~TOpenCount()
+    {
+        FileStreamTest::SetOpenRegularHook({});
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TOpenCount(const TOpenCount &) = delete;
+    TOpenCount &operator=(const TOpenCount &) = delete;
+
+    bool Watching() const { return m_watch >= 0; }
+    int RegularOpens() const { return m_regularOpens; }
+    // The opens reported so far.
+    int Opens()
+    {
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
+            if (got <= 0)
+                return m_opens;
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->mask & IN_OPEN)
+                    ++m_opens;
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    int m_watch = -1;
+    int m_opens = 0;
+    int m_regularOpens = 0;
+};
+
+// Answers the import preview once it is shown modally, while it lives:
+// Accept presses OK, else Cancel. The preview reads its file before its
+// event loop runs, and that read runs the event loop now and then, so the
+// answer waits for the preview instead of taking the first event loop.
+class TImportPreviewAnswer
+{
+public:
+    explicit TImportPreviewAnswer(bool Accept)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, Accept] {
+            if (auto *preview = qobject_cast<TImportPreview *>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                m_answered = true;
+                QMetaObject::invokeMethod(preview, Accept ? "accept" : "reject");
+            }
+        });
+        m_timer.start();
+    }
+    bool Answered() const { return m_answered; }
+
+private:
+    QTimer m_timer;
+    bool m_answered = false;
+};
 
 // A shown frame with a private settings store, a scripted user interface and
 // a help service that records the pages it is asked to open.
@@ -466,6 +553,69 @@ TEST_F(FrameCommandsTest, ImportUnderTheExcelFilterFollowsTheContent)
                           "Paradox) in the Import dialog.")});
         else
             EXPECT_TRUE(host.ui().messageTexts().isEmpty()) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+    }
+}
+
+// The import of a file chosen in File > Import opens it only as every reader
+// does (OpenRegularFile, which never waits on a named pipe), and a dBase or
+// Paradox table once for the preview and the import together: no other
+// file put at the name, and no pipe, is ever opened after the first open.
+TEST_F(FrameCommandsTest, AnImportOpensItsFileOnlyAsEveryReaderDoesAndATableOnce)
+{
+    // The imported data replace each other; no question needs a Yes.
+    host.ui().setDefaultAnswer(mrNo);
+    const struct
+    {
+        const char *Fixture; // under tests/data
+        int Filter;          // the import filter's index, from 1
+        bool Once;
+    } cases[] = {
+        {"workbooks/xlwt_values.xls", 1, false}, {"workbooks/openpyxl_cells.xlsx", 1, false},
+        {"titles/site_wind.csv", 1, false},      {"datalib/sheet.wk1", 2, false},
+        {"datalib/sheet.wk1", 3, false},         {"datalib/sheet.wq1", 4, false},
+        {"datalib/sheet.wrk", 5, false},         {"datalib/people.dbf", 6, true},
+        {"datalib/people.db", 7, true},          {"titles/site_wind.csv", 8, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 under filter %2").arg(QLatin1String(c.Fixture)).arg(c.Filter).toStdString());
+        const QString path = folder.writeFile(QStringLiteral("%1_").arg(c.Filter) + QFileInfo(QLatin1String(c.Fixture)).fileName(),
+                                              TTempFolder::readFile(QStringLiteral(VEX_TEST_DATA_DIR "/") + QLatin1String(c.Fixture)));
+        frame->desktop()->CloseAll();
+        settle();
+        ASSERT_EQ(CurrentDataSet, nullptr);
+        TOpenCount opens(path);
+        ASSERT_TRUE(opens.Watching());
+        TImportPreviewAnswer answer(true);
+        frame->ImportFile(path, c.Filter);
+        settle();
+        EXPECT_TRUE(answer.Answered());
+        ASSERT_NE(CurrentDataSet, nullptr) << host.ui().messageTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_GT(CurrentDataSet->GetCaseCount(), 0);
+        if (c.Once) {
+            EXPECT_EQ(opens.Opens(), 1);
+        } else {
+            EXPECT_GE(opens.Opens(), 1);
+        }
+        EXPECT_EQ(opens.RegularOpens(), opens.Opens());
+    }
+}
+
+// A named pipe picked under any import filter ends with the message that it
+// is no regular file, and nothing waits for someone to write to it.
+TEST_F(FrameCommandsTest, EveryImportFilterRefusesANamedPipeWithoutWaiting)
+{
+    for (int filter = 1; ImportTypeCode(filter) >= 0; ++filter) {
+        SCOPED_TRACE(filter);
+        host.ui().clearMessages();
+        TUnwrittenPipe pipe(folder.filePath(QStringLiteral("pipe%1").arg(filter)));
+        ASSERT_TRUE(pipe.Made());
+        TImportPreviewAnswer answer(false);
+        frame->ImportFile(pipe.Path(), filter);
+        settle();
+        EXPECT_TRUE(answer.Answered());
+        const QString shown = host.ui().messageTexts().join(QLatin1Char('|'));
+        EXPECT_TRUE(shown.contains(QLatin1String("It is not a regular file."))) << shown.toStdString();
+        EXPECT_FALSE(pipe.ReaderWasReleased());
     }
 }
 

@@ -2,9 +2,6 @@
 
 #include "text/Text8Codec.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <shapefil.h>
 
 #include <cerrno>
@@ -46,12 +43,12 @@ int CodePageOfDriver(quint8 Driver)
     return 0;
 }
 
-// The header's counts against the file (open as File, at its start), before
+// The header's counts against the file (the whole of it, Table), before
 // shapelib allocates by them; gives the code page the header names (0: none).
-int CheckDBaseHeader(QFile &File, const QString &FileName)
+int CheckDBaseHeader(const QByteArray &Table, const QString &FileName)
 {
-    const qint64 size = File.size();
-    const QByteArray head = File.read(32);
+    const qint64 size = Table.size();
+    const QByteArray head = Table.left(32);
     if (head.size() < 32)
         throw EDataLibOpenError(QStringLiteral("The file \"%1\" is not a dBase file.").arg(FileName));
     const qint64 records = DataLibFormats::LittleEndian(head, 4, 4);
@@ -171,33 +168,48 @@ void NoteWriteError()
         t_writeError = errno != 0 ? errno : EIO;
 }
 
-// The table shapelib works on, open as t_openFile (the writer's new file, or
-// the file the reader checked): shapelib asks for it by the name OpenDbfName
-// and gets a stream over a copy of that descriptor, so the table is never
-// opened by a name. Any other name (the code-page file shapelib looks for
-// beside a table) is not found: the reader takes the code page from the
-// header's language-driver byte. One reader or writer runs at a time per
-// thread.
-thread_local int t_openFile = -1;
+// The table shapelib works on: the writer's new file, open as a descriptor,
+// or the bytes the reader checked. shapelib asks for it by the name
+// OpenDbfName and gets a stream of its own over it, so the table is never
+// opened by a name, and the reader's library reads no byte the check did not
+// see. Any other name (the code-page file shapelib looks for beside a table)
+// is not found: the reader takes the code page from the header's
+// language-driver byte. One reader or writer runs at a time per thread.
+struct TOpenTable
+{
+    int Fd = -1;
+    const QByteArray *Bytes = nullptr;
+};
+thread_local TOpenTable t_openTable;
 constexpr char OpenDbfName[] = "open.dbf";
 
 class TOpenDbf
 {
 public:
-    explicit TOpenDbf(int Fd) { t_openFile = Fd; }
-    ~TOpenDbf() { t_openFile = -1; }
+    explicit TOpenDbf(int Fd) { t_openTable = {Fd, nullptr}; }
+    // Bytes outlives the stream shapelib makes over them.
+    explicit TOpenDbf(const QByteArray &Bytes) { t_openTable = {-1, &Bytes}; }
+    ~TOpenDbf() { t_openTable = {}; }
     TOpenDbf(const TOpenDbf &) = delete;
     TOpenDbf &operator=(const TOpenDbf &) = delete;
 };
 
-SAFile DescriptorOpen(const char *FileName, const char *Access)
+SAFile TableOpen(const char *FileName, const char *Access)
 {
-    if (t_openFile < 0 || std::strcmp(FileName, OpenDbfName) != 0) {
+    if (std::strcmp(FileName, OpenDbfName) != 0 || (t_openTable.Fd < 0 && !t_openTable.Bytes)) {
         errno = ENOENT;
         return nullptr;
     }
-    // "wb" makes the file anew; "rb+" opens it again to fill it; "rb" reads it.
-    return reinterpret_cast<SAFile>(DataLibFormats::OpenDescriptor(t_openFile, Access[0] == 'w'));
+    if (t_openTable.Bytes) {
+        // The checked bytes are read, never written.
+        if (Access[0] != 'r' || std::strchr(Access, '+')) {
+            errno = EACCES;
+            return nullptr;
+        }
+        return reinterpret_cast<SAFile>(DataLibFormats::OpenBytes(*t_openTable.Bytes));
+    }
+    // "wb" makes the file anew; "rb+" opens it again to fill it.
+    return reinterpret_cast<SAFile>(DataLibFormats::OpenDescriptor(t_openTable.Fd, Access[0] == 'w'));
 }
 
 // shapelib removes the code-page file beside the table it creates; the
@@ -249,13 +261,13 @@ int TrackedClose(SAFile File)
 
 void QuietError(const char *) {}
 
-// The reader's: stdio over the checked file's descriptor; a damaged file is
-// reported by the reader, with its name.
+// The reader's: stdio over the checked bytes; a damaged file is reported by
+// the reader, with its name.
 SAHooks ReadHooks()
 {
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
-    hooks.FOpen = DescriptorOpen;
+    hooks.FOpen = TableOpen;
     hooks.Error = QuietError;
     return hooks;
 }
@@ -264,7 +276,7 @@ SAHooks TrackedHooks()
 {
     SAHooks hooks;
     SASetupDefaultHooks(&hooks);
-    hooks.FOpen = DescriptorOpen;
+    hooks.FOpen = TableOpen;
     hooks.FWrite = TrackedWrite;
     hooks.FSeek = TrackedSeek;
     hooks.FFlush = TrackedFlush;
@@ -354,20 +366,18 @@ QString NameOf(const TLibField &F)
 
 namespace DataLibFormats {
 
-void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
-               QStringList &Warnings)
+void ReadDBase(const QString &FileName, const QByteArray &Table, const TLibFieldsSink &OnFields,
+               const TLibRecordSink &OnRecord, QStringList &Warnings)
 {
-    // Opened once: shapelib reads the file whose header was checked, not
-    // whatever lies at the name by then (a damaged table or a pipe renamed
-    // over it), nor a table beside it named with another extension.
-    QFile file;
-    OpenRegular(file, FileName);
-    TFileTexts texts(FileName, CheckDBaseHeader(file, FileName));
+    // shapelib reads the bytes whose header was checked, not whatever lies at
+    // the name by then (a damaged table or a pipe renamed over it, the table
+    // rewritten in place), nor a table beside it named with another extension.
+    TFileTexts texts(FileName, CheckDBaseHeader(Table, FileName));
     RunCheckedHook(FileName);
     SAHooks hooks = ReadHooks();
     TDbfHandle h;
     {
-        TOpenDbf open(file.handle());
+        TOpenDbf open(Table);
         h.reset(DBFOpenLL(OpenDbfName, "rb", &hooks));
     }
     if (!h)

@@ -14,16 +14,19 @@ class QFile;
 // open.
 namespace DataLibFormats {
 
-// The database readers hand on the fields, then one record at a time;
-// Warnings: what could not be read as the file holds it.
-void ReadDBase(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
-               QStringList &Warnings);
+// The database readers read Table, the whole file FileName names (read once
+// by the caller; the name is for messages): they check its header on those
+// bytes and hand the library a stream over the same bytes, so the library
+// reads nothing the check did not see. They hand on the fields, then one
+// record at a time; Warnings: what could not be read as the file holds it.
+void ReadDBase(const QString &FileName, const QByteArray &Table, const TLibFieldsSink &OnFields,
+               const TLibRecordSink &OnRecord, QStringList &Warnings);
 // Warnings: what the file could not hold as it was, one text per variable.
 void WriteDBase(int Fd, const std::vector<TLibField> &Fields, std::int32_t RecordCount,
                 const TLibRecordSource &Records, QStringList &Warnings);
 
-void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
-                 QStringList &Warnings);
+void ReadParadox(const QString &FileName, const QByteArray &Table, const TLibFieldsSink &OnFields,
+                 const TLibRecordSink &OnRecord, QStringList &Warnings);
 
 // The texts of a database file, read in the code page its header names, or
 // (0: none named, or one without a table) in Windows-1252; a text without a
@@ -62,7 +65,8 @@ quint32 LittleEndian(const QByteArray &Bytes, int At, int Size);
 // pipe, a device or a folder raises EDataLibOpenError with the file stream's
 // words, as the workbook and text imports give them.
 void OpenRegular(QFile &File, const QString &FileName);
-// The whole file, refused beyond DataLibBounds::MaxFileBytes.
+// The whole file, read through one open of its name (OpenRegular), refused
+// beyond DataLibBounds::MaxFileBytes however it grows meanwhile.
 QByteArray ReadWholeFile(const QString &FileName);
 // Days since 1899-12-30 and the parts of a date (proleptic Gregorian).
 double DateSerial(const TLibDate &Date);
@@ -85,6 +89,9 @@ void AddNameWarning(const std::vector<TLibField> &Fields, const QString &File, Q
 // when Fd is open only for reading); nullptr with errno on failure. Closing
 // the stream leaves Fd open. The copy shares Fd's file position.
 std::FILE *OpenDescriptor(int Fd, bool Truncate);
+// A stream of its own for reading Bytes, which must outlive it and not
+// change meanwhile; nullptr with errno on failure.
+std::FILE *OpenBytes(const QByteArray &Bytes);
 // The size of the file open as Fd; -1 when unknown.
 qint64 DescriptorSize(int Fd);
 // "The value of record %2 in field "%1" ..." for a value wider than its field.

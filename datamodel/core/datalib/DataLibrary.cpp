@@ -224,18 +224,35 @@ TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType,
     throw EDataLibOpenError(QStringLiteral("File type %1 is not read by the data-transfer readers").arg(int(FileType)));
 }
 
+QByteArray LoadDataLibraryTable(const QString &FileName)
+{
+    try {
+        return DataLibFormats::ReadWholeFile(FileName);
+    } catch (const std::bad_alloc &) {
+        throw EDataLibError(QStringLiteral("The file \"%1\" is too large for the memory available.").arg(FileName));
+    }
+}
+
 void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,
                             const TLibRecordSink &OnRecord, QStringList *Warnings)
+{
+    if (!IsDataLibDatabase(FileType))
+        throw EDataLibOpenError(QStringLiteral("File type %1 is not a database file type").arg(int(FileType)));
+    ReadDataLibraryRecords(FileName, LoadDataLibraryTable(FileName), FileType, OnFields, OnRecord, Warnings);
+}
+
+void ReadDataLibraryRecords(const QString &FileName, const QByteArray &Table, TDataFileType FileType,
+                            const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord, QStringList *Warnings)
 {
     TDataLibraryScope library;
     QStringList warnings;
     try {
         switch (FileType) {
         case dftDBase34:
-            DataLibFormats::ReadDBase(FileName, OnFields, OnRecord, warnings);
+            DataLibFormats::ReadDBase(FileName, Table, OnFields, OnRecord, warnings);
             break;
         case dftParadox:
-            DataLibFormats::ReadParadox(FileName, OnFields, OnRecord, warnings);
+            DataLibFormats::ReadParadox(FileName, Table, OnFields, OnRecord, warnings);
             break;
         default:
             throw EDataLibOpenError(QStringLiteral("File type %1 is not a database file type").arg(int(FileType)));
@@ -391,9 +408,24 @@ QByteArray ReadWholeFile(const QString &FileName)
 {
     QFile file;
     OpenRegular(file, FileName);
+    const QString tooLarge = QStringLiteral("The file \"%1\" is too large to import.").arg(FileName);
     if (file.size() > DataLibBounds::MaxFileBytes)
-        throw EDataLibError(QStringLiteral("The file \"%1\" is too large to import.").arg(FileName));
-    return file.readAll();
+        throw EDataLibError(tooLarge);
+    // Read to its end, whatever size it had at the open: a file its owner
+    // lengthens meanwhile is refused at the bound, not read without end.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()));
+    QByteArray chunk(qsizetype(FileCopyChunk), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(chunk.data(), chunk.size());
+        if (got < 0)
+            throw EDataLibOpenError(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+        if (got == 0)
+            return bytes;
+        if (bytes.size() + got > DataLibBounds::MaxFileBytes)
+            throw EDataLibError(tooLarge);
+        bytes.append(chunk.constData(), qsizetype(got));
+    }
 }
 
 double DateSerial(const TLibDate &Date)
@@ -467,6 +499,12 @@ std::FILE *OpenDescriptor(int Fd, bool Truncate)
         errno = code;
     }
     return file;
+}
+
+std::FILE *OpenBytes(const QByteArray &Bytes)
+{
+    // fmemopen reads and never writes a buffer opened for reading.
+    return ::fmemopen(const_cast<char *>(Bytes.constData()), size_t(Bytes.size()), "rb");
 }
 
 qint64 DescriptorSize(int Fd)

@@ -3,6 +3,7 @@
 #include "base/VexExceptions.h"
 #include "exchange/DataFileType.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -117,19 +118,20 @@ bool IsDataLibDatabase(TDataFileType FileType);
 // Reads FileName of FileType (Lotus 1-2 and 3-5, Quattro, Symphony, dBase
 // III/IV, Paradox). Only a regular file is read: a pipe, a device or a
 // folder raises EDataLibOpenError with the file stream's words. A database
-// file is opened by its name once: its header is checked and the library
-// reads it through that one open file, so a file put at the name meanwhile
-// is never read. Sheet selects a spreadsheet's sheet (from 0; one beyond
+// file is opened by its name once and read whole (LoadDataLibraryTable): its
+// header is checked on those bytes and the library reads the same bytes, so
+// neither a file put at the name meanwhile nor one rewritten in place is
+// ever read. Sheet selects a spreadsheet's sheet (from 0; one beyond
 // the last gives sheet 0). EDataLibOpenError when the file cannot be opened
 // or read as that type, EDataLibError for a damaged file (with
 // DataLibText::ErrorReadingDictionary when it holds no field or cell).
 TLibContent ReadDataLibraryFile(const QString &FileName, TDataFileType FileType, int Sheet = 0);
 
 // A database file (dftDBase34, dftParadox) read record by record, so that no
-// copy of the whole file's values is ever held: OnFields gets the fields and
-// the number of records the header lists (deleted ones included) before any
-// record, OnRecord each record that is not deleted (as long as the field
-// list; the row is reused for the next record). Failures as above; what
+// copy of the whole file's values is held beside its bytes: OnFields gets the
+// fields and the number of records the header lists (deleted ones included)
+// before any record, OnRecord each record that is not deleted (as long as the
+// field list; the row is reused for the next record). Failures as above; what
 // could not be read as the file holds it is added to Warnings (when given).
 //
 // Texts and field names are read in the code page the file names: dBase's
@@ -143,6 +145,17 @@ using TLibFieldsSink = std::function<void(const std::vector<TLibField> &Fields, 
 using TLibRecordSink = std::function<void(const TLibRow &Record)>;
 void ReadDataLibraryRecords(const QString &FileName, TDataFileType FileType, const TLibFieldsSink &OnFields,
                             const TLibRecordSink &OnRecord, QStringList *Warnings = nullptr);
+// The same from Table, the bytes LoadDataLibraryTable gave for FileName (the
+// name is for messages only): the file is not opened again.
+void ReadDataLibraryRecords(const QString &FileName, const QByteArray &Table, TDataFileType FileType,
+                            const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
+                            QStringList *Warnings = nullptr);
+
+// The whole of a database file, read through one open of its name: a regular
+// file only (EDataLibOpenError with the file stream's words for a pipe, a
+// device or a folder), at most DataLibBounds::MaxFileBytes (EDataLibError
+// beyond, however the file grows meanwhile).
+QByteArray LoadDataLibraryTable(const QString &FileName);
 
 // Gives record Index (from 0) as one value per field. The dBase writer asks
 // for every record twice (first to choose the decimals of its numbers).
@@ -169,9 +182,9 @@ void WriteDataLibraryFile(const QString &FileName, TDataFileType FileType, const
 namespace DataLibReaderTest {
 
 // Called with the file name after the header of a dBase or Paradox file has
-// been checked and before the file is read; a test sets a hook that puts
-// another file in its place, to see that the read keeps to the file checked.
-// An empty hook (the default) does nothing.
+// been checked and before the library reads it; a test sets a hook that puts
+// another file in its place or rewrites it, to see that the read keeps to the
+// bytes checked. An empty hook (the default) does nothing.
 void SetCheckedHook(std::function<void(const QString &FileName)> Hook);
 
 } // namespace DataLibReaderTest

@@ -2,9 +2,6 @@
 
 #include "text/Text8Codec.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 // pxlib's header declares no C linkage of its own.
 extern "C" {
 #include <paradox.h>
@@ -61,12 +58,12 @@ int FixedLength(char PxType)
 // second loop that ends only at a link of 0. So the header and the chain are
 // walked here first, as pxlib will read them (record size, header size,
 // block size, record and field counts, the layout of field list and names,
-// the encryption key and every block link) in File, open at its start.
+// the encryption key and every block link) in Table, the whole file.
 // Gives the code page the data header names (0: none).
-int CheckParadoxHeader(QFile &File, const QString &FileName)
+int CheckParadoxHeader(const QByteArray &Table, const QString &FileName)
 {
-    const qint64 size = File.size();
-    QByteArray head = File.read(0x58);
+    const qint64 size = Table.size();
+    QByteArray head = Table.left(0x58);
     const QString notParadox = QStringLiteral("The file \"%1\" is not a Paradox table.").arg(FileName);
     if (head.size() < 0x58)
         throw EDataLibOpenError(notParadox);
@@ -87,7 +84,7 @@ int CheckParadoxHeader(QFile &File, const QString &FileName)
     const QString damaged = QStringLiteral("The file \"%1\" is damaged: its header does not match its size.").arg(FileName);
     if (fields > 255 || fields > recordSize || records * recordSize > size - headerSize)
         throw EDataLibError(damaged);
-    head = File.read(headerSize - 0x58).prepend(head);
+    head = Table.left(qsizetype(headerSize));
     if (head.size() != headerSize)
         throw EDataLibError(damaged);
 
@@ -144,9 +141,7 @@ int CheckParadoxHeader(QFile &File, const QString &FileName)
         if (block > blocks || seen[size_t(block)])
             throw EDataLibError(damaged);
         seen[size_t(block)] = true;
-        if (!File.seek(headerSize + (block - 1) * blockSize))
-            throw EDataLibError(damaged);
-        const QByteArray link = File.read(6);
+        const QByteArray link = Table.mid(qsizetype(headerSize + (block - 1) * blockSize), 6);
         if (link.size() < 6)
             throw EDataLibError(damaged);
         const qint64 used = qint16(DataLibFormats::LittleEndian(link, 4, 2));
@@ -366,18 +361,16 @@ TLibValue ReadValue(pxdoc_t *Doc, const pxfield_t &F, char *Data, DataLibFormats
 
 namespace DataLibFormats {
 
-void ReadParadox(const QString &FileName, const TLibFieldsSink &OnFields, const TLibRecordSink &OnRecord,
-                 QStringList &Warnings)
+void ReadParadox(const QString &FileName, const QByteArray &Table, const TLibFieldsSink &OnFields,
+                 const TLibRecordSink &OnRecord, QStringList &Warnings)
 {
-    // Opened once: pxlib reads the file whose header and block chain were
-    // checked, through a stream of its own over that descriptor, not whatever
-    // lies at the name by then (a damaged table renamed over it).
-    QFile file;
-    OpenRegular(file, FileName);
-    const int codePage = CheckParadoxHeader(file, FileName);
+    // pxlib reads the bytes whose header and block chain were checked,
+    // through a stream of its own over them, not whatever lies at the name by
+    // then (a damaged table renamed over it, or the table rewritten in place).
+    const int codePage = CheckParadoxHeader(Table, FileName);
     RunCheckedHook(FileName);
     // pxlib leaves a stream it was handed open: closed after the document.
-    const std::unique_ptr<std::FILE, TStreamCloser> stream(OpenDescriptor(file.handle(), false));
+    const std::unique_ptr<std::FILE, TStreamCloser> stream(OpenBytes(Table));
     if (!stream)
         throw EDataLibOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                                     .arg(FileName, QString::fromLocal8Bit(std::strerror(errno))));

@@ -1,10 +1,13 @@
 #include "import/ImportFileKind.h"
 
 #include "base/VexExceptions.h"
+#include "storage/FileStream.h"
 #include "text/WideText.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <memory>
 
 namespace {
 
@@ -34,11 +37,16 @@ TDataFileType ImportTypeOfContent(const QString &FileName, TDataFileType Chosen)
 {
     if (Chosen != dftExcel97 && Chosen != dftExcel2007)
         return Chosen;
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened as every reader opens it, without waiting: a named pipe or a
+    // device is left to the reader, which refuses it.
+    std::unique_ptr<QFile> file;
+    try {
+        file = OpenForReading(FileName);
+    } catch (const EFOpenError &) {
         return Chosen;
-    const QByteArray head = file.read(HeadBytes);
-    if (file.error() != QFileDevice::NoError || LooksLikeWorkbook(head))
+    }
+    const QByteArray head = file->read(HeadBytes);
+    if (file->error() != QFileDevice::NoError || LooksLikeWorkbook(head))
         return Chosen;
     if (LooksLikeText(head) || WideText::EncodingOf(head))
         return dftCommaText;

@@ -11,9 +11,10 @@
 // the preview then finding its delimiter; so is UTF-16 or UTF-32 text
 // (WideText::EncodingOf). A file chosen under the Excel filter
 // that is neither a workbook nor text raises EVexDataCorrupt with a message
-// that says which filters to pick, so that no empty preview opens. Other
-// choices, and a file that cannot be read here, keep the chosen type (the
-// reader then says what is wrong).
+// that says which filters to pick, so that no empty preview opens. The file
+// is opened as the readers open it (OpenRegularFile), never waiting on a
+// named pipe. Other choices, and a file that cannot be read here (no regular
+// file among them), keep the chosen type (the reader then says what is wrong).
 TDataFileType ImportTypeOfContent(const QString &FileName, TDataFileType Chosen);
 
 // Whether the first bytes of a file are those of an Excel 97 (compound file)

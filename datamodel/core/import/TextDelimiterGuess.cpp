@@ -2,10 +2,12 @@
 
 #include "import/TableHead.h"
 #include "import/TextImport.h"
+#include "storage/FileStream.h"
 #include "text/WideText.h"
 
 #include <QFile>
-#include <QFileInfo>
+
+#include <memory>
 
 #include <algorithm>
 #include <vector>
@@ -111,14 +113,19 @@ QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats
 
 QChar GuessFileDelimiter(const QString &FileName, const FormatSettings &Formats)
 {
-    QFile file(FileName);
-    if (!QFileInfo(FileName).isFile() || !file.open(QIODevice::ReadOnly))
+    // Opened without waiting, a regular file only: a named pipe would block
+    // the open until someone writes to it.
+    std::unique_ptr<QFile> file;
+    try {
+        file = OpenForReading(FileName);
+    } catch (const EFOpenError &) {
         return QLatin1Char(',');
+    }
     // UTF-16 text is searched as characters: its bytes hold a tab or a comma
     // in many a letter (U+0109 is the bytes 09 01).
-    QStringList lines = WideText::DecodeHead(file.read(HeadBytes)).split(QLatin1Char('\n'));
+    QStringList lines = WideText::DecodeHead(file->read(HeadBytes)).split(QLatin1Char('\n'));
     // The last line may be cut short; it is left out unless it is the only one.
-    if (lines.size() > 1 && !file.atEnd())
+    if (lines.size() > 1 && !file->atEnd())
         lines.removeLast();
     if (lines.size() > HeadLines)
         lines.resize(HeadLines);

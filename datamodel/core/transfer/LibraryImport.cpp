@@ -7,10 +7,8 @@
 #include "interaction/MessageDialogs.h"
 #include "interaction/StatusCtrls.h"
 
-#include <QFile>
-#include <QFileInfo>
-
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -20,20 +18,18 @@ void Refuse(const QString &Message)
     Abort();
 }
 
-bool IsDBase2(const QString &FileName)
+// dBase II is told by the first byte of the bytes read, so that the import
+// opens the file once.
+bool IsDBase2(const QByteArray &Table)
 {
-    QFile file(FileName);
-    char first = 0;
-    // Only a regular file is opened: a named pipe would block the open until
-    // someone writes to it. The reader then refuses anything else.
-    return QFileInfo(FileName).isFile() && file.open(QIODevice::ReadOnly) && file.getChar(&first) && first == 2;
+    return !Table.isEmpty() && Table[0] == 2;
 }
 
 // Runs Read with the readers' failures shown as the import shows them.
 template<typename TRead>
 void ReadShowingFailures(const QString &FileName, const TLibraryImportOptions &Options, const TRead &Read)
 {
-    if (Options.FileType == dftDBase2 || (Options.FileType == dftDBase34 && IsDBase2(FileName)))
+    if (Options.FileType == dftDBase2)
         Refuse(LibraryImportText::DBase2.arg(FileName));
     try {
         Read();
@@ -107,7 +103,8 @@ const TLibValue &CellAt(const TLibRow &Row, int Column)
 // A database file's records go straight into Dest's variables, one record
 // at a time, so that the import holds no copy of the file's values beside
 // the data set it builds. On a failure Dest is left empty.
-TLibraryImportResult ReadDatabaseInto(const QString &FileName, const TLibraryImportOptions &Options, TVex2Dat *Dest)
+TLibraryImportResult ReadDatabaseInto(const QString &FileName, const TLibraryImportOptions &Options, TVex2Dat *Dest,
+                                      std::optional<QByteArray> *Table)
 {
     TLibraryImportResult result;
     std::int32_t listed = 0;
@@ -143,8 +140,14 @@ TLibraryImportResult ReadDatabaseInto(const QString &FileName, const TLibraryImp
         }
     };
     try {
+        std::optional<QByteArray> read;
+        std::optional<QByteArray> &table = Table ? *Table : read;
         ReadShowingFailures(FileName, Options, [&] {
-            ReadDataLibraryRecords(FileName, Options.FileType, onFields, onRecord, &result.Warnings);
+            if (!table)
+                table = LoadDataLibraryTable(FileName);
+            if (Options.FileType == dftDBase34 && IsDBase2(*table))
+                Refuse(LibraryImportText::DBase2.arg(FileName));
+            ReadDataLibraryRecords(FileName, *table, Options.FileType, onFields, onRecord, &result.Warnings);
         });
         if (result.ColumnNames.isEmpty() || rows == 0)
             Refuse(LibraryImportText::NoData);
@@ -164,11 +167,11 @@ TLibraryImportResult ReadDatabaseInto(const QString &FileName, const TLibraryImp
 } // namespace
 
 TLibraryImportResult ReadWithDataLibraryInto(const QString &FileName, const TLibraryImportOptions &Options,
-                                             TVex2Dat *Dest)
+                                             TVex2Dat *Dest, std::optional<QByteArray> *Table)
 {
     TStatusBusyScope status(StatusCtrls, QStringLiteral("Preparing to import data, please wait..."));
     if (IsDataLibDatabase(Options.FileType) || Options.FileType == dftDBase2) {
-        TLibraryImportResult result = ReadDatabaseInto(FileName, Options, Dest);
+        TLibraryImportResult result = ReadDatabaseInto(FileName, Options, Dest, Table);
         if (Dest)
             for (const QString &warning : result.Warnings)
                 TaskMessageDlg(warning, TMsgDlgType::mtWarning, mbOK);

@@ -3,9 +3,11 @@
 #include "datalib/DataLibrary.h"
 #include "exchange/DataFileType.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class TVex2Dat;
@@ -59,9 +61,14 @@ inline const QString DBase2 = QStringLiteral("Error reading file\r\n\r\nThe file
 // "hh:mm:ss"). The reader's warnings (bytes the file's code page leaves
 // undefined, a code page without a table) are in the result, and an import
 // into Dest shows them as warnings once it is done.
+// A database file is read whole through one open of its name
+// (LoadDataLibraryTable) and checked and read from those bytes; given Table,
+// the bytes are kept there, and a Table already filled is read instead of
+// the file, so that the preview and the import open the file once.
 // Failures show their message and end in the silent abort: a dBase II file
-// (first byte 2) before it is opened, a file the reader cannot open (the
-// reader's text, then the cannot-open message), a file without columns or
-// data rows (no data found); another read error raises EDataLibError.
+// (chosen as such before it is opened, else first byte 2), a file the reader
+// cannot open (the reader's text, then the cannot-open message), a file
+// without columns or data rows (no data found); another read error raises
+// EDataLibError.
 TLibraryImportResult ReadWithDataLibraryInto(const QString &FileName, const TLibraryImportOptions &Options,
-                                             TVex2Dat *Dest);
+                                             TVex2Dat *Dest, std::optional<QByteArray> *Table = nullptr);

@@ -5,8 +5,11 @@
 #include "interaction/BaseDialog.h"
 #include "workbook/CellSheet.h"
 
+#include <QByteArray>
 #include <QGroupBox>
 #include <QStringList>
+
+#include <optional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -44,7 +47,9 @@ private:
 // files, the field delimiter. After OK the caller reads the whole file into a
 // new data set with ReadData(data set, -1), from the cells the preview read
 // (a text file is read again only when its delimiter or the number and date
-// formats have changed since; "Update Preview" reads it anew):
+// formats have changed since; "Update Preview" reads it anew); a dBase or
+// Paradox table is read from the file once, and every read takes its fields
+// and records from those bytes:
 //
 //   TImportPreview dialog(frame, fileName, type);
 //   if (dialog.exec() != QDialog::Accepted) return;
@@ -161,6 +166,8 @@ private:
 
     TCellBook m_book;
     bool m_bookLoaded = false;
+    // The bytes of a database file, once read.
+    std::optional<QByteArray> m_table;
     // m_book holds a whole text file read with these.
     bool m_textRead = false;
     QChar m_textDelimiter;

@@ -53,7 +53,7 @@ void TImportPreview::ReadWithDataLibrary(TVex2Dat *Dest, int SheetIndex)
     options.NamesRow = choices.NamesRow;
     options.MaxPreview = choices.MaxPreview;
 
-    const TLibraryImportResult read = ReadWithDataLibraryInto(WorkFileName, options, Dest);
+    const TLibraryImportResult read = ReadWithDataLibraryInto(WorkFileName, options, Dest, &m_table);
     if (!database)
         SetSheetTabs(read.SheetNames, true);
     ColCount = int(read.ColumnNames.size());

@@ -57,6 +57,12 @@ QString FolderOf(const QString &FileName)
 
 bool g_unnamedNewFiles = true;
 
+std::function<void(const QString &)> &OpenRegularHook()
+{
+    static std::function<void(const QString &)> hook;
+    return hook;
+}
+
 // The name of the new file inside its private folder.
 constexpr char NewFileName[] = "new";
 
@@ -140,6 +146,8 @@ int OpenRegularFile(const QString &FileName, int Flags)
         const int code = errno;
         RaiseOpen(FileName, code, Reason(code));
     }
+    if (OpenRegularHook())
+        OpenRegularHook()(FileName);
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         const bool folder = S_ISDIR(info.st_mode);
@@ -177,6 +185,15 @@ void TReplacedFileLock::Release()
         ::close(m_fd);
     m_fd = -1;
 }
+
+namespace FileStreamTest {
+
+void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook)
+{
+    OpenRegularHook() = std::move(Hook);
+}
+
+} // namespace FileStreamTest
 
 bool SetUnnamedNewFiles(bool Allowed)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sys/types.h>
@@ -40,6 +41,14 @@ public:
 // EFOpenError, so that nothing can hang a reader or feed it without end.
 // Gives the descriptor, which the caller closes; takes no lock.
 int OpenRegularFile(const QString &FileName, int Flags);
+
+namespace FileStreamTest {
+// Called with the name of every file OpenRegularFile has opened, before it
+// checks its kind; a test counts them against the opens the system reports,
+// to see that every open of a name goes through here. An empty hook (the
+// default) does nothing.
+void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook);
+} // namespace FileStreamTest
 
 // True when FileName is an existing regular file that a save must not
 // replace: this user may not write it, or its owner write bit is clear (the

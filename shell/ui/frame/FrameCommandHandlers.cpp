@@ -179,11 +179,16 @@ void TVexFrame::FileImportExecute()
     const int index = dialog.FilterIndex();
     writeFileType(FrameFileTexts::InFileType, index);
     m_desktop->SaveLastDir();
+    ImportFile(dialog.FileName(), index);
+}
+
+void TVexFrame::ImportFile(const QString &FileName, int FilterIndex)
+{
     if (!ImportPreview)
         return;
     // The reader follows the content: a text file picked under the Excel filter is read as text.
-    const int type = ImportTypeOfContent(dialog.FileName(), static_cast<TDataFileType>(ImportTypeCode(index)));
-    const TImportOutcome outcome = ImportPreview(dialog.FileName(), type);
+    const int type = ImportTypeOfContent(FileName, static_cast<TDataFileType>(ImportTypeCode(FilterIndex)));
+    const TImportOutcome outcome = ImportPreview(FileName, type);
     if (!outcome.Accepted)
         return;
     if (!outcome.HasData || !outcome.ReadData) {

@@ -176,6 +176,8 @@ public:
     void FileSaveDesktopExecute();
     void FileSaveDesktopAsExecute();
     void FileImportExecute();
+    // The import of FileName, chosen under the import filter FilterIndex (from 1).
+    void ImportFile(const QString &FileName, int FilterIndex);
     void FileExportExecute();
     void FilePrintExecute();
     void FilePrinterSetupExecute();

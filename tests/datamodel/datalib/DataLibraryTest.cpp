@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -532,6 +533,78 @@ TEST(DataLibraryTest, TheTableReadIsTheTableChecked)
         // The name now holds the other table, read as it is.
         if (test.Swap == TSwap::Table) {
             EXPECT_EQ(Texts(ReadDataLibraryFile(path, test.Type).Rows.at(0))[1].toStdString(), "swapped");
+        }
+    }
+}
+
+// What is checked is what is read: a table its owner rewrites in place (the
+// same file, so one open file does not stop it) right after the check is
+// read as it was checked, whether the new bytes hold other values or a field
+// longer than its type (which pxlib would copy into a variable of the
+// type's size). Each read runs in a child, so that a crash is a failure.
+TEST(DataLibraryTest, ATableRewrittenInPlaceAfterItsCheckIsReadAsChecked)
+{
+    TTempFolder folder;
+    const std::vector<TLibField> fields = {{QStringLiteral("Dir"), TLibVarType::Number, 6, 1, {}},
+                                           {QStringLiteral("Site"), TLibVarType::Text, 8, 0, {}}};
+    const auto tableOf = [&](const QString &Name, TDataFileType Type, const QString &Site) {
+        const QString path = folder.filePath(Name);
+        WriteDataLibraryFile(path, Type, fields, 1, Constant({TLibValue::OfNumber(45), TLibValue::OfText(Site)}));
+        return TTempFolder::readFile(path);
+    };
+    // The first field (Dir) made longer in the header, the record with it:
+    // dBase's field list starts at 32 (length at 16, record size at 10);
+    // Paradox's at 0x78 from version 5 on, else 0x58 (length at 1, record
+    // size at 0).
+    const auto longerDir = [](QByteArray Bytes, TDataFileType Type) {
+        if (Type == dftDBase34) {
+            Bytes[32 + 16] = char(quint8(Bytes[32 + 16]) + 7);
+            Bytes[10] = char(quint8(Bytes[10]) + 7);
+        } else {
+            const int fieldList = quint8(Bytes[0x39]) >= 5 ? 0x78 : 0x58;
+            Bytes[fieldList + 1] = char(quint8(Bytes[fieldList + 1]) + 7);
+            Bytes[0] = char(quint8(Bytes[0]) + 7);
+        }
+        return Bytes;
+    };
+    for (const TDataFileType type : {dftDBase34, dftParadox}) {
+        const QString extension = type == dftDBase34 ? QStringLiteral(".dbf") : QStringLiteral(".db");
+        const QByteArray checked = tableOf(QStringLiteral("checked") + extension, type, QStringLiteral("checked"));
+        const QByteArray other = tableOf(QStringLiteral("other") + extension, type, QStringLiteral("rewrite"));
+        const struct
+        {
+            const char *Name;
+            QByteArray Rewrite;
+        } cases[] = {{"other values", other}, {"a longer field", longerDir(other, type)}};
+        for (const auto &test : cases) {
+            SCOPED_TRACE(std::string(test.Name) + extension.toStdString());
+            const QString path = folder.writeFile(QStringLiteral("table") + extension, checked);
+            const QString outcome = RunInChild(TChildLimits{}, [&] {
+                struct stat before {}, after {};
+                ::stat(QFile::encodeName(path).constData(), &before);
+                QString rewritten = QStringLiteral("not rewritten");
+                DataLibReaderTest::SetCheckedHook([&](const QString &) {
+                    QFile file(path);
+                    if (file.open(QIODevice::ReadWrite) && file.write(test.Rewrite) == test.Rewrite.size() &&
+                        file.resize(test.Rewrite.size()) && file.flush())
+                        rewritten = QStringLiteral("rewritten");
+                });
+                QString read;
+                try {
+                    const TLibContent c = ReadDataLibraryFile(path, type);
+                    for (const TLibRow &row : c.Rows)
+                        read += Texts(row).join(QLatin1Char('|')) + QLatin1Char(';');
+                } catch (const EDataLibError &e) {
+                    read = e.message();
+                }
+                ::stat(QFile::encodeName(path).constData(), &after);
+                const bool inPlace = before.st_ino == after.st_ino && before.st_dev == after.st_dev;
+                return rewritten + (inPlace ? QStringLiteral(" in place: ") : QStringLiteral(" elsewhere: ")) + read;
+            });
+            // The writer's dBase field of 1 decimal keeps "45.0"; Paradox holds a double.
+            EXPECT_EQ(outcome.toStdString(), (type == dftDBase34 ? "rewritten in place: 45.0|checked;"
+                                                                 : "rewritten in place: 45|checked;"));
+            EXPECT_EQ(TTempFolder::readFile(path), test.Rewrite);
         }
     }
 }

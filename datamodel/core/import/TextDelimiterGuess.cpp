@@ -7,9 +7,8 @@
 
 #include <QFile>
 
-#include <memory>
-
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {

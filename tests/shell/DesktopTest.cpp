@@ -41,6 +41,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -538,6 +539,41 @@ TEST_F(DesktopTest, DesktopBackupHasTheModeAndGroupOfTheDesktop)
             if (group) {
                 EXPECT_EQ(GroupOf(file), *group);
             }
+        }
+    }
+}
+
+// The superuser's save of another user's desktop leaves it and its backup
+// that user's and in that group, with the permission bits only: a private
+// desktop stays readable by its owner, and a set-user-ID bit never makes the
+// superuser's copy a program that runs as the superuser.
+TEST_F(DesktopTest, TheSuperusersSaveKeepsTheOwnerAndGroupOfADesktopAndNoSetIdBit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can save a file that stays another user's";
+    const TScopedUmask umask(022);
+    // User 65534 (nobody), and group 100: neither the folder's.
+    const uid_t owner = 65534;
+    const gid_t group = 100;
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    const QString backup = folder.filePath(QStringLiteral("work.~vd"));
+    desktop->SaveToFile(name);
+    const struct {
+        mode_t Old;
+        mode_t Expected;
+    } cases[] = {{06755, 0755}, {0600, 0600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.Old, 8).toStdString());
+        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), c.Old), 0);
+        desktop->SaveToFile(name);
+        EXPECT_TRUE(host.ui().messages().isEmpty());
+        for (const QString &file : {name, backup}) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(OwnerOf(file), owner);
+            EXPECT_EQ(GroupOf(file), group);
+            EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
         }
     }
 }

@@ -20,6 +20,7 @@ TRecoveryCopy sampleCopy(const QString &Folder)
     copy.DataFile = QStringLiteral("/home/ann/Caf\u00e9 birds.vex");
     copy.DesktopFile = QStringLiteral("/home/ann/work=1;[x].vdk");
     copy.DataModified = true;
+    copy.WindowsModified = true;
     copy.NotesModified = true;
     copy.HasNotes = true;
     copy.DataReadOnly = true;
@@ -90,6 +91,7 @@ TEST(RecoveryCopy, ManifestNamesTheWorkWhileACopyIsThere)
         EXPECT_EQ(read->DataFile, written.DataFile);
         EXPECT_EQ(read->DesktopFile, written.DesktopFile);
         EXPECT_TRUE(read->DataModified);
+        EXPECT_TRUE(read->WindowsModified);
         EXPECT_TRUE(read->NotesModified);
         EXPECT_TRUE(read->HasNotes);
         EXPECT_TRUE(read->DataReadOnly);
@@ -230,6 +232,48 @@ TEST(RecoveryCopy, OfferNamesWhatTheCopyHolds)
     EXPECT_EQ(named.WorkName(), QStringLiteral("\"/home/ann/work.vdk\""));
     named.DataFile = QStringLiteral("/home/ann/ants.vex");
     EXPECT_EQ(named.WorkName(), QStringLiteral("\"/home/ann/ants.vex\""));
+}
+
+// The offer says what was unsaved, as the manifest records it; data the copy
+// holds unchanged are named so. A manifest that records nothing unsaved gets
+// what the copy holds.
+TEST(RecoveryCopy, OfferSaysWhatWasUnsaved)
+{
+    TTempFolder folder;
+    const QString parent = folder.filePath(QStringLiteral("Recovery"));
+    const struct
+    {
+        const char *name;
+        bool data;
+        bool windows;
+        bool notes;
+        bool dataCopy;
+        const char *unsaved;
+    } cases[] = {
+        {"data", true, false, false, true, "the data were unsaved"},
+        {"desktop", false, true, false, true, "the desktop was unsaved, the data were unchanged"},
+        {"notes", false, false, true, true, "the notes were unsaved, the data were unchanged"},
+        {"desktop and notes", false, true, true, true, "the desktop and the notes were unsaved, the data were unchanged"},
+        {"desktop, no data copy", false, true, false, false, "the desktop was unsaved"},
+        {"everything", true, true, true, true, "the data, the desktop and the notes were unsaved"},
+        {"nothing recorded", false, false, false, true, "the copy holds the data and the desktop"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecoveryCopy copy;
+        copy.Folder = MakeRecoveryCopyFolder(parent);
+        copy.DataModified = c.data;
+        copy.WindowsModified = c.windows;
+        copy.NotesModified = c.notes;
+        if (c.dataCopy)
+            putFile(copy.DataCopy(), "data");
+        putFile(copy.DesktopCopy(), "desktop");
+        WriteRecoveryManifest(copy);
+        const std::optional<TRecoveryCopy> read = ReadRecoveryCopy(copy.Folder);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->Unsaved(), QLatin1String(c.unsaved));
+        DiscardRecoveryCopy(copy.Folder);
+    }
 }
 
 // A link in place of a copy is no copy: the restore would read another file.

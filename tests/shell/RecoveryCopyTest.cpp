@@ -290,37 +290,3 @@ TEST(RecoveryCopy, LinksInPlaceOfTheCopiesAreNoCopies)
     DiscardRecoveryCopy(where);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
 }
-
-// A copy kept by an earlier version lies in the recovery folder itself: it is
-// still offered beside the copies in folders of their own, and discarding it
-// (No, or once restored) removes only its files, never the other copies.
-TEST(RecoveryCopy, ACopyOfAnEarlierVersionIsOfferedAndDiscardedAlone)
-{
-    TTempFolder folder;
-    const QString parent = folder.filePath(QStringLiteral("Recovery"));
-    const TRecoveryCopy newer = writeCopy(parent, QDateTime(QDate(2026, 12, 17), QTime(16, 0)),
-                                          QStringLiteral("/data/newer.vex"));
-    TRecoveryCopy earlier = writeCopy(parent, QDateTime(QDate(2026, 12, 16), QTime(9, 0)),
-                                      QStringLiteral("/data/earlier.vex"));
-    // Moved where an earlier version wrote its one copy.
-    for (const QString &name : {QStringLiteral("data.vex"), QStringLiteral("recovery.ini")})
-        ASSERT_TRUE(QFile::rename(QDir(earlier.Folder).filePath(name), QDir(parent).filePath(name)));
-    ASSERT_TRUE(QDir(earlier.Folder).removeRecursively());
-
-    const std::vector<TRecoveryCopy> listed = ListRecoveryCopies(parent);
-    ASSERT_EQ(listed.size(), std::size_t(2));
-    EXPECT_EQ(listed[0].DataFile, newer.DataFile);
-    EXPECT_EQ(listed[1].DataFile, earlier.DataFile);
-    EXPECT_EQ(listed[1].Folder, parent);
-
-    {
-        TRecoveryClaim claim(listed[1]);
-        ASSERT_TRUE(claim.Copy());
-        claim.Discard();
-    }
-    const std::vector<TRecoveryCopy> left = ListRecoveryCopies(parent);
-    ASSERT_EQ(left.size(), std::size_t(1));
-    EXPECT_EQ(left[0].DataFile, newer.DataFile);
-    EXPECT_TRUE(left[0].HasDataCopy());
-    EXPECT_FALSE(QFileInfo::exists(QDir(parent).filePath(QStringLiteral("data.vex"))));
-}

@@ -221,10 +221,6 @@ std::vector<TRecoveryCopy> ListRecoveryCopies(const QString &Parent)
         if (std::optional<TRecoveryCopy> copy = ReadRecoveryCopy(entry.filePath()))
             copies.push_back(std::move(*copy));
     }
-    // Earlier versions kept their one copy in Parent itself: a copy the user
-    // kept with Cancel there is still offered.
-    if (std::optional<TRecoveryCopy> copy = ReadRecoveryCopy(Parent))
-        copies.push_back(std::move(*copy));
     // Newest first; the folder names (which begin with the time) order copies
     // of the same millisecond.
     std::sort(copies.begin(), copies.end(), [](const TRecoveryCopy &A, const TRecoveryCopy &B) {
@@ -271,15 +267,6 @@ void TRecoveryClaim::Discard()
     // manifest.
     if (!m_copy)
         return;
-    if (QFileInfo(m_copy->Folder).fileName().startsWith(CopyFolderPrefix)) {
-        DiscardRecoveryCopy(m_copy->Folder);
-    } else {
-        // A copy of an earlier version lies in the recovery folder itself,
-        // beside the folders of other copies: only its own files go, the
-        // manifest first.
-        const QDir folder(m_copy->Folder);
-        for (const QString &name : {ManifestName, DataCopyName, DesktopCopyName})
-            QFile::remove(folder.filePath(name));
-    }
+    DiscardRecoveryCopy(m_copy->Folder);
     m_copy.reset();
 }

@@ -71,8 +71,7 @@ void WriteRecoveryManifest(const TRecoveryCopy &Copy);
 // manifest, or the manifest names no copy that exists.
 std::optional<TRecoveryCopy> ReadRecoveryCopy(const QString &Folder);
 // Every complete copy inside Parent, newest first; a copy still being
-// written (no manifest yet) is not among them. The one copy an earlier
-// version kept in Parent itself is among them too.
+// written (no manifest yet) is not among them.
 std::vector<TRecoveryCopy> ListRecoveryCopies(const QString &Parent = RecoveryFolder());
 // Removes one copy and its folder.
 void DiscardRecoveryCopy(const QString &Folder);
@@ -91,8 +90,7 @@ public:
 
     // The copy as read once it was held; none when it was not taken.
     const std::optional<TRecoveryCopy> &Copy() const { return m_copy; }
-    // Removes the held copy (No, or once Yes has restored it); of the copy an
-    // earlier version kept in the recovery folder itself, only its files.
+    // Removes the held copy and its folder (No, or once Yes has restored it).
     void Discard();
 
 private:

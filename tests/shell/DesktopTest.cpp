@@ -42,6 +42,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -543,6 +544,41 @@ TEST_F(DesktopTest, DesktopBackupHasTheModeAndGroupOfTheDesktop)
     }
 }
 
+// The superuser's save of another user's desktop leaves it and its backup
+// that user's and in that group, with the permission bits only: a private
+// desktop stays readable by its owner, and a set-user-ID bit never makes the
+// superuser's copy a program that runs as the superuser.
+TEST_F(DesktopTest, TheSuperusersSaveKeepsTheOwnerAndGroupOfADesktopAndNoSetIdBit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can save a file that stays another user's";
+    const TScopedUmask umask(022);
+    // User 65534 (nobody), and group 100: neither the folder's.
+    const uid_t owner = 65534;
+    const gid_t group = 100;
+    openData(makeDataFile(QStringLiteral("birds.vex")));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    const QString backup = folder.filePath(QStringLiteral("work.~vd"));
+    desktop->SaveToFile(name);
+    const struct {
+        mode_t Old;
+        mode_t Expected;
+    } cases[] = {{06755, 0755}, {0600, 0600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.Old, 8).toStdString());
+        ASSERT_EQ(::lchown(QFile::encodeName(name).constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), c.Old), 0);
+        desktop->SaveToFile(name);
+        EXPECT_TRUE(host.ui().messages().isEmpty());
+        for (const QString &file : {name, backup}) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(OwnerOf(file), owner);
+            EXPECT_EQ(GroupOf(file), group);
+            EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
+        }
+    }
+}
+
 // A window that refuses to close keeps the data set: Close All ends with the
 // silent abort, so that open, import or new file do not replace it.
 TEST_F(DesktopTest, CloseAllAbortsWhileAWindowRemains)
@@ -708,7 +744,7 @@ TEST_F(DesktopTest, StopCopyHoldsOnlyUnsavedWorkAndComesBackUnderItsNames)
     }
 }
 
-// The start's offer names the work's file and what the copy holds: Yes
+// The start's offer names the work's file and what was unsaved: Yes
 // opens the copy and discards it, No discards it, Cancel keeps it for the
 // next start; only Yes opens anything.
 TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
@@ -736,7 +772,7 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
         ASSERT_EQ(host.ui().messages().size(), 1);
         const QString offer = host.ui().messages()[0].text;
         EXPECT_TRUE(offer.startsWith(QStringLiteral("Vexlor was stopped on "))) << offer.toStdString();
-        EXPECT_TRUE(offer.contains(QStringLiteral("unsaved work on \"%1\"; a copy of the data and the desktop was kept")
+        EXPECT_TRUE(offer.contains(QStringLiteral("unsaved work on \"%1\": the data were unsaved. A copy was kept.")
                                        .arg(data)))
             << offer.toStdString();
         EXPECT_EQ(CurrentDataSet != nullptr, c.opened);
@@ -796,6 +832,61 @@ TEST_F(DesktopTest, RecoveryCopyThatLostItsDataIsNeverOpenedUnderTheUsersName)
             settle();
         }
         DiscardRecoveryCopy(RecoveryFolder());
+    }
+}
+
+// The start's offer says what was unsaved when the program was stopped, not
+// what the copy holds: the copy holds the data set also when only the
+// windows or the notes were unsaved. KeepWindows: the windows of no desktop
+// that automatic restore would have saved.
+TEST_F(DesktopTest, RecoveryOfferSaysWhatWasUnsaved)
+{
+    const QString data = makeDataFile(QStringLiteral("Zar angles.vex"));
+    const QString name = folder.filePath(QStringLiteral("work.vdk"));
+    const struct
+    {
+        const char *name;
+        bool saveDesktop;
+        bool changeData;
+        bool typeNotes;
+        bool keepWindows;
+        const char *unsaved;
+    } cases[] = {
+        {"windows of no desktop, automatic restore", false, false, false, true,
+         "the desktop was unsaved, the data were unchanged"},
+        {"data changed, desktop saved", true, true, false, false, "the data were unsaved"},
+        {"notes typed, desktop saved", true, false, true, false, "the notes were unsaved, the data were unchanged"},
+        {"data changed and notes typed, automatic restore", false, true, true, true,
+         "the data, the desktop and the notes were unsaved"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openData(data);
+        if (c.saveDesktop)
+            desktop->SaveToFile(name);
+        if (c.changeData)
+            CurrentDataSet->StepModified(true);
+        if (c.typeNotes) {
+            frame->WindowShowNotepadExecute();
+            settle();
+            typeKeys(Notepad->Memo1, QStringLiteral("dusk"));
+            frame->WindowShowNotepadExecute();
+            settle();
+        }
+        ASSERT_TRUE(desktop->WriteRecoveryCopy(RecoveryFolder(), c.keepWindows));
+        desktop->DiscardChanges();
+        desktop->CloseAll();
+        settle();
+        host.ui().clearMessages();
+        host.ui().queueAnswer(mrNo);
+        EXPECT_FALSE(frame->OfferRecoveryCopies());
+        const QStringList texts = host.ui().messageTexts();
+        ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
+        const QString said = QStringLiteral("while it held unsaved work on \"%1\": %2. A copy was kept.")
+                                 .arg(QDir::toNativeSeparators(data), QLatin1String(c.unsaved));
+        EXPECT_TRUE(texts[0].contains(said)) << texts[0].toStdString();
+        EXPECT_TRUE(ListRecoveryCopies().empty());
+        QFile::remove(name);
     }
 }
 

@@ -22,6 +22,8 @@
 #include "dialogs/RadioGroup.h"
 #include "grid/DRVSpreadDLL.h"
 #include "interaction/StatusCtrls.h"
+#include "status/StatusWindow.h"
+#include "editor/DataEditor.h"
 #include "interaction/UndoStack.h"
 #include "results/ResultsWin.h"
 #include "variables/VexCircular.h"
@@ -30,8 +32,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QMdiArea>
 #include <QRadioButton>
 #include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
@@ -125,6 +129,21 @@ void Answer(const TSelect &Select, std::function<void(TDialog &)> Extra = {})
             Extra(Dialog);
         Choose(Dialog, Select);
         Dialog.done(QDialog::Accepted);
+    });
+}
+
+// Answer, for a command that runs the event loop before its dialog shows (as
+// the data editor's end of editing does): the answer waits for the dialog, a
+// few seconds at most.
+template <typename TDialog>
+void AnswerOnceShown(const TSelect &Select, int Tries = 500)
+{
+    QTimer::singleShot(10, qApp, [Select, Tries] {
+        if (Tries > 0 && !qobject_cast<TDialog *>(QApplication::activeModalWidget())) {
+            AnswerOnceShown<TDialog>(Select, Tries - 1);
+            return;
+        }
+        Answer<TDialog>(Select);
     });
 }
 
@@ -777,6 +796,97 @@ TEST_F(DispatchCommandsTest, CancelWhileDrawingLeavesTheGraphsWindowAsItWas)
             EXPECT_FALSE(GraphicsWin->CurrentChart()->List().IsEmpty());
         }
     }
+}
+
+// Esc and Yes while a graph is drawn or an analysis calculates keep the
+// other windows as they were: a data editor or status window that was
+// maximized (or minimized) is so again, and the window that was active is
+// active again. The command opened the graphs or results window, which took
+// the maximized state from the active window (an MDI area shows one window
+// maximized at a time), and closed it again.
+TEST_F(DispatchCommandsTest, CancelKeepsTheOtherWindowsMaximizedOrMinimized)
+{
+    struct TState
+    {
+        const char *Name;
+        Qt::WindowStates Editor;
+        Qt::WindowStates Status;
+        bool EditorActive;
+    };
+    const TState states[] = {
+        {"data editor maximized", Qt::WindowMaximized, Qt::WindowNoState, true},
+        {"status window maximized", Qt::WindowNoState, Qt::WindowMaximized, false},
+        {"data editor maximized, status window minimized", Qt::WindowMaximized, Qt::WindowMinimized, true},
+        {"both normal, the status window active", Qt::WindowNoState, Qt::WindowNoState, false},
+    };
+    struct TCommand
+    {
+        const char *Name;
+        std::function<void()> Run;
+        std::function<bool()> At;
+    };
+    const TCommand commands[] = {
+        {"circular-linear plot",
+         [&] {
+             AnswerOnceShown<TTwoVarVectDialog>({{HeadingIndex}, false});
+             frame.Graph2VectExecute();
+         },
+         [this] { return host.ui().statusText() == DispatchTexts::Drawing && GraphPages() > 0; }},
+        {"statistics",
+         [&] {
+             AnswerOnceShown<TStatDialog>({{HeadingIndex, BearingIndex}, false});
+             frame.AnalysesStatsExecute();
+         },
+         [this] { return host.ui().statusText() == DispatchTexts::Calculating && ResultPages() > 0; }},
+    };
+    UseLargeSample();
+    frame.show();
+    StatusWin = TDRVForm::Create<TStatusWin>();
+    frame.AddDocumentWindow(StatusWin);
+    frame.DataEditExecute();
+    settle();
+    ASSERT_NE(DataEditor, nullptr);
+    // "editor 2, status 0, active editor": maximized 2, minimized 1.
+    const auto shownStates = [] {
+        const Qt::WindowStates shown = Qt::WindowMaximized | Qt::WindowMinimized;
+        return QStringLiteral("editor %1, status %2, active %3")
+            .arg(int(DataEditor->windowState() & shown))
+            .arg(int(StatusWin->windowState() & shown))
+            .arg(DataEditor->mdiArea()->activeSubWindow() == DataEditor ? QStringLiteral("editor")
+                                                                        : QStringLiteral("status"))
+            .toStdString();
+    };
+    for (const TCommand &command : commands) {
+        for (const TState &c : states) {
+            SCOPED_TRACE(std::string(command.Name) + ", " + c.Name);
+            TDRVForm *editor = DataEditor;
+            TDRVForm *status = StatusWin;
+            editor->showNormal();
+            status->showNormal();
+            TDRVForm *active = c.EditorActive ? editor : status;
+            TDRVForm *other = c.EditorActive ? status : editor;
+            frame.mdiArea()->setActiveSubWindow(other);
+            other->setWindowState(c.EditorActive ? c.Status : c.Editor);
+            frame.mdiArea()->setActiveSubWindow(active);
+            active->setWindowState(c.EditorActive ? c.Editor : c.Status);
+            settle();
+            const std::string before = shownStates();
+            ASSERT_EQ(before, QStringLiteral("editor %1, status %2, active %3")
+                                  .arg(int(c.Editor))
+                                  .arg(int(c.Status))
+                                  .arg(c.EditorActive ? QStringLiteral("editor") : QStringLiteral("status"))
+                                  .toStdString());
+            ASSERT_EQ(GraphicsWin, nullptr);
+            ASSERT_EQ(ResultsWin, nullptr);
+            EXPECT_TRUE(RunCancelled(command.Run, command.At));
+            EXPECT_EQ(GraphicsWin, nullptr);
+            EXPECT_EQ(ResultsWin, nullptr);
+            EXPECT_EQ(shownStates(), before);
+        }
+    }
+    frame.DataEditExecute();
+    TDRVForm::Destroy(StatusWin);
+    settle();
 }
 
 // The user makes the graphs window larger while a command calculates: the

@@ -365,7 +365,7 @@ TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 const QString text = modalText(box);
-                const bool offer = text.contains(QStringLiteral("a copy of the data, the desktop and the notes"));
+                const bool offer = text.contains(QStringLiteral(": the data and the notes were unsaved. A copy was kept."));
                 seen << (offer ? QStringLiteral("offer") : text);
                 if (QAbstractButton *button = offer ? box->button(QMessageBox::Yes) : nullptr)
                     button->click();
@@ -422,7 +422,7 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
         files << folder.filePath(name + QStringLiteral(".vex"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), files.last()));
     }
-    const QString copyContents = QStringLiteral("a copy of the data and the desktop was kept");
+    const QString unsavedData = QStringLiteral(": the data were unsaved. A copy was kept.");
     DiscardRecoveryCopy(RecoveryFolder());
     // Written before the starts, which read it at once.
     writeSettings({});
@@ -446,7 +446,7 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
                 QObject::connect(&watch, &QTimer::timeout, [&] {
                     // The copies of the rounds before are kept for later.
                     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                    if (box && modalText(box).contains(copyContents) && box->button(QMessageBox::Cancel)) {
+                    if (box && modalText(box).contains(unsavedData) && box->button(QMessageBox::Cancel)) {
                         box->button(QMessageBox::Cancel)->click();
                         return;
                     }
@@ -500,7 +500,7 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 const QString text = modalText(box);
-                if (!text.contains(copyContents) || !box->button(QMessageBox::Cancel)) {
+                if (!text.contains(unsavedData) || !box->button(QMessageBox::Cancel)) {
                     seen << text;
                     box->close();
                     return;
@@ -536,7 +536,7 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 const QString text = modalText(box);
-                if (!text.contains(copyContents)) {
+                if (!text.contains(unsavedData)) {
                     seen << text;
                     box->close();
                     return;

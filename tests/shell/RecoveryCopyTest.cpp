@@ -20,6 +20,7 @@ TRecoveryCopy sampleCopy(const QString &Folder)
     copy.DataFile = QStringLiteral("/home/ann/Caf\u00e9 birds.vex");
     copy.DesktopFile = QStringLiteral("/home/ann/work=1;[x].vdk");
     copy.DataModified = true;
+    copy.WindowsModified = true;
     copy.NotesModified = true;
     copy.HasNotes = true;
     copy.DataReadOnly = true;
@@ -90,6 +91,7 @@ TEST(RecoveryCopy, ManifestNamesTheWorkWhileACopyIsThere)
         EXPECT_EQ(read->DataFile, written.DataFile);
         EXPECT_EQ(read->DesktopFile, written.DesktopFile);
         EXPECT_TRUE(read->DataModified);
+        EXPECT_TRUE(read->WindowsModified);
         EXPECT_TRUE(read->NotesModified);
         EXPECT_TRUE(read->HasNotes);
         EXPECT_TRUE(read->DataReadOnly);
@@ -232,6 +234,48 @@ TEST(RecoveryCopy, OfferNamesWhatTheCopyHolds)
     EXPECT_EQ(named.WorkName(), QStringLiteral("\"/home/ann/ants.vex\""));
 }
 
+// The offer says what was unsaved, as the manifest records it; data the copy
+// holds unchanged are named so. A manifest that records nothing unsaved gets
+// what the copy holds.
+TEST(RecoveryCopy, OfferSaysWhatWasUnsaved)
+{
+    TTempFolder folder;
+    const QString parent = folder.filePath(QStringLiteral("Recovery"));
+    const struct
+    {
+        const char *name;
+        bool data;
+        bool windows;
+        bool notes;
+        bool dataCopy;
+        const char *unsaved;
+    } cases[] = {
+        {"data", true, false, false, true, "the data were unsaved"},
+        {"desktop", false, true, false, true, "the desktop was unsaved, the data were unchanged"},
+        {"notes", false, false, true, true, "the notes were unsaved, the data were unchanged"},
+        {"desktop and notes", false, true, true, true, "the desktop and the notes were unsaved, the data were unchanged"},
+        {"desktop, no data copy", false, true, false, false, "the desktop was unsaved"},
+        {"everything", true, true, true, true, "the data, the desktop and the notes were unsaved"},
+        {"nothing recorded", false, false, false, true, "the copy holds the data and the desktop"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TRecoveryCopy copy;
+        copy.Folder = MakeRecoveryCopyFolder(parent);
+        copy.DataModified = c.data;
+        copy.WindowsModified = c.windows;
+        copy.NotesModified = c.notes;
+        if (c.dataCopy)
+            putFile(copy.DataCopy(), "data");
+        putFile(copy.DesktopCopy(), "desktop");
+        WriteRecoveryManifest(copy);
+        const std::optional<TRecoveryCopy> read = ReadRecoveryCopy(copy.Folder);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->Unsaved(), QLatin1String(c.unsaved));
+        DiscardRecoveryCopy(copy.Folder);
+    }
+}
+
 // A link in place of a copy is no copy: the restore would read another file.
 TEST(RecoveryCopy, LinksInPlaceOfTheCopiesAreNoCopies)
 {
@@ -245,38 +289,4 @@ TEST(RecoveryCopy, LinksInPlaceOfTheCopiesAreNoCopies)
     EXPECT_TRUE(ListRecoveryCopies(parent).empty());
     DiscardRecoveryCopy(where);
     EXPECT_TRUE(QFileInfo::exists(elsewhere));
-}
-
-// A copy kept by an earlier version lies in the recovery folder itself: it is
-// still offered beside the copies in folders of their own, and discarding it
-// (No, or once restored) removes only its files, never the other copies.
-TEST(RecoveryCopy, ACopyOfAnEarlierVersionIsOfferedAndDiscardedAlone)
-{
-    TTempFolder folder;
-    const QString parent = folder.filePath(QStringLiteral("Recovery"));
-    const TRecoveryCopy newer = writeCopy(parent, QDateTime(QDate(2026, 12, 17), QTime(16, 0)),
-                                          QStringLiteral("/data/newer.vex"));
-    TRecoveryCopy earlier = writeCopy(parent, QDateTime(QDate(2026, 12, 16), QTime(9, 0)),
-                                      QStringLiteral("/data/earlier.vex"));
-    // Moved where an earlier version wrote its one copy.
-    for (const QString &name : {QStringLiteral("data.vex"), QStringLiteral("recovery.ini")})
-        ASSERT_TRUE(QFile::rename(QDir(earlier.Folder).filePath(name), QDir(parent).filePath(name)));
-    ASSERT_TRUE(QDir(earlier.Folder).removeRecursively());
-
-    const std::vector<TRecoveryCopy> listed = ListRecoveryCopies(parent);
-    ASSERT_EQ(listed.size(), std::size_t(2));
-    EXPECT_EQ(listed[0].DataFile, newer.DataFile);
-    EXPECT_EQ(listed[1].DataFile, earlier.DataFile);
-    EXPECT_EQ(listed[1].Folder, parent);
-
-    {
-        TRecoveryClaim claim(listed[1]);
-        ASSERT_TRUE(claim.Copy());
-        claim.Discard();
-    }
-    const std::vector<TRecoveryCopy> left = ListRecoveryCopies(parent);
-    ASSERT_EQ(left.size(), std::size_t(1));
-    EXPECT_EQ(left[0].DataFile, newer.DataFile);
-    EXPECT_TRUE(left[0].HasDataCopy());
-    EXPECT_FALSE(QFileInfo::exists(QDir(parent).filePath(QStringLiteral("data.vex"))));
 }

@@ -11,6 +11,12 @@ mode_t ModeOf(const QString &File)
     return ::lstat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_mode : 0;
 }
 
+uid_t OwnerOf(const QString &File)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
 gid_t GroupOf(const QString &File)
 {
     struct stat info {};

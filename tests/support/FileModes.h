@@ -21,6 +21,8 @@ private:
 
 // The st_mode of the name itself (a link is not followed); 0 when missing.
 mode_t ModeOf(const QString &File);
+// The owner of the name itself; -1 when missing.
+uid_t OwnerOf(const QString &File);
 // The group of the name itself; -1 when missing.
 gid_t GroupOf(const QString &File);
 

@@ -1057,8 +1057,8 @@ void TDRVHistChart::DrawLegend(TChartCanvas &Canvas)
     const int h = Canvas.TextHeight(QStringLiteral("Temp"));
     // The legend takes at most a third of the picture's width, beside the
     // circle: longer names are cut with an ellipsis, each where it still
-    // reads apart from the others (names alike in their first words once all
-    // read the same, so that no colour could be told from another).
+    // reads apart from the others, so that names alike in their first words
+    // still tell their colours apart.
     const int longest = std::max(3 * h, RenderWidth() / 3 - 4 * h);
     const QStringList shown =
         ElideNamesApart(names, longest, [&Canvas](const QString &t) { return Canvas.TextWidth(t); });

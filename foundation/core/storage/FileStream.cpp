@@ -110,18 +110,28 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
 }
 
 // Gives the new file Fd its access: that of the file it replaces, or of the
-// file a backup copies. The group comes first: changing it may clear the
-// set-group-ID bit. A user who may not give the file that group (not one of
-// theirs) leaves it in the group it got at creation, which never had the old
-// group's rights: the group bits are then cleared, the set-group-ID bit with
-// them.
+// file a backup copies. Only the permission bits: with a set-user-ID or
+// set-group-ID bit, a copy made by the superuser of another user's program
+// would run with the superuser's rights. The owner and the group come before
+// the mode. The owner is given where the process may (the superuser), so
+// that a user's file saved by the superuser stays that user's; elsewhere the
+// new file is the process's own. A group the process may not give (not one
+// of the user's) leaves the file in the group it got at creation, which never
+// had the old group's rights: the group bits are then cleared.
 void GiveAccess(int Fd, const TFileAccess &Access)
 {
-    mode_t mode = Access.Mode & 07777;
+    mode_t mode = Access.Mode & 0777;
     struct stat now {};
-    if (::fstat(Fd, &now) != 0 ||
-        (now.st_gid != Access.Group && ::fchown(Fd, static_cast<uid_t>(-1), Access.Group) != 0))
-        mode &= ~mode_t(S_IRWXG | S_ISGID);
+    bool groupKept = false;
+    if (::fstat(Fd, &now) == 0) {
+        groupKept = now.st_gid == Access.Group;
+        if (now.st_uid != Access.Owner && ::fchown(Fd, Access.Owner, Access.Group) == 0)
+            groupKept = true;
+        else if (!groupKept)
+            groupKept = ::fchown(Fd, static_cast<uid_t>(-1), Access.Group) == 0;
+    }
+    if (!groupKept)
+        mode &= ~mode_t(S_IRWXG);
     // A failure leaves the file at its creation mode 0600, private.
     ::fchmod(Fd, mode);
 }
@@ -230,7 +240,7 @@ void TDRVFileStream::CreateNewFile()
     struct stat old {};
     if (!access && ::fstatat(m_folderFd, m_targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode))
-        access = TFileAccess{old.st_mode & 07777, old.st_gid};
+        access = TFileAccess{old.st_mode & 07777, old.st_uid, old.st_gid};
     const mode_t createMode = access ? 0600 : 0666;
     // Read and write: libraries that write the file themselves read back
     // what they wrote.
@@ -489,8 +499,8 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension)
 
 namespace {
 
-// CopyFileKeepDate; with SourceAccess, Dest also takes Source's mode bits and
-// group instead of keeping its own.
+// CopyFileKeepDate; with SourceAccess, Dest also takes Source's permission
+// bits, owner and group instead of keeping its own.
 void CopyWithDate(const QString &Source, const QString &Dest, bool SourceAccess)
 {
     const std::unique_ptr<QFile> in = OpenForReading(Source);
@@ -501,7 +511,7 @@ void CopyWithDate(const QString &Source, const QString &Dest, bool SourceAccess)
     }
     std::optional<TFileAccess> access;
     if (SourceAccess)
-        access = TFileAccess{info.st_mode & 07777, info.st_gid};
+        access = TFileAccess{info.st_mode & 07777, info.st_uid, info.st_gid};
     TDRVFileStream out(Dest, fmCreate, access);
     for (;;) {
         const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);
@@ -532,7 +542,8 @@ void CopyFileKeepDate(const QString &Source, const QString &Dest)
 void KeepBackupCopy(const QString &FileName, const QString &Extension)
 {
     // A copy, not a hard link: a later in-place write to the file (an append)
-    // must not change its backup. It is as private as the file: a backup
-    // that anyone may read would give away a file that only its owner may.
+    // must not change its backup. It is as private as the file, and its
+    // owner's: a backup that anyone may read would give away a file that only
+    // its owner may.
     CopyWithDate(FileName, ChangeFileExt(FileName, Extension), true);
 }

@@ -68,10 +68,13 @@ enum TFileOpenMode {
     fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
 };
 
-// Who may use a file: its permission bits and its group.
+// Who may use a file: its mode bits, its owner and its group. A file given
+// an access takes only the permission bits (0777), never the set-user-ID,
+// set-group-ID or sticky bit.
 struct TFileAccess
 {
-    mode_t Mode = 0; // permission bits (07777)
+    mode_t Mode = 0; // mode bits (07777)
+    uid_t Owner = static_cast<uid_t>(-1);
     gid_t Group = 0;
 };
 
@@ -115,12 +118,14 @@ private:
 // An existing regular file this user may not write, or whose owner write bit
 // is clear (the read-only mark, honoured by the superuser too), is refused
 // with EFCreateError (EACCES) "Cannot create file "%s". The file is
-// read-only." before anything is made. The new file keeps the mode bits and
-// the group of a regular file it replaces (or takes the access it is given);
-// it is made with mode 0600 and given them before it has a name, so it is
-// never open to anyone the old file was not. Where the user may not give it
-// that group, it gets no group rights at all. A file that replaces nothing
-// gets 0666 less the umask. Any
+// read-only." before anything is made. The new file keeps the permission
+// bits, the owner and the group of a regular file it replaces (or takes the
+// access it is given), never a set-user-ID or set-group-ID bit; it is made
+// with mode 0600 and given them before it has a name, so it is never open to
+// anyone the old file was not. The owner is kept where the process may give
+// it (the superuser); elsewhere the file is the user's own. Where the user
+// may not give it that group, it gets no group rights at all. A file that
+// replaces nothing gets 0666 less the umask. Any
 // failure before the rename (a full disk, a quota, a file-size limit) raises
 // with the system's errno and leaves both the old file and its backup as they
 // were.
@@ -136,9 +141,9 @@ private:
 class TDRVFileStream
 {
 public:
-    // NewAccess (fmCreate only): the mode bits and group of the new file in
-    // place of those of the file it replaces; a backup takes those of the
-    // file it copies.
+    // NewAccess (fmCreate only): the permission bits, owner and group of the
+    // new file in place of those of the file it replaces; a backup takes
+    // those of the file it copies.
     TDRVFileStream(const QString &FileName, TFileOpenMode Mode,
                    std::optional<TFileAccess> NewAccess = std::nullopt);
     virtual ~TDRVFileStream();
@@ -235,6 +240,6 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension);
 void CopyFileKeepDate(const QString &Source, const QString &Dest);
 // Keeps a copy of FileName under Extension while FileName stays where it is
 // (a copy with its date, never a link: a later append must not change it),
-// with FileName's mode bits and group (TDRVFileStream); an older backup is
-// replaced. EInOutError when that fails.
+// with FileName's permission bits, owner and group (TDRVFileStream); an
+// older backup is replaced. EInOutError when that fails.
 void KeepBackupCopy(const QString &FileName, const QString &Extension);

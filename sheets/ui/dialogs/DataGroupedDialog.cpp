@@ -60,9 +60,8 @@ void TDataGroupedDlg::FormShow()
     // The label breaks lines at "\n" alone.
     Label1->setText(QuestionText(m_variableName).remove(QLatin1Char('\r')));
     GrpWidth->setMinimum(MinWidth);
-    // The question is known only now; the dialog grows to show all of it,
-    // sized by the label's new text (sized by the old one, its first and last
-    // lines were cut).
+    // The question is known only now: the dialog is laid out again from the
+    // label's new text, so that it shows every line of it.
     LayOutFrom(Label1);
     adjustSize();
 }

@@ -512,7 +512,7 @@ void TDataEditor::changeEvent(QEvent *event)
 void TDataEditor::ColorChanged()
 {
     const TColor color = ColorToRGB(clBtnFace, palette());
-    // The header text too: it was fixed at the first theme's (black on a dark face).
+    // The header text too, in the theme's text colour, so that it reads on a dark face.
     Sheet->SetShadowColor(color, ColorToRGB(clBtnText, palette()), SpreadNoColor, SpreadNoColor);
     Sheet->SetGrayAreaBackColor(color);
     WriteHeaderRows(Sheet);

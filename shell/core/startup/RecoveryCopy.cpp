@@ -28,6 +28,7 @@ const QString ManifestSection = QStringLiteral("Recovery");
 const QString DataFileKey = QStringLiteral("DataFile");
 const QString DesktopFileKey = QStringLiteral("DesktopFile");
 const QString DataModifiedKey = QStringLiteral("DataModified");
+const QString WindowsModifiedKey = QStringLiteral("WindowsModified");
 const QString NotesModifiedKey = QStringLiteral("NotesModified");
 const QString HasNotesKey = QStringLiteral("HasNotes");
 const QString DataReadOnlyKey = QStringLiteral("DataReadOnly");
@@ -45,6 +46,15 @@ bool isPlainFile(const QString &Path)
 {
     const QFileInfo info(Path);
     return info.isFile() && !info.isSymLink();
+}
+
+// "a", "a and b", "a, b and c".
+QString JoinedParts(QStringList Parts)
+{
+    if (Parts.size() < 2)
+        return Parts.join(QString());
+    const QString last = Parts.takeLast();
+    return Parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
 QString cannotCreate(const QString &Folder)
@@ -94,10 +104,27 @@ QString TRecoveryCopy::Contents() const
         if (HasNotes)
             parts << QStringLiteral("the notes");
     }
-    if (parts.size() < 2)
-        return parts.join(QString());
-    const QString last = parts.takeLast();
-    return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+    return JoinedParts(parts);
+}
+
+QString TRecoveryCopy::Unsaved() const
+{
+    QStringList parts;
+    if (DataModified)
+        parts << QStringLiteral("the data");
+    if (WindowsModified)
+        parts << QStringLiteral("the desktop");
+    if (NotesModified)
+        parts << QStringLiteral("the notes");
+    if (parts.isEmpty())
+        return QStringLiteral("the copy holds ") + Contents();
+    // "the data" and "the notes" take the plural, as the program's other
+    // texts give them.
+    const bool plural = parts.size() > 1 || !WindowsModified;
+    QString text = JoinedParts(parts) + (plural ? QStringLiteral(" were unsaved") : QStringLiteral(" was unsaved"));
+    if (!DataModified && HasDataCopy())
+        text += QStringLiteral(", the data were unchanged");
+    return text;
 }
 
 QString TRecoveryCopy::WorkName() const
@@ -145,6 +172,7 @@ void WriteRecoveryManifest(const TRecoveryCopy &Copy)
         out.setValue(key(DataFileKey), Copy.DataFile);
         out.setValue(key(DesktopFileKey), Copy.DesktopFile);
         out.setValue(key(DataModifiedKey), Copy.DataModified ? 1 : 0);
+        out.setValue(key(WindowsModifiedKey), Copy.WindowsModified ? 1 : 0);
         out.setValue(key(NotesModifiedKey), Copy.NotesModified ? 1 : 0);
         out.setValue(key(HasNotesKey), Copy.HasNotes ? 1 : 0);
         out.setValue(key(DataReadOnlyKey), Copy.DataReadOnly ? 1 : 0);
@@ -171,6 +199,7 @@ std::optional<TRecoveryCopy> ReadRecoveryCopy(const QString &Folder)
     copy.DataFile = in.value(key(DataFileKey)).toString();
     copy.DesktopFile = in.value(key(DesktopFileKey)).toString();
     copy.DataModified = in.value(key(DataModifiedKey)).toInt() != 0;
+    copy.WindowsModified = in.value(key(WindowsModifiedKey)).toInt() != 0;
     copy.NotesModified = in.value(key(NotesModifiedKey)).toInt() != 0;
     copy.HasNotes = in.value(key(HasNotesKey)).toInt() != 0;
     copy.DataReadOnly = in.value(key(DataReadOnlyKey)).toInt() != 0;
@@ -192,10 +221,6 @@ std::vector<TRecoveryCopy> ListRecoveryCopies(const QString &Parent)
         if (std::optional<TRecoveryCopy> copy = ReadRecoveryCopy(entry.filePath()))
             copies.push_back(std::move(*copy));
     }
-    // Earlier versions kept their one copy in Parent itself: a copy the user
-    // kept with Cancel there is still offered.
-    if (std::optional<TRecoveryCopy> copy = ReadRecoveryCopy(Parent))
-        copies.push_back(std::move(*copy));
     // Newest first; the folder names (which begin with the time) order copies
     // of the same millisecond.
     std::sort(copies.begin(), copies.end(), [](const TRecoveryCopy &A, const TRecoveryCopy &B) {
@@ -242,15 +267,6 @@ void TRecoveryClaim::Discard()
     // manifest.
     if (!m_copy)
         return;
-    if (QFileInfo(m_copy->Folder).fileName().startsWith(CopyFolderPrefix)) {
-        DiscardRecoveryCopy(m_copy->Folder);
-    } else {
-        // A copy of an earlier version lies in the recovery folder itself,
-        // beside the folders of other copies: only its own files go, the
-        // manifest first.
-        const QDir folder(m_copy->Folder);
-        for (const QString &name : {ManifestName, DataCopyName, DesktopCopyName})
-            QFile::remove(folder.filePath(name));
-    }
+    DiscardRecoveryCopy(m_copy->Folder);
     m_copy.reset();
 }

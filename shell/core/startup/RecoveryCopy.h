@@ -20,8 +20,11 @@ struct TRecoveryCopy
     // desktop's file ("" when none): the names the work takes back.
     QString DataFile;
     QString DesktopFile;
-    // What was unsaved when the copy was made.
+    // What was unsaved when the copy was made: the data set, the windows
+    // (pages changed since a desktop held them, or windows of no desktop
+    // that the close would have saved), the notes.
     bool DataModified = false;
+    bool WindowsModified = false;
     bool NotesModified = false;
     // The desktop copy holds notes.
     bool HasNotes = false;
@@ -40,9 +43,14 @@ struct TRecoveryCopy
     // data were unsaved, or the desktop copy names a data copy. Opened, such
     // a copy would put an empty data set under the user's file name.
     bool DataLost() const;
-    // What the copy holds, as the offer names it: "the data", "the data and
-    // the desktop", "the data, the desktop and the notes", ...
+    // What the copy holds: "the data", "the data and the desktop", "the data,
+    // the desktop and the notes", ...
     QString Contents() const;
+    // What was unsaved, as the offer says it: "the data were unsaved", "the
+    // desktop was unsaved, the data were unchanged", "the data, the desktop
+    // and the notes were unsaved", ...; "the copy holds " and its contents
+    // when the manifest records nothing unsaved.
+    QString Unsaved() const;
     // The work's own file, as the offer names it: the data file in quotes,
     // else the desktop file, else "a new data file" (data never saved).
     QString WorkName() const;
@@ -63,8 +71,7 @@ void WriteRecoveryManifest(const TRecoveryCopy &Copy);
 // manifest, or the manifest names no copy that exists.
 std::optional<TRecoveryCopy> ReadRecoveryCopy(const QString &Folder);
 // Every complete copy inside Parent, newest first; a copy still being
-// written (no manifest yet) is not among them. The one copy an earlier
-// version kept in Parent itself is among them too.
+// written (no manifest yet) is not among them.
 std::vector<TRecoveryCopy> ListRecoveryCopies(const QString &Parent = RecoveryFolder());
 // Removes one copy and its folder.
 void DiscardRecoveryCopy(const QString &Folder);
@@ -83,8 +90,7 @@ public:
 
     // The copy as read once it was held; none when it was not taken.
     const std::optional<TRecoveryCopy> &Copy() const { return m_copy; }
-    // Removes the held copy (No, or once Yes has restored it); of the copy an
-    // earlier version kept in the recovery folder itself, only its files.
+    // Removes the held copy and its folder (No, or once Yes has restored it).
     void Discard();
 
 private:

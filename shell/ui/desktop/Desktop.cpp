@@ -751,6 +751,14 @@ bool TDesktop::WriteRecoveryCopy(const QString &Parent, bool KeepWindows)
     copy.DataFile = CurrentDataSet->GetFileName();
     copy.DesktopFile = FileName;
     copy.DataModified = dataModified;
+    // The windows are unsaved work when no desktop file holds them as they
+    // are: results or graphs pages changed, windows brought back from a copy
+    // and not saved since, or windows of no desktop that the close would have
+    // saved as a new one. (The status window's modified state is the data
+    // set's.)
+    copy.WindowsModified = StatusWin && ((KeepWindows && FileName.isEmpty()) || m_recovered ||
+                                         (ResultsWin && ResultsWin->GetModified()) ||
+                                         (GraphicsWin && GraphicsWin->GetModified()));
     copy.NotesModified = Notepad ? Notepad->GetModified() : NotesModified;
     copy.DataReadOnly = CurrentDataSet->GetReadOnly();
     copy.DesktopReadOnly = ReadOnly;

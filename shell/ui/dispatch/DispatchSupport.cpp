@@ -14,6 +14,9 @@
 #include "variables/VexCircular.h"
 #include "variables/VexGroup.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
 namespace DispatchTexts {
 const QString Calculating = QStringLiteral("Calculating statistics...");
 const QString Drawing = QStringLiteral("Drawing graphs...");
@@ -159,6 +162,52 @@ void TResultsMark::TakeBack()
         win->RemovePage(win->PageCount() - 1);
     win->SetActivePage(m_active);
     win->Changed = m_changed;
+}
+
+namespace {
+
+constexpr Qt::WindowStates ShownStates = Qt::WindowMaximized | Qt::WindowMinimized;
+
+void ShowInState(QMdiSubWindow &Window, Qt::WindowStates State)
+{
+    if ((Window.windowState() & ShownStates) == State)
+        return;
+    if (State & Qt::WindowMinimized)
+        Window.showMinimized();
+    else if (State & Qt::WindowMaximized)
+        Window.showMaximized();
+    else
+        Window.showNormal();
+}
+
+} // namespace
+
+TWindowsMark::TWindowsMark(QMdiArea *Area)
+    : m_area(Area)
+{
+    if (!m_area)
+        return;
+    m_active = m_area->activeSubWindow();
+    for (QMdiSubWindow *window : m_area->subWindowList())
+        m_states.emplace_back(window, window->windowState() & ShownStates);
+}
+
+void TWindowsMark::TakeBack()
+{
+    if (!m_area)
+        return;
+    // The others first: activating a window shows the one maximized before it
+    // as normal, and the active one last, maximized as it was.
+    for (const auto &[window, state] : m_states)
+        if (window && window != m_active)
+            ShowInState(*window, state);
+    if (!m_active)
+        return;
+    if (m_area->activeSubWindow() != m_active)
+        m_area->setActiveSubWindow(m_active);
+    for (const auto &[window, state] : m_states)
+        if (window == m_active)
+            ShowInState(*window, state);
 }
 
 TGraphicsWin &EnsureGraphicsWin(const TPlaceWindow &Place)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDRVForm;
@@ -96,6 +97,28 @@ private:
     int m_active = -1;
     bool m_changed = false;
 };
+// The document windows of an MDI area as a command found them: which was
+// active, and which maximized or minimized. A window the command opens takes
+// the maximized state of the active window (an MDI area shows one window
+// maximized at a time); when the user cancels the command and the window it
+// opened closes again, TakeBack makes the window that was active active
+// again and gives every window its state back: Cancel leaves the windows as
+// the command found them.
+class QMdiArea;
+class QMdiSubWindow;
+class TWindowsMark
+{
+public:
+    explicit TWindowsMark(QMdiArea *Area);
+    void TakeBack();
+
+private:
+    // Owned by the frame, and the windows by the area (a command may close them).
+    QPointer<QMdiArea> m_area;
+    QPointer<QMdiSubWindow> m_active;
+    std::vector<std::pair<QPointer<QMdiSubWindow>, Qt::WindowStates>> m_states;
+};
+
 // The graphs window, made (and placed) on first use.
 class TGraphicsWin;
 TGraphicsWin &EnsureGraphicsWin(const TPlaceWindow &Place);

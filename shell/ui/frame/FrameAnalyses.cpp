@@ -12,6 +12,7 @@
 #include "dialogs/StatDialog.h"
 #include "dialogs/TwoVarVectDialog.h"
 #include "dispatch/AnalysisDispatch.h"
+#include "dispatch/DispatchSupport.h"
 #include "dispatch/GraphDispatch.h"
 #include "documents/DRVForm.h"
 #include "editor/DataEditor.h"
@@ -19,7 +20,9 @@
 namespace {
 
 // A cell being edited reaches the data set first; the dialog is modal and
-// freed on every path; anything but OK ends the command.
+// freed on every path; anything but OK ends the command. A cancelled command
+// has closed the windows it opened; the other windows get back the state
+// they had (maximized, minimized, active).
 template <typename TDialog, typename Run>
 void RunFromDialog(TVexFrame &Frame, Run RunCommand)
 {
@@ -29,9 +32,11 @@ void RunFromDialog(TVexFrame &Frame, Run RunCommand)
     dialog.initialize();
     if (dialog.exec() != QDialog::Accepted)
         return;
+    TWindowsMark windows(Frame.mdiArea());
     try {
         RunCommand(dialog, [&Frame](TDRVForm *Form) { Frame.AddDocumentWindow(Form); });
     } catch (const SilentAbort &) {
+        windows.TakeBack();
     }
 }
 

@@ -32,7 +32,7 @@ class TVex2Dat;
 namespace FrameTexts {
 extern const QString Caption;        // "Vexlor 4"
 extern const QString SeparatorWarning;
-extern const QString RecoveryOffer; // %1: when the copy was made
+extern const QString RecoveryOffer; // %1: when the copy was made; %2: the work's file; %3: what was unsaved
 } // namespace FrameTexts
 
 namespace FrameKeys {

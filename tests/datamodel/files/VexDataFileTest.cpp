@@ -412,6 +412,38 @@ TEST_F(SaveTest, SaveKeepsTheGroupOfTheFileAndGivesItToTheBackup)
     }
 }
 
+// The superuser's save of another user's data file leaves the file and its
+// backup that user's and in that group, with the permission bits only: a
+// private file stays readable by its owner, and a set-user-ID bit never makes
+// the superuser's copy of the user's bytes a program that runs as the
+// superuser.
+TEST_F(SaveTest, TheSuperusersSaveKeepsTheOwnerAndGroupAndNoSetIdBit)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can save a file that stays another user's";
+    SetBackups(true);
+    const TScopedUmask umask(022);
+    // User 65534 (nobody), and group 100: neither the folder's.
+    const uid_t owner = 65534;
+    const gid_t group = 100;
+    const struct {
+        mode_t Old;
+        mode_t Expected;
+    } cases[] = {{06755, 0755}, {0600, 0600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::number(c.Old, 8).toStdString());
+        ASSERT_EQ(::lchown(QFile::encodeName(target).constData(), owner, group), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), c.Old), 0);
+        ASSERT_TRUE(ds.WriteFile(target, 2));
+        for (const QString &file : {target, folder.filePath("data.~ve")}) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(OwnerOf(file), owner);
+            EXPECT_EQ(GroupOf(file), group);
+            EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
+        }
+    }
+}
+
 TEST_F(SaveTest, SaveKeepsModeBitsAndReplacesALinkInsteadOfFollowingIt)
 {
     ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));

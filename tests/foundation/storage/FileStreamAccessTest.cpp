@@ -164,3 +164,75 @@ TEST(FileStreamAccessTest, AGroupThatCannotBeKeptLosesTheGroupBits)
         }
     }
 }
+
+// A saved file and its backup take the permission bits only, never a
+// set-user-ID or set-group-ID bit: the superuser's write leaves those bits in
+// place, and its copy of another user's program (mode 4755) would run as the
+// superuser. Own files, and as the superuser files of user 65534.
+TEST(FileStreamAccessTest, ASavedFileAndItsBackupNeverTakeASetIdBit)
+{
+    const TScopedUmask umask(022);
+    const struct {
+        mode_t Old;
+        mode_t Expected;
+    } cases[] = {{06755, 0755}, {04755, 0755}, {02750, 0750}, {01644, 0644}};
+    const bool superuser = ::geteuid() == 0;
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const bool anotherUsers : {false, true}) {
+            if (anotherUsers && !superuser)
+                continue;
+            for (const auto &c : cases) {
+                SCOPED_TRACE(CaseName(unnamed, c.Old) + (anotherUsers ? ", user 65534's file" : ", own file"));
+                TTempFolder folder;
+                const QString target = folder.writeFile(QStringLiteral("run.vex"), "old content");
+                if (anotherUsers) {
+                    ASSERT_EQ(SetOwner(target, kChildUser, kChildGroup), 0);
+                }
+                ASSERT_EQ(SetMode(target, c.Old), 0);
+                ASSERT_EQ(ModeOf(target) & 07777, c.Old);
+                SaveWithBackup(target, "new content");
+                const QString backup = folder.filePath(QStringLiteral("run.bak"));
+                EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+                for (const QString &file : {target, backup}) {
+                    SCOPED_TRACE(file.toStdString());
+                    EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
+                }
+            }
+        }
+    }
+}
+
+// The superuser's save of another user's file leaves the file, and its
+// backup, that user's and in that group: a private file (0600) saved by the
+// superuser stays readable by its owner. The folder is the superuser's, in
+// its group, as a new file's owner and group would be.
+TEST(FileStreamAccessTest, TheSuperusersSaveKeepsTheOwnerAndGroupOfAnotherUsersFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can save a file that stays another user's";
+    const TScopedUmask umask(022);
+    // 100: a group other than the owner's own and the folder's.
+    const gid_t group = 100;
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const mode_t mode : {mode_t(0600), mode_t(0640)}) {
+            SCOPED_TRACE(CaseName(unnamed, mode));
+            TTempFolder folder;
+            ASSERT_NE(OwnerOf(folder.path()), kChildUser);
+            ASSERT_NE(GroupOf(folder.path()), group);
+            const QString target = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
+            ASSERT_EQ(SetOwner(target, kChildUser, group), 0);
+            ASSERT_EQ(SetMode(target, mode), 0);
+            SaveWithBackup(target, "new content");
+            EXPECT_EQ(TTempFolder::readFile(target), QByteArray("new content"));
+            const QString backup = folder.filePath(QStringLiteral("desk.bak"));
+            for (const QString &file : {target, backup}) {
+                SCOPED_TRACE(file.toStdString());
+                EXPECT_EQ(OwnerOf(file), kChildUser);
+                EXPECT_EQ(GroupOf(file), group);
+                EXPECT_EQ(ModeOf(file) & 07777, mode);
+            }
+        }
+    }
+}

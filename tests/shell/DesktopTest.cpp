@@ -772,7 +772,7 @@ TEST_F(DesktopTest, RecoveryOfferOpensDiscardsOrKeepsTheCopy)
         ASSERT_EQ(host.ui().messages().size(), 1);
         const QString offer = host.ui().messages()[0].text;
         EXPECT_TRUE(offer.startsWith(QStringLiteral("Vexlor was stopped on "))) << offer.toStdString();
-        EXPECT_TRUE(offer.contains(QStringLiteral("unsaved work on \"%1\": the data were unsaved. A copy was kept.")
+        EXPECT_TRUE(offer.contains(QStringLiteral("unsaved work on \"%1\": the data were unsaved. A copy of ")
                                        .arg(data)))
             << offer.toStdString();
         EXPECT_EQ(CurrentDataSet != nullptr, c.opened);
@@ -882,7 +882,7 @@ TEST_F(DesktopTest, RecoveryOfferSaysWhatWasUnsaved)
         EXPECT_FALSE(frame->OfferRecoveryCopies());
         const QStringList texts = host.ui().messageTexts();
         ASSERT_EQ(texts.size(), 1) << texts.join(QLatin1Char('|')).toStdString();
-        const QString said = QStringLiteral("while it held unsaved work on \"%1\": %2. A copy was kept.")
+        const QString said = QStringLiteral("while it held unsaved work on \"%1\": %2. A copy of ")
                                  .arg(QDir::toNativeSeparators(data), QLatin1String(c.unsaved));
         EXPECT_TRUE(texts[0].contains(said)) << texts[0].toStdString();
         EXPECT_TRUE(ListRecoveryCopies().empty());

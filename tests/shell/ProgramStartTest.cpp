@@ -365,7 +365,7 @@ TEST(ProgramStart, StopSignalKeepsUnsavedWorkForTheNextStart)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 const QString text = modalText(box);
-                const bool offer = text.contains(QStringLiteral(": the data and the notes were unsaved. A copy was kept."));
+                const bool offer = text.contains(QStringLiteral(": the data and the notes were unsaved. A copy of the data, the desktop and the notes was kept."));
                 seen << (offer ? QStringLiteral("offer") : text);
                 if (QAbstractButton *button = offer ? box->button(QMessageBox::Yes) : nullptr)
                     button->click();
@@ -422,7 +422,7 @@ TEST(ProgramStart, StopSignalsTogetherKeepEachWindowsWorkInACopyOfItsOwn)
         files << folder.filePath(name + QStringLiteral(".vex"));
         ASSERT_TRUE(QFile::copy(QStringLiteral(VEX_TEST_DATA_DIR "/datafiles/every-kind.vex"), files.last()));
     }
-    const QString unsavedData = QStringLiteral(": the data were unsaved. A copy was kept.");
+    const QString unsavedData = QStringLiteral(": the data were unsaved. A copy of ");
     DiscardRecoveryCopy(RecoveryFolder());
     // Written before the starts, which read it at once.
     writeSettings({});

@@ -235,8 +235,8 @@ TEST(RecoveryCopy, OfferNamesWhatTheCopyHolds)
 }
 
 // The offer says what was unsaved, as the manifest records it; data the copy
-// holds unchanged are named so. A manifest that records nothing unsaved gets
-// what the copy holds.
+// holds unchanged are named so. A manifest that records nothing unsaved was
+// written for the windows.
 TEST(RecoveryCopy, OfferSaysWhatWasUnsaved)
 {
     TTempFolder folder;
@@ -256,7 +256,7 @@ TEST(RecoveryCopy, OfferSaysWhatWasUnsaved)
         {"desktop and notes", false, true, true, true, "the desktop and the notes were unsaved, the data were unchanged"},
         {"desktop, no data copy", false, true, false, false, "the desktop was unsaved"},
         {"everything", true, true, true, true, "the data, the desktop and the notes were unsaved"},
-        {"nothing recorded", false, false, false, true, "the copy holds the data and the desktop"},
+        {"nothing recorded", false, false, false, true, "the desktop was unsaved, the data were unchanged"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

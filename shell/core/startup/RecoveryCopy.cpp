@@ -112,15 +112,16 @@ QString TRecoveryCopy::Unsaved() const
     QStringList parts;
     if (DataModified)
         parts << QStringLiteral("the data");
-    if (WindowsModified)
+    // A copy is made only of unsaved work: one that records neither the data
+    // nor the notes (its manifest names no windows) was made for the windows.
+    const bool windows = WindowsModified || (!DataModified && !NotesModified);
+    if (windows)
         parts << QStringLiteral("the desktop");
     if (NotesModified)
         parts << QStringLiteral("the notes");
-    if (parts.isEmpty())
-        return QStringLiteral("the copy holds ") + Contents();
     // "the data" and "the notes" take the plural, as the program's other
     // texts give them.
-    const bool plural = parts.size() > 1 || !WindowsModified;
+    const bool plural = parts.size() > 1 || !windows;
     QString text = JoinedParts(parts) + (plural ? QStringLiteral(" were unsaved") : QStringLiteral(" was unsaved"));
     if (!DataModified && HasDataCopy())
         text += QStringLiteral(", the data were unchanged");

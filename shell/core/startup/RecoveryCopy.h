@@ -48,8 +48,8 @@ struct TRecoveryCopy
     QString Contents() const;
     // What was unsaved, as the offer says it: "the data were unsaved", "the
     // desktop was unsaved, the data were unchanged", "the data, the desktop
-    // and the notes were unsaved", ...; "the copy holds " and its contents
-    // when the manifest records nothing unsaved.
+    // and the notes were unsaved", ...; the desktop when the manifest records
+    // nothing unsaved.
     QString Unsaved() const;
     // The work's own file, as the offer names it: the data file in quotes,
     // else the desktop file, else "a new data file" (data never saved).

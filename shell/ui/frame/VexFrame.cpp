@@ -57,8 +57,8 @@ const QString SeparatorWarning = QStringLiteral(
     "Warning - the Windows settings for decimal point and the digit group separator are the same. This can cause "
     "problems in displaying numbers. Do you wish to change one of the settings?");
 const QString RecoveryOffer = QStringLiteral(
-    "Vexlor was stopped on %1 while it held unsaved work on %2: %3. A copy was kept. Do you wish to open "
-    "it?\n\nYes opens the copy, No discards it, Cancel keeps it for the next start.");
+    "Vexlor was stopped on %1 while it held unsaved work on %2: %3. A copy of %4 was kept. Do you wish to "
+    "open it?\n\nYes opens the copy, No discards it, Cancel keeps it for the next start.");
 } // namespace FrameTexts
 
 namespace FrameKeys {
@@ -361,7 +361,7 @@ bool TVexFrame::OfferRecoveryCopies()
             continue;
         const TRecoveryCopy &copy = *claim->Copy();
         const QString when = QLocale().toString(copy.Written, QLocale::ShortFormat);
-        const QString question = FrameTexts::RecoveryOffer.arg(when, copy.WorkName(), copy.Unsaved());
+        const QString question = FrameTexts::RecoveryOffer.arg(when, copy.WorkName(), copy.Unsaved(), copy.Contents());
         switch (TaskMessageDlg(question, TMsgDlgType::mtConfirmation, mbYesNoCancel)) {
         case mrYes:
             restored.reset();

@@ -32,7 +32,7 @@ class TVex2Dat;
 namespace FrameTexts {
 extern const QString Caption;        // "Vexlor 4"
 extern const QString SeparatorWarning;
-extern const QString RecoveryOffer; // %1: when the copy was made; %2: the work's file; %3: what was unsaved
+extern const QString RecoveryOffer; // %1: when the copy was made; %2: the work's file; %3: what was unsaved; %4: what the copy holds
 } // namespace FrameTexts
 
 namespace FrameKeys {

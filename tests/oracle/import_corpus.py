@@ -35,15 +35,15 @@ Run from this folder: /usr/bin/python3 import_corpus.py > import_corpus.txt
 (needs Rscript from Debian r-base-core 4.2.2 and Debian python3-openpyxl 3.0.9).
 """
 import csv
-import datetime
 import glob
 import json
 import os
 import subprocess
 import tempfile
-import zipfile
 
 import openpyxl
+
+from fixed_workbook import save_fixed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.normpath(os.path.join(HERE, '..', 'data', 'import_corpus'))
@@ -183,18 +183,8 @@ def write_book(name, shape):
     for i, row in enumerate(shape['rows']):
         for j, value in enumerate(row):
             sheet.cell(row=row0 + i, column=col0 + j, value=value)
-    # A fixed time, so that the file is the same from run to run.
-    when = datetime.datetime(2026, 5, 1, 12, 0, 0)
-    book.properties.created = when
-    book.properties.modified = when
     path = os.path.join(OUT, name)
-    book.save(path)
-    # The zip's entries carry the time of writing too.
-    with zipfile.ZipFile(path) as z:
-        parts = [(info.filename, z.read(info)) for info in z.infolist()]
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        for part, data in parts:
-            z.writestr(zipfile.ZipInfo(part, date_time=when.timetuple()[:6]), data, zipfile.ZIP_DEFLATED)
+    save_fixed(book, path)
     return OPENPYXL
 
 

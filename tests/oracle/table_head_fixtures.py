@@ -39,13 +39,13 @@ Run from this folder: /usr/bin/python3 table_head_fixtures.py > table_head_fixtu
 (needs Rscript, python3-openpyxl and python3-pandas).
 """
 import csv
-import datetime
 import os
 import subprocess
-import zipfile
 
 import openpyxl
 import pandas
+
+from fixed_workbook import save_fixed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'data', 'tablehead')
@@ -120,18 +120,8 @@ def write_book(name, rows):
     sheet.title = 'Sheet1'
     for row in rows:
         sheet.append(row)
-    # A fixed time, so that the file is the same from run to run.
-    when = datetime.datetime(2026, 5, 1, 12, 0, 0)
-    book.properties.created = when
-    book.properties.modified = when
     path = os.path.join(OUT, name)
-    book.save(path)
-    # The zip's entries carry the time of writing too.
-    with zipfile.ZipFile(path) as z:
-        parts = [(info.filename, z.read(info)) for info in z.infolist()]
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        for part, data in parts:
-            z.writestr(zipfile.ZipInfo(part, date_time=when.timetuple()[:6]), data, zipfile.ZIP_DEFLATED)
+    save_fixed(book, path)
 
 
 def write_csv(name, rows):

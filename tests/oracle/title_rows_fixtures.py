@@ -27,12 +27,12 @@ Run from this folder: /usr/bin/python3 title_rows_fixtures.py > title_rows_fixtu
 (needs Rscript and python3-openpyxl).
 """
 import csv
-import datetime
 import os
 import subprocess
-import zipfile
 
 import openpyxl
+
+from fixed_workbook import save_fixed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'data', 'titles')
@@ -77,18 +77,8 @@ def write_book(name, rows):
     sheet.title = 'Sheet1'
     for row in rows:
         sheet.append(row)
-    # A fixed time, so that the file is the same from run to run.
-    when = datetime.datetime(2026, 5, 1, 12, 0, 0)
-    book.properties.created = when
-    book.properties.modified = when
     path = os.path.join(OUT, name)
-    book.save(path)
-    # The zip's entries carry the time of writing too.
-    with zipfile.ZipFile(path) as z:
-        parts = [(info.filename, z.read(info)) for info in z.infolist()]
-    with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:
-        for part, data in parts:
-            z.writestr(zipfile.ZipInfo(part, date_time=when.timetuple()[:6]), data, zipfile.ZIP_DEFLATED)
+    save_fixed(book, path)
 
 
 def write_csv(name, rows, width):

@@ -790,15 +790,17 @@ struct TTextRecordReader::TImpl : TextRecords::TRecordAssembler
         Read += chunk.size();
         if (first)
             TakeWideEncoding(chunk);
-        if (Wide)
+        if (Wide) {
             Buffer += Wide->Decode(chunk).toUtf8();
-        else
+        } else {
+            WideText::PassOverNuls(chunk);
             Buffer += chunk;
+        }
         return true;
     }
 
     // UTF-16 and UTF-32 (little or big endian) are known by the byte-order
-    // mark, which goes, or by the NUL bytes beside the characters
+    // mark, which goes, or by their wide line ends and delimiters
     // (WideText::EncodingOf); their text is read on as UTF-8, so that lines
     // end at the same bytes.
     void TakeWideEncoding(QByteArray &Chunk)

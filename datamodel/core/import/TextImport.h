@@ -109,12 +109,12 @@ bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings
 
 // Reads a file's records one at a time: physical lines end at CR LF, LF or
 // CR and are decoded one by one (UTF-8 when valid with a multi-byte sequence,
-// else Windows-1252; a UTF-8 byte-order mark is dropped; a file that
-// WideText::EncodingOf finds to be UTF-16 or UTF-32, little or big endian, by
-// its byte-order mark or its NUL bytes, is read in that encoding, a unit the
-// end of the file cuts short as U+FFFD); a line that ends
-// inside an open quote continues with the next. Never holds more than one
-// record in memory.
+// else Windows-1252, NUL bytes passed over; a UTF-8 byte-order mark is
+// dropped; a file that WideText::EncodingOf finds to be UTF-16 or UTF-32,
+// little or big endian, by its byte-order mark or its wide line ends and
+// delimiters, is read in that encoding, a unit the end of the file cuts short
+// as U+FFFD); a line that ends inside an open quote continues with the next.
+// Never holds more than one record in memory.
 class TTextRecordReader
 {
 public:

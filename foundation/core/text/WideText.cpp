@@ -1,42 +1,8 @@
 #include "text/WideText.h"
 
-#include <array>
-
 namespace WideText {
 
 namespace {
-
-using TUnitCounts = std::array<qsizetype, 4>;
-
-// Of the units of Width bytes in Sample, those whose one non-NUL byte is at
-// position k, for each k; Units gets their number.
-TUnitCounts AsciiUnits(const QByteArray &Sample, int Width, qsizetype &Units)
-{
-    TUnitCounts counts{};
-    Units = Sample.size() / Width;
-    for (qsizetype u = 0; u < Units; ++u) {
-        int nonNul = 0;
-        int at = 0;
-        for (int k = 0; k < Width; ++k) {
-            if (Sample.at(u * Width + k) != '\0') {
-                ++nonNul;
-                at = k;
-            }
-        }
-        if (nonNul == 1)
-            ++counts[size_t(at)];
-    }
-    return counts;
-}
-
-// Mostly ASCII units with the character byte at Position, and (nearly) none
-// with it at the other end: the second guards against binary data that holds
-// NUL bytes anywhere.
-bool IsPattern(const TUnitCounts &Counts, qsizetype Units, int Position, int Other)
-{
-    const qsizetype hits = Counts[size_t(Position)];
-    return Units > 0 && hits * 2 >= Units && Counts[size_t(Other)] * 8 < hits;
-}
 
 // A C0 control that text does not hold (it holds tab, line feed and carriage return).
 bool IsStrayControl(char32_t C)
@@ -44,90 +10,147 @@ bool IsStrayControl(char32_t C)
     return C < 0x20 && C != U'\t' && C != U'\n' && C != U'\r';
 }
 
-// Whether Sample reads as text in UTF-16 (little endian when Little): no C0
-// control other than tab, line feed and carriage return, no surrogate out of
-// its pair (the last unit may be the first half of a pair the sample cuts),
-// neither U+FFFE nor U+FFFF. 8-bit text with accented capitals (the bytes
-// D8-DF of Windows-1252) or 0xFE and 0xFF bytes seldom passes.
-bool IsUtf16Text(const QByteArray &Sample, bool Little)
+bool IsLineEnd(char32_t C)
 {
-    const qsizetype units = Sample.size() / 2;
+    return C == U'\n' || C == U'\r';
+}
+
+// What lays out a table: line ends and the delimiters tab, blank, comma and semicolon.
+bool IsSeparator(char32_t C)
+{
+    return IsLineEnd(C) || C == U'\t' || C == U' ' || C == U',' || C == U';';
+}
+
+// A control that 8-bit text never holds: a C0 control other than NUL, tab,
+// line feed, form feed, carriage return and the end-of-file mark (1A).
+bool IsBinaryControl(char32_t C)
+{
+    return C != 0 && IsStrayControl(C) && C != 0x0C && C != 0x1A;
+}
+
+// A sample's bytes read one by one, as 8-bit text.
+struct TBytes
+{
+    qsizetype Nuls = 0;
+    qsizetype LineEnds = 0;
+    qsizetype BinaryControls = 0;
+};
+
+TBytes CountBytes(QByteArrayView Sample)
+{
+    TBytes bytes;
+    for (const char c : Sample) {
+        const char32_t byte = quint8(c);
+        bytes.Nuls += byte == 0 ? 1 : 0;
+        bytes.LineEnds += IsLineEnd(byte) ? 1 : 0;
+        bytes.BinaryControls += IsBinaryControl(byte) ? 1 : 0;
+    }
+    return bytes;
+}
+
+// A sample read in one wide encoding.
+struct TReading
+{
+    // There are units, and every one is a character text holds: no C0 control
+    // but tab, line feed and carriage return, no surrogate out of its pair, no
+    // U+FFFE or U+FFFF, nothing beyond U+10FFFF.
+    bool Text = true;
+    qsizetype Units = 0;
+    // Characters of U+0001 to U+00FF: in UTF-16 the units with a NUL high byte.
+    qsizetype Narrow = 0;
+    qsizetype LineEnds = 0;
+    qsizetype Separators = 0;
+    // Units whose low byte is a line end or delimiter glued to a high byte
+    // that is no control, as 8-bit text with stray NUL bytes reads in UTF-16.
+    // A character of a script has a control there (the Cyrillic л is 043B),
+    // or a tab, line feed or carriage return (Devanagari, Gurmukhi, Malayalam).
+    qsizetype Glued = 0;
+};
+
+void CountCharacter(TReading &Reading, char32_t C)
+{
+    if (IsStrayControl(C) || C == 0xFFFE || C == 0xFFFF || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF)) {
+        Reading.Text = false;
+        return;
+    }
+    Reading.Narrow += C < 0x100 ? 1 : 0;
+    Reading.LineEnds += IsLineEnd(C) ? 1 : 0;
+    Reading.Separators += IsSeparator(C) ? 1 : 0;
+    Reading.Glued += C >= 0x100 && IsSeparator(C & 0xFF) && !IsBinaryControl(C >> 8 & 0xFF) ? 1 : 0;
+}
+
+// Sample read as UTF-16 (little endian when Little). The last unit may be the
+// first half of a surrogate pair the sample cuts.
+TReading ReadUtf16(QByteArrayView Sample, bool Little)
+{
+    TReading reading;
+    reading.Units = Sample.size() / 2;
+    reading.Text = reading.Units > 0;
     bool high = false;
-    for (qsizetype u = 0; u < units; ++u) {
-        const char16_t first = quint8(Sample.at(2 * u));
-        const char16_t second = quint8(Sample.at(2 * u + 1));
+    for (qsizetype u = 0; u < reading.Units && reading.Text; ++u) {
+        const char16_t first = quint8(Sample[2 * u]);
+        const char16_t second = quint8(Sample[2 * u + 1]);
         const char16_t c = Little ? char16_t(second << 8 | first) : char16_t(first << 8 | second);
         if (QChar::isLowSurrogate(c)) {
-            if (!high)
-                return false;
+            reading.Text = high;
             high = false;
-            continue;
-        }
-        if (high)
-            return false;
-        if (QChar::isHighSurrogate(c)) {
+        } else if (high) {
+            reading.Text = false;
+        } else if (QChar::isHighSurrogate(c)) {
             high = true;
-            continue;
+        } else {
+            CountCharacter(reading, c);
         }
-        if (IsStrayControl(c) || c == 0xFFFE || c == 0xFFFF)
-            return false;
     }
-    return true;
+    return reading;
 }
 
-// Whether Sample reads as UTF-32 (little endian when Little) whose every unit
-// has a NUL high byte: a character of U+0001 to U+10FFFF, no surrogate, no C0
-// control other than tab, line feed and carriage return. Text of any script
-// so has a NUL byte in every fourth place, which neither 8-bit text nor UTF-16
-// has.
-bool IsUtf32Text(const QByteArray &Sample, bool Little)
+// Sample read as UTF-32 (little endian when Little).
+TReading ReadUtf32(QByteArrayView Sample, bool Little)
 {
-    const qsizetype units = Sample.size() / 4;
-    for (qsizetype u = 0; u < units; ++u) {
+    TReading reading;
+    reading.Units = Sample.size() / 4;
+    reading.Text = reading.Units > 0;
+    for (qsizetype u = 0; u < reading.Units && reading.Text; ++u) {
         char32_t c = 0;
         for (int k = 0; k < 4; ++k)
-            c = c << 8 | quint8(Sample.at(4 * u + (Little ? 3 - k : k)));
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) || IsStrayControl(c))
-            return false;
+            c = c << 8 | quint8(Sample[4 * u + (Little ? 3 - k : k)]);
+        CountCharacter(reading, c);
     }
-    return units > 0;
+    return reading;
 }
 
-// Some unit of Sample (UTF-16, little endian when Little) is a character of
-// U+0001 to U+00FF other than a line end: a delimiter, a digit, a blank. 8-bit
-// records of one length that each end in a NUL byte put their NUL bytes all on
-// one side too, but each beside a line end only.
-bool HasNarrowCharacterBesideLineEnds(const QByteArray &Sample, bool Little)
+// A reading with a wide line end, unless the sample is (part of) one line.
+bool HasWideLineEnds(const TReading &Reading, const TBytes &Bytes)
 {
-    for (qsizetype u = 0; u + 1 < Sample.size(); u += 2) {
-        const char high = Sample.at(Little ? u + 1 : u);
-        const char low = Sample.at(Little ? u : u + 1);
-        if (high == '\0' && low != '\0' && low != '\r' && low != '\n')
-            return true;
-    }
-    return false;
+    return Reading.LineEnds > 0 || Bytes.LineEnds == 0;
 }
 
-// UTF-16 whatever its share of ASCII: its NUL bytes are the high bytes of its
-// ASCII characters, so all of them lie at odd offsets in little endian and
-// all at even offsets in big endian, while a run of NUL bytes (padding,
-// binary data) has both. One or two stray NUL bytes in 8-bit text lie so by
-// chance too often: at least MinNulBytes are asked for (a names row and a
-// case, each with its line end, hold that many), the sample must read as
-// text in that byte order, and not every NUL byte may stand beside a line end.
-std::optional<TEncoding> ByNulSide(const QByteArray &Sample)
+// UTF-16 of a table, known by what such text has rather than by where a few
+// NUL bytes fall: it reads as text, it has a wide line end, and most of its
+// line ends and delimiters are wide units, where 8-bit text with stray NUL
+// bytes keeps them single bytes glued into units with their neighbours. Its
+// bytes hold a control 8-bit text never holds (03, 04, 06: the high byte of
+// a Greek, Cyrillic or Arabic character), or else it is mostly narrow: at
+// least half its units, with (nearly) every NUL byte the high byte of one,
+// every line end a wide unit, and a narrow unit besides them (8-bit records
+// that each end in a NUL byte make only their line ends wide).
+bool IsUtf16Table(const TReading &Reading, const TBytes &Bytes)
 {
-    qsizetype even = 0;
-    qsizetype odd = 0;
-    for (qsizetype i = 0; i < Sample.size(); ++i)
-        if (Sample.at(i) == '\0')
-            ++(i % 2 == 0 ? even : odd);
-    if ((even > 0) == (odd > 0) || even + odd < MinNulBytes)
-        return std::nullopt;
-    const bool little = odd > 0;
-    if (!IsUtf16Text(Sample, little) || !HasNarrowCharacterBesideLineEnds(Sample, little))
-        return std::nullopt;
-    return TEncoding{little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE, 0};
+    if (!Reading.Text || !HasWideLineEnds(Reading, Bytes) || 2 * Reading.Glued > Reading.Separators)
+        return false;
+    if (Bytes.BinaryControls > 0)
+        return true;
+    return Reading.LineEnds == Bytes.LineEnds && Reading.Narrow > Reading.LineEnds
+           && 2 * Reading.Narrow >= Reading.Units && 8 * (Bytes.Nuls - Reading.Narrow) < Reading.Narrow;
+}
+
+// UTF-32 of a table: it reads as text, so every unit has a NUL high byte,
+// which 8-bit text with a few stray NUL bytes has not, and it has a wide line
+// end (8-bit records of four bytes that each end in a NUL byte have none).
+bool IsUtf32Table(const TReading &Reading, const TBytes &Bytes)
+{
+    return Reading.Text && HasWideLineEnds(Reading, Bytes);
 }
 
 std::optional<TEncoding> ByMark(const QByteArray &Head)
@@ -153,29 +176,33 @@ std::optional<TEncoding> EncodingOf(const QByteArray &Head)
     const QByteArray sample = Head.left(SampleBytes);
     if (!sample.contains('\0'))
         return std::nullopt;
-    qsizetype units = 0;
-    const TUnitCounts wide32 = AsciiUnits(sample, 4, units);
-    if (IsPattern(wide32, units, 0, 3))
+    const TBytes bytes = CountBytes(sample);
+    // UTF-32 first: its units of ASCII read as UTF-16 hold U+0000, never the other way round.
+    if (IsUtf32Table(ReadUtf32(sample, true), bytes))
         return TEncoding{QStringConverter::Utf32LE, 0};
-    if (IsPattern(wide32, units, 3, 0))
+    if (IsUtf32Table(ReadUtf32(sample, false), bytes))
         return TEncoding{QStringConverter::Utf32BE, 0};
-    if (IsUtf32Text(sample, true))
-        return TEncoding{QStringConverter::Utf32LE, 0};
-    if (IsUtf32Text(sample, false))
-        return TEncoding{QStringConverter::Utf32BE, 0};
-    const TUnitCounts wide16 = AsciiUnits(sample, 2, units);
-    if (IsPattern(wide16, units, 0, 1))
+    if (IsUtf16Table(ReadUtf16(sample, true), bytes))
         return TEncoding{QStringConverter::Utf16LE, 0};
-    if (IsPattern(wide16, units, 1, 0))
+    if (IsUtf16Table(ReadUtf16(sample, false), bytes))
         return TEncoding{QStringConverter::Utf16BE, 0};
-    return ByNulSide(sample);
+    return std::nullopt;
+}
+
+void PassOverNuls(QByteArray &Bytes)
+{
+    if (Bytes.contains('\0'))
+        Bytes.removeIf([](char c) { return c == '\0'; });
 }
 
 QString DecodeHead(const QByteArray &Head)
 {
     const std::optional<TEncoding> wide = EncodingOf(Head);
-    if (!wide)
-        return QString::fromLatin1(Head);
+    if (!wide) {
+        QByteArray bytes = Head;
+        PassOverNuls(bytes);
+        return QString::fromLatin1(bytes);
+    }
     TDecoder decoder(wide->Encoding);
     QString text = decoder.Decode(QByteArrayView(Head).sliced(wide->MarkBytes));
     return text + decoder.Finish();

@@ -9,15 +9,15 @@
 #include <optional>
 
 // Text files in UTF-16 or UTF-32 rather than 8-bit text, as spreadsheets tell
-// them: by the byte-order mark, or without one by where the NUL bytes lie.
-// Text that is mostly ASCII puts NUL bytes beside every character: one after
-// it in UTF-16 little endian (41 00), one before it in big endian (00 41),
-// three in UTF-32. Text that is mostly Cyrillic or Greek has NUL bytes only
-// beside its ASCII characters (digits, delimiters, line ends), but all of
-// them on one side in UTF-16, and one as the high byte of every unit in
-// UTF-32. 8-bit text holds no NUL byte, or a stray one, so it is
-// not taken for wide text; wide text without a mark and without an ASCII
-// character is not recognised (nothing in its bytes tells it from 8-bit text).
+// them: by the byte-order mark, or without one by what wide text of a table
+// has. Its line ends and delimiters are wide units (0A 00 for a line feed in
+// UTF-16 little endian, 00 0A in big endian, 0A 00 00 00 in UTF-32 little
+// endian), and it reads as text in its encoding. 8-bit text with a few stray
+// NUL bytes keeps its line ends and delimiters single bytes glued into units
+// with their neighbours, so it is not taken for wide text wherever its NUL
+// bytes fall. UTF-16 without a mark whose bytes could as well be 8-bit text
+// (no control 8-bit text never holds, such as the 04 of Cyrillic) must be
+// mostly narrow characters (U+0001 to U+00FF), each with its NUL byte.
 namespace WideText {
 
 struct TEncoding
@@ -27,19 +27,20 @@ struct TEncoding
     int MarkBytes = 0;
 };
 
-// The bytes looked at for the NUL pattern; a longer head is cut.
+// The bytes looked at without a mark; a longer head is cut.
 inline constexpr qsizetype SampleBytes = 4096;
-
-// The fewest NUL bytes, all at odd or all at even offsets, that make text
-// with few ASCII characters UTF-16.
-inline constexpr qsizetype MinNulBytes = 3;
 
 // The wide encoding of a file whose first bytes are Head; none for 8-bit text.
 std::optional<TEncoding> EncodingOf(const QByteArray &Head);
 
+// 8-bit text read with its NUL bytes passed over: a stray NUL byte is no
+// character of a table.
+void PassOverNuls(QByteArray &Bytes);
+
 // Head decoded as text: in its wide encoding without the mark, else as
-// Latin-1 (each byte one character, enough to find ASCII delimiters). A unit
-// cut short at the end becomes U+FFFD.
+// Latin-1 with its NUL bytes passed over, as the text import reads 8-bit text
+// (each byte one character, enough to find ASCII delimiters). A unit cut
+// short at the end becomes U+FFFD.
 QString DecodeHead(const QByteArray &Head);
 
 // Wide text decoded piece by piece (a file read block by block, the mark

@@ -1,6 +1,8 @@
 #include "import/ImportPreviewDialog.h"
 #include "import/ImportPreviewGrid.h"
 
+#include "QStringPrinter.h"
+#include "RandomTables.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "TempFolder.h"
@@ -30,6 +32,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -463,6 +466,99 @@ TEST_F(ImportPreviewTest, MostlyCyrillicOrGreekUtf16WithoutAMarkImportsItsTexts)
         }
         EXPECT_EQ(texts, c.Texts);
     }
+}
+
+// Each variable's name and cases joined by "|", the variables by blanks.
+std::string NamesAndCases(const TVex2Dat &Data)
+{
+    QStringList columns;
+    for (int i = 1; i <= Data.GetVariableCount(); ++i) {
+        QStringList values{Data.GetVarName(i)};
+        for (std::int32_t j = 1; j <= Data.GetCaseCount(); ++j)
+            values << CaseText(*Data.GetVariable(i), j);
+        columns << values.join(QLatin1Char('|'));
+    }
+    return columns.join(QLatin1Char(' ')).toStdString();
+}
+
+// 8-bit tables with a few NUL bytes that lie as in wide text (three all at
+// even offsets, one ending each record of four bytes or before each CR LF)
+// import as 8-bit text with the NUL bytes passed over: their names and
+// values, not CJK-looking cells or "No data found".
+TEST_F(ImportPreviewTest, EightBitTablesWithStrayNulBytesImportTheirCells)
+{
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+        // The table as written, without its NUL bytes: each variable's name, then its cases.
+        QStringList Columns;
+    } cases[] = {
+        {"ThreeStrayNuls",
+         QByteArray("Dir;Speed;Site\r\n45;3\0.5;Nord\r\n90;1\0.25;S\xFC" "d\r\n180;2.\0" "5;Ost\r\n", 58),
+         {"Dir|45|90|180", "Speed|3.5|1.25|2.5", QString::fromUtf8("Site|Nord|Süd|Ost")}},
+        {"FourByteRecordsEndingInANul", QByteArray("Az\n\0" "45\n\0" "90\n\0" "10\n\0", 16), {"Az|45|90|10"}},
+        {"NulBeforeEachCrLf", QByteArray("Dir\0\r\n" "120\0\r\n" "275\0\r\n" "330\0\r\n", 24),
+         {"Dir|120|275|330"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        TImportPreview dialog(nullptr, folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".csv"), c.Bytes),
+                              dftCommaText);
+        dialog.show();
+        EXPECT_EQ(dialog.ColsLabel->text(), QStringLiteral("Columns: %1").arg(c.Columns.size()));
+        dialog.accept();
+        TVex2Dat data;
+        EXPECT_NO_THROW(dialog.ReadData(&data, -1));
+        EXPECT_EQ(NamesAndCases(data), c.Columns.join(QLatin1Char(' ')).toStdString());
+    }
+    for (const TMessageRequest &message : host.ui().messages())
+        EXPECT_NE(message.type, TMsgDlgType::mtError) << message.text.toStdString();
+}
+
+// Random tables of two columns or more in UTF-16 and UTF-32 of either byte
+// order without a mark, of mostly ASCII, Cyrillic, Greek or Arabic texts or
+// of all four mixed, with numbers (tests/support/RandomTables.h, the first
+// ten seeds from 70000 that give two columns or more): the whole import
+// reads their names and every value.
+TEST_F(ImportPreviewTest, RandomWideTablesWithoutAMarkImportTheirCells)
+{
+    using namespace RandomTables;
+    const QStringConverter::Encoding encodings[] = {QStringConverter::Utf16LE, QStringConverter::Utf16BE,
+                                                    QStringConverter::Utf32LE, QStringConverter::Utf32BE};
+    int made = 0;
+    for (unsigned seed = 70000; made < 10; ++seed) {
+        TRandom random(seed);
+        const TScript script = TScript(made % 5);
+        const TWideTable table = WideTable(random, script);
+        if (table.NumberColumns.size() < 2)
+            continue;
+        const QStringConverter::Encoding encoding = encodings[made % 4];
+        ++made;
+        SCOPED_TRACE(testing::Message() << ScriptName(script) << " table in " << EncodingName(encoding) << ", seed "
+                                        << seed);
+        QStringList columns;
+        for (qsizetype c = 0; c < table.NumberColumns.size(); ++c) {
+            QStringList values;
+            for (qsizetype r = 0; r < table.Rows.size(); ++r) {
+                const QString &field = table.Rows[r][c];
+                values << (r > 0 && table.NumberColumns[c] ? QString::number(field.toDouble()) : field);
+            }
+            columns << values.join(QLatin1Char('|'));
+        }
+        QStringEncoder encode(encoding);
+        const QString path = folder.writeFile(QStringLiteral("wide%1.csv").arg(seed), encode(table.Text));
+        TImportPreview dialog(nullptr, path, dftCommaText);
+        dialog.show();
+        EXPECT_EQ(dialog.GetDelimiterChar(), table.Delimiter);
+        EXPECT_EQ(dialog.RowsLabel->text(), QStringLiteral("Rows: %1").arg(table.Rows.size()));
+        dialog.accept();
+        TVex2Dat data;
+        EXPECT_NO_THROW(dialog.ReadData(&data, -1));
+        EXPECT_EQ(NamesAndCases(data), columns.join(QLatin1Char(' ')).toStdString());
+    }
+    for (const TMessageRequest &message : host.ui().messages())
+        EXPECT_NE(message.type, TMsgDlgType::mtError) << message.text.toStdString();
 }
 
 TEST_F(ImportPreviewTest, ChoicesAreStoredOnOkOnly)

@@ -3,6 +3,7 @@
 #include "import/TextImport.h"
 
 #include "PinnedFormats.h"
+#include "RandomTables.h"
 #include "TempFolder.h"
 #include "base/VexExceptions.h"
 #include "storage/FileStream.h"
@@ -21,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -362,6 +365,128 @@ TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
         const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".xls"), WideBytes(text, c));
         EXPECT_EQ(ImportTypeOfContent(path, dftExcel97), dftCommaText);
     }
+}
+
+// 8-bit text with NUL bytes reads as 8-bit text with the NUL bytes passed
+// over, wherever they fall; as wide text it would come in as CJK-looking
+// cells, or none. The cells are those of the same bytes without the NULs.
+TEST(TextFileTest, EightBitTextReadsWithItsNulBytesPassedOver)
+{
+    TTempFolder folder;
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+        char Delimiter;
+        const char *Cells;
+    } cases[] = {
+        // Three NUL bytes, all at even offsets, each beside a digit.
+        {"ThreeStrayNuls",
+         QByteArray("Dir;Speed;Site\r\n45;3\0.5;Nord\r\n90;1\0.25;S\xFC" "d\r\n180;2.\0" "5;Ost\r\n", 58), ';',
+         "s:Dir | s:Speed | s:Site / n:45 | n:3.5 | s:Nord / n:90 | n:1.25 | s:Süd / n:180 | n:2.5 | s:Ost"},
+        // Records of four bytes ending in a NUL byte after the line end.
+        {"FourByteRecords", QByteArray("45\n\0" "90\n\0" "10\n\0", 12), ',', "n:45 / n:90 / n:10"},
+        // A NUL byte before each CR LF, and one between CR and LF.
+        {"NulBeforeCrLf", QByteArray("Dir\0\r\n" "45\0\r\n" "90\r\0\n", 16), ',', "s:Dir / n:45 / n:90"},
+        {"NulSeparatedValues", QByteArray("1\0" "2;3\n" "4\0" "5;6\n" "7\0" "8;9\n", 18), ';',
+         "n:12 | n:3 / n:45 | n:6 / n:78 | n:9"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".csv"), c.Bytes);
+        EXPECT_EQ(GuessFileDelimiter(path, PinnedFormats::English()), QLatin1Char(c.Delimiter));
+        TCellSheet sheet;
+        EXPECT_TRUE(ImportTextFile(sheet, 0, false, QLatin1Char(c.Delimiter), path, 0, PinnedFormats::English()));
+        EXPECT_EQ(DescribeSheet(sheet).toStdString(), c.Cells);
+    }
+}
+
+// Random 8-bit tables with stray NUL bytes, records of every length that
+// each end in a NUL byte, and NUL-separated values (tests/support/
+// RandomTables.h, each case from its own seed): the delimiter offered and
+// every cell are those of the same file without its NUL bytes.
+TEST(TextFileTest, RandomEightBitTextWithNulBytesReadsAsWithoutThem)
+{
+    using namespace RandomTables;
+    TTempFolder folder;
+    std::vector<std::pair<unsigned, QByteArray>> cases;
+    for (unsigned seed = 1000; seed < 1400; ++seed) {
+        TRandom random(seed);
+        const QByteArray table = EightBitTable(random);
+        cases.emplace_back(seed, WithStrayNuls(table, random));
+    }
+    unsigned seed = 20000;
+    for (const bool crLf : {false, true})
+        for (const bool nulBeforeLineEnd : {false, true})
+            for (int length = crLf ? 3 : 2; length <= 12; ++length, ++seed) {
+                TRandom random(seed);
+                cases.emplace_back(seed, NulEndedRecords(random, length, crLf, nulBeforeLineEnd));
+            }
+    for (seed = 40000; seed < 40100; ++seed) {
+        TRandom random(seed);
+        cases.emplace_back(seed, NulSeparatedValues(random));
+    }
+    int failures = 0;
+    for (const auto &[caseSeed, bytes] : cases) {
+        QByteArray clean = bytes;
+        clean.removeIf([](char c) { return c == '\0'; });
+        const QString path = folder.writeFile(QStringLiteral("nul%1.csv").arg(caseSeed), bytes);
+        const QString cleanPath = folder.writeFile(QStringLiteral("clean%1.csv").arg(caseSeed), clean);
+        const QChar delimiter = GuessFileDelimiter(cleanPath, PinnedFormats::English());
+        TCellSheet sheet;
+        TCellSheet cleanSheet;
+        ImportTextFile(sheet, 0, false, delimiter, path, 0, PinnedFormats::English());
+        ImportTextFile(cleanSheet, 0, false, delimiter, cleanPath, 0, PinnedFormats::English());
+        if ((GuessFileDelimiter(path, PinnedFormats::English()) != delimiter
+             || DescribeSheet(sheet) != DescribeSheet(cleanSheet))
+            && ++failures <= 10)
+            ADD_FAILURE() << "seed " << caseSeed << ": read otherwise than without its NUL bytes; bytes "
+                          << HexStart(bytes);
+    }
+    EXPECT_EQ(failures, 0) << "of " << cases.size() << " files";
+}
+
+// Random tables of mostly ASCII, Cyrillic, Greek or Arabic texts or of all
+// four mixed, with numbers (tests/support/RandomTables.h, each from its own
+// seed), written in UTF-16 and UTF-32 of either byte order without a mark:
+// every cell reads as written, the texts as texts and the numbers as numbers.
+TEST(TextFileTest, RandomWideTablesWithoutAMarkReadTheirCells)
+{
+    using namespace RandomTables;
+    TTempFolder folder;
+    int failures = 0;
+    int count = 0;
+    for (unsigned seed = 60000; seed < 61000; ++seed) {
+        TRandom random(seed);
+        const TScript script = TScript(seed % 5);
+        const TWideTable table = WideTable(random, script);
+        QStringList rows;
+        for (qsizetype r = 0; r < table.Rows.size(); ++r) {
+            QStringList cells;
+            for (qsizetype c = 0; c < table.Rows[r].size(); ++c) {
+                const QString &field = table.Rows[r][c];
+                if (r > 0 && table.NumberColumns[c])
+                    cells << QStringLiteral("n:") + QString::number(field.toDouble(), 'g', 15);
+                else
+                    cells << QStringLiteral("s:") + field;
+            }
+            rows << cells.join(QStringLiteral(" | "));
+        }
+        const QString cells = rows.join(QStringLiteral(" / "));
+        for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE,
+                                    QStringConverter::Utf32BE}) {
+            ++count;
+            const TWideFile file{EncodingName(encoding), encoding, false};
+            const QByteArray bytes = WideBytes(table.Text, file);
+            const QString path = folder.writeFile(QStringLiteral("%1-%2.csv").arg(seed).arg(file.Name), bytes);
+            TCellSheet sheet;
+            ImportTextFile(sheet, 0, false, table.Delimiter, path, 0, PinnedFormats::English());
+            if (DescribeSheet(sheet) != cells && ++failures <= 10)
+                ADD_FAILURE() << ScriptName(script) << " table in " << file.Name << ", seed " << seed
+                              << ": cells read wrong; bytes " << HexStart(bytes);
+        }
+    }
+    EXPECT_EQ(failures, 0) << "of " << count << " files";
 }
 
 // A line end that meets the end of the reader's first block of 1 MiB (CR LF

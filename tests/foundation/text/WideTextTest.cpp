@@ -1,11 +1,16 @@
 #include "text/WideText.h"
 
 #include "QStringPrinter.h"
+#include "RandomTables.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QStringEncoder>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -13,6 +18,13 @@ QByteArray Encoded(const QString &Text, QStringConverter::Encoding Encoding, boo
 {
     QStringEncoder encode(Encoding, Mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encode(Text);
+}
+
+// 8-bit bytes as the import reads them: each byte one character, NUL bytes passed over.
+QString EightBitText(QByteArray Bytes)
+{
+    Bytes.removeIf([](char c) { return c == '\0'; });
+    return QString::fromLatin1(Bytes);
 }
 
 // Bytes decoded in two pieces, the first Split bytes long, and finished.
@@ -69,14 +81,13 @@ TEST(WideTextTest, EightBitTextAndBinaryDataAreNoWideText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_FALSE(WideText::EncodingOf(c.Bytes).has_value());
-        EXPECT_EQ(WideText::DecodeHead(c.Bytes), QString::fromLatin1(c.Bytes));
+        EXPECT_EQ(WideText::DecodeHead(c.Bytes), EightBitText(c.Bytes));
     }
 }
 
-// UTF-16 without a mark whose text is mostly Cyrillic or Greek: its NUL bytes
-// lie beside the digits, delimiters and line ends only, all on one side,
-// though most of its units are no ASCII.
-TEST(WideTextTest, NulBytesAllOnOneSideAreUtf16WhateverTheShareOfAscii)
+// UTF-16 without a mark whose text is mostly Cyrillic or Greek: its line ends
+// and delimiters are wide units, though most of its units are no ASCII.
+TEST(WideTextTest, MostlyCyrillicOrGreekUtf16WithoutAMarkIsWideText)
 {
     // tests/oracle/wide_text_fixtures.py wrote the files with Python's
     // 'utf-16-le' and 'utf-16-be' codecs; wide_text_fixtures.txt lists the
@@ -128,9 +139,10 @@ TEST(WideTextTest, UnitsWithANulHighByteAreUtf32WhateverTheShareOfAscii)
     }
 }
 
-// 8-bit text with a stray NUL byte or two, a run of them, or NUL bytes all
-// on one side whose units are no text (controls, a surrogate out of its
-// pair) stays 8-bit text.
+// 8-bit text with a stray NUL byte or two, a run of them, NUL bytes all on
+// one side whose units are no text (controls, a surrogate out of its pair),
+// or NUL bytes that lie as in wide text beside a few of its characters stays
+// 8-bit text, read with its NUL bytes passed over.
 TEST(WideTextTest, StrayNulBytesInEightBitTextAreNoWideText)
 {
     const struct
@@ -155,11 +167,19 @@ TEST(WideTextTest, StrayNulBytesInEightBitTextAreNoWideText)
         // The same with CR LF line ends and Windows-1252 text ("S\xFCd" is
         // "Süd"): NUL bytes at 6, 16 and 26.
         {"NulBeforeCrLfEndsRecords", QByteArray("Dir,Nm\0\r\n010,S\xFC" "d\0\r\n020,S\xFC" "d\0\r\n", 29)},
+        // Three NUL bytes all at even offsets (20, 34, 50), each beside a digit.
+        {"ThreeStrayNulsOnOneSide",
+         QByteArray("Dir;Speed;Site\r\n45;3\0.5;Nord\r\n90;1\0.25;S\xFC" "d\r\n180;2.\0" "5;Ost\r\n", 58)},
+        // Records of four bytes, each ending in a NUL byte: every fourth byte NUL.
+        {"FourByteRecordsEndingInANul", QByteArray("45\n\0" "90\n\0" "10\n\0" "35\n\0", 16)},
+        // A NUL byte before each CR LF: NUL bytes at odd offsets, each beside a digit.
+        {"NulBeforeCrLfAfterOneDigit", QByteArray("4\0\r\n" "9\0\r\n" "1\0\r\n" "3\0\r\n", 16)},
+        {"NulSeparatedValues", QByteArray("1\0" "2\0" "3\n" "4\0" "5\0" "6\n" "7\0" "8\0" "9\n", 18)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_FALSE(WideText::EncodingOf(c.Bytes).has_value());
-        EXPECT_EQ(WideText::DecodeHead(c.Bytes), QString::fromLatin1(c.Bytes));
+        EXPECT_EQ(WideText::DecodeHead(c.Bytes), EightBitText(c.Bytes));
     }
 }
 
@@ -187,4 +207,108 @@ TEST(WideTextTest, AUnitCutByTheEndBecomesAReplacementCharacter)
             ASSERT_EQ(DecodedInTwo(bytes, split, encoding), text) << "split at " << split;
         }
     }
+}
+
+namespace {
+
+// A case of the property tests: what it is, its seed and its bytes.
+struct TSeededBytes
+{
+    std::string What;
+    unsigned Seed;
+    QByteArray Bytes;
+};
+
+// Each failing case of a property test, reported with its seed and the start
+// of its bytes, up to ten of them, then their number.
+class TFailures
+{
+public:
+    void Add(const std::string &What, unsigned Seed, const QByteArray &Bytes, const std::string &Found)
+    {
+        if (++m_count <= 10)
+            ADD_FAILURE() << What << ", seed " << Seed << ": " << Found << "; bytes "
+                          << RandomTables::HexStart(Bytes);
+    }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+std::string WideName(const std::optional<WideText::TEncoding> &Wide)
+{
+    return Wide ? RandomTables::EncodingName(Wide->Encoding) : "8-bit text";
+}
+
+} // namespace
+
+// 8-bit text with NUL bytes is no wide text wherever they fall: random
+// Windows-1252 tables with 1 to 10 stray NUL bytes, records of every length
+// 2 to 12 that each end in a NUL byte after or before their line end (LF or
+// CR LF), and NUL-separated values. The head reads as the 8-bit text with the
+// NUL bytes passed over.
+TEST(WideTextTest, EightBitTextWithNulBytesIsNeverWideText)
+{
+    using namespace RandomTables;
+    std::vector<TSeededBytes> cases;
+    for (unsigned seed = 1000; seed < 5000; ++seed) {
+        TRandom random(seed);
+        const QByteArray table = EightBitTable(random);
+        cases.push_back({"8-bit table with stray NUL bytes", seed, WithStrayNuls(table, random)});
+    }
+    unsigned seed = 20000;
+    for (const bool crLf : {false, true})
+        for (const bool nulBeforeLineEnd : {false, true})
+            for (int length = crLf ? 3 : 2; length <= 12; ++length)
+                for (int k = 0; k < 50; ++k, ++seed) {
+                    TRandom random(seed);
+                    const std::string what = "records of " + std::to_string(length) + " bytes, NUL "
+                                             + (nulBeforeLineEnd ? "before " : "after ") + (crLf ? "CR LF" : "LF");
+                    cases.push_back({what, seed, NulEndedRecords(random, length, crLf, nulBeforeLineEnd)});
+                }
+    for (seed = 40000; seed < 42000; ++seed) {
+        TRandom random(seed);
+        cases.push_back({"NUL-separated values", seed, NulSeparatedValues(random)});
+    }
+    TFailures takenForWide;
+    TFailures readOtherwise;
+    for (const TSeededBytes &c : cases) {
+        const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(c.Bytes);
+        if (wide)
+            takenForWide.Add(c.What, c.Seed, c.Bytes, "taken for " + WideName(wide));
+        else if (WideText::DecodeHead(c.Bytes) != EightBitText(c.Bytes))
+            readOtherwise.Add(c.What, c.Seed, c.Bytes, "head not read as 8-bit text without its NUL bytes");
+    }
+    EXPECT_EQ(takenForWide.Count(), 0) << "of " << cases.size() << " cases";
+    EXPECT_EQ(readOtherwise.Count(), 0) << "of " << cases.size() << " cases";
+}
+
+// Random tables of mostly ASCII, Cyrillic, Greek or Arabic texts or of all
+// four mixed, with numbers, tab, ";" or "," between the fields and LF or
+// CR LF line ends, in UTF-16 and UTF-32 of either byte order without a mark:
+// always taken for their encoding, and their head reads as their text.
+TEST(WideTextTest, WideTablesWithoutAMarkAreAlwaysWideText)
+{
+    using namespace RandomTables;
+    TFailures failures;
+    int count = 0;
+    for (unsigned i = 0; i < 2000; ++i) {
+        const unsigned seed = 60000 + i;
+        TRandom random(seed);
+        const TScript script = TScript(i % 5);
+        const TWideTable table = WideTable(random, script);
+        for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE, QStringConverter::Utf32LE,
+                                    QStringConverter::Utf32BE}) {
+            ++count;
+            const QByteArray bytes = Encoded(table.Text, encoding, false);
+            const std::string what = std::string(ScriptName(script)) + " table in " + EncodingName(encoding);
+            const std::optional<WideText::TEncoding> wide = WideText::EncodingOf(bytes);
+            if (!wide || wide->Encoding != encoding || wide->MarkBytes != 0)
+                failures.Add(what, seed, bytes, "taken for " + WideName(wide));
+            else if (WideText::DecodeHead(bytes) != table.Text)
+                failures.Add(what, seed, bytes, "head read wrong");
+        }
+    }
+    EXPECT_EQ(failures.Count(), 0) << "of " << count << " cases";
 }

@@ -26,7 +26,7 @@ bool LooksLikeText(const QByteArray &Head)
 {
     for (const char c : Head) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r' || byte == 0x1A)
+        if (byte >= 0x20 || byte == 0 || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r' || byte == 0x1A)
             continue;
         return false;
     }

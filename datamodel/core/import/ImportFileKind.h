@@ -20,9 +20,10 @@ TDataFileType ImportTypeOfContent(const QString &FileName, TDataFileType Chosen)
 // Whether the first bytes of a file are those of an Excel 97 (compound file)
 // or Excel 2007 (zip package) workbook.
 bool LooksLikeWorkbook(const QByteArray &Head);
-// Whether the first bytes of a file read as text: no NUL and no control
-// bytes but tab, line feed, form feed, carriage return and the DOS end-of-file
-// mark (8-bit bytes are text in UTF-8 and Windows-1252 alike).
+// Whether the first bytes of a file read as text: no control bytes but tab,
+// line feed, form feed, carriage return, the DOS end-of-file mark and NUL
+// bytes, which the text import passes over (8-bit bytes are text in UTF-8 and
+// Windows-1252 alike).
 bool LooksLikeText(const QByteArray &Head);
 
 namespace ImportTexts {

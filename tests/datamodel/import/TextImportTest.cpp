@@ -352,7 +352,8 @@ TEST(TextFileTest, AWideUnitCutByTheEndOfTheFileReadsAsAReplacementCharacter)
     }
 }
 
-// A text file chosen under the Excel filter is read as text, UTF-16 too.
+// A text file chosen under the Excel filter is read as text: UTF-16 too, and
+// 8-bit text with stray NUL bytes, which the text import passes over.
 TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
 {
     TTempFolder folder;
@@ -365,6 +366,13 @@ TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
         const QString path = folder.writeFile(QLatin1String(c.Name) + QStringLiteral(".xls"), WideBytes(text, c));
         EXPECT_EQ(ImportTypeOfContent(path, dftExcel97), dftCommaText);
     }
+    const QString nuls =
+        folder.writeFile(QStringLiteral("stray-nuls.csv"), QByteArray("Heading,Speed\r\n10,3\0.5\r\n2\0" "0,4\r\n", 31));
+    EXPECT_EQ(ImportTypeOfContent(nuls, dftExcel97), dftCommaText);
+    // Binary data holds other control bytes (the start of an ELF program).
+    const QString binary =
+        folder.writeFile(QStringLiteral("binary.csv"), QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0", 20));
+    EXPECT_THROW(ImportTypeOfContent(binary, dftExcel97), EVexDataCorrupt);
 }
 
 // 8-bit text with NUL bytes reads as 8-bit text with the NUL bytes passed

@@ -526,7 +526,10 @@ TEST_F(FrameCommandsTest, ImportUnderTheExcelFilterFollowsTheContent)
         {"tab text", "trial.txt", "angle\tlength\n10\t1.5\n", 18},
         {"Excel 97 workbook", "book.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(504, '\0'), 7},
         {"Excel 2007 workbook", "book.xlsx", QByteArray("PK\x03\x04", 4) + QByteArray(60, '\0'), 7},
-        {"neither", "picture.bin", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), -1},
+        // The start of a PNG picture of 16 x 16 pixels: its signature and its
+        // IHDR chunk, whose bit depth 8 and colour type 6 are control bytes.
+        {"neither", "picture.bin",
+         QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x06\0\0\0\x1F\xF3\xFF\x61", 33), -1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,23 +1,24 @@
 # R's part of the import corpus: random small tables written by every R
 # writer and shape a user meets, each read back with R's matching reader.
 #
-#   Rscript import_corpus.R OUT_DIR FRAGMENT.json
+#   Rscript import_corpus.R OUT_DIR FRAGMENT.json [SEED]
 #
 # writes the files into OUT_DIR and, into FRAGMENT.json, for each file the
 # call that wrote it and the table it holds (the data frame R wrote: its
 # column names, its row names when the writer wrote them, every value as
 # text). Every file is read back with the reader that matches its writer
 # (read.csv, read.csv2, read.table, read.delim) and must give the same
-# table, else the script stops. Run it under a UTF-8 locale
-# (LC_ALL=C.UTF-8); import_corpus.py does both.
+# table, else the script stops. The seed is 20261218 unless given. Run it
+# under a UTF-8 locale (LC_ALL=C.UTF-8); import_corpus.py does both.
 #
 # R 4.2.2 Patched (2022-11-10 r83330), base R only, Debian r-base-core.
 
 args <- commandArgs(trailingOnly = TRUE)
 out_dir <- args[1]
 fragment <- args[2]
+seed <- if (length(args) >= 3) as.integer(args[3]) else 20261218L
 
-set.seed(20261218)
+set.seed(seed)
 
 # ---- The writers ----------------------------------------------------------
 
@@ -162,40 +163,12 @@ same_table <- function(a, b, rn) {
     TRUE
 }
 
-# A table whose file gives no reader its layout: one column without row
-# names, where another delimiter than the writer's splits every line below
-# the names alike (quotes respected) into a names row one short over row
-# names and values, as R and pandas read such a text.
-split_count <- function(line, sep) {
-    if (sep == " ")
-        length(scan(text = line, what = "", quiet = TRUE, quote = "\""))
-    else
-        length(scan(text = line, what = "", sep = sep, quiet = TRUE, quote = "\""))
-}
-unreadable_reason <- function(lines, w, d, rn) {
-    if (ncol(d) != 1 || rn) return(NULL)
-    below <- lines[-1]
-    for (sep in c("\t", ";", ",", " ")) {
-        if (sep == w$sep) next
-        counts <- vapply(below, split_count, 0L, sep = sep, USE.NAMES = FALSE)
-        if (all(counts == counts[1]) && counts[1] >= 2) {
-            mark <- c("\t" = "tab", ";" = "';'", "," = "','", " " = "blank")[[sep]]
-            held <- if (sep == "," && is.numeric(d[[1]])) "a decimal comma, and no ';'" else paste("a", mark)
-            return(sprintf(paste("one column whose every value holds %s: the bytes read as well as",
-                                 "a names row one short over row names and a second column at %s"), held, mark))
-        }
-    }
-    NULL
-}
-
 entries <- character(0)
 write_one <- function(file, w, d, rn) {
     path <- file.path(out_dir, file)
     w$write(d, path, rn)
     back <- w$read(path, rn)
     if (!same_table(d, back, rn)) stop("R reads ", file, " otherwise than it wrote it")
-    lines <- readLines(path, encoding = "UTF-8")
-    reason <- unreadable_reason(lines, w, d, rn)
     cols <- vapply(names(d), function(n) {
         kind <- if (is.numeric(d[[n]])) "number" else "text"
         sprintf("{\"name\": %s, \"kind\": \"%s\", \"values\": %s}", jstr(n), kind,
@@ -206,7 +179,6 @@ write_one <- function(file, w, d, rn) {
                 sprintf("\"writer\": %s", jstr(w$id)))
     if (rn) fields <- c(fields, sprintf("\"row_names\": %s", jlist(jstr(rownames(d)))))
     fields <- c(fields, sprintf("\"columns\": %s", jlist(cols)))
-    if (!is.null(reason)) fields <- c(fields, sprintf("\"unreadable\": %s", jstr(reason)))
     entries <<- c(entries, paste0("{", paste(fields, collapse = ", "), "}"))
 }
 

@@ -23,8 +23,7 @@ Writes tests/data/import_corpus/:
   manifest.json    for every file the call that wrote it and the table it
                    holds: each column's name, kind ("number" or "text") and
                    values as text (R's as.character, Python's str); R's row
-                   names where the writer wrote them; "unreadable" with the
-                   reason where no reader can tell the table from the bytes.
+                   names where the writer wrote them.
 
 R reads each of its files back with the reader that matches the writer
 (read.csv, read.csv2, read.table, read.delim) and must get the data frame it
@@ -33,7 +32,10 @@ import_corpus.txt.
 
 Run from this folder: /usr/bin/python3 import_corpus.py > import_corpus.txt
 (needs Rscript from Debian r-base-core 4.2.2 and Debian python3-openpyxl 3.0.9).
+Another seed for R's tables, into a scratch folder (not committed):
+/usr/bin/python3 import_corpus.py --seed 7 --out /tmp/corpus7
 """
+import argparse
 import csv
 import glob
 import json
@@ -46,7 +48,10 @@ import openpyxl
 from fixed_workbook import save_fixed
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-OUT = os.path.normpath(os.path.join(HERE, '..', 'data', 'import_corpus'))
+DEFAULT_OUT = os.path.normpath(os.path.join(HERE, '..', 'data', 'import_corpus'))
+DEFAULT_SEED = 20261218
+# The folder written into (main sets it from --out).
+OUT = DEFAULT_OUT
 
 PY_CSV = 'Python 3.11 csv.writer'
 OPENPYXL = 'openpyxl %s' % openpyxl.__version__
@@ -201,25 +206,34 @@ def python_entries():
     return entries
 
 
-def r_entries():
+def r_entries(seed):
     with tempfile.TemporaryDirectory() as tmp:
         fragment = os.path.join(tmp, 'r_tables.json')
         env = dict(os.environ, LC_ALL='C.UTF-8')
-        subprocess.run(['Rscript', os.path.join(HERE, 'import_corpus.R'), OUT, fragment], check=True, env=env)
+        subprocess.run(['Rscript', os.path.join(HERE, 'import_corpus.R'), OUT, fragment, str(seed)], check=True,
+                       env=env)
         with open(fragment, encoding='utf-8') as f:
             return json.load(f)
 
 
 def main():
+    global OUT
+    parser = argparse.ArgumentParser(description='Writes the import corpus\'s first pool.')
+    parser.add_argument('--seed', type=int, default=DEFAULT_SEED,
+                        help='seed of R\'s set.seed (default %d, the committed pool)' % DEFAULT_SEED)
+    parser.add_argument('--out', default=DEFAULT_OUT,
+                        help='folder to write into (default: the committed tests/data/import_corpus)')
+    args = parser.parse_args()
+    OUT = os.path.abspath(args.out)
     os.makedirs(OUT, exist_ok=True)
     for old in glob.glob(os.path.join(OUT, 'r[0-9_]*')) + glob.glob(os.path.join(OUT, 'py_*')):
         os.remove(old)
     r_version = subprocess.run(['Rscript', '-e', 'cat(R.version.string)'], check=True, capture_output=True,
                                text=True).stdout
-    entries = r_entries() + python_entries()
+    entries = r_entries(args.seed) + python_entries()
     manifest = {
-        'made_by': 'tests/oracle/import_corpus.py and import_corpus.R (%s, set.seed(20261218); %s; %s)'
-                   % (r_version, PY_CSV, OPENPYXL),
+        'made_by': 'tests/oracle/import_corpus.py and import_corpus.R (%s, set.seed(%d); %s; %s)'
+                   % (r_version, args.seed, PY_CSV, OPENPYXL),
         'files': entries,
     }
     with open(os.path.join(OUT, 'manifest.json'), 'w', encoding='utf-8', newline='\n') as f:
@@ -231,8 +245,6 @@ def main():
         cases = len(e['columns'][0]['values'])
         rownames = ' + row names' if 'row_names' in e else ''
         print('%s: %s; %d columns%s, %d cases' % (e['file'], e['made_by'], len(e['columns']), rownames, cases))
-        if 'unreadable' in e:
-            print('  unreadable: ' + e['unreadable'])
 
 
 if __name__ == '__main__':

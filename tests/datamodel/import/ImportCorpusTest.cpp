@@ -18,18 +18,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <vector>
 
-// The import corpus: small tables as R, Python's csv module and openpyxl
-// write them, in tests/data/import_corpus/ beside manifest.json, which states
-// the table each file holds (written by tests/oracle/import_corpus.py and
-// import_corpus.R, R 4.2.2 with set.seed(20261218); the list of files and
-// their makers is tests/oracle/import_corpus.txt).
+// The import corpus: small tables as R, pandas, Python's csv module and
+// openpyxl write them, each folder's files beside its manifest.json, which
+// states the table each file holds. The first pool, tests/data/import_corpus/,
+// was written by tests/oracle/import_corpus.py and import_corpus.R (R 4.2.2,
+// set.seed(20261218); its files and makers listed in
+// tests/oracle/import_corpus.txt); the second, tests/data/import_corpus/pool2/,
+// by tests/oracle/import_corpus_pool2.py and import_corpus_pool2.R (R 4.2.2,
+// pandas 1.5.3, set.seed(20261219) and random.Random(20261219); listed in
+// tests/oracle/import_corpus_pool2.txt), whose manifest gives the table as the
+// import reads it where the import changes what the writer wrote by design,
+// naming the rules (tests/data/import_corpus/README.md).
 
 namespace {
 
 const QString CorpusDir = QStringLiteral(VEX_TEST_DATA_DIR "/import_corpus/");
+const QString SecondPoolDir = CorpusDir + QStringLiteral("pool2/");
 
 struct TCorpusColumn
 {
@@ -46,9 +52,9 @@ struct TCorpusFile
     // R's row names, where the writer wrote them.
     QStringList RowNames;
     QList<TCorpusColumn> Columns;
-    // Why no reader can tell the table from the file's bytes; empty for a
-    // file that holds one table only.
-    QString Unreadable;
+    // The rules by which the import changes what the writer wrote (the
+    // manifest's values are the changed ones).
+    QStringList ByDesign;
 };
 
 QStringList Texts(const QJsonValue &Value)
@@ -59,9 +65,9 @@ QStringList Texts(const QJsonValue &Value)
     return out;
 }
 
-std::vector<TCorpusFile> ReadManifest()
+std::vector<TCorpusFile> ReadManifest(const QString &Dir)
 {
-    QFile file(CorpusDir + QStringLiteral("manifest.json"));
+    QFile file(Dir + QStringLiteral("manifest.json"));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     std::vector<TCorpusFile> files;
@@ -74,7 +80,7 @@ std::vector<TCorpusFile> ReadManifest()
         f.File = o.value(QStringLiteral("file")).toString();
         f.MadeBy = o.value(QStringLiteral("made_by")).toString();
         f.RowNames = Texts(o.value(QStringLiteral("row_names")));
-        f.Unreadable = o.value(QStringLiteral("unreadable")).toString();
+        f.ByDesign = Texts(o.value(QStringLiteral("by_design")));
         for (const QJsonValue &c : o.value(QStringLiteral("columns")).toArray()) {
             const QJsonObject col = c.toObject();
             f.Columns.append(
@@ -237,25 +243,17 @@ TImportRun ImportAsAUserDoes(const QString &Path, TVex2Dat &Data)
     return run;
 }
 
-// Every file of the corpus comes in as the table its maker wrote: every name,
-// the number of cases and every value (where the shape leaves doubt, the
-// reading that keeps every cell). Each file that differs is reported with
-// what differs; files whose table no reader can tell from their bytes are
-// imported without a comparison and named.
-TEST(ImportCorpusTest, EveryFileReadsAsItsMakerHoldsIt)
+// Imports every file of the manifest in Dir and compares it with the table
+// the manifest states; each file that differs is reported with what differs.
+void ExpectEveryFileReadsAsItsMakerHoldsIt(const QString &Dir, size_t AtLeast)
 {
-    const std::vector<TCorpusFile> corpus = ReadManifest();
-    // tests/oracle/import_corpus.txt: 108 random R tables, 8 of the known faults, 23 of Python.
-    ASSERT_GE(corpus.size(), 130u) << "manifest.json not read";
-    QStringList differing, unreadable;
+    const std::vector<TCorpusFile> corpus = ReadManifest(Dir);
+    ASSERT_GE(corpus.size(), AtLeast) << "manifest.json of " << Dir.toStdString() << " not read";
+    QStringList differing;
     for (const TCorpusFile &f : corpus) {
         SCOPED_TRACE((f.File + QStringLiteral(" (") + f.MadeBy + QLatin1Char(')')).toStdString());
         TVex2Dat data;
-        const TImportRun run = ImportAsAUserDoes(CorpusDir + f.File, data);
-        if (!f.Unreadable.isEmpty()) {
-            unreadable << f.File + QStringLiteral(": ") + f.Unreadable;
-            continue;
-        }
+        const TImportRun run = ImportAsAUserDoes(Dir + f.File, data);
         const QStringList diff =
             run.Aborted.isEmpty() ? Differences(data, f) : QStringList{run.Aborted};
         if (diff.isEmpty())
@@ -265,13 +263,49 @@ TEST(ImportCorpusTest, EveryFileReadsAsItsMakerHoldsIt)
                       << (run.Delimiter.isEmpty()
                               ? std::string()
                               : " (delimiter " + run.Delimiter.toStdString() + ")")
+                      << (f.ByDesign.isEmpty()
+                              ? std::string()
+                              : "; by design: " + f.ByDesign.join(QStringLiteral(", ")).toStdString())
                       << ":\n  " << diff.join(QStringLiteral("\n  ")).toStdString();
     }
     EXPECT_TRUE(differing.isEmpty())
         << differing.size() << " of " << corpus.size() << " files differ:\n  "
         << differing.join(QStringLiteral("\n  ")).toStdString();
-    std::cout << "Imported without a comparison (no reader can tell their table):\n  "
-              << unreadable.join(QStringLiteral("\n  ")).toStdString() << '\n';
+}
+
+// Every file of the corpus comes in as the table its maker wrote: every name,
+// the number of cases and every value (where the shape leaves doubt, the
+// reading that keeps every cell). The first pool: random tables of R's
+// writers, R's tables of the import's known faults, Python's titles, remarks
+// and tables placed away from A1.
+TEST(ImportCorpusTest, EveryFileReadsAsItsMakerHoldsIt)
+{
+    // tests/oracle/import_corpus.txt: 108 random R tables, 8 of the known faults, 21 of Python.
+    ExpectEveryFileReadsAsItsMakerHoldsIt(CorpusDir, 137);
+}
+
+// The second pool: texts with doubled quotes and R's backslash escapes, blanks
+// at their ends, numerals, NA, tabs and line breaks; names with blanks and
+// repeated names; CR LF and lone-CR line ends; Latin-1 and UTF-16; one-column
+// tables of every writer; pandas with and without its index and with decimal
+// commas; Python's csv with every quoting; openpyxl workbooks. Each file comes
+// in as the table the manifest states: what the writer wrote, changed only by
+// the rules the manifest names for it.
+TEST(ImportCorpusTest, EveryFileOfTheSecondPoolReadsAsItsMakerHoldsIt)
+{
+    // tests/oracle/import_corpus_pool2.txt: 107 R files, 51 of pandas, 63 of Python's csv, 15 workbooks.
+    ExpectEveryFileReadsAsItsMakerHoldsIt(SecondPoolDir, 236);
+}
+
+// A pool written by hand into a scratch folder with another seed
+// (import_corpus.py or import_corpus_pool2.py with --seed and --out), named by
+// the environment variable VEX_IMPORT_CORPUS_DIR; skipped without it.
+TEST(ImportCorpusTest, EveryFileOfAScratchPoolReadsAsItsMakerHoldsIt)
+{
+    const QString dir = qEnvironmentVariable("VEX_IMPORT_CORPUS_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "VEX_IMPORT_CORPUS_DIR names no folder";
+    ExpectEveryFileReadsAsItsMakerHoldsIt(dir.endsWith(QLatin1Char('/')) ? dir : dir + QLatin1Char('/'), 1);
 }
 
 } // namespace

@@ -24,13 +24,19 @@ bool LooksLikeWorkbook(const QByteArray &Head)
 
 bool LooksLikeText(const QByteArray &Head)
 {
+    bool nul = false, lineEnd = false, printable = false;
     for (const char c : Head) {
         const auto byte = static_cast<unsigned char>(c);
+        printable = printable || byte >= 0x20;
+        nul = nul || byte == 0;
+        lineEnd = lineEnd || byte == '\n' || byte == '\r';
         if (byte >= 0x20 || byte == 0 || byte == '\t' || byte == '\n' || byte == '\f' || byte == '\r' || byte == 0x1A)
             continue;
         return false;
     }
-    return true;
+    // Text with stray NUL bytes still has lines of characters; a zeroed
+    // block (the head of many a program or disk image) has neither.
+    return !nul || (lineEnd && printable);
 }
 
 TDataFileType ImportTypeOfContent(const QString &FileName, TDataFileType Chosen)

@@ -23,7 +23,9 @@ bool LooksLikeWorkbook(const QByteArray &Head);
 // Whether the first bytes of a file read as text: no control bytes but tab,
 // line feed, form feed, carriage return, the DOS end-of-file mark and NUL
 // bytes, which the text import passes over (8-bit bytes are text in UTF-8 and
-// Windows-1252 alike).
+// Windows-1252 alike); a head holding NUL bytes is text only with a line end
+// and a printable byte (NUL bytes alone, or with control bytes, are a binary
+// file's zeroed block).
 bool LooksLikeText(const QByteArray &Head);
 
 namespace ImportTexts {

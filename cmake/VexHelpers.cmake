@@ -43,6 +43,7 @@ function(_vex_test_definitions target)
     target_compile_definitions(${target} PRIVATE
         VEX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
         VEX_TEST_ORACLE_DIR="${PROJECT_SOURCE_DIR}/tests/oracle"
+        VEX_CSV_DIALECTS_DIR="${PROJECT_SOURCE_DIR}/../shared/csv-dialects"
         VEX_TEST_OUTPUT_DIR="${PROJECT_BINARY_DIR}/test-output")
 endfunction()
 

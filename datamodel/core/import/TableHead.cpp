@@ -61,14 +61,22 @@ bool IsNamesRowShape(const TRowShape &Row)
     return Row.Cells >= 2 && Row.AllTexts;
 }
 
-// Rows[Names] stands over rows holding numbers: the first row below it that
-// is not blank holds one.
+// Rows[Names] stands over rows of a table holding numbers: the first row
+// below it that is not blank holds one, and most rows below it that are not
+// blank reach two columns or more, as the names row does (a list of one
+// column with a text cut at a semicolon, "x;y", has no names row).
 bool StandsOverNumbers(const std::vector<TRowShape> &Rows, size_t Names)
 {
-    for (size_t row = Names + 1; row < Rows.size(); ++row)
-        if (Rows[row].Cells > 0)
-            return Rows[row].HoldsNumber;
-    return false;
+    int rows = 0, wide = 0;
+    bool number = false;
+    for (size_t row = Names + 1; row < Rows.size(); ++row) {
+        if (Rows[row].Cells == 0)
+            continue;
+        number = number || (rows == 0 && Rows[row].HoldsNumber);
+        ++rows;
+        wide += Rows[row].Reach >= 2 ? 1 : 0;
+    }
+    return number && 2 * wide > rows;
 }
 
 // Row is a title above the names row Rows[Names] (blank rows go with the titles).

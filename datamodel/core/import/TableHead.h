@@ -41,8 +41,9 @@ inline constexpr int MaxTitleRows = 5;
 inline constexpr int TitleRuleRows = MaxTitleRows + 2;
 
 // How many leading rows of Rows are titles (0 to MaxTitleRows): the most
-// that stand above a names row (two or more cells, all texts) over rows
-// holding numbers (the first row below it that is not blank holds one), each
+// that stand above a names row (two or more cells, all texts) over rows that
+// agree with it and hold numbers (the first row below it that is not blank
+// holds one, and most of them reach two columns or more), each
 // holding texts only, in one cell (a title line: in the first column, or
 // short of the names row's last column) or in fewer columns than the names
 // row (a title cut at the delimiter it holds); blank rows among them go with

@@ -7,24 +7,30 @@
 #include <QStringList>
 
 // The delimiter the import preview offers for a text file, from its first
-// lines: the first of tab, semicolon, comma and blank under which the rows
-// below the titles (the title rule of TableHead.h, asked under that
-// delimiter) each split into two fields or more, with quotes respected; else
-// the first under which they do so below a names row one field short (R's
-// names of a table with row names). A row that holds the delimiter only
-// inside its quotes does not split, nor one where text follows a closing
-// quote ("2"\t"South, bay" at the comma): so a comma inside a text, or the
-// decimal commas of a semicolon file, do not make the comma the delimiter.
-// When no delimiter splits every row: the one, other than the blank, that
-// splits the most rows as a writer splits a table's (no field after the
-// first beginning with a blank: a remark beside a list); when none does, the
-// texts stay whole: comma unless it splits a row ("North, bay"), else the
-// first of tab, semicolon and blank that splits none. Formats type the
-// fields as the text import does.
+// lines: the one of tab, semicolon and comma under which the rows below the
+// titles (the title rule of TableHead.h, asked under that delimiter) agree,
+// most of them splitting into the same number of fields, two or more, with
+// quotes respected (a first row of one field fewer agrees: R's names of a
+// table with row names). A few rows that do not split where the rest do (a
+// comment, a short row, a row of one text) or that split where the rest do
+// not (a text holding the delimiter) do not decide; a delimiter that ends
+// every line adds no column. Where the rows agree under two, the one under
+// which more of them agree, then the one whose fields read as numbers more
+// often (the decimal commas of a semicolon file), then the first. The blank
+// is taken only when no other delimiter makes the rows agree. When none
+// does: the comma where it splits a row as a writer splits a table's (no
+// field after the first beginning with a blank: a remark beside a list);
+// else the file is one column and its texts stay whole: comma unless it
+// splits a row ("North, bay"), else the first delimiter that splits none.
+// A names row of one field over one column of numbers with a decimal comma
+// ("45,5" / "90", not R's row numbers 1, 2, ... before the commas) is not cut
+// at the comma: it reads as a semicolon file does. Formats type the fields
+// as the text import does.
 QChar GuessTextDelimiter(const QStringList &Lines, const FormatSettings &Formats);
 
-// The delimiter of the file's first lines (UTF-16 and UTF-32 read as such,
-// other bytes one character each); comma for a file that is no regular file
-// or cannot be read (a named pipe would block the open until someone writes
-// to it).
+// The delimiter of the file's first lines, cut where the text reader cuts
+// them (CR LF, LF, a lone CR; line breaks inside quotes join lines), UTF-16
+// and UTF-32 read as such, other bytes one character each; comma for a file
+// that is no regular file or cannot be read (a named pipe would block the
+// open until someone writes to it).
 QChar GuessFileDelimiter(const QString &FileName, const FormatSettings &Formats);

@@ -40,21 +40,103 @@ qsizetype SkipLeadingBlanks(const QString &Text, qsizetype Pos, QChar Delimiter)
     return Pos;
 }
 
-// The position just after the quote that closes the quote opening at Open;
-// -1 when no closing quote follows. A doubled quote is no close.
-qsizetype FindClosingQuote(const QString &Text, qsizetype Open)
+const QChar Backslash = QLatin1Char('\\');
+
+// The character at Pos ends a quoted field when its quote stands before it:
+// the delimiter, a line end or the end of the text.
+bool EndsQuotedField(const QString &Text, qsizetype Pos, QChar Delimiter)
 {
-    const qsizetype n = Text.size();
-    for (qsizetype k = Open + 1; k < n; ++k) {
-        if (Text.at(k) != Quote)
-            continue;
-        if (k + 1 < n && Text.at(k + 1) == Quote) {
-            ++k;
-            continue;
-        }
-        return k + 1;
+    if (Pos >= Text.size())
+        return true;
+    const QChar c = Text.at(Pos);
+    return c == Delimiter || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+// Reads a quoted field whose text begins at From: a doubled quote stands for
+// one quote, and so does a quote after a backslash, as R's write.table
+// writes a quote of a text (\"). A backslash before a quote that ends the
+// field where it stands (the delimiter, a line end or the end follows it)
+// escapes it only when the next quote of the line that no backslash
+// precedes ends the field too ("6\" gauge" 20 under blanks); otherwise the
+// text ends in the backslash ("C:\dir\",5). Before a doubled quote with
+// more text after it (\""x), the backslash is a character of its own.
+class TQuotedFieldScan
+{
+public:
+    TQuotedFieldScan(const QString &Text, QChar Delimiter)
+        : m_text(Text), m_delimiter(Delimiter)
+    {
     }
-    return -1;
+
+    // The position just after the closing quote, -1 when none follows; the
+    // field's text is appended to Out when given.
+    qsizetype Close(qsizetype From, QString *Out = nullptr)
+    {
+        const qsizetype n = m_text.size();
+        for (qsizetype k = From; k < n; ++k) {
+            const QChar c = m_text.at(k);
+            if (c == Backslash && k + 1 < n && m_text.at(k + 1) == Quote && Escapes(k + 1)) {
+                if (Out)
+                    *Out += Quote;
+                ++k;
+                continue;
+            }
+            if (c == Quote) {
+                if (k + 1 >= n || m_text.at(k + 1) != Quote)
+                    return k + 1;
+                ++k; // the second of a doubled quote
+            }
+            if (Out)
+                *Out += c;
+        }
+        return -1;
+    }
+
+private:
+    // The quote at Q, after a backslash, is a quote of the text.
+    bool Escapes(qsizetype Q)
+    {
+        if (!EndsQuotedField(m_text, Q + 1, m_delimiter)) {
+            if (m_text.at(Q + 1) != Quote)
+                return true;
+            return EndsQuotedField(m_text, Q + 2, m_delimiter); // \"" then the end of the field: R's
+        }
+        // The next quote of the line without a backslash before it; found
+        // once for every escape before it (a line of many stays linear).
+        if (Q + 1 >= m_searchedTo) {
+            m_nextPlain = -1;
+            qsizetype p = Q + 1;
+            for (; p < m_text.size(); ++p) {
+                const QChar c = m_text.at(p);
+                if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+                    break;
+                if (c == Quote && m_text.at(p - 1) != Backslash) {
+                    m_nextPlain = p;
+                    break;
+                }
+            }
+            m_searchedTo = p;
+        }
+        return m_nextPlain > Q && EndsQuotedField(m_text, m_nextPlain + 1, m_delimiter);
+    }
+
+    const QString &m_text;
+    QChar m_delimiter;
+    qsizetype m_nextPlain = -1;
+    qsizetype m_searchedTo = -1;
+};
+
+// The position just after the quote that closes a quoted field whose text
+// begins at From; -1 when no closing quote follows.
+qsizetype FindClosingQuoteFrom(const QString &Text, qsizetype From, QChar Delimiter)
+{
+    return TQuotedFieldScan(Text, Delimiter).Close(From);
+}
+
+// The same for the quote opening at Open.
+qsizetype FindClosingQuote(const QString &Text, qsizetype Open, QChar Delimiter)
+{
+    return FindClosingQuoteFrom(Text, Open + 1, Delimiter);
 }
 
 // The end (position of the delimiter, or the text's size) of the field that
@@ -64,7 +146,7 @@ qsizetype FieldEnd(const QString &Text, qsizetype Pos, QChar Delimiter)
     const qsizetype start = SkipLeadingBlanks(Text, Pos, Delimiter);
     qsizetype from = Pos;
     if (start < Text.size() && Text.at(start) == Quote) {
-        const qsizetype close = FindClosingQuote(Text, start);
+        const qsizetype close = FindClosingQuote(Text, start, Delimiter);
         if (close >= 0)
             from = close;
     }
@@ -79,17 +161,15 @@ TTextField ResolveField(const QString &Text, qsizetype Pos, qsizetype End, QChar
 {
     const qsizetype start = SkipLeadingBlanks(Text, Pos, Delimiter);
     if (start < End && Text.at(start) == Quote) {
-        const qsizetype close = FindClosingQuote(Text, start);
+        QString text;
+        const qsizetype close = TQuotedFieldScan(Text, Delimiter).Close(start + 1, &text);
         if (close >= 0 && close <= End) {
             TTextField field;
             field.Quoted = true;
-            field.Text.reserve(close - start);
-            for (qsizetype k = start + 1; k < close - 1; ++k) {
-                field.Text += Text.at(k);
-                if (Text.at(k) == Quote)
-                    ++k; // the second of a doubled quote
-            }
-            field.Text += QStringView(Text).mid(close, End - close);
+            field.Text = std::move(text);
+            const QStringView after = QStringView(Text).mid(close, End - close);
+            field.Text += after;
+            field.TextAfterQuote = !after.trimmed().isEmpty();
             return field;
         }
     }
@@ -344,33 +424,6 @@ QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool M
     return fields;
 }
 
-qsizetype CountCleanFields(const QString &Record, QChar Delimiter, bool MergeRepeated)
-{
-    if (Record.isEmpty())
-        return 0;
-    qsizetype fields = 0;
-    qsizetype pos = 0;
-    for (;;) {
-        const qsizetype end = FieldEnd(Record, pos, Delimiter);
-        const qsizetype start = SkipLeadingBlanks(Record, pos, Delimiter);
-        if (start < end && Record.at(start) == Quote) {
-            const qsizetype close = FindClosingQuote(Record, start);
-            if (close >= 0 && close <= end
-                && !std::all_of(Record.cbegin() + close, Record.cbegin() + end, [](QChar c) { return IsTrimmed(c); }))
-                return 0;
-        }
-        ++fields;
-        if (end >= Record.size())
-            return fields;
-        pos = end + 1;
-        if (MergeRepeated)
-            while (pos < Record.size() && Record.at(pos) == Delimiter)
-                ++pos;
-        if (pos >= Record.size())
-            return fields + 1;
-    }
-}
-
 bool TryTextToDateTime(const QString &Text, double &Serial, const FormatSettings &Formats)
 {
     const QStringView t = QStringView(Text).trimmed();
@@ -606,18 +659,10 @@ bool EndsInsideQuotes(const QString &Line, QChar Delimiter, bool InsideAtStart)
     const qsizetype n = Line.size();
     if (InsideAtStart) {
         // Continue the open field: find its close.
-        for (; pos < n; ++pos) {
-            if (Line.at(pos) != Quote)
-                continue;
-            if (pos + 1 < n && Line.at(pos + 1) == Quote) {
-                ++pos;
-                continue;
-            }
-            break;
-        }
-        if (pos >= n)
+        const qsizetype close = FindClosingQuoteFrom(Line, 0, Delimiter);
+        if (close < 0)
             return true;
-        const qsizetype d = Line.indexOf(Delimiter, pos + 1);
+        const qsizetype d = Line.indexOf(Delimiter, close);
         if (d < 0)
             return false;
         pos = d + 1;
@@ -625,7 +670,7 @@ bool EndsInsideQuotes(const QString &Line, QChar Delimiter, bool InsideAtStart)
     while (pos <= n) {
         const qsizetype start = SkipLeadingBlanks(Line, pos, Delimiter);
         if (start < n && Line.at(start) == Quote) {
-            const qsizetype close = FindClosingQuote(Line, start);
+            const qsizetype close = FindClosingQuote(Line, start, Delimiter);
             if (close < 0)
                 return true;
             pos = close;

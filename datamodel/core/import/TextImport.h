@@ -17,7 +17,10 @@ class TCellSheet;
 // Fields: a double quote opens a quoted field only as the field's first
 // non-blank character; inside it delimiters and line breaks are ordinary
 // (records may span lines, as RFC 4180 and spreadsheets write them), a
-// doubled quote stands for one quote, and text after the closing quote up to
+// doubled quote stands for one quote, and so does a quote after a backslash
+// (\", as R's write.table writes a quote of a text) unless the delimiter, a
+// line end or the end of the text follows that quote: it then closes the
+// field, whose text ends in the backslash. Text after the closing quote up to
 // the delimiter is kept. A quote anywhere else is an ordinary character
 // (O'Brien,5,6 is three fields), and so is an opening quote that no closing
 // quote follows: a stray quote must not swallow the rest of the file.
@@ -39,6 +42,8 @@ struct TTextField
     QString Text;
     // The field was enclosed in double quotes (its text is never trimmed or typed).
     bool Quoted = false;
+    // Text other than blanks follows the closing quote (and is kept in Text).
+    bool TextAfterQuote = false;
 };
 
 // The 1-based position in Text of the first Delimiter outside quotes; -1 when
@@ -53,10 +58,6 @@ void TakeQuotedField(QString &Text, QChar Delimiter, bool MergeRepeated, QString
 TTextField UnquoteField(const QString &Raw);
 // The fields of one record (which may hold line breaks inside quotes).
 QList<TTextField> SplitTextRecord(const QString &Record, QChar Delimiter, bool MergeRepeated);
-// The number of fields SplitTextRecord makes of Record; 0 when text other
-// than blanks follows a closing quote in its field ("2"\t"South, bay" read at
-// the comma): the quotes then enclose no fields of this delimiter.
-qsizetype CountCleanFields(const QString &Record, QChar Delimiter, bool MergeRepeated);
 
 // Turns fields into typed cells; keeps the decimal separator in force from one
 // field to the next (a private copy of the settings: nothing process-wide

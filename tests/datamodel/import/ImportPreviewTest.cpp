@@ -352,6 +352,43 @@ const TitleRowsCase DelimiterCases[] = {
     {"RWriteCsv2", "tablehead/write_csv2.csv", dftCommaText, ';', {" ", "Dir", "Site"}, {Four, DecimalDirs, Sites}},
     {"FirstDataRowOneFieldShort", "tablehead/short_first_row.txt", dftTabText, '\t', {"Site", "Dir", "Note"},
      {SitesWithAComma, {"45", "90", "135", "270"}, {"", "gusty", "calm", "rain"}}},
+    // tests/oracle/delimiter_fixtures.txt: the files of R 4.2.2, pandas 1.5.3
+    // and Python's csv, with R's and pandas' readings. Most rows agree: a
+    // short row, a comment line, a text holding a semicolon or a tab decide
+    // nothing.
+    {"ShortRow", "delimiter/short_row.csv", dftCommaText, ',', {"Site name", "Dir"},
+     {{"North bay", "South bay", "East bay", "West bay"}, {"10", "", "30", "40"}}},
+    {"CommentLine", "delimiter/comment_line.csv", dftCommaText, ',', {"GID", "On Street", "Species"},
+     {{"# publisher City of Palo Alto", "1", "2", "3"},
+      {"", "ADDISON AV", "EMERSON ST", "EMERSON ST"},
+      {"", "Celtis australis", "Liquidambar styraciflua", "Robinia pseudoacacia"}}},
+    {"ListWhoseTextHoldsASemicolon", "delimiter/list_with_semicolon.csv", dftCommaText, ',', {"Richtung"},
+     {{"lead", "x;y", "1000", "lead", "7"}}},
+    {"ListWhoseTextHoldsATab", "delimiter/list_with_tab.txt", dftTabText, ',', {"Richtung"},
+     {{"lead", "x y", "1000", "lead", "7"}}},
+    {"SemicolonEndingEveryLine", "delimiter/semicolon_line_ends.csv", dftCommaText, ',', {"Number", "Numeral;"},
+     {{"1", "2", "3", "4"}, {"I;", "L;", "V;", "X;"}}},
+    // R's write.table escapes the quotes of a text (\").
+    {"BackslashEscapedQuotes", "delimiter/escaped_quotes.txt", dftTabText, ' ', {"A", "B"},
+     {{"He said 'hi'", "x", "y"}, {"1", "2", "3"}}},
+    {"BackslashEscapedQuotesOfASemicolonFile", "delimiter/escaped_quotes_semicolon.csv", dftCommaText, ';',
+     {"A", "B"}, {{"He said 'hi; there'", "x", "y"}, {"1", "2", "3"}}},
+    // Names one short over the rows stand over the columns after the first,
+    // as R and pandas read them.
+    {"QuotedTextInsideALogLine", "delimiter/log_lines.csv", dftCommaText, ',', {" ", "Time", "Level", "Message"},
+     {{"08:00:00", "08:05:00", "08:10:00"}, {"ERR", "ERR", "INFO"}, {"|(2003", "|(2004", "|(0"},
+      {"Can't connect)|", "Timed out)|", "Connected)|"}}},
+    // Lines that end in a lone CR (Excel's "CSV (Macintosh)").
+    {"LoneCrLineEnds", "delimiter/cr_line_ends.csv", dftCommaText, ',', {"Author", "Publisher", "Location"},
+     {{"Smith; J.", "Doe; A.", "Lee"}, {"Penguin", "Faber", "Knopf"}, {"London", "Paris", "New York; NY"}}},
+    // One column of decimal commas reads as a semicolon file; R's row
+    // numbers before the commas make a table.
+    {"OneColumnOfDecimalCommas", "delimiter/decimal_comma_column.csv", dftCommaText, ';', {"Richtung"},
+     {{"45.5", "90", "3.05", "270", "12.5", "180.25", "7"}}},
+    {"OneColumnOfDecimalCommasEveryValueWithAFraction", "delimiter/decimal_comma_every_value.csv", dftCommaText, ';',
+     {"Richtung"}, {{"45.5", "3.05", "12.5", "180.25"}}},
+    {"RowNumbersOfRBeforeTheCommas", "delimiter/row_numbers_comma.csv", dftCommaText, ',', {" ", "Dir"},
+     {Four, {"45", "90", "135", "200"}}},
 };
 
 // The delimiter is the one under which the rows below the titles split

@@ -115,6 +115,10 @@ const RangeCase RangeCases[] = {
     {"TitleAboveNamesOverTextsIsTheNamesRow", {"Survey", "Site,Wind", "North,NE", "South,SW"}, Guess(), 2, 0, 4, 3},
     {"TitleAboveNamesOverABlankRowAndNumbers", {"Survey", "Site,Dir", "", "North,10"}, Guess(), 2, 1, 3, 2},
     {"SingleColumnTakesItsFirstRowAsNames", {"a", "1"}, Guess(), 1, 0, 2, 1},
+    // A names row stands only over rows that agree with it: a text cut at the
+    // delimiter in a list of one column ("x;y" read at the semicolon) is no
+    // names row, and the texts above it are no titles.
+    {"TextCutInAListIsNoNamesRow", {"Richtung", "lead", "x,y", "1e3", "lead", "007"}, Guess(), 2, 0, 6, 5},
     {"OnlyRowZeroWithNamesHasNothingToRead", {"a,b"}, Guess(), 2, 0, 0, 0},
     // A sheet of one note: its text is taken for the names, and no row is left.
     {"OneNoteWithGuessedNamesHasNothingToRead",

@@ -76,6 +76,36 @@ const TDelimiterCase DelimiterCases[] = {
     {"CommaOfProseInTheOneName", {"Dir, deg", "351", "139", "178"}, '\t'},
     // A quoted text across lines is one row.
     {"QuotedTextAcrossLines", {"Site;Note", "North;\"calm", "at dawn\"", "South;gusty"}, ';'},
+    // Most rows agree: a row that does not split where the rest do (a short
+    // row, a comment line) does not hand the file to the blank, and one that
+    // splits where the rest do not (a text holding a semicolon or a tab, as R's
+    // write.table(quote = FALSE) and pandas write a list) does not split the
+    // list. A delimiter that ends every line adds no column.
+    {"ShortRowAmongCommaRows", {"Site name,Dir", "North bay,10", "South bay", "East bay,30", "West bay,40"}, ','},
+    {"CommentLineUnderTheNames",
+     {"GID,On Street,Species", "# publisher City of Palo Alto", "1,ADDISON AV,Celtis australis",
+      "2,EMERSON ST,Liquidambar styraciflua", "3,EMERSON ST,Robinia pseudoacacia"},
+     ','},
+    {"ListWhoseTextHoldsASemicolon", {"Richtung", "  lead", "x;y", "1e3", "lead", "007"}, ','},
+    {"ListWhoseTextHoldsATab", {"Richtung", "  lead", "x\ty", "1e3", "lead", "007"}, ','},
+    {"SemicolonEndingEveryLine", {"1, I;", "2, L;", "3, V;", "4, X;"}, ','},
+    // R's write.table escapes a quote of a text with a backslash; a quote
+    // that closes no field where a delimiter follows (a log line) rules out
+    // no delimiter.
+    {"BackslashEscapedQuotesOfABlankSeparatedFile", {"\"A\" \"B\"", "\"He said \\\"hi\\\"\" 1", "\"x\" 2", "\"y\" 3"},
+     ' '},
+    {"BackslashEscapedQuotesOfASemicolonFile",
+     {"\"A\";\"B\"", "\"He said \\\"hi; there\\\"\";1", "\"x\";2", "\"y\";3"}, ';'},
+    {"QuotedTextInsideALogLine",
+     {"Time,Level,Message", "08:00,ERR,|(2003, \"Can't connect\")|", "08:05,ERR,|(2004, \"Timed out\")|",
+      "08:10,INFO,|(0, \"Connected\")|"},
+     ','},
+    // One column of numbers with a decimal comma (R's write.csv2 of one
+    // variable) is no comma table; R's row numbers before the commas make one.
+    {"OneColumnOfDecimalCommas", {"\"Richtung\"", "45,5", "90", "3,05", "270", "12,5", "180,25", "7"}, ';'},
+    {"OneColumnOfDecimalCommasEveryValueWithAFraction", {"\"Richtung\"", "45,5", "3,05", "12,5"}, ';'},
+    {"RowNumbersOfRBeforeTheCommas", {"\"x\"", "\"1\",45", "\"2\",90", "\"3\",135"}, ','},
+    {"UnquotedRowNumbersOfRBeforeTheCommas", {"x", "1,45", "2,90", "3,135"}, ','},
 };
 
 class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>

@@ -92,6 +92,18 @@ const LinesCase LineCases[] = {
     {"ApostropheInsideFieldIsOrdinary", {"O'Brien,5,6"}, ',', false, false, "s:O'Brien | n:5 | n:6"},
     {"QuoteAfterFieldStartIsOrdinary", {"ab\"c,d"}, ',', false, false, "s:ab\"c | s:d"},
     {"DoubledQuotesAreUnescaped", {"\"He said \"\"hi\"\"\""}, ',', false, false, "s:He said \"hi\""},
+    // R's write.table writes a quote of a text as \" (R 4.2.2, read back by
+    // its read.table: tests/oracle/delimiter_fixtures.txt); a backslash
+    // before a quote that ends the field is the text's last character.
+    {"BackslashEscapedQuotesOfR", {"\"He said \\\"hi\\\"\" 1", "\"6\\\" gauge\" 2"}, ' ', true, false,
+     "s:He said \"hi\" | n:1 / s:6\" gauge | n:2"},
+    {"BackslashEscapedQuotesAroundASemicolon", {"\"He said \\\"hi; there\\\"\";1"}, ';', false, false,
+     "s:He said \"hi; there\" | n:1"},
+    {"BackslashBeforeTheClosingQuoteEndsTheText", {"\"C:\\dir\\\",5,\"x\""}, ',', false, false,
+     "s:C:\\dir\\ | n:5 | s:x"},
+    {"BackslashBeforeTheClosingQuoteEndsTheTextUnderBlanks", {"\"C:\\dir\\\" \"y\""}, ' ', true, false,
+     "s:C:\\dir\\ | s:y"},
+    {"BackslashBeforeADoubledQuoteIsACharacter", {"\"a\\\"\"b\",5"}, ',', false, false, "s:a\\\"b | n:5"},
     {"QuotedFieldSpansLines", {"1,\"a", "b\",2", "3,4"}, ',', false, false, "n:1 | s:a\r\nb | n:2 / n:3 | n:4 | -"},
     {"QuotedFieldSpansLinesWithTabs", {"\"x", "y\"\t5"}, '\t', false, false, "s:x\r\ny | n:5"},
     {"UnclosedQuoteIsOrdinary", {"\"abc,5", "6,7"}, ',', false, false, "s:\"abc | n:5 / n:6 | n:7"},
@@ -369,10 +381,25 @@ TEST(TextFileTest, WideTextChosenAsAWorkbookIsReadAsText)
     const QString nuls =
         folder.writeFile(QStringLiteral("stray-nuls.csv"), QByteArray("Heading,Speed\r\n10,3\0.5\r\n2\0" "0,4\r\n", 31));
     EXPECT_EQ(ImportTypeOfContent(nuls, dftExcel97), dftCommaText);
-    // Binary data holds other control bytes (the start of an ELF program).
-    const QString binary =
-        folder.writeFile(QStringLiteral("binary.csv"), QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0", 20));
-    EXPECT_THROW(ImportTypeOfContent(binary, dftExcel97), EVexDataCorrupt);
+    // One line of text without a line end is text.
+    const QString oneLine = folder.writeFile(QStringLiteral("one-line.csv"), "Heading,Speed");
+    EXPECT_EQ(ImportTypeOfContent(oneLine, dftExcel97), dftCommaText);
+    // Binary data holds other control bytes (the start of an ELF program), or
+    // a zeroed head: NUL bytes alone, or with control bytes but no line end.
+    const struct
+    {
+        const char *Name;
+        QByteArray Bytes;
+    } binaries[] = {
+        {"elf", QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\x02\0\x3E\0", 20)},
+        {"zeroed-head", QByteArray(8192, '\0') + QByteArray("\x7F" "ELF\x02\x01\x01", 7)},
+        {"nuls-and-controls", QByteArray(2048, '\0') + QByteArray("\t\f\x1A", 3) + QByteArray(2048, '\0')},
+    };
+    for (const auto &b : binaries) {
+        SCOPED_TRACE(b.Name);
+        const QString path = folder.writeFile(QLatin1String(b.Name) + QStringLiteral(".csv"), b.Bytes);
+        EXPECT_THROW(ImportTypeOfContent(path, dftExcel97), EVexDataCorrupt);
+    }
 }
 
 // 8-bit text with NUL bytes reads as 8-bit text with the NUL bytes passed

@@ -250,3 +250,84 @@ TEST(GuessTextDelimiterPropertyTest, RTablesSplitAtTheirSeparatorWhateverTheirTe
         EXPECT_EQ(range.CaseCount(), t.Cases) << "seed " << seed;
     }
 }
+
+namespace {
+
+// A table as a spreadsheet or Python's csv writes it (fields with the
+// delimiter quoted), with fewer than half of its rows odd: comment lines
+// and rows of one field among the rows of 2 to 5 fields, and texts that hold
+// another delimiter (a comma or a semicolon in a text, a decimal comma).
+QStringList TableWithOddRows(std::mt19937 &Random, QChar Delimiter)
+{
+    static const char *const Words[] = {"North", "South bay", "Cliff", "Lake side", "x", "Meadow"};
+    static const char *const Others[] = {"Birch, windy", "Cliff; west", "3,5", "a;b"};
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(Random)); };
+    const int columns = 2 + pick(4);
+    const int rows = 4 + pick(17);
+    const auto field = [&](const QString &Text) {
+        return Text.contains(Delimiter) ? QLatin1Char('"') + Text + QLatin1Char('"') : Text;
+    };
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names << QStringLiteral("V%1").arg(c + 1);
+    QStringList lines{names.join(Delimiter)};
+    const int odd = pick(rows / 2);
+    for (int r = 0; r < rows; ++r) {
+        QStringList fields;
+        for (int c = 0; c < columns; ++c) {
+            const int kind = pick(3);
+            fields << field(kind == 0 ? QString::number(pick(36000) / 100.0) : QLatin1String(Words[pick(6)]));
+        }
+        if (r < odd && pick(2) == 0)
+            fields[pick(columns)] = field(QLatin1String(Others[pick(4)]));
+        lines << fields.join(Delimiter);
+    }
+    // The odd rows go in at random places below the names.
+    for (int i = 0; i < odd; ++i) {
+        const QString row = pick(2) == 0 ? QStringLiteral("# remark %1").arg(i) : QLatin1String(Words[pick(6)]);
+        lines.insert(1 + pick(int(lines.size())), row);
+    }
+    return lines;
+}
+
+// A list of one column under its name: words (texts of several words would
+// pass for a blank-separated table) and numbers kept as texts, fewer than a
+// third of them holding a semicolon or a tab (as R's write.table(quote =
+// FALSE) and pandas write them).
+QStringList ListWithTextsHoldingADelimiter(std::mt19937 &Random)
+{
+    static const char *const Words[] = {"lead", "  lead", "007", "1e3", "North", "lead  ", "NA", "45.5"};
+    static const char *const Held[] = {"x;y", "x\ty", "calm;dry", "South\tbay"};
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(Random)); };
+    const int rows = 4 + pick(17);
+    QStringList lines{QStringLiteral("Richtung")};
+    for (int r = 0; r < rows; ++r)
+        lines << QLatin1String(Words[pick(8)]);
+    for (int i = pick((rows + 2) / 3); i > 0; --i)
+        lines[1 + pick(rows)] = QLatin1String(Held[pick(4)]);
+    return lines;
+}
+
+} // namespace
+
+// Seeded tables with fewer than half of their rows odd split at their
+// delimiter, and seeded lists of one column whose texts hold a semicolon or
+// a tab in fewer than a third of their rows come in as one column.
+TEST(GuessTextDelimiterPropertyTest, AFewRowsThatSplitOtherwiseDecideNothing)
+{
+    const FormatSettings formats = PinnedFormats::English();
+    const QChar delimiters[] = {QLatin1Char('\t'), QLatin1Char(';'), QLatin1Char(',')};
+    for (unsigned seed = 1; seed <= 600; ++seed) {
+        std::mt19937 random(seed);
+        const QChar delimiter = delimiters[seed % 3];
+        const QStringList table = TableWithOddRows(random, delimiter);
+        SCOPED_TRACE(table.join(QStringLiteral(" / ")).toStdString());
+        ASSERT_EQ(GuessTextDelimiter(table, formats), delimiter) << "seed " << seed;
+        const QStringList list = ListWithTextsHoldingADelimiter(random);
+        SCOPED_TRACE(list.join(QStringLiteral(" / ")).toStdString());
+        const QChar guessed = GuessTextDelimiter(list, formats);
+        TCellSheet sheet;
+        ImportTextLines(list, sheet, guessed == QLatin1Char(' '), guessed, 0, 0, formats);
+        ASSERT_EQ(sheet.LastCol(), 0u) << "seed " << seed << ", delimiter " << QString(guessed).toStdString();
+    }
+}

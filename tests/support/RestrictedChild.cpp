@@ -54,8 +54,11 @@ QString Restrict(const TChildLimits &limits)
             return QStringLiteral("cannot limit the memory: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
 #endif
-    if (limits.Unprivileged && ::geteuid() == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+    if ((limits.Unprivileged || limits.Identity) && ::geteuid() == 0) {
+        const TChildIdentity who = limits.Identity.value_or(TChildIdentity{kNobody, kNobody, {}});
+        // The groups first: once the user is not the superuser, they cannot change.
+        if (::setgroups(who.Groups.size(), who.Groups.data()) != 0 ||
+            ::setresgid(who.Group, who.Group, who.Group) != 0 || ::setresuid(who.User, who.User, who.User) != 0)
             return QStringLiteral("cannot drop privileges: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
     }
     return {};

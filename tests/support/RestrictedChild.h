@@ -4,7 +4,17 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <sys/types.h>
+#include <vector>
+
+// A user, group and supplementary groups a child takes.
+struct TChildIdentity
+{
+    uid_t User = 65534;
+    gid_t Group = 65534;
+    std::vector<gid_t> Groups;
+};
 
 // Runs a piece of a test in a forked child process under restrictions that
 // the test process itself must not take on, and brings back the text the
@@ -29,6 +39,9 @@ struct TChildLimits
     // The superuser gives up its rights (user and group 65534) before the
     // piece runs; other users run it as they are.
     bool Unprivileged = false;
+    // The superuser takes this identity before the piece runs, in place of
+    // user and group 65534; other users run the piece as they are.
+    std::optional<TChildIdentity> Identity;
     // The child is killed after this long.
     int TimeoutMs = 20000;
 };

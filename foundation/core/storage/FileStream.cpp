@@ -3,12 +3,15 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <acl/libacl.h>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <utility>
 
@@ -56,6 +59,7 @@ QString FolderOf(const QString &FileName)
 }
 
 bool g_unnamedNewFiles = true;
+FileStreamTest::TAclFault g_aclFault = FileStreamTest::TAclFault::None;
 
 std::function<void(const QString &)> &OpenRegularHook()
 {
@@ -109,6 +113,113 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
     Name.clear();
 }
 
+struct TAclFree
+{
+    void operator()(void *Acl) const { ::acl_free(Acl); }
+};
+using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
+
+// The rights of ACL_GROUP_OBJ within ACL_MASK, as the bits 4 (read), 2
+// (write) and 1 (execute): what the owning group may do; -1 when the list
+// has no owning group's entry.
+int OwningGroupRights(acl_t Acl)
+{
+    int group = -1;
+    int mask = 07;
+    acl_entry_t entry;
+    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(Acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+        acl_tag_t tag;
+        acl_permset_t permissions;
+        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0)
+            return -1;
+        const int rights = (::acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
+                           (::acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
+                           (::acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
+        if (tag == ACL_GROUP_OBJ)
+            group = rights;
+        else if (tag == ACL_MASK)
+            mask = rights;
+    }
+    return group < 0 ? -1 : group & mask;
+}
+
+// The access of the regular file open as Fd (an O_PATH descriptor too),
+// whose status is Info. Its access list is read through the descriptor's
+// /proc name, which names the open file itself, whatever now stands at its
+// name, and serves an O_PATH descriptor, which acl_get_fd cannot read.
+// Where the file has an extended list, the group bits of st_mode are the
+// list's mask, the most that any named user or group may get, not the
+// owning group's rights: Mode takes those of the owning group's entry, the
+// bits for a file that cannot be given the list. Where the file system keeps
+// no lists, the mode bits tell all; where the list cannot be read, the group
+// bits may be a mask, and no group rights are given.
+TFileAccess AccessOfOpenFile(int Fd, const struct stat &Info)
+{
+    TFileAccess access{Info.st_mode & 07777, Info.st_uid, Info.st_gid, {}};
+    TAcl acl;
+    errno = EIO;
+    if (g_aclFault != FileStreamTest::TAclFault::Read) {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(Fd);
+        acl.reset(::acl_get_file(self.constData(), ACL_TYPE_ACCESS));
+    }
+    if (!acl && (errno == ENOTSUP || errno == ENOSYS))
+        return access;
+    const int group = acl ? OwningGroupRights(acl.get()) : -1;
+    const ssize_t size = acl ? ::acl_size(acl.get()) : -1;
+    if (group >= 0 && size > 0) {
+        access.Acl.resize(size);
+        if (::acl_copy_ext(access.Acl.data(), acl.get(), size) == -1)
+            access.Acl.clear();
+    }
+    access.Mode &= ~mode_t(S_IRWXG);
+    if (!access.Acl.isEmpty())
+        access.Mode |= mode_t(group << 3);
+    return access;
+}
+
+// The access of the regular file Name in FolderFd, whose status is Info,
+// read through an O_PATH descriptor: a link put at the name since is not
+// followed, and nothing is opened for reading (a user may replace a file it
+// cannot read). Where that descriptor is not the same file, its access list
+// cannot be read, and no group rights are given.
+TFileAccess AccessOfFileIn(int FolderFd, const QByteArray &Name, const struct stat &Info)
+{
+    const int fd = ::openat(FolderFd, Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened {};
+    if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == Info.st_dev && opened.st_ino == Info.st_ino) {
+        const TFileAccess access = AccessOfOpenFile(fd, opened);
+        ::close(fd);
+        return access;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return TFileAccess{Info.st_mode & 07777 & ~mode_t(S_IRWXG), Info.st_uid, Info.st_gid, {}};
+}
+
+// Gives the new file Fd the access list Ext (acl_copy_ext form), which also
+// sets its permission bits; without OwningGroup, the owning group's entry
+// gets no rights. False where the list cannot be given.
+bool GiveAcl(int Fd, const QByteArray &Ext, bool OwningGroup)
+{
+    if (g_aclFault == FileStreamTest::TAclFault::Give)
+        return false;
+    const TAcl acl(::acl_copy_int(Ext.constData()));
+    if (!acl)
+        return false;
+    if (!OwningGroup) {
+        acl_entry_t entry;
+        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl.get(), which, &entry) == 1; which = ACL_NEXT_ENTRY) {
+            acl_tag_t tag;
+            acl_permset_t permissions;
+            if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_GROUP_OBJ &&
+                (::acl_get_permset(entry, &permissions) != 0 || ::acl_clear_perms(permissions) != 0 ||
+                 ::acl_set_permset(entry, permissions) != 0))
+                return false;
+        }
+    }
+    return ::acl_set_fd(Fd, acl.get()) == 0;
+}
+
 // Gives the new file Fd its access: that of the file it replaces, or of the
 // file a backup copies. Only the permission bits: with a set-user-ID or
 // set-group-ID bit, a copy made by the superuser of another user's program
@@ -117,7 +228,9 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
 // that a user's file saved by the superuser stays that user's; elsewhere the
 // new file is the process's own. A group the process may not give (not one
 // of the user's) leaves the file in the group it got at creation, which never
-// had the old group's rights: the group bits are then cleared.
+// had the old group's rights: the group bits are then cleared. The access
+// list, where there is one, is given in place of the bits; it also drops any
+// entries the new file took from its folder's default list.
 void GiveAccess(int Fd, const TFileAccess &Access)
 {
     mode_t mode = Access.Mode & 0777;
@@ -130,6 +243,8 @@ void GiveAccess(int Fd, const TFileAccess &Access)
         else if (!groupKept)
             groupKept = ::fchown(Fd, static_cast<uid_t>(-1), Access.Group) == 0;
     }
+    if (!Access.Acl.isEmpty() && GiveAcl(Fd, Access.Acl, groupKept))
+        return;
     if (!groupKept)
         mode &= ~mode_t(S_IRWXG);
     // A failure leaves the file at its creation mode 0600, private.
@@ -203,6 +318,11 @@ void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook)
     OpenRegularHook() = std::move(Hook);
 }
 
+TAclFault SetAclFault(TAclFault Fault)
+{
+    return std::exchange(g_aclFault, Fault);
+}
+
 } // namespace FileStreamTest
 
 bool SetUnnamedNewFiles(bool Allowed)
@@ -240,7 +360,7 @@ void TDRVFileStream::CreateNewFile()
     struct stat old {};
     if (!access && ::fstatat(m_folderFd, m_targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
         S_ISREG(old.st_mode))
-        access = TFileAccess{old.st_mode & 07777, old.st_uid, old.st_gid};
+        access = AccessOfFileIn(m_folderFd, m_targetName, old);
     const mode_t createMode = access ? 0600 : 0666;
     // Read and write: libraries that write the file themselves read back
     // what they wrote.
@@ -511,7 +631,7 @@ void CopyWithDate(const QString &Source, const QString &Dest, bool SourceAccess)
     }
     std::optional<TFileAccess> access;
     if (SourceAccess)
-        access = TFileAccess{info.st_mode & 07777, info.st_uid, info.st_gid};
+        access = AccessOfOpenFile(in->handle(), info);
     TDRVFileStream out(Dest, fmCreate, access);
     for (;;) {
         const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);

@@ -48,6 +48,12 @@ namespace FileStreamTest {
 // to see that every open of a name goes through here. An empty hook (the
 // default) does nothing.
 void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook);
+
+// A fault of the file system's access lists, made for tests: every read
+// (Read) or every give (Give) of a file's access list fails with EIO.
+enum class TAclFault { None, Read, Give };
+// Gives the previous setting.
+TAclFault SetAclFault(TAclFault Fault);
 } // namespace FileStreamTest
 
 // True when FileName is an existing regular file that a save must not
@@ -68,14 +74,22 @@ enum TFileOpenMode {
     fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
 };
 
-// Who may use a file: its mode bits, its owner and its group. A file given
-// an access takes only the permission bits (0777), never the set-user-ID,
-// set-group-ID or sticky bit.
+// Who may use a file: its mode bits, its owner, its group and its access
+// list (POSIX ACL). A file given an access takes its access list, or where
+// it has none or the list cannot be given, the permission bits (0777); never
+// the set-user-ID, set-group-ID or sticky bit.
 struct TFileAccess
 {
-    mode_t Mode = 0; // mode bits (07777)
+    // Mode bits (07777). Of a file with an extended access list, the group
+    // bits are the rights of the owning group's entry within the mask, not
+    // the mask that st_mode shows: the bits given where the list cannot be,
+    // so that nobody gains a right.
+    mode_t Mode = 0;
     uid_t Owner = static_cast<uid_t>(-1);
     gid_t Group = 0;
+    // The access list in libacl's external form (acl_copy_ext); empty where
+    // the file system keeps none.
+    QByteArray Acl;
 };
 
 // The lock a writer holds on the file it replaces while it makes the new
@@ -119,16 +133,17 @@ private:
 // is clear (the read-only mark, honoured by the superuser too), is refused
 // with EFCreateError (EACCES) "Cannot create file "%s". The file is
 // read-only." before anything is made. The new file keeps the permission
-// bits, the owner and the group of a regular file it replaces (or takes the
-// access it is given), never a set-user-ID or set-group-ID bit; it is made
-// with mode 0600 and given them before it has a name, so it is never open to
-// anyone the old file was not. The owner is kept where the process may give
-// it (the superuser); elsewhere the file is the user's own. Where the user
-// may not give it that group, it gets no group rights at all. A file that
-// replaces nothing gets 0666 less the umask. Any
-// failure before the rename (a full disk, a quota, a file-size limit) raises
-// with the system's errno and leaves both the old file and its backup as they
-// were.
+// bits, the owner, the group and the access list (POSIX ACL) of a regular
+// file it replaces (or takes the access it is given), never a set-user-ID or
+// set-group-ID bit; it is made with mode 0600 and given them before it has a
+// name, so it is never open to anyone the old file was not. Where the access
+// list cannot be given, the group bits are the owning group's rights, never
+// the list's mask. The owner is kept where the process may give it (the
+// superuser); elsewhere the file is the user's own. Where the user may not
+// give it that group, it gets no group rights at all. A file that replaces
+// nothing gets 0666 less the umask. Any failure before the rename (a full
+// disk, a quota, a file-size limit) raises with the system's errno and
+// leaves both the old file and its backup as they were.
 // A stream destroyed without Commit() while an error unwinds the writer
 // removes the new file and leaves the old one as it was. A writer that gives
 // up without an error in flight (it caught one, or the user declined) says so
@@ -141,9 +156,9 @@ private:
 class TDRVFileStream
 {
 public:
-    // NewAccess (fmCreate only): the permission bits, owner and group of the
-    // new file in place of those of the file it replaces; a backup takes
-    // those of the file it copies.
+    // NewAccess (fmCreate only): the permission bits, owner, group and
+    // access list of the new file in place of those of the file it replaces;
+    // a backup takes those of the file it copies.
     TDRVFileStream(const QString &FileName, TFileOpenMode Mode,
                    std::optional<TFileAccess> NewAccess = std::nullopt);
     virtual ~TDRVFileStream();
@@ -240,6 +255,6 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension);
 void CopyFileKeepDate(const QString &Source, const QString &Dest);
 // Keeps a copy of FileName under Extension while FileName stays where it is
 // (a copy with its date, never a link: a later append must not change it),
-// with FileName's permission bits, owner and group (TDRVFileStream); an
-// older backup is replaced. EInOutError when that fails.
+// with FileName's permission bits, owner, group and access list
+// (TDRVFileStream); an older backup is replaced. EInOutError when that fails.
 void KeepBackupCopy(const QString &FileName, const QString &Extension);

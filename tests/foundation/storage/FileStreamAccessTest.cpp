@@ -6,10 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <acl/libacl.h>
+#include <cerrno>
+#include <memory>
 #include <string>
+#include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +63,90 @@ int SetOwner(const QString &File, uid_t User, gid_t Group)
 {
     return ::lchown(QFile::encodeName(File).constData(), User, Group);
 }
+
+// The users of the access-list tests: the owner of the shared file (daemon,
+// who belongs to Debian's users group), the user it is shared with (nobody),
+// and a member of users with no entry of its own (an id without a name).
+const TChildIdentity kAclOwner{1, 1, {100}};
+const TChildIdentity kSharedWith{65534, 65534, {}};
+const TChildIdentity kUsersMember{4242, 4242, {100}};
+constexpr gid_t kUsersGroup = 100;
+
+// The file the owner shares with one user: private to the owner and its
+// group, readable and writable by nobody (user 65534) through the list.
+constexpr char kSharedAcl[] = "u::rw-,u:65534:rw-,g::---,m::rw-,o::---";
+
+struct TAclFree
+{
+    void operator()(void *Acl) const { ::acl_free(Acl); }
+};
+using TAclHolder = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
+
+// Sets the access list (Default: the default list of a folder) of File from
+// its short text; 0, or errno when that fails.
+int SetAcl(const QString &File, const char *Text, bool Default = false)
+{
+    const TAclHolder acl(::acl_from_text(Text));
+    if (!acl)
+        return errno;
+    return ::acl_set_file(QFile::encodeName(File).constData(), Default ? ACL_TYPE_DEFAULT : ACL_TYPE_ACCESS,
+                          acl.get()) == 0
+               ? 0
+               : errno;
+}
+
+// The access list of File in short text with numeric ids
+// ("u::rw-,g::r--,o::---"); "" when it cannot be read.
+std::string AccessAclOf(const QString &File)
+{
+    const TAclHolder acl(::acl_get_file(QFile::encodeName(File).constData(), ACL_TYPE_ACCESS));
+    if (!acl)
+        return {};
+    char *text = ::acl_to_any_text(acl.get(), nullptr, ',', TEXT_ABBREVIATE | TEXT_NUMERIC_IDS);
+    const std::string result = text ? text : "";
+    ::acl_free(text);
+    return result;
+}
+
+// Whether the file system of Folder keeps access lists.
+bool KeepsAccessLists(const TTempFolder &Folder)
+{
+    const QString probe = Folder.writeFile(QStringLiteral("acl-probe"), "");
+    const bool kept = SetAcl(probe, kSharedAcl) != ENOTSUP;
+    QFile::remove(probe);
+    return kept;
+}
+
+// What Who may do with each of Files, as access(2) tells it in a child that
+// runs as Who: "rw", "r-", "-w" or "--" for each, joined by spaces.
+QString RightsOf(const TChildIdentity &Who, const QStringList &Files)
+{
+    TChildLimits limits;
+    limits.Identity = Who;
+    return RunInChild(limits, [&] {
+        QStringList rights;
+        for (const QString &file : Files) {
+            const QByteArray path = QFile::encodeName(file);
+            rights << QStringLiteral("%1%2")
+                          .arg(::access(path.constData(), R_OK) == 0 ? QLatin1Char('r') : QLatin1Char('-'))
+                          .arg(::access(path.constData(), W_OK) == 0 ? QLatin1Char('w') : QLatin1Char('-'));
+        }
+        return rights.join(QLatin1Char(' '));
+    });
+}
+
+// The fault the safe save meets in the access lists for the life of a test.
+class TAclFaultScope
+{
+public:
+    explicit TAclFaultScope(FileStreamTest::TAclFault Fault) : m_old(FileStreamTest::SetAclFault(Fault)) {}
+    ~TAclFaultScope() { FileStreamTest::SetAclFault(m_old); }
+    TAclFaultScope(const TAclFaultScope &) = delete;
+    TAclFaultScope &operator=(const TAclFaultScope &) = delete;
+
+private:
+    FileStreamTest::TAclFault m_old;
+};
 
 } // namespace
 
@@ -232,6 +321,133 @@ TEST(FileStreamAccessTest, TheSuperusersSaveKeepsTheOwnerAndGroupOfAnotherUsersF
                 EXPECT_EQ(OwnerOf(file), kChildUser);
                 EXPECT_EQ(GroupOf(file), group);
                 EXPECT_EQ(ModeOf(file) & 07777, mode);
+            }
+        }
+    }
+}
+
+// A file its owner shares with one user through its access list keeps that
+// list when its owner or the superuser saves it, and so does its backup: the
+// owning group's entry (none) stays apart from the mask (read and write),
+// which the group bits of the mode show. Taken for the group's rights, the
+// mask would open the data and the backup to every member of the group,
+// while the user it is shared with could no longer write it.
+TEST(FileStreamAccessTest, ASaveAndItsBackupKeepTheAccessListOfTheFile)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make a file of another user and save it as that user";
+    const TScopedUmask umask(022);
+    for (const bool byOwner : {true, false}) {
+        for (const bool unnamed : {true, false}) {
+            const TNewFileWay way(unnamed);
+            SCOPED_TRACE(CaseName(unnamed, 0600) + (byOwner ? ", saved by its owner" : ", saved by the superuser"));
+            TTempFolder folder;
+            if (!KeepsAccessLists(folder))
+                GTEST_SKIP() << "the file system of " << folder.path().toStdString() << " keeps no access lists";
+            ASSERT_EQ(SetMode(folder.path(), 0755), 0);
+            const QString own = folder.filePath(QStringLiteral("own"));
+            ASSERT_TRUE(QDir().mkpath(own));
+            ASSERT_EQ(SetOwner(own, kAclOwner.User, kAclOwner.Group), 0);
+            const QString target = folder.writeFile(QStringLiteral("own/c.vex"), "old content");
+            ASSERT_EQ(SetOwner(target, kAclOwner.User, kUsersGroup), 0);
+            ASSERT_EQ(SetMode(target, 0600), 0);
+            ASSERT_EQ(SetAcl(target, kSharedAcl), 0);
+            ASSERT_EQ(ModeOf(target) & 07777, mode_t(0660));
+            if (byOwner) {
+                TChildLimits owner;
+                owner.Identity = kAclOwner;
+                const QString outcome = RunInChild(owner, [&] {
+                    return OutcomeOf([&] { SaveWithBackup(target, "new content"); });
+                });
+                ASSERT_EQ(outcome.toStdString(), "no error");
+            } else {
+                SaveWithBackup(target, "new content");
+            }
+            const QString backup = folder.filePath(QStringLiteral("own/c.bak"));
+            EXPECT_EQ(TTempFolder::readFile(target), QByteArray("new content"));
+            EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+            for (const QString &file : {target, backup}) {
+                SCOPED_TRACE(file.toStdString());
+                EXPECT_EQ(AccessAclOf(file), kSharedAcl);
+                EXPECT_EQ(OwnerOf(file), kAclOwner.User);
+                EXPECT_EQ(GroupOf(file), kUsersGroup);
+            }
+            EXPECT_EQ(RightsOf(kUsersMember, {target, backup}).toStdString(), "-- --");
+            EXPECT_EQ(RightsOf(kSharedWith, {target, backup}).toStdString(), "rw rw");
+        }
+    }
+}
+
+// A save gives the new file and its backup the access list of the file they
+// stand for, and no more: entries of the folder's default list, which a new
+// file takes when it is made, are gone once the old file's list is given (a
+// plain 0660 file of a folder that by default shares with user 65534).
+TEST(FileStreamAccessTest, ASaveGivesNoAccessListEntriesTheFileLacks)
+{
+    const TScopedUmask umask(022);
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        SCOPED_TRACE(CaseName(unnamed, 0660));
+        TTempFolder folder;
+        if (!KeepsAccessLists(folder))
+            GTEST_SKIP() << "the file system of " << folder.path().toStdString() << " keeps no access lists";
+        const QString target = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
+        ASSERT_EQ(SetAcl(folder.path(), "u::rwx,u:65534:rw-,g::r-x,m::rwx,o::r-x", true), 0);
+        ASSERT_EQ(SetMode(target, 0660), 0);
+        ASSERT_EQ(AccessAclOf(target), "u::rw-,g::rw-,o::---");
+        SaveWithBackup(target, "new content");
+        const QString backup = folder.filePath(QStringLiteral("desk.bak"));
+        EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+        for (const QString &file : {target, backup}) {
+            SCOPED_TRACE(file.toStdString());
+            EXPECT_EQ(AccessAclOf(file), "u::rw-,g::rw-,o::---");
+            EXPECT_EQ(ModeOf(file) & 07777, mode_t(0660));
+        }
+    }
+}
+
+// Where a file's access list cannot be given to the new file and its backup,
+// they take the permission bits with the group's bits of the owning group's
+// entry (within the mask), never the mask's: the users the list named lose
+// their rights, but nobody gains one. Where the list cannot even be read, the
+// group bits may be a mask: the group gets no rights.
+TEST(FileStreamAccessTest, WithoutItsAccessListAFileTakesTheGroupBitsOfItsOwningGroup)
+{
+    using FileStreamTest::TAclFault;
+    const TScopedUmask umask(022);
+    const struct {
+        const char *Name;
+        TAclFault Fault;
+        const char *Acl;
+        const char *Expected;
+    } cases[] = {
+        {"shared with nobody, the list refused", TAclFault::Give, kSharedAcl, "u::rw-,g::---,o::---"},
+        {"the group reads, the list refused", TAclFault::Give, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::r--",
+         "u::rw-,g::r--,o::r--"},
+        {"the group's entry beyond the mask, the list refused", TAclFault::Give,
+         "u::rw-,g::rw-,g:100:r--,m::r--,o::---", "u::rw-,g::r--,o::---"},
+        {"the group reads, the list unread", TAclFault::Read, "u::rw-,u:65534:rw-,g::r--,m::rw-,o::r--",
+         "u::rw-,g::---,o::r--"},
+        {"a plain file, the list unread", TAclFault::Read, "u::rw-,g::rw-,o::r--", "u::rw-,g::---,o::r--"},
+    };
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed new file, " : "named new file, ") + c.Name);
+            TTempFolder folder;
+            if (!KeepsAccessLists(folder))
+                GTEST_SKIP() << "the file system of " << folder.path().toStdString() << " keeps no access lists";
+            const QString target = folder.writeFile(QStringLiteral("desk.vdk"), "old content");
+            ASSERT_EQ(SetAcl(target, c.Acl), 0);
+            {
+                const TAclFaultScope fault(c.Fault);
+                SaveWithBackup(target, "new content");
+            }
+            const QString backup = folder.filePath(QStringLiteral("desk.bak"));
+            EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+            for (const QString &file : {target, backup}) {
+                SCOPED_TRACE(file.toStdString());
+                EXPECT_EQ(AccessAclOf(file), c.Expected);
             }
         }
     }

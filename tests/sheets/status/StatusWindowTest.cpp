@@ -227,7 +227,7 @@ TEST_F(StatusWindowTest, DesktopCloseAsksTheDataSetsSaveQuestion)
 
 // Window > Cascade gives each window its size hint: the status window keeps
 // its counts line whole and the height of its box. No size below its minimum
-// is stored for the next status window, and one stored before is not taken.
+// is stored for the next status window, and a stored one is not taken.
 TEST_F(StatusWindowTest, CascadeKeepsTheWholeBoxAndNoSmallerSizeIsStored)
 {
     QMdiArea area;
@@ -259,7 +259,9 @@ TEST_F(StatusWindowTest, CascadeKeepsTheWholeBoxAndNoSmallerSizeIsStored)
     EXPECT_GE(stored().height(), window->GetFitHeight());
     TDRVForm::Destroy(window);
 
-    // A size stored by an earlier version: the next window opens whole.
+    // A stored size below the window's minimum (120 x 100 pixels) is not
+    // taken: the next window opens at least as wide as its minimum and as
+    // high as its box, its text whole, and stores no smaller size.
     TWindowPlacement small;
     small.Length = TWindowPlacement::ValidLength;
     small.ShowCmd = 1;

@@ -201,16 +201,22 @@ def read_cell(cell, used):
     return ('text', t)
 
 
+def stored_text(text, used):
+    """A text as a variable stores it: quotes as apostrophes, line breaks and
+    tabs as blanks."""
+    if '"' in text:
+        used.add('label_quote_to_apostrophe')
+    if any(ch in text for ch in '\r\n\t'):
+        used.add('label_break_to_blank')
+    return cleaned(text)
+
+
 def label_text(text, used):
     """The text a text variable stores (TVexLabel::CleanText)."""
     t = controls_trimmed(text)
     if t != text:
         used.add('label_text_trimmed')
-    if '"' in t:
-        used.add('label_quote_to_apostrophe')
-    if any(ch in t for ch in '\r\n\t'):
-        used.add('label_break_to_blank')
-    return cleaned(t)
+    return stored_text(t, used)
 
 
 def is_numeric_text(text):
@@ -264,11 +270,7 @@ def read_name(cell, used):
     text = cell.text if cell.quoted else controls_trimmed(cell.text)
     if text != cell.text:
         used.add('bare_field_trimmed')
-    if '"' in text:
-        used.add('label_quote_to_apostrophe')
-    if any(ch in text for ch in '\r\n\t'):
-        used.add('label_break_to_blank')
-    return cleaned(text)
+    return stored_text(text, used)
 
 
 def same_as_written(kind, values, number, written):

@@ -1,6 +1,7 @@
 #include "import/ImportPreviewDialog.h"
 
 #include "CircularAssert.h"
+#include "DelimiterName.h"
 #include "ScopedAppSettings.h"
 #include "ScriptedUserInterface.h"
 #include "base/VexExceptions.h"
@@ -206,15 +207,6 @@ struct TImportRun
     QString Delimiter;
     QString Aborted;
 };
-
-QString DelimiterName(QChar Delimiter)
-{
-    if (Delimiter == QLatin1Char('\t'))
-        return QStringLiteral("tab");
-    if (Delimiter == QLatin1Char(' '))
-        return QStringLiteral("blank");
-    return QLatin1Char('\'') + Delimiter + QLatin1Char('\'');
-}
 
 // Imports Path as a user does with the default choices: chosen under the
 // import dialog's default filter (Excel; a text file is read as text), the

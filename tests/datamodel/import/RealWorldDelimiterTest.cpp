@@ -1,5 +1,6 @@
 #include "import/TextDelimiterGuess.h"
 
+#include "DelimiterName.h"
 #include "PinnedFormats.h"
 
 #include <QDir>
@@ -61,15 +62,6 @@ std::vector<TAnnotatedFile> ReadAnnotations(const QString &Set)
     return files;
 }
 
-QString Shown(QChar Delimiter)
-{
-    if (Delimiter == QLatin1Char('\t'))
-        return QStringLiteral("tab");
-    if (Delimiter == QLatin1Char(' '))
-        return QStringLiteral("blank");
-    return Delimiter;
-}
-
 } // namespace
 
 TEST(RealWorldDelimiterTest, AnnotatedFilesAreGuessedAsAnnotated)
@@ -96,8 +88,8 @@ TEST(RealWorldDelimiterTest, AnnotatedFilesAreGuessedAsAnnotated)
         if (guessed == f.Delimiter)
             continue;
         const QString name = QFileInfo(f.Path).fileName();
-        const QString line = name + QStringLiteral(": guessed ") + Shown(guessed) + QStringLiteral(", annotated ")
-                             + Shown(f.Delimiter);
+        const QString line = name + QStringLiteral(": guessed ") + DelimiterName(guessed) + QStringLiteral(", annotated ")
+                             + DelimiterName(f.Delimiter);
         if (undecidable.contains(name))
             known << line + QStringLiteral(" (") + undecidable.value(name) + QLatin1Char(')');
         else

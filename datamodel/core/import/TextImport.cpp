@@ -648,6 +648,10 @@ struct TPhysicalLine
 {
     QString Text;
     QString End;
+    // A quoted field still open at the end of this line closes in no later
+    // line: a record that began earlier and was open here never closed, and
+    // from here on every such record reads the same lines in the same state.
+    bool NeverCloses = false;
 };
 
 // Where a line leaves the quote state of a record: inside a quoted field or not.
@@ -699,7 +703,7 @@ public:
         TPhysicalLine first;
         if (!Take(first))
             return false;
-        if (!EndsInsideQuotes(first.Text, m_delimiter, false)) {
+        if (first.NeverCloses || !EndsInsideQuotes(first.Text, m_delimiter, false)) {
             Record = std::move(first.Text);
             return true;
         }
@@ -709,11 +713,16 @@ public:
         for (;;) {
             TPhysicalLine line;
             if (!Take(line) || chars + line.Text.size() > TTextRecordReader::MaxQuotedChars) {
-                // The quote never closes: it was an ordinary character.
+                // The quote never closes: it was an ordinary character. The
+                // lines read ahead are read again, each knowing that a quote
+                // open at its end never closes (so that a file whose every
+                // line opens a quote is read in one pass, not one a line).
                 if (!line.Text.isEmpty() || !line.End.isEmpty())
                     m_back.push_front(std::move(line));
-                for (auto it = joined.rbegin(); it != joined.rend() - 1; ++it)
+                for (auto it = joined.rbegin(); it != joined.rend() - 1; ++it) {
+                    it->NeverCloses = true;
                     m_back.push_front(std::move(*it));
+                }
                 Record = std::move(joined.front().Text);
                 return true;
             }

@@ -96,6 +96,28 @@ void BM_TextReadIntoSheet(benchmark::State &state)
 }
 BENCHMARK(BM_TextReadIntoSheet)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
+// 200,000 lines that each close the quoted field the line before opened and
+// open another (x","\" y: the escaped quote keeps it open), so that no record
+// ever closes: the quote is read as an ordinary character after one read
+// ahead, not one read ahead a line (which takes hours on this file).
+void BM_TextReadQuoteOpenOnEveryLine(benchmark::State &state)
+{
+    constexpr int Lines = 200000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("open-quotes.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(QByteArray("x\",\"\\\" y\n").repeated(Lines)) < 0)
+        std::abort();
+    file.close();
+    for (auto _ : state) {
+        TCellSheet sheet;
+        ImportTextFile(sheet, 0, false, QLatin1Char(','), path, 0, FormatSettings::Invariant());
+        if (sheet.LastRow() != Lines - 1)
+            state.SkipWithError("read the wrong number of rows");
+    }
+}
+BENCHMARK(BM_TextReadQuoteOpenOnEveryLine)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
 void BM_PandasReadCsv(benchmark::State &state)
 {
     const QString &path = BenchFile();

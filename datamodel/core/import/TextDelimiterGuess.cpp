@@ -158,15 +158,29 @@ TRowSplit SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSett
     if (split.Width == 0)
         return split;
     TTextCellReader cells(Formats);
+    const bool firstRowSplitsAlike = split.Fields.front() == split.Width;
     for (size_t i = 0; i < fields.size(); ++i) {
-        if (i == 0 && split.Fields[i] == split.Width - 1)
+        int typed = 0;
+        bool quoted = false;
+        for (const TTextField &field : fields[i]) {
+            typed += !field.Quoted && !field.Text.trimmed().isEmpty() && !cells.BareText(field.Text) ? 1 : 0;
+            quoted = quoted || field.Quoted;
+        }
+        if (i == 0 && split.Fields[i] == split.Width - 1) {
             split.ShortNames = true;
-        else if (split.Fields[i] == split.Width)
+        } else if (split.Fields[i] == split.Width) {
+            // Below the first row, prose does not agree: texts cut where the
+            // delimiter stands before a blank ("Ridge; cape", "Birch, bay")
+            // unless the first row splits so too (a ", " table), and under
+            // the blank a row of bare words alone ("Lake side").
+            if (i > 0 && (blank ? typed == 0 && !quoted
+                                : !firstRowSplitsAlike && FieldAfterTheFirstBeginsWithABlank(fields[i])))
+                continue;
             ++split.Agreeing;
-        else
+        } else {
             continue;
-        for (const TTextField &field : fields[i])
-            split.Typed += !field.Quoted && !field.Text.trimmed().isEmpty() && !cells.BareText(field.Text) ? 1 : 0;
+        }
+        split.Typed += typed;
     }
     return split;
 }
@@ -184,7 +198,8 @@ bool IsDecimalCommaNumber(QStringView Text)
 }
 
 // The rows, read at the comma, are one column of numbers with a decimal
-// comma under a names row of one field: every comma of the rows below the
+// comma under a names row of one field (or one name holding a comma before
+// a blank, "Change, m"): every comma of the rows below the
 // names stands in a number with a decimal comma (the words of a row cut at
 // blanks, tabs and semicolons), some row holds one, and the rows are no
 // table whose first column is R's row numbers (some row holds no comma, or
@@ -192,7 +207,8 @@ bool IsDecimalCommaNumber(QStringView Text)
 bool IsDecimalCommaColumn(const TRowSplit &AtComma)
 {
     const QStringList &rows = AtComma.Rows;
-    if (rows.size() < 2 || AtComma.Fields.front() != 1)
+    if (rows.size() < 2
+        || (AtComma.Fields.front() != 1 && !FieldAfterTheFirstBeginsWithABlank(FieldsOf(rows.front(), Comma))))
         return false;
     bool commaFound = false, rowNumbers = true;
     for (qsizetype i = 1; i < rows.size(); ++i) {

@@ -89,6 +89,12 @@ const TDelimiterCase DelimiterCases[] = {
     {"ListWhoseTextHoldsASemicolon", {"Richtung", "  lead", "x;y", "1e3", "lead", "007"}, ','},
     {"ListWhoseTextHoldsATab", {"Richtung", "  lead", "x\ty", "1e3", "lead", "007"}, ','},
     {"SemicolonEndingEveryLine", {"1, I;", "2, L;", "3, V;", "4, X;"}, ','},
+    // Prose is no table: bare words cut at blanks, and texts cut where the
+    // delimiter stands before a blank, unless the first row is cut so too.
+    {"ListOfTextsOfTwoWords", {"Note", "Lake side", "Cliff shore", "Alder"}, ','},
+    {"ListWithHalfItsTextsHoldingASemicolonOfProse", {"Note", "Ridge; cape", "Alder", "Meadow; cape"}, ','},
+    {"ListWithHalfItsTextsHoldingACommaOfProse", {"Observer", "Geneva, bay", "Meadow; cape", "Birch, bay", "Alder"},
+     '\t'},
     // R's write.table escapes a quote of a text with a backslash; a quote
     // that closes no field where a delimiter follows (a log line) rules out
     // no delimiter.
@@ -104,6 +110,7 @@ const TDelimiterCase DelimiterCases[] = {
     // variable) is no comma table; R's row numbers before the commas make one.
     {"OneColumnOfDecimalCommas", {"\"Richtung\"", "45,5", "90", "3,05", "270", "12,5", "180,25", "7"}, ';'},
     {"OneColumnOfDecimalCommasEveryValueWithAFraction", {"\"Richtung\"", "45,5", "3,05", "12,5"}, ';'},
+    {"OneColumnOfDecimalCommasUnderANameHoldingAComma", {"Change, m", "-10,36", "-70,39", "69,33", "11,0"}, ';'},
     {"RowNumbersOfRBeforeTheCommas", {"\"x\"", "\"1\",45", "\"2\",90", "\"3\",135"}, ','},
     // Shapes of published files that loaders stumble on (the POLLOCK
     // benchmark's and the W3C "CSV on the Web" tests'), made small.
@@ -323,13 +330,12 @@ QStringList TableWithOddRows(std::mt19937 &Random, QChar Delimiter)
     return lines;
 }
 
-// A list of one column under its name: words (texts of several words would
-// pass for a blank-separated table) and numbers kept as texts, fewer than a
-// third of them holding a semicolon or a tab (as R's write.table(quote =
-// FALSE) and pandas write them).
+// A list of one column under its name: texts of one or two words and
+// numbers kept as texts, fewer than a third of them holding a semicolon or a
+// tab (as R's write.table(quote = FALSE) and pandas write them).
 QStringList ListWithTextsHoldingADelimiter(std::mt19937 &Random)
 {
-    static const char *const Words[] = {"lead", "  lead", "007", "1e3", "North", "lead  ", "NA", "45.5"};
+    static const char *const Words[] = {"lead", "  lead", "007", "1e3", "North", "Lake side", "NA", "45.5"};
     static const char *const Held[] = {"x;y", "x\ty", "calm;dry", "South\tbay"};
     const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(Random)); };
     const int rows = 4 + pick(17);

@@ -77,7 +77,8 @@ bool FieldAfterTheFirstBeginsWithABlank(const QList<TTextField> &Fields)
                        [](const TTextField &Field) { return !Field.Quoted && Field.Text.startsWith(Blank); });
 }
 
-// The field count most rows have (two or more; the greater of two as common), 0 when none splits.
+// The field count most rows have (two or more; the greater of two as
+// common), 0 when none splits.
 qsizetype CommonWidth(const std::vector<qsizetype> &Fields)
 {
     std::map<qsizetype, int> rows;
@@ -199,11 +200,11 @@ bool IsDecimalCommaNumber(QStringView Text)
 
 // The rows, read at the comma, are one column of numbers with a decimal
 // comma under a names row of one field (or one name holding a comma before
-// a blank, "Change, m"): every comma of the rows below the
-// names stands in a number with a decimal comma (the words of a row cut at
-// blanks, tabs and semicolons), some row holds one, and the rows are no
-// table whose first column is R's row numbers (some row holds no comma, or
-// the parts before the commas are not 1, 2, ... in order).
+// a blank, "Change, m"): every comma of the rows below the names stands in a
+// number with a decimal comma (the words of a row cut at blanks, tabs and
+// semicolons), some row holds one, and the rows are no table whose first
+// column is R's row numbers (some row holds no comma, or the parts before
+// the commas are not 1, 2, ... in order).
 bool IsDecimalCommaColumn(const TRowSplit &AtComma)
 {
     const QStringList &rows = AtComma.Rows;

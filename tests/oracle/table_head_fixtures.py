@@ -45,7 +45,7 @@ import subprocess
 import openpyxl
 import pandas
 
-from fixed_workbook import save_fixed
+from fixed_workbook import save_fixed, show_book
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'data', 'tablehead')
@@ -151,13 +151,6 @@ def show_pandas(name):
         print('  %s: %s' % (column, [str(v) for v in frame[column]]))
 
 
-def show_book(name):
-    print('%s cells (openpyxl):' % name)
-    sheet = openpyxl.load_workbook(os.path.join(OUT, name)).active
-    for row in sheet.iter_rows():
-        print('  ' + ' | '.join('%s=%r' % (c.coordinate, c.value) for c in row if c.value is not None))
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     subprocess.run(['Rscript', '-e', R_WRITE, OUT], check=True)
@@ -172,7 +165,7 @@ def main():
     for name in sorted(SEPARATORS):
         show_pandas(name)
     for name in ['remark_in_texts.xlsx', 'one_name_two_columns.xlsx']:
-        show_book(name)
+        show_book(OUT, name)
 
 
 if __name__ == '__main__':

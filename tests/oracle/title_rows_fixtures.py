@@ -32,7 +32,7 @@ import subprocess
 
 import openpyxl
 
-from fixed_workbook import save_fixed
+from fixed_workbook import save_fixed, show_book
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, '..', 'data', 'titles')
@@ -95,13 +95,6 @@ def show_text(name):
             print('  ' + repr(line))
 
 
-def show_book(name):
-    print('%s cells (openpyxl):' % name)
-    sheet = openpyxl.load_workbook(os.path.join(OUT, name)).active
-    for row in sheet.iter_rows():
-        print('  ' + ' | '.join('%s=%r' % (c.coordinate, c.value) for c in row if c.value is not None))
-
-
 def main():
     os.makedirs(OUT, exist_ok=True)
     r_out = subprocess.run(['Rscript', '-e', R_PROGRAM, OUT], check=True, capture_output=True, text=True).stdout
@@ -117,7 +110,7 @@ def main():
     for name in ['direction_remark.csv', 'site_wind.csv', 'bird_survey.txt']:
         show_text(name)
     for name in ['direction_remark.xlsx', 'site_wind.xlsx']:
-        show_book(name)
+        show_book(OUT, name)
 
 
 if __name__ == '__main__':

@@ -3,15 +3,12 @@
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <acl/libacl.h>
 #include <cerrno>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
-#include <sys/acl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <type_traits>
 #include <unistd.h>
 #include <utility>
 
@@ -59,7 +56,7 @@ QString FolderOf(const QString &FileName)
 }
 
 bool g_unnamedNewFiles = true;
-FileStreamTest::TAclFault g_aclFault = FileStreamTest::TAclFault::None;
+qint64 g_writeOverRoom = -1;
 
 std::function<void(const QString &)> &OpenRegularHook()
 {
@@ -67,8 +64,71 @@ std::function<void(const QString &)> &OpenRegularHook()
     return hook;
 }
 
-// The name of the new file inside its private folder.
+// The names of the new file, and of the copy of the old content a write in
+// place keeps, inside the private folder.
 constexpr char NewFileName[] = "new";
+constexpr char OldCopyName[] = "old";
+
+// A descriptor closed when it goes.
+struct TOwnedFd
+{
+    explicit TOwnedFd(int Descriptor) : Fd(Descriptor) {}
+    ~TOwnedFd()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    TOwnedFd(const TOwnedFd &) = delete;
+    TOwnedFd &operator=(const TOwnedFd &) = delete;
+    const int Fd;
+};
+
+// Whether Fd's content is on the disk; a file system that cannot sync
+// (EINVAL, ENOTSUP) counts as done. errno tells why not.
+bool Synced(int Fd)
+{
+    return ::fsync(Fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+// The /proc name of the open file Fd, which names that file itself.
+QByteArray OwnName(int Fd)
+{
+    return "/proc/self/fd/" + QByteArray::number(Fd);
+}
+
+// Copies Size bytes (to the end where -1) from the start of From to the start
+// of To with pread and pwrite, at most Room bytes (-1: any); gives the bytes
+// copied, or -1 with errno.
+qint64 CopyContent(int From, int To, qint64 Size = -1, qint64 Room = -1)
+{
+    QByteArray buffer(FileCopyChunk, Qt::Uninitialized);
+    qint64 done = 0;
+    while (Size < 0 || done < Size) {
+        const qint64 want = Size < 0 ? FileCopyChunk : qMin(FileCopyChunk, Size - done);
+        const ssize_t got = ::pread(From, buffer.data(), size_t(want), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        for (ssize_t at = 0; at < got;) {
+            const qint64 allowed = Room < 0 ? got - at : qMin<qint64>(got - at, Room - done - at);
+            if (allowed <= 0) {
+                errno = ENOSPC;
+                return -1;
+            }
+            const ssize_t put = ::pwrite(To, buffer.constData() + at, size_t(allowed), off_t(done + at));
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                return -1;
+            at += put;
+        }
+        done += got;
+    }
+    return done;
+}
 
 // Makes a private folder "~DRV<random>" (mode 0700) in the folder FolderFd:
 // its descriptor goes to Fd and its name to Name. Inside it no other user
@@ -113,144 +173,6 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
     Name.clear();
 }
 
-struct TAclFree
-{
-    void operator()(void *Acl) const { ::acl_free(Acl); }
-};
-using TAcl = std::unique_ptr<std::remove_pointer_t<acl_t>, TAclFree>;
-
-// The rights of ACL_GROUP_OBJ within ACL_MASK, as the bits 4 (read), 2
-// (write) and 1 (execute): what the owning group may do; -1 when the list
-// has no owning group's entry.
-int OwningGroupRights(acl_t Acl)
-{
-    int group = -1;
-    int mask = 07;
-    acl_entry_t entry;
-    for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(Acl, which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-        acl_tag_t tag;
-        acl_permset_t permissions;
-        if (::acl_get_tag_type(entry, &tag) != 0 || ::acl_get_permset(entry, &permissions) != 0)
-            return -1;
-        const int rights = (::acl_get_perm(permissions, ACL_READ) == 1 ? 04 : 0) |
-                           (::acl_get_perm(permissions, ACL_WRITE) == 1 ? 02 : 0) |
-                           (::acl_get_perm(permissions, ACL_EXECUTE) == 1 ? 01 : 0);
-        if (tag == ACL_GROUP_OBJ)
-            group = rights;
-        else if (tag == ACL_MASK)
-            mask = rights;
-    }
-    return group < 0 ? -1 : group & mask;
-}
-
-// The access of the regular file open as Fd (an O_PATH descriptor too),
-// whose status is Info. Its access list is read through the descriptor's
-// /proc name, which names the open file itself, whatever now stands at its
-// name, and serves an O_PATH descriptor, which acl_get_fd cannot read.
-// Where the file has an extended list, the group bits of st_mode are the
-// list's mask, the most that any named user or group may get, not the
-// owning group's rights: Mode takes those of the owning group's entry, the
-// bits for a file that cannot be given the list. Where the file system keeps
-// no lists, the mode bits tell all; where the list cannot be read, the group
-// bits may be a mask, and no group rights are given.
-TFileAccess AccessOfOpenFile(int Fd, const struct stat &Info)
-{
-    TFileAccess access{Info.st_mode & 07777, Info.st_uid, Info.st_gid, {}};
-    TAcl acl;
-    errno = EIO;
-    if (g_aclFault != FileStreamTest::TAclFault::Read) {
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(Fd);
-        acl.reset(::acl_get_file(self.constData(), ACL_TYPE_ACCESS));
-    }
-    if (!acl && (errno == ENOTSUP || errno == ENOSYS))
-        return access;
-    const int group = acl ? OwningGroupRights(acl.get()) : -1;
-    const ssize_t size = acl ? ::acl_size(acl.get()) : -1;
-    if (group >= 0 && size > 0) {
-        access.Acl.resize(size);
-        if (::acl_copy_ext(access.Acl.data(), acl.get(), size) == -1)
-            access.Acl.clear();
-    }
-    access.Mode &= ~mode_t(S_IRWXG);
-    if (!access.Acl.isEmpty())
-        access.Mode |= mode_t(group << 3);
-    return access;
-}
-
-// The access of the regular file Name in FolderFd, whose status is Info,
-// read through an O_PATH descriptor: a link put at the name since is not
-// followed, and nothing is opened for reading (a user may replace a file it
-// cannot read). Where that descriptor is not the same file, its access list
-// cannot be read, and no group rights are given.
-TFileAccess AccessOfFileIn(int FolderFd, const QByteArray &Name, const struct stat &Info)
-{
-    const int fd = ::openat(FolderFd, Name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    struct stat opened {};
-    if (fd >= 0 && ::fstat(fd, &opened) == 0 && opened.st_dev == Info.st_dev && opened.st_ino == Info.st_ino) {
-        const TFileAccess access = AccessOfOpenFile(fd, opened);
-        ::close(fd);
-        return access;
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return TFileAccess{Info.st_mode & 07777 & ~mode_t(S_IRWXG), Info.st_uid, Info.st_gid, {}};
-}
-
-// Gives the new file Fd the access list Ext (acl_copy_ext form), which also
-// sets its permission bits; without OwningGroup, the owning group's entry
-// gets no rights. False where the list cannot be given.
-bool GiveAcl(int Fd, const QByteArray &Ext, bool OwningGroup)
-{
-    if (g_aclFault == FileStreamTest::TAclFault::Give)
-        return false;
-    const TAcl acl(::acl_copy_int(Ext.constData()));
-    if (!acl)
-        return false;
-    if (!OwningGroup) {
-        acl_entry_t entry;
-        for (int which = ACL_FIRST_ENTRY; ::acl_get_entry(acl.get(), which, &entry) == 1; which = ACL_NEXT_ENTRY) {
-            acl_tag_t tag;
-            acl_permset_t permissions;
-            if (::acl_get_tag_type(entry, &tag) == 0 && tag == ACL_GROUP_OBJ &&
-                (::acl_get_permset(entry, &permissions) != 0 || ::acl_clear_perms(permissions) != 0 ||
-                 ::acl_set_permset(entry, permissions) != 0))
-                return false;
-        }
-    }
-    return ::acl_set_fd(Fd, acl.get()) == 0;
-}
-
-// Gives the new file Fd its access: that of the file it replaces, or of the
-// file a backup copies. Only the permission bits: with a set-user-ID or
-// set-group-ID bit, a copy made by the superuser of another user's program
-// would run with the superuser's rights. The owner and the group come before
-// the mode. The owner is given where the process may (the superuser), so
-// that a user's file saved by the superuser stays that user's; elsewhere the
-// new file is the process's own. A group the process may not give (not one
-// of the user's) leaves the file in the group it got at creation, which never
-// had the old group's rights: the group bits are then cleared. The access
-// list, where there is one, is given in place of the bits; it also drops any
-// entries the new file took from its folder's default list.
-void GiveAccess(int Fd, const TFileAccess &Access)
-{
-    mode_t mode = Access.Mode & 0777;
-    struct stat now {};
-    bool groupKept = false;
-    if (::fstat(Fd, &now) == 0) {
-        groupKept = now.st_gid == Access.Group;
-        if (now.st_uid != Access.Owner && ::fchown(Fd, Access.Owner, Access.Group) == 0)
-            groupKept = true;
-        else if (!groupKept)
-            groupKept = ::fchown(Fd, static_cast<uid_t>(-1), Access.Group) == 0;
-    }
-    if (!Access.Acl.isEmpty() && GiveAcl(Fd, Access.Acl, groupKept))
-        return;
-    if (!groupKept)
-        mode &= ~mode_t(S_IRWXG);
-    // A failure leaves the file at its creation mode 0600, private.
-    ::fchmod(Fd, mode);
-}
-
 // The last part of FileName, its name inside its folder.
 QByteArray NameInFolder(const QString &FileName)
 {
@@ -288,15 +210,22 @@ TReplacedFileLock::TReplacedFileLock(const QString &FileName)
 {
     // O_NOFOLLOW: a link at the target is replaced by the rename, so its
     // target is neither locked nor touched.
-    const int fd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const QByteArray path = QFile::encodeName(FileName);
+    int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    const bool readable = fd >= 0;
+    if (!readable && errno == EACCES)
+        fd = ::open(path.constData(), O_PATH | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &m_info) != 0) {
+        ::close(fd);
+        return;
+    }
+    if (S_ISDIR(m_info.st_mode)) {
         ::close(fd);
         RaiseCreate(FileName, EISDIR, Reason(EISDIR));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (readable && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
         ::close(fd);
         RaiseCreate(FileName, code, code == EWOULDBLOCK ? InUseText() : Reason(code));
@@ -318,9 +247,9 @@ void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook)
     OpenRegularHook() = std::move(Hook);
 }
 
-TAclFault SetAclFault(TAclFault Fault)
+qint64 SetWriteOverRoom(qint64 Bytes)
 {
-    return std::exchange(g_aclFault, Fault);
+    return std::exchange(g_writeOverRoom, Bytes);
 }
 
 } // namespace FileStreamTest
@@ -340,6 +269,18 @@ bool IsReadOnlyTarget(const QString &FileName)
     return (info.st_mode & S_IWUSR) == 0 || ::access(path.constData(), W_OK) != 0;
 }
 
+int TDRVFileStream::CreatePrivateFile(const char *Name, mode_t CreateMode)
+{
+    // Read and write: libraries that write the file themselves read back
+    // what they wrote.
+    const int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, CreateMode) : -1;
+    if (fd >= 0)
+        return fd;
+    if (m_privateFd < 0 && !MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
+        return -1;
+    return ::openat(m_privateFd, Name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreateMode);
+}
+
 void TDRVFileStream::CreateNewFile()
 {
     const QString folder = FolderOf(m_fileName);
@@ -356,23 +297,14 @@ void TDRVFileStream::CreateNewFile()
     // given; a new file (or one that replaces a link) gets 0666 less the
     // umask, as open(2) gives it. A file that takes an access is made
     // private and given it before it has a name.
+    const struct stat *old = m_targetLock->RegularFile();
     std::optional<TFileAccess> access = m_newAccess;
-    struct stat old {};
-    if (!access && ::fstatat(m_folderFd, m_targetName.constData(), &old, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(old.st_mode))
-        access = AccessOfFileIn(m_folderFd, m_targetName, old);
-    const mode_t createMode = access ? 0600 : 0666;
-    // Read and write: libraries that write the file themselves read back
-    // what they wrote.
-    int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, createMode) : -1;
-    if (fd < 0) {
-        if (!MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
-            fail(errno, Reason(errno));
-        fd = ::openat(m_privateFd, NewFileName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, createMode);
-        if (fd < 0)
-            fail(errno, Reason(errno));
-        m_newNamed = true;
-    }
+    if (!access && old)
+        access = AccessOfOpenFile(m_targetLock->Handle(), *old);
+    const int fd = CreatePrivateFile(NewFileName, access ? 0600 : 0666);
+    if (fd < 0)
+        fail(errno, Reason(errno));
+    m_newNamed = m_privateFd >= 0;
     if (access)
         GiveAccess(fd, *access);
     m_file = std::make_unique<QFile>();
@@ -382,6 +314,19 @@ void TDRVFileStream::CreateNewFile()
         m_file.reset();
         fail(0, reason);
     }
+    // A file that the new one cannot stand for is written over in place;
+    // it is opened for that now, through the descriptor checked, so that a
+    // file this user may not write is refused before anything is written.
+    struct stat made {};
+    if (m_newAccess || !old || ::fstat(fd, &made) != 0 ||
+        (old->st_nlink == 1 && made.st_uid == old->st_uid && made.st_gid == old->st_gid))
+        return;
+    m_overFd = ::open(OwnName(m_targetLock->Handle()).constData(), O_WRONLY | O_CLOEXEC);
+    struct stat over {};
+    if (m_overFd < 0)
+        fail(errno, Reason(errno));
+    if (::fstat(m_overFd, &over) != 0 || over.st_dev != old->st_dev || over.st_ino != old->st_ino)
+        fail(EIO, Reason(EIO));
 }
 
 bool TDRVFileStream::PlaceNewFile()
@@ -520,7 +465,7 @@ bool TDRVFileStream::FinishNewContent(int &Code, QString &ReasonText)
         ReasonText = m_file->errorString();
         return false;
     }
-    if (::fsync(m_file->handle()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if (!Synced(m_file->handle())) {
         Code = errno;
         ReasonText = Reason(Code);
         return false;
@@ -543,20 +488,57 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
         RaiseCreate(m_fileName, code, reason);
     }
     // The backup is made only once the new content is known to be complete,
-    // so that a save that fails keeps the older backup too. A link at the
-    // target has no content of ours to keep.
-    struct stat old {};
-    const QByteArray target = QFile::encodeName(m_fileName);
-    if (!BackupExtension.isEmpty() && ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
-        KeepBackupCopy(m_fileName, BackupExtension);
+    // so that a save that fails keeps the older backup too. It copies the
+    // file checked when the stream opened, whatever stands at its name now;
+    // a link at the target has no content of ours to keep.
+    const struct stat *old = m_targetLock ? m_targetLock->RegularFile() : nullptr;
+    if (!BackupExtension.isEmpty() && old) {
+        const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
+        struct stat now {};
+        if (in.Fd < 0 || ::fstat(in.Fd, &now) != 0) {
+            code = errno;
+            Abandon();
+            RaiseOpen(m_fileName, code, Reason(code));
+        }
+        CopyOpenFile(in.Fd, now, m_fileName, ChangeFileExt(m_fileName, BackupExtension), true);
     }
-    if (!PlaceNewFile()) {
+    if (m_overFd >= 0) {
+        WriteOver();
+    } else if (!PlaceNewFile()) {
         code = errno;
         Abandon();
         RaiseCreate(m_fileName, code, Reason(code));
     }
     m_committed = true;
     Abandon();
+}
+
+void TDRVFileStream::WriteOver()
+{
+    auto fail = [this](int code) {
+        Abandon();
+        RaiseCreate(m_fileName, code, Reason(code));
+    };
+    // The old content is kept first where nobody else can reach it, to be
+    // put back when the write fails on the way.
+    const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
+    if (in.Fd < 0)
+        fail(errno);
+    const TOwnedFd copy(CreatePrivateFile(OldCopyName, 0600));
+    if (copy.Fd < 0)
+        fail(errno);
+    const qint64 oldSize = CopyContent(in.Fd, copy.Fd);
+    if (oldSize < 0)
+        fail(errno);
+    const qint64 newSize = CopyContent(m_file->handle(), m_overFd, -1, g_writeOverRoom);
+    if (newSize >= 0 && ::ftruncate(m_overFd, newSize) == 0 && Synced(m_overFd))
+        return;
+    const int code = errno;
+    // The old content had its room in the file, so it fits again.
+    if (CopyContent(copy.Fd, m_overFd, oldSize) != oldSize || ::ftruncate(m_overFd, oldSize) != 0 ||
+        !Synced(m_overFd))
+        qCritical("The old content of \"%s\" could not be written back", qUtf8Printable(m_fileName));
+    fail(code);
 }
 
 void TDRVFileStream::Discard()
@@ -575,6 +557,11 @@ void TDRVFileStream::Abandon()
     if (m_newNamed)
         ::unlinkat(m_privateFd, NewFileName, 0);
     m_newNamed = false;
+    if (m_privateFd >= 0)
+        ::unlinkat(m_privateFd, OldCopyName, 0);
+    if (m_overFd >= 0)
+        ::close(m_overFd);
+    m_overFd = -1;
     RemovePrivateFolder(m_folderFd, m_privateFd, m_privateName);
     if (m_folderFd >= 0)
         ::close(m_folderFd);
@@ -617,33 +604,32 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension)
     return FileName + Extension;
 }
 
-namespace {
-
-// CopyFileKeepDate; with SourceAccess, Dest also takes Source's permission
-// bits, owner and group instead of keeping its own.
-void CopyWithDate(const QString &Source, const QString &Dest, bool SourceAccess)
+void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
+                  bool SourceAccess)
 {
-    const std::unique_ptr<QFile> in = OpenForReading(Source);
-    struct stat info;
-    if (::fstat(in->handle(), &info) != 0) {
-        const int code = errno;
-        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
-    }
     std::optional<TFileAccess> access;
     if (SourceAccess)
-        access = AccessOfOpenFile(in->handle(), info);
+        access = AccessOfOpenFile(SourceFd, Info);
     TDRVFileStream out(Dest, fmCreate, access);
-    for (;;) {
-        const QByteArray chunk = ReadChunk(*in, FileCopyChunk, Source);
-        if (chunk.isEmpty())
+    QByteArray chunk(FileCopyChunk, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(SourceFd, chunk.data(), size_t(chunk.size()), at);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int code = errno;
+            throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
+        }
+        if (got == 0)
             break;
-        WriteAll(out, chunk.constData(), chunk.size(), Dest);
+        WriteAll(out, chunk.constData(), got, Dest);
+        at += got;
     }
     // The date is set on the new file itself before it takes the name.
     struct timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
-    times[1] = info.st_mtim;
+    times[1] = Info.st_mtim;
     if (::futimens(out.Handle(), times) != 0) {
         const int code = errno;
         out.Discard();
@@ -652,18 +638,13 @@ void CopyWithDate(const QString &Source, const QString &Dest, bool SourceAccess)
     out.Commit();
 }
 
-} // namespace
-
 void CopyFileKeepDate(const QString &Source, const QString &Dest)
 {
-    CopyWithDate(Source, Dest, false);
-}
-
-void KeepBackupCopy(const QString &FileName, const QString &Extension)
-{
-    // A copy, not a hard link: a later in-place write to the file (an append)
-    // must not change its backup. It is as private as the file, and its
-    // owner's: a backup that anyone may read would give away a file that only
-    // its owner may.
-    CopyWithDate(FileName, ChangeFileExt(FileName, Extension), true);
+    const std::unique_ptr<QFile> in = OpenForReading(Source);
+    struct stat info;
+    if (::fstat(in->handle(), &info) != 0) {
+        const int code = errno;
+        throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);
+    }
+    CopyOpenFile(in->handle(), info, Source, Dest, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/VexExceptions.h"
+#include "storage/FileAccess.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 class QFile;
@@ -49,11 +51,10 @@ namespace FileStreamTest {
 // default) does nothing.
 void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook);
 
-// A fault of the file system's access lists, made for tests: every read
-// (Read) or every give (Give) of a file's access list fails with EIO.
-enum class TAclFault { None, Read, Give };
-// Gives the previous setting.
-TAclFault SetAclFault(TAclFault Fault);
+// A full disk met while a save writes over a file in place, made for tests:
+// the write fails with ENOSPC once Bytes bytes of the new content are
+// written (-1, the default: never). Gives the previous setting.
+qint64 SetWriteOverRoom(qint64 Bytes);
 } // namespace FileStreamTest
 
 // True when FileName is an existing regular file that a save must not
@@ -74,24 +75,6 @@ enum TFileOpenMode {
     fmCreate,        // a new content written beside the file; ends with Commit() or Discard()
 };
 
-// Who may use a file: its mode bits, its owner, its group and its access
-// list (POSIX ACL). A file given an access takes its access list, or where
-// it has none or the list cannot be given, the permission bits (0777); never
-// the set-user-ID, set-group-ID or sticky bit.
-struct TFileAccess
-{
-    // Mode bits (07777). Of a file with an extended access list, the group
-    // bits are the rights of the owning group's entry within the mask, not
-    // the mask that st_mode shows: the bits given where the list cannot be,
-    // so that nobody gains a right.
-    mode_t Mode = 0;
-    uid_t Owner = static_cast<uid_t>(-1);
-    gid_t Group = 0;
-    // The access list in libacl's external form (acl_copy_ext); empty where
-    // the file system keeps none.
-    QByteArray Acl;
-};
-
 // The lock a writer holds on the file it replaces while it makes the new
 // content beside it: flock(2) exclusive, taken without waiting, on the file
 // itself (a symbolic link at FileName is not followed: it is replaced, not
@@ -100,6 +83,12 @@ struct TFileAccess
 // "%s". The file is in use by another process."; a folder at FileName raises
 // EFCreateError too. Nothing is locked when FileName does not exist. Every
 // writer that replaces a file takes it, so all refuse the same files.
+//
+// The descriptor is the file the save checked: every later step (its
+// access, its backup, a write over it) goes through it, never through the
+// name again, which another user of the folder may have pointed elsewhere
+// since. A file this user may write but not read is held without a lock
+// (an O_PATH descriptor), as flock(2) needs an open file.
 class TReplacedFileLock
 {
 public:
@@ -109,8 +98,14 @@ public:
     TReplacedFileLock &operator=(const TReplacedFileLock &) = delete;
     void Release();
 
+    // The regular file that stood at FileName, with its status when it was
+    // opened; null where there was none (nothing, a link, a pipe).
+    const struct stat *RegularFile() const { return m_fd >= 0 && S_ISREG(m_info.st_mode) ? &m_info : nullptr; }
+    int Handle() const { return m_fd; }
+
 private:
     int m_fd = -1;
+    struct stat m_info {};
 };
 
 // A file stream. The stream holds an advisory flock(2) lock on the file while
@@ -118,17 +113,20 @@ private:
 // a file another process holds (or locks with flock) raises EFOpenError
 // instead of being read half-written or written twice.
 //
-// fmCreate never writes into the old file: the content goes into a new file
-// in the target's folder, and Commit() writes out and syncs that file, makes
-// the backup when one is asked for, and renames the new file over the target
-// in one step. The new file has no name until Commit() where the file system
-// allows it (O_TMPFILE), so a writer killed on the way leaves nothing behind;
+// fmCreate writes the content into a new file in the target's folder, and
+// Commit() writes out and syncs that file, makes the backup when one is
+// asked for, and renames the new file over the target in one step. The new
+// file has no name until Commit() where the file system allows it
+// (O_TMPFILE), so a writer killed on the way leaves nothing behind;
 // elsewhere it is created exclusively in a private folder (mode 0700) of its
 // own beside the target. Commit() gives it its name in such a private folder
 // and renames it from there, so no name that another user of a shared folder
 // could replace between two steps is ever opened or renamed; the folder is
 // removed again. A symbolic link at the target is replaced, never followed:
 // a link planted in a shared folder must not decide where the file lands.
+// The old file is checked once, when the stream opens (TReplacedFileLock),
+// and from then on used through that descriptor only: its access and its
+// backup are those of the file checked, whatever stands at the name later.
 // An existing regular file this user may not write, or whose owner write bit
 // is clear (the read-only mark, honoured by the superuser too), is refused
 // with EFCreateError (EACCES) "Cannot create file "%s". The file is
@@ -138,12 +136,23 @@ private:
 // set-group-ID bit; it is made with mode 0600 and given them before it has a
 // name, so it is never open to anyone the old file was not. Where the access
 // list cannot be given, the group bits are the owning group's rights, never
-// the list's mask. The owner is kept where the process may give it (the
-// superuser); elsewhere the file is the user's own. Where the user may not
-// give it that group, it gets no group rights at all. A file that replaces
-// nothing gets 0666 less the umask. Any failure before the rename (a full
-// disk, a quota, a file-size limit) raises with the system's errno and
-// leaves both the old file and its backup as they were.
+// the list's mask. A file that replaces nothing gets 0666 less the umask.
+//
+// Where the new file cannot be given the old file's owner and group (a save
+// by a user the file is shared with, or by a member of its group), or where
+// the old file has more than one name (hard links), replacing it would take
+// it from its owner or part its names: Commit() then makes the backup, and
+// writes the content over the old file in place, through the checked
+// descriptor, so that its owner, group, mode, access list and every name
+// stay as they were. A backup made by such a user is that user's file, with
+// an access list that opens it to exactly those the old file was open to,
+// its owner included (GiveAccess). Before the write, the old content is
+// copied to a private unnamed file; a write that fails on the way (a full
+// disk, a file-size limit) puts the old content back from it and raises.
+//
+// Any failure before the rename or the write (a full disk, a quota, a
+// file-size limit) raises with the system's errno and leaves both the old
+// file and its backup as they were.
 // A stream destroyed without Commit() while an error unwinds the writer
 // removes the new file and leaves the old one as it was. A writer that gives
 // up without an error in flight (it caught one, or the user declined) says so
@@ -203,9 +212,16 @@ private:
     void Abandon();
     // fmCreate: creates the new file in the target's folder.
     void CreateNewFile();
+    // fmCreate: a new file of this process's only, unnamed where the file
+    // system allows it, else named Name in the private folder (made on the
+    // way); its descriptor, or -1 with errno.
+    int CreatePrivateFile(const char *Name, mode_t CreateMode);
     // fmCreate: names the new file in a private folder of its own and renames
     // it over the target; false with errno when a step fails.
     bool PlaceNewFile();
+    // fmCreate, in place: writes the new content over the old file; raises
+    // when that fails, with the old content written back.
+    void WriteOver();
     // fmCreate: writes out what is still buffered and syncs the new file;
     // false with the errno (0 when unknown) and its text when that fails.
     bool FinishNewContent(int &Code, QString &ReasonText);
@@ -218,7 +234,8 @@ private:
     int m_privateFd = -1;              // fmCreate: the private folder, once made
     QByteArray m_privateName;          // fmCreate: its name in the target's folder
     bool m_newNamed = false;           // fmCreate: the new file has a name in the private folder
-    std::unique_ptr<TReplacedFileLock> m_targetLock; // fmCreate: the old file's lock
+    std::unique_ptr<TReplacedFileLock> m_targetLock; // fmCreate: the old file, as checked, and its lock
+    int m_overFd = -1;                 // fmCreate: the old file open for writing over in place, or -1
     std::optional<TFileAccess> m_newAccess; // fmCreate: given to the new file instead of the old file's
     bool m_committed = false;
     bool m_discarded = false;
@@ -241,7 +258,7 @@ public:
 inline constexpr qint64 FileCopyChunk = 65536;
 
 // An existing regular file opened for reading (OpenRegularFile), without a
-// lock: a save holds its target's lock while it copies that file to the backup.
+// lock.
 std::unique_ptr<QFile> OpenForReading(const QString &FileName);
 // The next chunk of In, empty at the end; EInOutError when the read fails.
 QByteArray ReadChunk(QFile &In, qint64 Size, const QString &FileName);
@@ -253,8 +270,11 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension);
 // time. Dest is written beside and renamed into place, so a failed copy
 // leaves an existing Dest as it was.
 void CopyFileKeepDate(const QString &Source, const QString &Dest);
-// Keeps a copy of FileName under Extension while FileName stays where it is
-// (a copy with its date, never a link: a later append must not change it),
-// with FileName's permission bits, owner, group and access list
-// (TDRVFileStream); an older backup is replaced. EInOutError when that fails.
-void KeepBackupCopy(const QString &FileName, const QString &Extension);
+// Copies the regular file open as SourceFd (read from its start, whatever its
+// position), whose status is Info, to Dest, with its modification time and,
+// with SourceAccess, its permission bits, owner, group and access list
+// (GiveAccess); otherwise Dest keeps its own or, where new, gets 0666 less
+// the umask. Source names the file in messages only. Dest is written beside
+// and renamed into place, so a failed copy leaves an existing Dest as it was.
+void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
+                  bool SourceAccess);

@@ -537,18 +537,42 @@ TEST_F(SaveTest, ReadOnlyQuestionConcernsTheChosenNameItself)
 TEST_F(SaveTest, SaveWhoseRenameFailsLeavesTheOldFile)
 {
     SetBackups(true);
-    // In a sticky folder only a file's owner may replace it: the new file is
-    // written beside the target, and the rename over the root-owned target fails.
+    // In a sticky folder only a file's owner may replace it: the user's own
+    // file is saved by renames, and the rename of its backup over an older
+    // backup of the superuser's fails.
+    ::chmod(QFile::encodeName(folder.path()).constData(), 01777);
+    ::chmod(QFile::encodeName(target).constData(), 0666);
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs a file of another owner, made as root";
+    ASSERT_EQ(::chown(QFile::encodeName(target).constData(), 65534, 65534), 0);
+    const QByteArray olderBackup("an older backup");
+    const QString backup = folder.writeFile("data.~ve", olderBackup);
+    ::chmod(QFile::encodeName(backup).constData(), 0666);
+    const QString outcome = SaveInChild(ds, target, true);
+    ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
+    EXPECT_TRUE(outcome.startsWith("EFCreateError")) << outcome.toStdString();
+    EXPECT_EQ(TTempFolder::readFile(target), oldContent);
+    EXPECT_EQ(TTempFolder::readFile(backup), olderBackup);
+    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    EXPECT_TRUE(left.size() <= 2) << left.join(' ').toStdString();
+}
+
+// A file of another user that this user may write (here one anyone may
+// write, in a sticky folder, where it could not be replaced) is written over
+// in place: it stays its owner's, with its mode.
+TEST_F(SaveTest, SaveOfAnotherUsersFileWritesItInPlace)
+{
     ::chmod(QFile::encodeName(folder.path()).constData(), 01777);
     ::chmod(QFile::encodeName(target).constData(), 0666);
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs a file of another owner, made as root";
     const QString outcome = SaveInChild(ds, target, true);
     ::chmod(QFile::encodeName(folder.path()).constData(), 0700);
-    EXPECT_TRUE(outcome.startsWith("EFCreateError")) << outcome.toStdString();
-    EXPECT_EQ(TTempFolder::readFile(target), oldContent);
-    const QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
-    EXPECT_TRUE(left.size() <= 2) << left.join(' ').toStdString();
+    EXPECT_EQ(outcome.toStdString(), "written");
+    EXPECT_TRUE(TTempFolder::readFile(target).startsWith("*VEX2 1 2 \r\n"));
+    EXPECT_EQ(OwnerOf(target), uid_t(0));
+    EXPECT_EQ(ModeOf(target) & 07777, mode_t(0666));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"data.vex"});
 }
 
 TEST_F(SaveTest, WriteThatFailsLeavesTheOldFile)

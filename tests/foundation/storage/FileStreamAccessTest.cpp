@@ -12,11 +12,15 @@
 
 #include <acl/libacl.h>
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -207,29 +211,36 @@ TEST(FileStreamAccessTest, ASaveKeepsTheGroupOfTheFileItReplaces)
     }
 }
 
-// A user who may not give the new file the old file's group (a file in a
-// group its owner is not in) gets a file without group rights: the group
-// bits would otherwise open the content to the user's own group, which never
-// had them; nor may a program run with the rights of a group other than its
-// own. The bits for others stay as they were.
-TEST(FileStreamAccessTest, AGroupThatCannotBeKeptLosesTheGroupBits)
+// A user who may not give a new file the old file's group (a file in a
+// group its owner is not in) writes the file over in place, so that it stays
+// in its group with its bits, less the set-group-ID bit that the system drops
+// on a write by an ordinary user. The backup is the user's, in the user's own
+// group; its list keeps the old group's rights as a named group's, and gives
+// the user's group only what others had: the group bits would otherwise open
+// it to the user's own group, which never had them.
+TEST(FileStreamAccessTest, ASaveThatCannotKeepTheGroupWritesInPlaceAndItsBackupKeepsTheGroupsRights)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only the superuser can make a file in a group its owner is not in";
     const TScopedUmask umask(022);
     // 100: any group of which the child is no member (it keeps no supplementary groups).
     const gid_t foreignGroup = 100;
-    // The old file's mode, and the same without the group bits and the
-    // set-group-ID bit: the mode the new file and the backup get.
     const struct {
         mode_t Old;
-        mode_t Expected;
-    } cases[] = {{0640, 0600}, {0664, 0604}, {02750, 0700}};
+        mode_t Target;
+        const char *BackupAcl;
+    } cases[] = {
+        {0640, 0640, "u::rw-,g::---,g:100:r--,m::r--,o::---"},
+        {0664, 0664, "u::rw-,g::r--,g:100:rw-,m::rw-,o::r--"},
+        {02750, 0750, "u::rwx,g::---,g:100:r-x,m::r-x,o::---"},
+    };
     for (const bool unnamed : {true, false}) {
         const TNewFileWay way(unnamed);
         for (const auto &c : cases) {
             SCOPED_TRACE(CaseName(unnamed, c.Old));
             TTempFolder folder;
+            if (!KeepsAccessLists(folder))
+                GTEST_SKIP() << "the file system of " << folder.path().toStdString() << " keeps no access lists";
             ASSERT_EQ(SetMode(folder.path(), 0755), 0);
             const QString own = folder.filePath(QStringLiteral("own"));
             ASSERT_TRUE(QDir().mkpath(own));
@@ -244,12 +255,13 @@ TEST(FileStreamAccessTest, AGroupThatCannotBeKeptLosesTheGroupBits)
             });
             ASSERT_EQ(outcome.toStdString(), "no error");
             EXPECT_EQ(TTempFolder::readFile(target), QByteArray("new content"));
+            EXPECT_EQ(GroupOf(target), foreignGroup);
+            EXPECT_EQ(ModeOf(target) & 07777, c.Target);
             const QString backup = folder.filePath(QStringLiteral("own/desk.bak"));
-            for (const QString &file : {target, backup}) {
-                SCOPED_TRACE(file.toStdString());
-                EXPECT_EQ(GroupOf(file), kChildGroup);
-                EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
-            }
+            EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+            EXPECT_EQ(OwnerOf(backup), kChildUser);
+            EXPECT_EQ(GroupOf(backup), kChildGroup);
+            EXPECT_EQ(AccessAclOf(backup), c.BackupAcl);
         }
     }
 }
@@ -449,6 +461,259 @@ TEST(FileStreamAccessTest, WithoutItsAccessListAFileTakesTheGroupBitsOfItsOwning
                 SCOPED_TRACE(file.toStdString());
                 EXPECT_EQ(AccessAclOf(file), c.Expected);
             }
+        }
+    }
+}
+
+namespace {
+
+// A user with no group besides its own, named in no list: nobody the files
+// below were ever opened to.
+const TChildIdentity kStranger{4243, 4243, {}};
+
+// The name of a backup SaveWithBackup keeps of Target.
+QString BackupOf(const QString &Target)
+{
+    return ChangeFileExt(Target, kBackupExtension);
+}
+
+ino_t InodeOf(const QString &File)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(File).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+} // namespace
+
+// Another member of a folder shared by a group (2775, no sticky bit)
+// exchanges the data file with a symbolic link to the saver's private notes
+// (in a folder only the saver may enter), again and again, while the saver
+// saves with backups. The backup copies the file the save checked, through
+// the descriptor it holds: it never holds the notes, and always what some
+// save wrote into the data file. Without the superuser, both run as the
+// same user, which shows the same fault.
+TEST(FileStreamAccessTest, ABackupCopiesTheCheckedFileNeverALinkSwappedInAtItsName)
+{
+    const bool superuser = ::geteuid() == 0;
+    const TScopedUmask umask(022);
+    TTempFolder folder;
+    ASSERT_EQ(SetMode(folder.path(), 0755), 0);
+    const QString own = folder.filePath(QStringLiteral("own"));
+    const QString shared = folder.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(own));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    const QByteArray secret("the saver's private notes");
+    const QString notes = folder.writeFile(QStringLiteral("own/notes.txt"), secret);
+    const QString target = folder.writeFile(QStringLiteral("shared/d.vex"), "content of round -1");
+    const QString link = shared + QStringLiteral("/link");
+    const QString stop = shared + QStringLiteral("/stop");
+    if (superuser) {
+        for (const QString &file : {own, notes, target})
+            ASSERT_EQ(SetOwner(file, kAclOwner.User, kAclOwner.Group), 0);
+        ASSERT_EQ(SetOwner(shared, kAclOwner.User, kUsersGroup), 0);
+    }
+    ASSERT_EQ(SetMode(own, 0700), 0);
+    ASSERT_EQ(SetMode(notes, 0644), 0);
+    ASSERT_EQ(SetMode(shared, 02775), 0);
+
+    TChildLimits member;
+    member.Identity = kUsersMember;
+    TRunningChild other = StartInChild(member, [&] {
+        const QByteArray targetPath = QFile::encodeName(target);
+        const QByteArray linkPath = QFile::encodeName(link);
+        const QByteArray notesPath = QFile::encodeName(notes);
+        const QByteArray stopPath = QFile::encodeName(stop);
+        long exchanges = 0;
+        for (long round = 0;; ++round) {
+            if (round % 64 == 0 && ::access(stopPath.constData(), F_OK) == 0)
+                break;
+            // A save that replaced the link leaves files at both names: the
+            // link is planted again in place of the older one.
+            struct stat atLink {}, atTarget {};
+            if ((::lstat(linkPath.constData(), &atLink) != 0 || !S_ISLNK(atLink.st_mode)) &&
+                ::lstat(targetPath.constData(), &atTarget) == 0 && !S_ISLNK(atTarget.st_mode)) {
+                ::unlink(linkPath.constData());
+                if (::symlink(notesPath.constData(), linkPath.constData()) != 0)
+                    return QStringLiteral("cannot plant the link");
+            }
+            if (::renameat2(AT_FDCWD, targetPath.constData(), AT_FDCWD, linkPath.constData(), RENAME_EXCHANGE) ==
+                0)
+                ++exchanges;
+        }
+        return QString::number(exchanges);
+    });
+    ASSERT_GT(other.Pid, 0);
+
+    TChildLimits saver;
+    saver.Identity = kAclOwner;
+    saver.TimeoutMs = 60000;
+    const QString report = RunInChild(saver, [&] {
+        int backups = 0;
+        int leaks = 0;
+        int firstLeak = -1;
+        for (int round = 0; round < 200; ++round) {
+            const QByteArray content = "content of round " + QByteArray::number(round);
+            try {
+                SaveWithBackup(target, content);
+            } catch (const EVexError &) {
+                // A save may meet the name in the middle of an exchange.
+            }
+            const QByteArray kept = TTempFolder::readFile(BackupOf(target));
+            if (kept.isEmpty())
+                continue;
+            ++backups;
+            if (!kept.startsWith("content of round ")) {
+                ++leaks;
+                if (firstLeak < 0)
+                    firstLeak = round;
+            }
+        }
+        if (leaks > 0)
+            return QStringLiteral("the backup held another file after %1 of %2 saves that left one, first in round %3")
+                .arg(leaks)
+                .arg(backups)
+                .arg(firstLeak);
+        return QStringLiteral("backups: %1").arg(backups > 0 ? "made" : "none");
+    });
+    ASSERT_TRUE(QFile(stop).open(QIODevice::WriteOnly));
+    const QString exchanged = FinishChild(other);
+    EXPECT_EQ(report.toStdString(), "backups: made");
+    EXPECT_GT(exchanged.toLong(), 0) << exchanged.toStdString();
+    EXPECT_EQ(TTempFolder::readFile(notes), secret);
+}
+
+// A save by a user who may not give the new file the old file's owner (the
+// user a file is shared with through its list, or a member of its group)
+// writes the file over in place: it stays its owner's, in its group, with its
+// mode and its list, and all who could use it still can. The backup is the
+// saver's file, open to exactly those the old file was open to, the old
+// owner included, and to nobody else.
+TEST(FileStreamAccessTest, ASaveByAnotherUserLeavesTheFileItsOwnersAndItsBackupOpenToTheSameUsers)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can make files of other users and save them as another";
+    const TScopedUmask umask(022);
+    const struct {
+        const char *Name;
+        TChildIdentity Owner;
+        gid_t Group;
+        mode_t Mode;
+        const char *Acl; // none: the mode alone
+        mode_t FolderMode;
+        TChildIdentity Saver;
+        // What the owner, the saver and two others may do with the file and
+        // with its backup.
+        std::vector<std::pair<TChildIdentity, const char *>> Rights;
+    } cases[] = {
+        {"saved by the user the list names", kAclOwner, kUsersGroup, 0600, kSharedAcl, 0777, kSharedWith,
+         {{kAclOwner, "rw rw"}, {kSharedWith, "rw rw"}, {kUsersMember, "-- --"}, {kStranger, "-- --"}}},
+        {"saved by a member of its group, the owner in no group", kStranger, kUsersGroup, 0660, nullptr, 02775,
+         kUsersMember,
+         {{kStranger, "rw rw"}, {kUsersMember, "rw rw"}, {kAclOwner, "rw rw"}, {kSharedWith, "-- --"}}},
+        {"read by others, saved by a member of its group", kStranger, kUsersGroup, 0664, nullptr, 02775,
+         kUsersMember,
+         {{kStranger, "rw rw"}, {kUsersMember, "rw rw"}, {kSharedWith, "r- r-"}}},
+    };
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed new file, " : "named new file, ") + c.Name);
+            TTempFolder folder;
+            if (c.Acl && !KeepsAccessLists(folder))
+                GTEST_SKIP() << "the file system of " << folder.path().toStdString() << " keeps no access lists";
+            ASSERT_EQ(SetMode(folder.path(), 0755), 0);
+            const QString shared = folder.filePath(QStringLiteral("shared"));
+            ASSERT_TRUE(QDir().mkpath(shared));
+            ASSERT_EQ(SetOwner(shared, c.Owner.User, c.Group), 0);
+            ASSERT_EQ(SetMode(shared, c.FolderMode), 0);
+            const QString target = folder.writeFile(QStringLiteral("shared/c.vex"), "old content");
+            ASSERT_EQ(SetOwner(target, c.Owner.User, c.Group), 0);
+            ASSERT_EQ(SetMode(target, c.Mode), 0);
+            if (c.Acl) {
+                ASSERT_EQ(SetAcl(target, c.Acl), 0);
+            }
+            const std::string aclBefore = AccessAclOf(target);
+            const mode_t modeBefore = ModeOf(target);
+            const ino_t inode = InodeOf(target);
+
+            TChildLimits saver;
+            saver.Identity = c.Saver;
+            const QString outcome = RunInChild(saver, [&] {
+                return OutcomeOf([&] { SaveWithBackup(target, "new content"); });
+            });
+            ASSERT_EQ(outcome.toStdString(), "no error");
+            const QString backup = BackupOf(target);
+            EXPECT_EQ(TTempFolder::readFile(target), QByteArray("new content"));
+            EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+            EXPECT_EQ(InodeOf(target), inode);
+            EXPECT_EQ(OwnerOf(target), c.Owner.User);
+            EXPECT_EQ(GroupOf(target), c.Group);
+            EXPECT_EQ(ModeOf(target), modeBefore);
+            EXPECT_EQ(AccessAclOf(target), aclBefore);
+            EXPECT_EQ(OwnerOf(backup), c.Saver.User);
+            for (const auto &[who, rights] : c.Rights) {
+                SCOPED_TRACE("user " + std::to_string(who.User));
+                EXPECT_EQ(RightsOf(who, {target, backup}).toStdString(), rights);
+            }
+            EXPECT_EQ(QDir(shared).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                      (QStringList{QStringLiteral("c.bak"), QStringLiteral("c.vex")}));
+        }
+    }
+}
+
+// A file with more than one name (hard links) is written over in place after
+// its backup is made, so that every name shows what was saved; a write that
+// fails on the way (here a full disk after 100 bytes) is reported and puts the
+// old content back, under every name.
+TEST(FileStreamAccessTest, AFileWithMoreThanOneNameIsWrittenOverUnderAllOfThem)
+{
+    const TScopedUmask umask(022);
+    const QByteArray old(3000, 'o');
+    const QByteArray shorter("new content");
+    const QByteArray longer(200000, 'n');
+    const struct {
+        const char *Name;
+        QByteArray Content;
+        bool Backup;
+        qint64 Room; // -1: the disk holds it all
+        QString Outcome;
+    } cases[] = {
+        {"shorter, with a backup", shorter, true, -1, QStringLiteral("no error")},
+        {"longer, without a backup", longer, false, -1, QStringLiteral("no error")},
+        {"longer, the disk full on the way, with a backup", longer, true, 100,
+         QStringLiteral("EFCreateError %1").arg(ENOSPC)},
+        {"longer, the disk full on the way, without a backup", longer, false, 100,
+         QStringLiteral("EFCreateError %1").arg(ENOSPC)},
+    };
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed new file, " : "named new file, ") + c.Name);
+            TTempFolder folder;
+            const QString first = folder.writeFile(QStringLiteral("h1.vex"), old);
+            const QString second = folder.filePath(QStringLiteral("h2.vex"));
+            ASSERT_EQ(::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()), 0);
+            ASSERT_EQ(SetMode(first, 0640), 0);
+            const qint64 room = FileStreamTest::SetWriteOverRoom(c.Room);
+            const QString outcome = OutcomeOf([&] {
+                TDRVFileStream stream(first, fmCreate);
+                WriteAll(stream, c.Content.constData(), c.Content.size(), first);
+                stream.Commit(c.Backup ? kBackupExtension : QString());
+            });
+            FileStreamTest::SetWriteOverRoom(room);
+            EXPECT_EQ(outcome.toStdString(), c.Outcome.toStdString());
+            const QByteArray expected = c.Room < 0 ? c.Content : old;
+            for (const QString &name : {first, second})
+                EXPECT_TRUE(TTempFolder::readFile(name) == expected) << name.toStdString() << " holds the wrong content";
+            EXPECT_EQ(InodeOf(first), InodeOf(second));
+            EXPECT_EQ(ModeOf(first) & 07777, mode_t(0640));
+            QStringList names{QStringLiteral("h1.vex"), QStringLiteral("h2.vex")};
+            if (c.Backup) {
+                EXPECT_TRUE(TTempFolder::readFile(BackupOf(first)) == old);
+                EXPECT_NE(InodeOf(BackupOf(first)), InodeOf(first));
+                names.prepend(QStringLiteral("h1.bak"));
+            }
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), names);
         }
     }
 }

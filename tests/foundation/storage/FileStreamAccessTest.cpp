@@ -13,11 +13,15 @@
 #include <acl/libacl.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <memory>
 #include <string>
 #include <sys/acl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -716,4 +720,57 @@ TEST(FileStreamAccessTest, AFileWithMoreThanOneNameIsWrittenOverUnderAllOfThem)
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), names);
         }
     }
+}
+
+// The same on a real full disk: a small memory file system of its own (in a
+// mount namespace of the child's) with room for the new content beside the
+// old, but not for the file to grow to it. The write over the file fails on
+// the way; the old content is back under both names and nothing else is left.
+TEST(FileStreamAccessTest, AWriteOverThatFillsTheDiskPutsTheOldContentBack)
+{
+    TTempFolder folder;
+    const QString disk = folder.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(disk));
+    const QByteArray old(4096, 'o');
+    const QByteArray content(16384, 'n');
+    const QString report = RunInChild(TChildLimits{}, [&]() -> QString {
+        const QByteArray path = QFile::encodeName(disk);
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", path.constData(), "tmpfs", 0, "size=64k") != 0)
+            return QStringLiteral("<no file system of its own: %1>").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        const QString first = disk + QStringLiteral("/h1.vex");
+        const QString second = disk + QStringLiteral("/h2.vex");
+        QFile file(first);
+        if (!file.open(QIODevice::WriteOnly) || file.write(old) != old.size())
+            return QStringLiteral("<cannot write the old file>");
+        file.close();
+        if (::link(QFile::encodeName(first).constData(), QFile::encodeName(second).constData()) != 0)
+            return QStringLiteral("<cannot link>");
+        // The new content and the copy of the old fit; a file grown to the
+        // new content's size beside them does not.
+        struct statvfs room {};
+        if (::statvfs(path.constData(), &room) != 0)
+            return QStringLiteral("<no room figure>");
+        const qint64 free = qint64(room.f_bavail) * qint64(room.f_bsize);
+        const qint64 left = content.size() + old.size() + 4096;
+        QFile filler(disk + QStringLiteral("/filler"));
+        if (free < left || !filler.open(QIODevice::WriteOnly) ||
+            filler.write(QByteArray(free - left, 'f')) != free - left || !filler.flush())
+            return QStringLiteral("<cannot fill the disk>");
+        filler.close();
+        const QString outcome = OutcomeOf([&] {
+            TDRVFileStream stream(first, fmCreate);
+            WriteAll(stream, content.constData(), content.size(), first);
+            stream.Commit();
+        });
+        QStringList lines{outcome};
+        for (const QString &name : {first, second})
+            lines << (TTempFolder::readFile(name) == old ? QStringLiteral("old content") : QStringLiteral("changed"));
+        lines << QDir(disk).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(QLatin1Char(' '));
+        return lines.join(QLatin1Char('\n'));
+    });
+    if (report.startsWith(QStringLiteral("<no file system of its own")))
+        GTEST_SKIP() << report.toStdString();
+    EXPECT_EQ(report.toStdString(),
+              QStringLiteral("EFCreateError %1\nold content\nold content\nfiller h1.vex h2.vex").arg(ENOSPC).toStdString());
 }

@@ -334,8 +334,8 @@ bool TDRVFileStream::PlaceNewFile()
     if (!m_newNamed) {
         if (!MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
             return false;
-        const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_file->handle());
-        if (::linkat(AT_FDCWD, self.constData(), m_privateFd, NewFileName, AT_SYMLINK_FOLLOW) != 0)
+        if (::linkat(AT_FDCWD, OwnName(m_file->handle()).constData(), m_privateFd, NewFileName, AT_SYMLINK_FOLLOW) !=
+            0)
             return false;
         m_newNamed = true;
     }

@@ -196,9 +196,12 @@ TRowSplit SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSett
         return split;
     TTextCellReader cells(Formats);
     // The first row agrees with the rows below: as many fields, or one
-    // fewer over R's row names.
-    const bool firstRowAgrees = split.Fields.front() == split.Width
-                                || (split.Fields.front() == split.Width - 1 && RowsBeginWithNumerals(fields));
+    // fewer over R's row names, with or without its own empty fields at the end.
+    const auto agreesWithTheRows = [&](qsizetype Fields) {
+        return Fields == split.Width || (Fields == split.Width - 1 && RowsBeginWithNumerals(fields));
+    };
+    const bool firstRowAgrees = agreesWithTheRows(split.Fields.front())
+                                || agreesWithTheRows(split.Fields.front() - EmptyFieldsAtTheEnd(fields.front()));
     for (size_t i = 0; i < fields.size(); ++i) {
         int typed = 0;
         bool quoted = false;

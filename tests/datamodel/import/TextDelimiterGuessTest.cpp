@@ -155,8 +155,8 @@ const TDelimiterCase DelimiterCases[] = {
     // tests/oracle/trailing_delimiter_fixtures.py's Python files): the rows
     // agree at the delimiter, and the empty fields at their ends add no
     // column; nor are they prose for the blank after the delimiter.
-    {"DelimiterAndBlankEndingEveryDataRowNotTheNames", {"Dir; Speed", "10; 3.5; ", "200; 4.25; ", "95; 1.5; ", "270; 2; "},
-     ';'},
+    {"DelimiterAndBlankEndingEveryDataRowNotTheNames",
+     {"Dir; Speed", "10; 3.5; ", "200; 4.25; ", "95; 1.5; ", "270; 2; "}, ';'},
     {"QuotedTextsAndDecimalCommasInRowsEndingInTheDelimiter",
      {"Station; Bearing; Remark", "\"Kap Arkona\"; 45,5; \"calm; clear\"; ", "\"Hiddensee\"; 90; \"gusty, cold\"; ",
       "\"Fehmarn\"; 3,05; \"rain\"; "},
@@ -165,6 +165,8 @@ const TDelimiterCase DelimiterCases[] = {
      ','},
     {"TwoDelimitersAndBlanksEndingEveryDataRow",
      {"Site; Dir; Note", "North; 10; calm; ; ", "South; 200; gusty; ; ", "East; 95; calm; ; "}, ';'},
+    // The names row alone ends in the delimiter: it agrees with the rows.
+    {"NamesRowAloneEndingInTheDelimiterAndBlank", {"Dir; Speed; ", "10; 3.5", "200; 4.25", "95; 1.5"}, ';'},
     // R's write.table(sep = "; ") with its row names: the names row one short.
     {"NamesOneShortOverRowNamesWithABlankAfterTheDelimiter",
      {"\"Dir\"; \"Speed\"", "\"1\"; 10; 3,5", "\"2\"; 200; 4,25", "\"3\"; 95; 1,5"}, ';'},
@@ -205,6 +207,31 @@ TEST(GuessFileDelimiterTest, LinesEndWhereTheTextReaderEndsThem)
     }
 }
 
+namespace {
+
+// Reads Sheet into Data as the import does with its default choices
+// (DelimitedText: the sheet holds a delimited text).
+void ImportSheet(const TCellSheet &Sheet, bool DelimitedText, TVex2Dat &Data)
+{
+    TImportOptions options;
+    options.DelimitedText = DelimitedText;
+    TImportRange range = FindDataRange(Sheet, options);
+    TImportTarget target(&Data, nullptr, PinnedFormats::English());
+    target.Prepare(range, options);
+    ImportSheetRows(Sheet, range, options, target);
+    target.Finish();
+}
+
+QStringList VariableNames(const TVex2Dat &Data)
+{
+    QStringList names;
+    for (int i = 1; i <= Data.GetVariableCount(); ++i)
+        names << Data.GetVarName(i);
+    return names;
+}
+
+} // namespace
+
 // A file with title lines above the names reads as the same data set as one
 // without: the delimiter the preview offers, then the guessed names row.
 TEST(TitleLinesTest, TitleLinesAboveTheNamesAreNeitherNamesNorCases)
@@ -230,16 +257,9 @@ TEST(TitleLinesTest, TitleLinesAboveTheNamesAreNeitherNamesNorCases)
         EXPECT_EQ(delimiter, QLatin1Char(','));
         TCellSheet sheet;
         ASSERT_TRUE(ImportTextFile(sheet, 0, false, delimiter, path, 0, formats));
-        const TImportOptions options;
-        TImportRange range = FindDataRange(sheet, options);
         TVex2Dat data;
-        TImportTarget target(&data, nullptr, formats);
-        target.Prepare(range, options);
-        ImportSheetRows(sheet, range, options, target);
-        QStringList names;
-        for (int i = 1; i <= data.GetVariableCount(); ++i)
-            names << data.GetVarName(i);
-        EXPECT_EQ(names, (QStringList{"Bird", "Heading", "Speed", "Hour"}));
+        ImportSheet(sheet, false, data);
+        EXPECT_EQ(VariableNames(data), (QStringList{"Bird", "Heading", "Speed", "Hour"}));
         ASSERT_EQ(data.GetCaseCount(), 2);
         EXPECT_EQ(data.GetVariable(1)->GetAsString(1), QStringLiteral("b1"));
         EXPECT_EQ(data.GetVariable(3)->GetAsFloat(2), -1.25);
@@ -414,10 +434,12 @@ QStringList CaseTexts(const TVex2Dat &Data, int Var)
 {
     QStringList texts;
     const TVexVariable &v = *Data.GetVariable(Var);
-    for (std::int32_t i = 1; i <= Data.GetCaseCount(); ++i)
-        texts << (v.IsMissingOrBlank(i)                    ? QString()
-                  : v.GetVarType() == vtLinear ? QString::number(v.GetAsFloat(i))
-                                                           : v.GetAsString(i));
+    for (std::int32_t i = 1; i <= Data.GetCaseCount(); ++i) {
+        if (v.IsMissingOrBlank(i))
+            texts << QString();
+        else
+            texts << (v.GetVarType() == vtLinear ? QString::number(v.GetAsFloat(i)) : v.GetAsString(i));
+    }
     return texts;
 }
 
@@ -437,18 +459,10 @@ TEST(GuessTextDelimiterPropertyTest, RowsEndingInTheDelimiterAreATableOfTheirVal
         ASSERT_EQ(GuessTextDelimiter(t.Lines, formats), t.Delimiter) << "seed " << seed;
         TCellSheet sheet;
         ImportTextLines(t.Lines, sheet, false, t.Delimiter, 0, 0, formats);
-        TImportOptions options;
-        options.DelimitedText = true;
-        TImportRange range = FindDataRange(sheet, options);
         TVex2Dat data;
-        TImportTarget target(&data, nullptr, formats);
-        target.Prepare(range, options);
-        ImportSheetRows(sheet, range, options, target);
-        target.Finish();
-        QStringList names;
-        for (int i = 1; i <= data.GetVariableCount(); ++i)
-            names << data.GetVarName(i);
-        ASSERT_EQ(names.join(QLatin1Char('|')).toStdString(), t.Names.join(QLatin1Char('|')).toStdString())
+        ImportSheet(sheet, true, data);
+        ASSERT_EQ(VariableNames(data).join(QLatin1Char('|')).toStdString(),
+                  t.Names.join(QLatin1Char('|')).toStdString())
             << "seed " << seed;
         for (int i = 1; i <= data.GetVariableCount(); ++i)
             EXPECT_EQ(CaseTexts(data, i).join(QLatin1Char('|')).toStdString(),

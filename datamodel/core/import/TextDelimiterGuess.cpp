@@ -34,9 +34,9 @@ struct TRowSplit
     QChar Delimiter;
     // The rows (records that are not blank) below the titles.
     QStringList Rows;
-    // The fields of each row; where every row ends in the delimiter, the
-    // empty field after it is none (a delimiter that ends every line adds
-    // no column).
+    // The fields of each row; where every row below the first ends in the
+    // delimiter, once or twice, the empty fields after it are none (a
+    // delimiter that ends every row adds no column).
     std::vector<qsizetype> Fields;
     // The number of fields, two or more, that most rows split into; 0 when
     // no row splits.

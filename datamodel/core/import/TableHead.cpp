@@ -21,12 +21,6 @@ bool IsNumberCell(TCellValueKind Kind)
     }
 }
 
-// A text of digits alone (R's row names 1, 2, ... as write.table quotes them).
-bool IsNumeral(const QString &Text)
-{
-    return !Text.isEmpty() && std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
 // The shapes of Count rows from First on, spans counted from column FirstCol.
 std::vector<TRowShape> ShapesOfRows(const TCellSheet &Sheet, std::int64_t First, int Count, std::uint32_t FirstCol)
 {
@@ -98,6 +92,11 @@ bool IsTitleAbove(const TRowShape &Row, const std::vector<TRowShape> &Rows, size
 
 } // namespace
 
+bool IsNumeral(const QString &Text)
+{
+    return !Text.isEmpty() && std::all_of(Text.cbegin(), Text.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 int CountTitleRows(const std::vector<TRowShape> &Rows)
 {
     // The most title rows that stand above a names row: "Bird survey" above
@@ -153,9 +152,18 @@ int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatS
 
 bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Below, std::int64_t Width)
 {
-    if (!Names.AllTexts || Names.Cells < 1 || Names.Cells != Names.Span || Names.Reach != Width - 1 || Below.empty())
+    if (Below.empty())
         return false;
-    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return Row.Reach == Width; })
+    // The empty fields that a delimiter ending every row below makes reach no
+    // column, in the names row either (R's write.table(eol = ";\n") ends it so).
+    std::int64_t trailing = Below.front().Reach - Width;
+    for (const TRowShape &Row : Below)
+        trailing = std::min(trailing, Row.Reach - Width);
+    trailing = std::max<std::int64_t>(0, trailing);
+    const auto reach = [&](const TRowShape &Row) { return std::max(Row.Span, Row.Reach - trailing); };
+    if (!Names.AllTexts || Names.Cells < 1 || Names.Cells != Names.Span || reach(Names) != Width - 1)
+        return false;
+    return std::all_of(Below.begin(), Below.end(), [&](const TRowShape &Row) { return reach(Row) == Width; })
            && (std::any_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.HoldsNumber; })
                || std::all_of(Below.begin(), Below.end(), [](const TRowShape &Row) { return Row.FirstIsNumeral; }));
 }

@@ -35,6 +35,9 @@ struct TRowShape
     bool FirstIsNumeral = false;
 };
 
+// A text of digits alone (R's row names 1, 2, ... as write.table quotes them).
+bool IsNumeral(const QString &Text);
+
 // Title rows above the names at most (blank rows among them counted).
 inline constexpr int MaxTitleRows = 5;
 // The rows the rule reads: the titles, the names row and the row below it.
@@ -69,9 +72,10 @@ int CountTextTitleLines(const QStringList &Lines, QChar Delimiter, const FormatS
 
 // R's write.table writes the names of a table with row names one short: a
 // names row of Width - 1 names from the first column on, over rows that each
-// reach column Width (their empty last fields count, as R counts them) and
-// either hold numbers or begin with R's row names 1, 2, ... (a table of texts
-// quoted or not), names the columns after the first (the row names), as R
-// and pandas read such a text. Below: the rows under the names (a few
-// suffice).
+// reach column Width (their empty last fields count, as R counts them, apart
+// from those that a delimiter ending every row makes, which the names row may
+// end in too) and either hold numbers or begin with R's row names 1, 2, ...
+// (a table of texts quoted or not), names the columns after the first (the
+// row names), as R and pandas read such a text. Below: the rows under the
+// names (a few suffice).
 bool NamesSkipRowNames(const TRowShape &Names, const std::vector<TRowShape> &Below, std::int64_t Width);

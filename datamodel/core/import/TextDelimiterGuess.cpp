@@ -8,6 +8,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,9 +34,9 @@ struct TRowSplit
     QChar Delimiter;
     // The rows (records that are not blank) below the titles.
     QStringList Rows;
-    // The fields of each row; where every row ends in the delimiter, the
-    // empty field after it is none (a delimiter that ends every line adds
-    // no column).
+    // The fields of each row; where every row below the first ends in the
+    // delimiter, once or twice, the empty fields after it are none (a
+    // delimiter that ends every row adds no column).
     std::vector<qsizetype> Fields;
     // The number of fields, two or more, that most rows split into; 0 when
     // no row splits.
@@ -128,6 +129,42 @@ bool DelimiterOnlyInsideQuotes(const QString &Record, const QList<TTextField> &R
     });
 }
 
+// The unquoted empty fields (blanks at most) that end Row, its first field
+// apart.
+qsizetype EmptyFieldsAtTheEnd(const QList<TTextField> &Row)
+{
+    qsizetype n = 0;
+    for (auto field = Row.crbegin(); n + 1 < Row.size() && !field->Quoted && field->Text.trimmed().isEmpty(); ++field)
+        ++n;
+    return n;
+}
+
+// The delimiters that end every row below the first (the first alone where
+// there is no other): the empty fields at the end that all of them have and
+// that the first row does not name ("a,b,c" over "1,2," names an empty
+// column).
+qsizetype TrailingDelimiters(const std::vector<QList<TTextField>> &Rows)
+{
+    if (Rows.empty())
+        return 0;
+    if (Rows.size() == 1)
+        return EmptyFieldsAtTheEnd(Rows.front());
+    const qsizetype named = Rows.front().size() - EmptyFieldsAtTheEnd(Rows.front());
+    qsizetype trailing = std::numeric_limits<qsizetype>::max();
+    for (size_t i = 1; i < Rows.size(); ++i)
+        trailing = std::min({trailing, EmptyFieldsAtTheEnd(Rows[i]), std::max<qsizetype>(0, Rows[i].size() - named)});
+    return trailing;
+}
+
+// Every row below the first begins with a field of digits alone (R's row
+// names 1, 2, ..., quoted or not).
+bool RowsBeginWithNumerals(const std::vector<QList<TTextField>> &Rows)
+{
+    return Rows.size() > 1 && std::all_of(Rows.begin() + 1, Rows.end(), [](const QList<TTextField> &Row) {
+               return !Row.isEmpty() && IsNumeral(Row.front().Text.trimmed());
+           });
+}
+
 TRowSplit SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSettings &Formats)
 {
     const bool blank = Delimiter == Blank;
@@ -145,13 +182,12 @@ TRowSplit SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSett
             row = {TTextField{records[i], false}};
         fields.push_back(std::move(row));
     }
-    const bool everyRowEndsInTheDelimiter =
-        !blank && !fields.empty() && std::all_of(fields.begin(), fields.end(), [](const QList<TTextField> &Row) {
-            return Row.size() >= 2 && !Row.back().Quoted && Row.back().Text.isEmpty();
-        });
+    // The empty fields that the delimiter ending every row makes (a blank
+    // after it or not, once or twice) add no column; the names row agrees
+    // with or without them.
+    const qsizetype trailing = blank ? 0 : TrailingDelimiters(fields);
     for (QList<TTextField> &row : fields) {
-        if (everyRowEndsInTheDelimiter)
-            row.removeLast();
+        row.resize(row.size() - std::min(trailing, EmptyFieldsAtTheEnd(row)));
         split.Fields.push_back(row.size());
         split.TableRows += row.size() >= 2 && (blank || !FieldAfterTheFirstBeginsWithABlank(row)) ? 1 : 0;
     }
@@ -159,7 +195,13 @@ TRowSplit SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSett
     if (split.Width == 0)
         return split;
     TTextCellReader cells(Formats);
-    const bool firstRowSplitsAlike = split.Fields.front() == split.Width;
+    // The first row agrees with the rows below: as many fields, or one
+    // fewer over R's row names, with or without its own empty fields at the end.
+    const auto agreesWithTheRows = [&](qsizetype Fields) {
+        return Fields == split.Width || (Fields == split.Width - 1 && RowsBeginWithNumerals(fields));
+    };
+    const bool firstRowAgrees = agreesWithTheRows(split.Fields.front())
+                                || agreesWithTheRows(split.Fields.front() - EmptyFieldsAtTheEnd(fields.front()));
     for (size_t i = 0; i < fields.size(); ++i) {
         int typed = 0;
         bool quoted = false;
@@ -172,10 +214,10 @@ TRowSplit SplitUnder(const QStringList &Lines, QChar Delimiter, const FormatSett
         } else if (split.Fields[i] == split.Width) {
             // Below the first row, prose does not agree: texts cut where the
             // delimiter stands before a blank ("Ridge; cape", "Birch, bay")
-            // unless the first row splits so too (a ", " table), and under
+            // unless the first row agrees with them (a "; " table), and under
             // the blank a row of bare words alone ("Lake side").
             if (i > 0 && (blank ? typed == 0 && !quoted
-                                : !firstRowSplitsAlike && FieldAfterTheFirstBeginsWithABlank(fields[i])))
+                                : !firstRowAgrees && FieldAfterTheFirstBeginsWithABlank(fields[i])))
                 continue;
             ++split.Agreeing;
         } else {

@@ -13,10 +13,16 @@
 // quotes respected (a first row of one field fewer agrees: R's names of a
 // table with row names). A few rows that do not split where the rest do (a
 // comment, a short row, a row of one text) or that split where the rest do
-// not (a text holding the delimiter) do not decide; a delimiter that ends
-// every line adds no column. Where the rows agree under two, the one under
-// which more of them agree, then the one whose fields read as numbers more
-// often (the decimal commas of a semicolon file), then the first. The blank
+// not (a text holding the delimiter) do not decide. A delimiter that ends
+// every row below the first, once or twice, adds no column, and the first
+// row agrees with or without it. Rows cut where the delimiter stands before
+// a blank are prose ("Ridge; cape") unless the first row agrees with them (as
+// many fields, or one fewer over R's row numbers): a table is one whether or
+// not a blank follows its delimiter. Where the rows agree under two, the one
+// under which more of them agree, then the one under which more rows split
+// as a writer splits them (no field after the first beginning with a blank),
+// then the tab, then the one whose fields read as numbers more often (the
+// decimal commas of a semicolon file), then the first. The blank
 // is taken only when no other delimiter makes the rows agree. When none
 // does: the comma where it splits a row as a writer splits a table's (no
 // field after the first beginning with a blank: a remark beside a list);

@@ -741,6 +741,8 @@ public:
         return true;
     }
 
+    qint64 LinesTaken() const { return m_taken; }
+
 protected:
     virtual bool ReadLine(TPhysicalLine &Line) = 0;
 
@@ -750,13 +752,16 @@ private:
         if (!m_back.empty()) {
             Line = std::move(m_back.front());
             m_back.pop_front();
-            return true;
+        } else if (!ReadLine(Line)) {
+            return false;
         }
-        return ReadLine(Line);
+        ++m_taken;
+        return true;
     }
 
     QChar m_delimiter;
     std::deque<TPhysicalLine> m_back;
+    qint64 m_taken = 0;
 };
 
 class TListAssembler : public TRecordAssembler
@@ -947,6 +952,11 @@ bool TTextRecordReader::Next(QString &Record)
 qint64 TTextRecordReader::Size() const
 {
     return m_impl->FileSize;
+}
+
+qint64 TTextRecordReader::LinesTaken() const
+{
+    return m_impl->LinesTaken();
 }
 
 qint64 TTextRecordReader::Position() const

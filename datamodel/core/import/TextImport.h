@@ -137,6 +137,9 @@ public:
     // The file's size and the bytes read so far (for progress).
     qint64 Size() const;
     qint64 Position() const;
+    // The physical lines taken so far, a line read ahead for a quoted field
+    // and taken again counted each time: the work of joining lines.
+    qint64 LinesTaken() const;
 
 private:
     struct TImpl;

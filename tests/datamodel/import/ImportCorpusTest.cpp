@@ -289,6 +289,17 @@ TEST(ImportCorpusTest, EveryFileOfTheSecondPoolReadsAsItsMakerHoldsIt)
     ExpectEveryFileReadsAsItsMakerHoldsIt(SecondPoolDir, 236);
 }
 
+// Tables whose every row ends in the delimiter once or twice, a blank after
+// it or not, under ";", "," and the tab, the names row ending so or not, with
+// quoted texts holding the delimiter and decimal commas: each comes in as the
+// table written, the empty fields after the last value adding no variable.
+TEST(ImportCorpusTest, TablesWhoseRowsEndInTheDelimiterReadAsWritten)
+{
+    // tests/oracle/trailing_delimiter_fixtures.txt: 60 files of R's write.table(eol), 24 of pandas'
+    // to_csv(lineterminator), 72 of Python's csv.
+    ExpectEveryFileReadsAsItsMakerHoldsIt(QStringLiteral(VEX_TEST_DATA_DIR "/delimiter/trailing/"), 156);
+}
+
 // A pool written by hand into a scratch folder with another seed
 // (import_corpus.py or import_corpus_pool2.py with --seed and --out), named by
 // the environment variable VEX_IMPORT_CORPUS_DIR; skipped without it.

@@ -7,6 +7,10 @@
 #include "QStringPrinter.h"
 #include "TempFolder.h"
 #include "dataset/VexDataSet.h"
+#include "variables/VarTypes.h"
+#include "variables/VexVariable.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +150,29 @@ const TDelimiterCase DelimiterCases[] = {
       "1895_1.jpg\t48,34,46\t80,51,58\t98,80,88\t"},
      '\t'},
     {"UnquotedRowNumbersOfRBeforeTheCommas", {"x", "1,45", "2,90", "3,135"}, ','},
+    // Every data row ends in the delimiter, a blank after it or not, once or
+    // twice, the names row not (the shapes of
+    // tests/oracle/trailing_delimiter_fixtures.py's Python files): the rows
+    // agree at the delimiter, and the empty fields at their ends add no
+    // column; nor are they prose for the blank after the delimiter.
+    {"DelimiterAndBlankEndingEveryDataRowNotTheNames",
+     {"Dir; Speed", "10; 3.5; ", "200; 4.25; ", "95; 1.5; ", "270; 2; "}, ';'},
+    {"QuotedTextsAndDecimalCommasInRowsEndingInTheDelimiter",
+     {"Station; Bearing; Remark", "\"Kap Arkona\"; 45,5; \"calm; clear\"; ", "\"Hiddensee\"; 90; \"gusty, cold\"; ",
+      "\"Fehmarn\"; 3,05; \"rain\"; "},
+     ';'},
+    {"CommaAndBlankEndingEveryDataRowNotTheNames", {"Dir, Speed", "10, 3.5, ", "200, 4.25, ", "95, 1.5, ", "270, 2, "},
+     ','},
+    {"TwoDelimitersAndBlanksEndingEveryDataRow",
+     {"Site; Dir; Note", "North; 10; calm; ; ", "South; 200; gusty; ; ", "East; 95; calm; ; "}, ';'},
+    // The names row alone ends in the delimiter: it agrees with the rows.
+    {"NamesRowAloneEndingInTheDelimiterAndBlank", {"Dir; Speed; ", "10; 3.5", "200; 4.25", "95; 1.5"}, ';'},
+    // R's write.table(sep = "; ") with its row names: the names row one short.
+    {"NamesOneShortOverRowNamesWithABlankAfterTheDelimiter",
+     {"\"Dir\"; \"Speed\"", "\"1\"; 10; 3,5", "\"2\"; 200; 4,25", "\"3\"; 95; 1,5"}, ';'},
+    // As many rows agree at the semicolon as at the comma: more of them split
+    // as a writer splits a table's rows at the comma (no blank after it).
+    {"MoreRowsSplitAsAWriterSplitsThem", {"a; b,c", "d; e,f", "g; h,i"}, ','},
 };
 
 class GuessTextDelimiterTest : public ::testing::TestWithParam<TDelimiterCase>
@@ -161,6 +188,49 @@ TEST_P(GuessTextDelimiterTest, DelimiterAsTheCaseSays)
 
 INSTANTIATE_TEST_SUITE_P(, GuessTextDelimiterTest, ::testing::ValuesIn(DelimiterCases),
                          [](const auto &row) { return std::string(row.param.Name); });
+
+// The guess reads a file's lines where the text reader ends them (CR LF, LF,
+// a lone CR): one column of numbers with decimal commas is read as a
+// semicolon file whatever its line ends; left whole, lines ending in a lone
+// CR would be one line cut at its commas.
+TEST(GuessFileDelimiterTest, LinesEndWhereTheTextReaderEndsThem)
+{
+    // tests/oracle/delimiter_fixtures.txt: R 4.2.2's write.csv2(row.names = FALSE) of one variable, LF.
+    QFile fixture(QStringLiteral(VEX_TEST_DATA_DIR "/delimiter/decimal_comma_column.csv"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray lf = fixture.readAll();
+    TTempFolder folder;
+    for (const char *end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(QByteArray(end).toHex().toStdString());
+        const QString path = folder.writeFile(QStringLiteral("column.csv"), QByteArray(lf).replace("\n", end));
+        EXPECT_EQ(GuessFileDelimiter(path, PinnedFormats::English()), QLatin1Char(';'));
+    }
+}
+
+namespace {
+
+// Reads Sheet into Data as the import does with its default choices
+// (DelimitedText: the sheet holds a delimited text).
+void ImportSheet(const TCellSheet &Sheet, bool DelimitedText, TVex2Dat &Data)
+{
+    TImportOptions options;
+    options.DelimitedText = DelimitedText;
+    TImportRange range = FindDataRange(Sheet, options);
+    TImportTarget target(&Data, nullptr, PinnedFormats::English());
+    target.Prepare(range, options);
+    ImportSheetRows(Sheet, range, options, target);
+    target.Finish();
+}
+
+QStringList VariableNames(const TVex2Dat &Data)
+{
+    QStringList names;
+    for (int i = 1; i <= Data.GetVariableCount(); ++i)
+        names << Data.GetVarName(i);
+    return names;
+}
+
+} // namespace
 
 // A file with title lines above the names reads as the same data set as one
 // without: the delimiter the preview offers, then the guessed names row.
@@ -187,16 +257,9 @@ TEST(TitleLinesTest, TitleLinesAboveTheNamesAreNeitherNamesNorCases)
         EXPECT_EQ(delimiter, QLatin1Char(','));
         TCellSheet sheet;
         ASSERT_TRUE(ImportTextFile(sheet, 0, false, delimiter, path, 0, formats));
-        const TImportOptions options;
-        TImportRange range = FindDataRange(sheet, options);
         TVex2Dat data;
-        TImportTarget target(&data, nullptr, formats);
-        target.Prepare(range, options);
-        ImportSheetRows(sheet, range, options, target);
-        QStringList names;
-        for (int i = 1; i <= data.GetVariableCount(); ++i)
-            names << data.GetVarName(i);
-        EXPECT_EQ(names, (QStringList{"Bird", "Heading", "Speed", "Hour"}));
+        ImportSheet(sheet, false, data);
+        EXPECT_EQ(VariableNames(data), (QStringList{"Bird", "Heading", "Speed", "Hour"}));
         ASSERT_EQ(data.GetCaseCount(), 2);
         EXPECT_EQ(data.GetVariable(1)->GetAsString(1), QStringLiteral("b1"));
         EXPECT_EQ(data.GetVariable(3)->GetAsFloat(2), -1.25);
@@ -288,6 +351,123 @@ TEST(GuessTextDelimiterPropertyTest, RTablesSplitAtTheirSeparatorWhateverTheirTe
         EXPECT_EQ(range.NamesShift, t.RowNames ? 1 : 0) << "seed " << seed;
         EXPECT_EQ(range.FirstRow, 0) << "seed " << seed;
         EXPECT_EQ(range.CaseCount(), t.Cases) << "seed " << seed;
+    }
+}
+
+namespace {
+
+// A table whose data rows each end in the delimiter once or twice, as R's
+// write.table(eol = ";\n") and pandas' to_csv(lineterminator = ";\n") end
+// every row and spreadsheets and loggers the data rows alone: ";", "," or the
+// tab between the fields with a blank after it or not (write.table(sep =
+// "; ")), the names row ending in the delimiters too or not, R's row names
+// (the names row one short) or not; texts holding a delimiter and blanks,
+// quoted where they hold the file's delimiter or all of them, the empty text
+// quoted (""); numbers with a decimal comma under the semicolon.
+struct TTrailingTable
+{
+    QStringList Lines;
+    QChar Delimiter;
+    bool RowNames = false;
+    // Each column's name and values as the import gives them (numbers as
+    // QString::number writes them).
+    QStringList Names;
+    QList<QStringList> Values;
+};
+
+TTrailingTable RandomTableEndingInTheDelimiter(std::mt19937 &Random)
+{
+    static const char *const Texts[] = {"North", "South, bay", "Cliff; west", "Lake side", "Birch, windy; cold", ""};
+    static const char Delimiters[] = {'\t', ';', ','};
+    const auto pick = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(Random)); };
+    TTrailingTable t;
+    t.Delimiter = QLatin1Char(Delimiters[pick(3)]);
+    const QString sep = t.Delimiter + QString(pick(2) == 1 ? QStringLiteral(" ") : QString());
+    const QString ending = sep.repeated(1 + pick(2));
+    const bool namesEnd = pick(2) == 1, quoteAll = pick(2) == 1;
+    t.RowNames = pick(2) == 1;
+    const int columns = (t.RowNames ? 1 : 2) + pick(3), rows = 2 + pick(7);
+    const QChar decimal = t.Delimiter == QLatin1Char(';') ? QLatin1Char(',') : QLatin1Char('.');
+    const auto field = [&](const QString &Text) {
+        return quoteAll || Text.isEmpty() || Text.contains(t.Delimiter) ? QLatin1Char('"') + Text + QLatin1Char('"')
+                                                                         : Text;
+    };
+    QStringList names;
+    if (t.RowNames) {
+        t.Names << QStringLiteral(" ");
+        t.Values << QStringList{};
+    }
+    std::vector<bool> numbers;
+    for (int c = 0; c < columns; ++c) {
+        t.Names << QStringLiteral("V%1").arg(c + 1);
+        names << field(t.Names.back());
+        t.Values << QStringList{};
+        numbers.push_back(pick(2) == 1);
+    }
+    t.Lines << names.join(sep) + (namesEnd ? ending : QString());
+    for (int r = 1; r <= rows; ++r) {
+        QStringList fields;
+        if (t.RowNames) {
+            fields << QStringLiteral("\"%1\"").arg(r);
+            t.Values.front() << QString::number(r);
+        }
+        for (int c = 0; c < columns; ++c) {
+            QStringList &values = t.Values[c + (t.RowNames ? 1 : 0)];
+            if (numbers[size_t(c)]) {
+                const double value = pick(36000) / 100.0;
+                values << QString::number(value);
+                fields << QString::number(value).replace(QLatin1Char('.'), decimal);
+            } else {
+                // Every row holds a value: the first column no empty text.
+                values << QLatin1String(Texts[pick(c == 0 ? 5 : 6)]);
+                fields << field(values.back());
+            }
+        }
+        t.Lines << fields.join(sep) + ending;
+    }
+    return t;
+}
+
+// The cases of variable Var as text: a blank case empty, a number as
+// QString::number writes it.
+QStringList CaseTexts(const TVex2Dat &Data, int Var)
+{
+    QStringList texts;
+    const TVexVariable &v = *Data.GetVariable(Var);
+    for (std::int32_t i = 1; i <= Data.GetCaseCount(); ++i) {
+        if (v.IsMissingOrBlank(i))
+            texts << QString();
+        else
+            texts << (v.GetVarType() == vtLinear ? QString::number(v.GetAsFloat(i)) : v.GetAsString(i));
+    }
+    return texts;
+}
+
+} // namespace
+
+// Seeded tables whose data rows end in the delimiter: the delimiter guessed
+// is the one written, and the import gives the table written, every name and
+// value, R's row names first where written; the empty fields at the ends of
+// the rows add no variable.
+TEST(GuessTextDelimiterPropertyTest, RowsEndingInTheDelimiterAreATableOfTheirValues)
+{
+    const FormatSettings formats = PinnedFormats::English();
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 random(seed);
+        const TTrailingTable t = RandomTableEndingInTheDelimiter(random);
+        SCOPED_TRACE(t.Lines.join(QStringLiteral(" / ")).toStdString());
+        ASSERT_EQ(GuessTextDelimiter(t.Lines, formats), t.Delimiter) << "seed " << seed;
+        TCellSheet sheet;
+        ImportTextLines(t.Lines, sheet, false, t.Delimiter, 0, 0, formats);
+        TVex2Dat data;
+        ImportSheet(sheet, true, data);
+        ASSERT_EQ(VariableNames(data).join(QLatin1Char('|')).toStdString(),
+                  t.Names.join(QLatin1Char('|')).toStdString())
+            << "seed " << seed;
+        for (int i = 1; i <= data.GetVariableCount(); ++i)
+            EXPECT_EQ(CaseTexts(data, i).join(QLatin1Char('|')).toStdString(),
+                      t.Values[i - 1].join(QLatin1Char('|')).toStdString())
+                << "seed " << seed << ", variable " << i;
     }
 }
 

@@ -554,6 +554,26 @@ TEST(TextFileTest, UnclosedQuoteAtTheEndOfTheFileReadsTheLinesAfterItAgain)
     EXPECT_EQ(DescribeSheet(sheet), "s:a | s:\"b / n:1 | n:2 / n:3 | n:4");
 }
 
+// A quote that no later line closes is read ahead for once: the lines read
+// ahead for it are taken again knowing that, so lines that each open such a
+// quote are each taken twice at most, not again for every line above them.
+TEST(TextFileTest, LinesThatEachOpenAQuoteNoLineClosesAreReadAheadOnce)
+{
+    constexpr int Lines = 4000;
+    TTempFolder folder;
+    // Each line closes the quote the line above left open and opens one
+    // (bench/ImportTextBench.cpp's line).
+    const QString path =
+        folder.writeFile(QStringLiteral("open-quotes.csv"), QByteArray("x\",\"\\\" y\n").repeated(Lines));
+    TTextRecordReader reader(path, QLatin1Char(','));
+    QString record;
+    int records = 0;
+    while (reader.Next(record))
+        ++records;
+    EXPECT_EQ(records, Lines);
+    EXPECT_LE(reader.LinesTaken(), 2 * Lines);
+}
+
 TEST(TextFileTest, MissingFileRaisesTheOpenError)
 {
     TCellSheet sheet;

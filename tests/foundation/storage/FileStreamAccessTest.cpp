@@ -511,6 +511,15 @@ TEST(FileStreamAccessTest, ABackupCopiesTheCheckedFileNeverALinkSwappedInAtItsNa
     const QString target = folder.writeFile(QStringLiteral("shared/d.vex"), "content of round -1");
     const QString link = shared + QStringLiteral("/link");
     const QString stop = shared + QStringLiteral("/stop");
+    {
+        const QString probe = folder.writeFile(QStringLiteral("shared/probe"), "");
+        if (::renameat2(AT_FDCWD, QFile::encodeName(probe).constData(), AT_FDCWD,
+                        QFile::encodeName(target).constData(), RENAME_EXCHANGE) != 0)
+            GTEST_SKIP() << "the file system cannot exchange two names: " << std::strerror(errno);
+        ::renameat2(AT_FDCWD, QFile::encodeName(probe).constData(), AT_FDCWD, QFile::encodeName(target).constData(),
+                    RENAME_EXCHANGE);
+        QFile::remove(probe);
+    }
     if (superuser) {
         for (const QString &file : {own, notes, target})
             ASSERT_EQ(SetOwner(file, kAclOwner.User, kAclOwner.Group), 0);

@@ -96,6 +96,25 @@ QByteArray OwnName(int Fd)
     return "/proc/self/fd/" + QByteArray::number(Fd);
 }
 
+// A regular file that a save must not replace: its owner write bit is clear
+// (the read-only mark, which counts for the superuser too) or this user may
+// not write it. Path names the file whose status is Info.
+bool IsReadOnlyFile(const struct stat &Info, const char *Path)
+{
+    return S_ISREG(Info.st_mode) && ((Info.st_mode & S_IWUSR) == 0 || ::access(Path, W_OK) != 0);
+}
+
+// Reads up to Size bytes of Fd at Offset, again where a signal cut the read
+// short; the bytes read (0 at the end), or -1 with errno.
+ssize_t ReadAt(int Fd, char *Data, qint64 Size, qint64 Offset)
+{
+    ssize_t got;
+    do
+        got = ::pread(Fd, Data, size_t(Size), off_t(Offset));
+    while (got < 0 && errno == EINTR);
+    return got;
+}
+
 // Copies Size bytes (to the end where -1) from the start of From to the start
 // of To with pread and pwrite, at most Room bytes (-1: any); gives the bytes
 // copied, or -1 with errno.
@@ -105,9 +124,7 @@ qint64 CopyContent(int From, int To, qint64 Size = -1, qint64 Room = -1)
     qint64 done = 0;
     while (Size < 0 || done < Size) {
         const qint64 want = Size < 0 ? FileCopyChunk : qMin(FileCopyChunk, Size - done);
-        const ssize_t got = ::pread(From, buffer.data(), size_t(want), off_t(done));
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadAt(From, buffer.data(), want, done);
         if (got < 0)
             return -1;
         if (got == 0)
@@ -225,6 +242,10 @@ TReplacedFileLock::TReplacedFileLock(const QString &FileName)
         ::close(fd);
         RaiseCreate(FileName, EISDIR, Reason(EISDIR));
     }
+    if (IsReadOnlyFile(m_info, OwnName(fd).constData())) {
+        ::close(fd);
+        RaiseCreate(FileName, EACCES, QStringLiteral("The file is read-only."));
+    }
     if (readable && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int code = errno;
         ::close(fd);
@@ -264,9 +285,7 @@ bool IsReadOnlyTarget(const QString &FileName)
     const QByteArray path = QFile::encodeName(FileName);
     struct stat info {};
     // A link is replaced, not written: only a regular file can be read-only.
-    if (path.isEmpty() || ::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    return (info.st_mode & S_IWUSR) == 0 || ::access(path.constData(), W_OK) != 0;
+    return !path.isEmpty() && ::lstat(path.constData(), &info) == 0 && IsReadOnlyFile(info, path.constData());
 }
 
 int TDRVFileStream::CreatePrivateFile(const char *Name, mode_t CreateMode)
@@ -353,8 +372,6 @@ TDRVFileStream::TDRVFileStream(const QString &FileName, TFileOpenMode Mode, std:
 {
     if (Mode == fmCreate) {
         m_uncaughtAtOpen = std::uncaught_exceptions();
-        if (IsReadOnlyTarget(FileName))
-            RaiseCreate(FileName, EACCES, QStringLiteral("The file is read-only."));
         // Hold the old file the way writers do, so that nobody else writes
         // or reads it half-replaced while the new content is made.
         m_targetLock = std::make_unique<TReplacedFileLock>(FileName);
@@ -613,9 +630,7 @@ void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, 
     TDRVFileStream out(Dest, fmCreate, access);
     QByteArray chunk(FileCopyChunk, Qt::Uninitialized);
     for (off_t at = 0;;) {
-        const ssize_t got = ::pread(SourceFd, chunk.data(), size_t(chunk.size()), at);
-        if (got < 0 && errno == EINTR)
-            continue;
+        const ssize_t got = ReadAt(SourceFd, chunk.data(), chunk.size(), at);
         if (got < 0) {
             const int code = errno;
             throw EInOutError(QStringLiteral("Cannot read file \"%1\". %2").arg(Source, Reason(code)), code);

@@ -81,8 +81,10 @@ enum TFileOpenMode {
 // its target). A file another process holds, or that this program holds
 // open (a data set's own file), raises EFCreateError "Cannot create file
 // "%s". The file is in use by another process."; a folder at FileName raises
-// EFCreateError too. Nothing is locked when FileName does not exist. Every
-// writer that replaces a file takes it, so all refuse the same files.
+// EFCreateError too, and so does a regular file that IsReadOnlyTarget would
+// call read-only (EACCES, "The file is read-only."), checked on the file
+// opened. Nothing is locked when FileName does not exist. Every writer that
+// replaces a file takes it, so all refuse the same files.
 //
 // The descriptor is the file the save checked: every later step (its
 // access, its backup, a write over it) goes through it, never through the

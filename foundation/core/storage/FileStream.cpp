@@ -547,6 +547,13 @@ void TDRVFileStream::WriteOver()
     const qint64 oldSize = CopyContent(in.Fd, copy.Fd);
     if (oldSize < 0)
         fail(errno);
+    // A new content takes the permission bits only, as a replacing file
+    // does: the system drops set-ID bits on a write by others, but not on the
+    // superuser's, whose new content of a program would run as its owner.
+    struct stat before {};
+    const bool specialBits = ::fstat(m_overFd, &before) == 0 && (before.st_mode & 07000) != 0;
+    if (specialBits)
+        ::fchmod(m_overFd, before.st_mode & 0777);
     const qint64 newSize = CopyContent(m_file->handle(), m_overFd, -1, g_writeOverRoom);
     if (newSize >= 0 && ::ftruncate(m_overFd, newSize) == 0 && Synced(m_overFd))
         return;
@@ -555,6 +562,8 @@ void TDRVFileStream::WriteOver()
     if (CopyContent(copy.Fd, m_overFd, oldSize) != oldSize || ::ftruncate(m_overFd, oldSize) != 0 ||
         !Synced(m_overFd))
         qCritical("The old content of \"%s\" could not be written back", qUtf8Printable(m_fileName));
+    else if (specialBits)
+        ::fchmod(m_overFd, before.st_mode & 07777);
     fail(code);
 }
 

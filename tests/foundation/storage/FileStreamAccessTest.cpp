@@ -273,11 +273,13 @@ TEST(FileStreamAccessTest, ASaveThatCannotKeepTheGroupWritesInPlaceAndItsBackupK
 // A saved file and its backup take the permission bits only, never a
 // set-user-ID or set-group-ID bit: the superuser's write leaves those bits in
 // place, and its copy of another user's program (mode 4755) would run as the
-// superuser. Own files, and as the superuser files of user 65534.
+// superuser. Own files, and as the superuser files of user 65534; files of
+// one name, replaced, and of two names, written over in place.
 TEST(FileStreamAccessTest, ASavedFileAndItsBackupNeverTakeASetIdBit)
 {
     const TScopedUmask umask(022);
-    const struct {
+    const struct
+    {
         mode_t Old;
         mode_t Expected;
     } cases[] = {{06755, 0755}, {04755, 0755}, {02750, 0750}, {01644, 0644}};
@@ -288,20 +290,32 @@ TEST(FileStreamAccessTest, ASavedFileAndItsBackupNeverTakeASetIdBit)
             if (anotherUsers && !superuser)
                 continue;
             for (const auto &c : cases) {
-                SCOPED_TRACE(CaseName(unnamed, c.Old) + (anotherUsers ? ", user 65534's file" : ", own file"));
-                TTempFolder folder;
-                const QString target = folder.writeFile(QStringLiteral("run.vex"), "old content");
-                if (anotherUsers) {
-                    ASSERT_EQ(SetOwner(target, kChildUser, kChildGroup), 0);
-                }
-                ASSERT_EQ(SetMode(target, c.Old), 0);
-                ASSERT_EQ(ModeOf(target) & 07777, c.Old);
-                SaveWithBackup(target, "new content");
-                const QString backup = folder.filePath(QStringLiteral("run.bak"));
-                EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
-                for (const QString &file : {target, backup}) {
-                    SCOPED_TRACE(file.toStdString());
-                    EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
+                for (const bool twoNames : {false, true}) {
+                    SCOPED_TRACE(CaseName(unnamed, c.Old) +
+                                 (anotherUsers ? ", user 65534's file" : ", own file") +
+                                 (twoNames ? ", two names" : ""));
+                    TTempFolder folder;
+                    const QString target =
+                        folder.writeFile(QStringLiteral("run.vex"), "old content");
+                    if (twoNames) {
+                        ASSERT_EQ(
+                            ::link(QFile::encodeName(target).constData(),
+                                   QFile::encodeName(folder.filePath(QStringLiteral("run2.vex")))
+                                       .constData()),
+                            0);
+                    }
+                    if (anotherUsers) {
+                        ASSERT_EQ(SetOwner(target, kChildUser, kChildGroup), 0);
+                    }
+                    ASSERT_EQ(SetMode(target, c.Old), 0);
+                    ASSERT_EQ(ModeOf(target) & 07777, c.Old);
+                    SaveWithBackup(target, "new content");
+                    const QString backup = folder.filePath(QStringLiteral("run.bak"));
+                    EXPECT_EQ(TTempFolder::readFile(backup), QByteArray("old content"));
+                    for (const QString &file : {target, backup}) {
+                        SCOPED_TRACE(file.toStdString());
+                        EXPECT_EQ(ModeOf(file) & 07777, c.Expected);
+                    }
                 }
             }
         }

@@ -66,8 +66,8 @@ std::vector<int> DefaultPlotPatterns();
 std::vector<int> DefaultPlotSymbols();
 
 // A stored comma list read element by element. An element that is not a
-// whole number or lies outside Low..High is skipped (one bad element once
-// made the dialog unopenable); a list without a usable element gives
+// whole number or lies outside Low..High is skipped, so that one bad element
+// cannot keep the dialog from opening; a list without a usable element gives
 // Default.
 std::vector<int> ParseStoredList(const QString &Text, int Low, int High, const std::vector<int> &Default);
 // The elements as decimal numbers joined by ",".

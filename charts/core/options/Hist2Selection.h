@@ -41,7 +41,7 @@ public:
 
     // When A's and B's checked items are the same variable, B's check moves
     // to the next enabled item, cyclically. One round at most: with no
-    // other enabled item the check stays (the round once never ended).
+    // other enabled item the check stays and the search ends.
     // Returns whether B's check moved.
     static bool SeparateChecks(const TCheckList &A, TCheckList &B);
 

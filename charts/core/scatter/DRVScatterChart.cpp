@@ -75,7 +75,7 @@ void TDRVScatterChart::SetLineMode(std::uint8_t Value)
 
 int TDRVScatterChart::SymbolPixels(int RenderWidth, int RenderHeight, int PixelsPerInch) const
 {
-    // The page rule alone gave 1- or 2-pixel dots at the default page size.
+    // The page rule alone would give 1- or 2-pixel dots at the default page size.
     const int own = PixelRound(double(SymbolSize()) * MinSymbolPixels * std::max(PixelsPerInch, 1)
                                / ScreenPixelsPerInch);
     return std::max({1, own, ChartRound((RenderHeight + RenderWidth) / 600.0) * SymbolSize()});

@@ -9,7 +9,7 @@ class TVex2Dat;
 class TVexVariable;
 struct TVexDataHeader;
 
-// The data file of the program's first version: one kind of circular data
+// The version-1 data file: one kind of circular data
 // (angles, axial angles or times of day) as named samples. 8-bit text, CR LF,
 // tokens separated by blanks or line ends:
 //   <samples> <TIME|AXIAL|VECTOR> <title>

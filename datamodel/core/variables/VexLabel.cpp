@@ -12,7 +12,8 @@
 
 namespace {
 
-// Characters up to the blank, as the original trimming drops them.
+// Drops the characters up to the blank from both ends, as the text import
+// trims its fields.
 QString TrimControls(const QString &Text)
 {
     qsizetype first = 0;

@@ -4,8 +4,8 @@
 
 // The program's one uniform generator: the linear congruential generator of the
 // Borland/Delphi run time (seed := seed * 134775813 + 1 mod 2^32), so that a
-// given seed reproduces the original program's sequence. Not thread-safe: it
-// is used on the user-interface thread only.
+// given seed always gives the same sequence, the one Delphi's Random gives for
+// that seed. Not thread-safe: it is used on the user-interface thread only.
 
 // Seeds the generator from the clock.
 void Randomize();

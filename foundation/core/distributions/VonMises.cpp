@@ -18,8 +18,8 @@ namespace {
 constexpr long double Pi = std::numbers::pi_v<long double>;
 constexpr long double TwoPi = 2 * Pi;
 
-// Tolerance of the comparisons of R with 0 and 1: the relative resolution the
-// original's comparisons of doubles used (1e-15 times a fuzz factor of 1000).
+// Tolerance of the comparisons of R with 0 and 1: the relative resolution of
+// doubles, 1e-15, times a fuzz factor of 1000.
 constexpr double RCompareTolerance = 1e-12;
 
 // Bisection of the inverse distribution function.
@@ -195,8 +195,8 @@ double KappaFromR(int n, double R)
 
     if (n <= 15) {
         if (kappa < 2) {
-            // Division by n kappa: the original failed (and gave NotComputedValue)
-            // for R = 0 or n = 0.
+            // Division by n kappa: R = 0 or n = 0 gives NotComputedValue rather
+            // than a division by zero.
             const double denominator = double(n) * kappa;
             if (denominator == 0) // deliberate exact test of a zero divisor
                 return NotComputedValue;

@@ -14,8 +14,8 @@ TStoredPrinter ParseStoredPrinter(const QString &Text)
     const QString number = comma < 0 ? Text : Text.left(comma);
     stored.Name = comma < 0 ? QString() : Text.mid(comma + 1);
     int index = -1;
-    // Every negative index means the default printer: only -1 did before,
-    // and -5 then indexed the printer list out of range.
+    // Every negative index means the default printer, so that no stored index
+    // (-5, say) reaches outside the printer list.
     stored.Index = TryStrToInt(number, index) && index >= 0 ? index : -1;
     return stored;
 }

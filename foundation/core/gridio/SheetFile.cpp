@@ -357,8 +357,8 @@ void ApplySheet(TSheetModel &m, const TSheetSnapshot &s)
     // a block whose colours were reset to the defaults can only be written by
     // clearing it, which also resets its other formats and contents - those
     // are written afterwards, each layer in its own order, which gives the
-    // same result as the original interleaving because the layers do not
-    // depend on one another.
+    // same result as replaying all layers interleaved because the layers do
+    // not depend on one another.
     for (const TSheetFormatWrite &w : s.Formats) {
         if (w.Layer != TSheetFormatWrite::BackColor && w.Layer != TSheetFormatWrite::ForeColor)
             continue;

@@ -34,7 +34,8 @@ public:
     std::int32_t Count() const { return m_count; }
     // Class name, as used to make an array of the same class by name.
     virtual const char *ClassName() const = 0;
-    // Bytes per item in the original 32-bit layout.
+    // Bytes per item in a 32-bit layout, where a string or pointer item is a
+    // 4-byte reference.
     virtual int ElemSize() const = 0;
 
     // Resizes to NewCount; new items are zero (false, empty string, nil).

@@ -15,7 +15,8 @@ void AdviseHugePages(void *Block, std::size_t Bytes) noexcept;
 inline constexpr std::size_t HugePageAdviceBytes = std::size_t(4) << 20;
 
 // std::allocator that advises its large blocks for huge pages. The memory
-// still comes from operator new, so heap accounting sees it as before.
+// still comes from operator new, so heap accounting sees it as it sees
+// std::allocator's.
 template <typename T>
 class THugePageAllocator
 {

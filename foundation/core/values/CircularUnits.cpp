@@ -21,7 +21,8 @@ QString G(double x)
     return FormatGeneral(x, invariant);
 }
 
-// Sector widths, at extended precision like the original's constants.
+// Sector widths, at extended precision: sector centres and the sector of an
+// angle are computed from them without rounding to double on the way.
 long double Width(int sectors)
 {
     return 360.0L / static_cast<long double>(sectors);
@@ -29,7 +30,8 @@ long double Width(int sectors)
 
 void CheckSectorCount(int sectors)
 {
-    // The original divided by the count and relied on the division-by-zero error.
+    // A count of zero or less raises the division-by-zero error rather than
+    // giving an infinite or negative width.
     if (sectors <= 0)
         throw EMathError(QStringLiteral("Floating point division by zero"));
 }

@@ -44,8 +44,8 @@ double RoundToDecimals(int n, double x)
 {
     const long double p = Power10(n);
     const long double scaled = static_cast<long double>(x) * p;
-    // Beyond 2^63 every value is already a whole number at this scale (and the
-    // original's 64-bit rounding would overflow); NaN and infinities pass through.
+    // Beyond 2^63 every value is already a whole number at this scale and is
+    // returned as it is; NaN and infinities pass through.
     if (!(std::fabs(scaled) < 9.2e18L))
         return x;
     return static_cast<double>(std::nearbyint(scaled) / p);

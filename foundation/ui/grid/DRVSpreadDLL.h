@@ -228,8 +228,8 @@ public:
     int GetRowHeaderDisplay() const { return static_cast<int>(Model().RowHeaderDisplay()); }
     void SetRowHeaderDisplay(int Mode);
     // The options above act on the grid; any other option is kept and read
-    // back but changes nothing (the windows set options of the original
-    // library that have no counterpart here).
+    // back but changes nothing (the windows set some options, such as 21,
+    // that have no counterpart in this grid).
     bool GetBool(int Option) const;
     void SetBool(int Option, bool Value);
 

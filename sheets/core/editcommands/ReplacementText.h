@@ -53,7 +53,7 @@ private:
 // 13:30:45. None when the cell shows nothing hidden, when the find text
 // matched only in the rounding ("5" -> "7" on 1.235 must show 1.237, which
 // the full text cannot give), or when the result is no valid entry; the
-// caller then stores ShownResult as before.
+// caller then stores ShownResult.
 std::optional<QString>
 ReplacementKeepingHiddenText(const TVexVariable &V, std::int32_t I, const QString &Shown,
                              const QString &ShownResult, const QString &FindText,

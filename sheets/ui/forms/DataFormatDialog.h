@@ -6,8 +6,7 @@ class QCheckBox;
 class QSpinBox;
 
 // "Data Format": the decimal places of a sheet window's numbers and whether
-// its times show seconds. (The original's buttons that opened the Windows
-// regional settings have no counterpart here and are left out.)
+// its times show seconds.
 class TDataFormat : public TBaseRBDialog
 {
     Q_OBJECT

@@ -45,8 +45,8 @@ QString UpdateInfoAddress(const TDRVIniFile &Store, const QString &Section);
 QString DownloadPageAddress(const TDRVIniFile &Store, const QString &Section);
 QString UpdatePublicKey(const TDRVIniFile &Store, const QString &Section);
 
-// Reads a stored date: ISO 8601 first, then the short date of Format (what
-// older versions wrote); an invalid date when neither reads it.
+// Reads a stored date: ISO 8601 first, then the short date of Format (a
+// settings file may hold either form); an invalid date when neither reads it.
 QDate ReadCheckDate(const QString &Text, const FormatSettings &Format);
 void WriteCheckDate(TDRVIniFile &Store, const QString &Section, const QDate &Date);
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace GraphChoices;
 
-// Stored series lists: a bad element once made the dialog unopenable.
+// Stored series lists: a bad element is skipped, so that it cannot keep the dialog from opening.
 TEST(GraphStoredLists, MalformedAndOutOfRangeElementsAreSkipped)
 {
     struct Case

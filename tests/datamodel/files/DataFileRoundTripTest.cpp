@@ -158,7 +158,7 @@ TEST_P(SavedTextTest, TextIsTheDecimalsWhenTheyReadBackElseTheShortestExactOne)
 INSTANTIATE_TEST_SUITE_P(
     , SavedTextTest,
     ::testing::Values(
-        // Fits the decimals: the decimals' text, as every older file has it.
+        // Fits the decimals: the text with the variable's decimals.
         SavedTextCase{"FitsDecimals", vtLinear, 3, 1.5, "1.500"},
         SavedTextCase{"FitsNoDecimals", vtLinear, 0, -7, "-7"},
         SavedTextCase{"HugeFits", vtLinear, 3, 1e20, "1E20"},

@@ -472,7 +472,7 @@ TEST_F(SaveTest, SaveKeepsModeBitsAndReplacesALinkInsteadOfFollowingIt)
 TEST_F(SaveTest, PlantedLinkBesideTheTargetIsNotFollowed)
 {
     const QString victim = folder.writeFile("victim.txt", "precious");
-    // The fixed temporary name an older writer used beside its target.
+    // A guessable temporary name beside the target: its name with the extension "$%$".
     ASSERT_TRUE(QFile::link(victim, folder.filePath("data.$%$")));
     ASSERT_TRUE(ds.WriteFile(target, 2));
     EXPECT_EQ(TTempFolder::readFile(victim), "precious");

@@ -125,7 +125,7 @@ TEST_F(FillTest, TimeStepsWrapAtMidnight)
 
 TEST(FillWrap, CountersWrapBothWaysAndUpwardResultsStay)
 {
-    // Upward as the original stepping gave: whole cycles off while above the top.
+    // Upward a value loses whole cycles only while above the top, so the top itself stays.
     EXPECT_DOUBLE_EQ(WrapCircular(360, 360), 360);
     EXPECT_DOUBLE_EQ(WrapCircular(370, 360), 10);
     EXPECT_DOUBLE_EQ(WrapCircular(720, 360), 360);

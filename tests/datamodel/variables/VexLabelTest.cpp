@@ -78,7 +78,7 @@ TEST_F(VexLabelTest, FileTextsAreQuoted)
 
 // A label that is a single full stop is written as a quoted "." and must
 // read back as that text; missing is the unquoted ".". The other tokens read
-// as they always did.
+// back as they were written.
 TEST_F(VexLabelTest, AQuotedFullStopIsALabelAndAnUnquotedOneIsMissing)
 {
     TVexLabel l(nullptr, QString(), 6, services());

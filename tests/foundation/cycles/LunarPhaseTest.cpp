@@ -162,9 +162,8 @@ TEST(LunarPhase, NewMoonOf2024April8)
 
 // Every day 1900-2100, in zones from UTC-12 to UTC+14: the day count rises by
 // one a day and starts again at 0 exactly when it has reached the month length.
-// The original found no preceding new moon for dates early in 1900, 1919, 1938,
-// ... (every 19 years) and gave month lengths of 1 and angles of thousands of
-// degrees there.
+// Dates early in 1900, 1919, 1938, ... (every 19 years) lie before the year's
+// first counted lunation; their preceding new moon is found in the year before.
 TEST(LunarPhase, EveryDay1900To2100HasMonthOf29Or30DaysAndAngleBelow360)
 {
     for (int minutes : {-720, 0, 840}) {

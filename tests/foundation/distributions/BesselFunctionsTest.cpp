@@ -66,8 +66,8 @@ TEST(BesselFunctions, I0AndI1MatchBoostWithinTheirBoundsUpTo11000)
     }
 }
 
-// I0 is even and I1 odd; for x <= -3.75 the original evaluated I1 with the
-// small-argument polynomial, wrong by orders of magnitude.
+// I0 is even and I1 odd; for x <= -3.75 I1 takes the large-argument form of |x|,
+// as the small-argument polynomial is wrong there by orders of magnitude.
 TEST(BesselFunctions, BesselI1IsOddForEveryArgument)
 {
     for (long double x : {0.5L, 3.7L, 3.75L, 4.0L, 10.0L, 50.0L, 700.0L, 11000.0L}) {

@@ -196,7 +196,7 @@ TEST(VonMises, DistributionFunctionLandmarks)
 }
 
 // A negative (or 2 pi and more) mean is the same direction as its reduction into
-// [0, 2 pi); the original added a whole turn's probability for it.
+// [0, 2 pi), and so gives the same probability, with no whole turn added.
 TEST(VonMises, IntervalProbOfNegativeMeanEqualsReducedMean)
 {
     // R circular 0.4.95: pvonmises(circular(1), circular(-0.5), 2, from = circular(0))
@@ -311,8 +311,8 @@ TEST(VonMises, RayleighCriticalR)
     EXPECT_NEAR(RayleighCriticalR(10, 0.05), 0.5405, 5e-5);
 }
 
-// For one angle the approximation has no real root below p = exp(-6); the
-// original took the square root of a negative number.
+// For one angle the approximation has no real root below p = exp(-6): the
+// result there is NotComputedValue rather than the root of a negative number.
 TEST(VonMises, RayleighCriticalRIsNotComputedWithoutRealRoot)
 {
     EXPECT_EQ(RayleighCriticalR(1, 0.001), NotComputedValue);

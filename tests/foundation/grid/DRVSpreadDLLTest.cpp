@@ -391,8 +391,8 @@ TEST_F(DRVSpreadDLLTest, ShowCellPositionsTheWindowsUse)
 
 TEST_F(DRVSpreadDLLTest, OptionsWithoutAnEffectHereReadBack)
 {
-    // The windows switch options of the original library that have no
-    // counterpart in this grid; they keep their value and change nothing.
+    // Options the windows set that have no counterpart in this grid (such as
+    // 21) keep their value and change nothing.
     EXPECT_FALSE(sheet.GetBool(21));
     sheet.SetBool(21, true);
     sheet.SetBool(10, false);

@@ -202,8 +202,8 @@ TEST(AxisScaleTest, NiceScaleCases)
     }
 }
 
-// Bad arguments set only Fault; a NaN or infinite end (which made the decade
-// search loop for ever) is Fault 8, added to the others.
+// Bad arguments set only Fault; a NaN or infinite end (on which the decade
+// search would loop for ever) is Fault 8, added to the others.
 TEST(AxisScaleTest, NiceScaleFaults)
 {
     const struct

@@ -59,7 +59,7 @@ TEST(FrequencyClassLabelTest, LabelsNameEachUnit)
     } cases[] = {
         {"angle first", vtAngles, 12, false, 0, "0.00 - <30.00"},
         {"angle odd width", vtAngles, 7, false, 1, "51.43 - <102.86"},
-        // The last uncentred class wraps to 0 as it always did.
+        // The last uncentred class wraps: its upper bound is 0.
         {"angle last", vtAngles, 12, false, 11, "330.00 - <0.00"},
         {"angle centred first", vtAngles, 12, true, 0, "345.00 - <15.00"},
         {"angle centred last", vtAngles, 12, true, 11, "315.00 - <345.00"},

@@ -170,7 +170,7 @@ protected:
     TDRVIniFile &store = settings.store();
     const QString section = UpdateKeys::Section;
     const QDate today{2026, 12, 17};
-    // German short dates, as an older version wrote them under that locale.
+    // German short dates, as a settings file may hold them under that locale.
     FormatSettings german = [] {
         FormatSettings fs = FormatSettings::Invariant();
         fs.ShortDateFormat = QStringLiteral("dd.MM.yyyy");

@@ -53,7 +53,7 @@ const TCircLinOracle Oracles[] = {
 };
 
 // F is the regression F, R²(n − 3) / (2(1 − R²)) on 2 and n − 3 degrees of
-// freedom; twice that made p far too small.
+// freedom; twice that would make p far too small.
 TEST(CircLinCorrelation, RAndFAreThoseOfTheRegressionOnCosineAndSine)
 {
     for (const TCircLinOracle &o : Oracles) {

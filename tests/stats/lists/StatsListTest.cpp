@@ -147,7 +147,7 @@ TEST(StatsList, ReadsTheResultsWindowSettingsAtCreation)
 }
 
 // A sample without a mean is saved as a missing case: the marker is no
-// angle, and storing it made saving fail.
+// angle, and storing it would make saving fail.
 TEST(StatsList, MeansDataSetStoresMissingForASampleWithoutMean)
 {
     TListFixture f;

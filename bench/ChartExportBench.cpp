@@ -97,7 +97,7 @@ BENCHMARK(BM_QImageWriterPng)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The export's three parts, for the account of where its time goes: the
 // drawing, the PNG encoding into memory, and the safe save of those bytes
-// (written beside the file, synced, renamed over it).
+// (written beside the file, synced, put in its place).
 void BM_RenderChartImage(benchmark::State &state)
 {
     for (auto _ : state)

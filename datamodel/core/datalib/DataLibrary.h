@@ -168,7 +168,7 @@ using TLibRecordSource = std::function<void(std::int32_t Index, TLibRow &Record)
 // checked before anything is written, and every value is checked against its
 // field: a value that does not fit raises EDataLibError naming the field and
 // record (from 1). The file is made by the safe save (TDRVFileStream's
-// fmCreate), written through its descriptor and renamed over FileName only
+// fmCreate), written through its descriptor and put in FileName's place only
 // when complete, so a failed write (a full disk included, with its own
 // message "The disk is full.") leaves any old file as it was and nothing
 // else; a read-only FileName is refused, and a replaced file's mode kept. dBase and Paradox write texts in the

@@ -30,8 +30,8 @@ class TVex2Dat;
 // A data set that the chosen workbook format cannot hold whole (more cases or
 // variables than its sheet has rows below the names or columns, a text above
 // 32,767 characters) is refused with EWorkbookLimit before anything is
-// written. The file is written beside FileName and renamed over it, so a
-// failed export leaves no partial file and any old file as it was; the
+// written. The file is made by the safe save (TDRVFileStream's fmCreate), so
+// a failed export leaves no partial file and any old file as it was; the
 // writers' errors (EInOutError, EFCreateError) pass on to the caller.
 // EVexError for any other FileType.
 void ExportToSpreadsheet(const TVex2Dat &Data, const QString &FileName, TDataFileType FileType);

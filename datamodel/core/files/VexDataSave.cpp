@@ -150,10 +150,12 @@ bool TVex2Dat::WriteFile(const QString &FileName, int Mode)
     m_readOnly = false;
     {
         TFileProgress progress(QStringLiteral("Writing data..."));
-        // The new content goes into a new file created beside the target and
-        // replaces it by one atomic rename, so that a failed write leaves the
-        // old file (and its backup) as they were; a link at the target is
-        // replaced, not followed.
+        // The new content goes into a new file created beside the target,
+        // which replaces the target by one atomic rename, or where it cannot
+        // stand for it (another user's file, a file with more than one name)
+        // is written over it in place while the old content stands whole
+        // beside it; a failed write leaves the old file (and its backup) as
+        // they were, and a link at the target is replaced, not followed.
         TAnsiTextStream out(target, fmCreate);
         errno = 0;
         try {

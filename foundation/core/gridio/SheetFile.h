@@ -149,15 +149,15 @@ TSheetSnapshot ReadSheetBytes(const QByteArray &bytes);
 // as it was.
 QByteArray SaveSheetToBytes(const TSheetModel &model, bool contentsOnly = false);
 void LoadSheetFromBytes(TSheetModel &model, const QByteArray &bytes);
-// The file is written beside its target and renamed over it, so a failure
+// The file is made by the safe save (TDRVFileStream's fmCreate), so a failure
 // leaves an older file intact; EInOutError when it cannot be written.
 void SaveSheetToFile(const TSheetModel &model, const QString &fileName, bool contentsOnly = false);
 // EInOutError with errno when the file cannot be opened or is no regular file
 // (a named pipe, a device, a folder); as LoadSheetFromBytes otherwise.
 void LoadSheetFromFile(TSheetModel &model, const QString &fileName);
 
-// The file's bytes written beside fileName and renamed over it
-// (TDRVFileStream's fmCreate); EInOutError with errno and the system's reason
+// The file's bytes saved as fileName by the safe save (TDRVFileStream's
+// fmCreate); EInOutError with errno and the system's reason
 // when that fails, the old file then left as it was. Shared by the sheet's
 // writers.
 void WriteFileReplacing(const QString &fileName, const QByteArray &bytes);

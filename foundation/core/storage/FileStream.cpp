@@ -58,6 +58,12 @@ QString FolderOf(const QString &FileName)
 bool g_unnamedNewFiles = true;
 qint64 g_writeOverRoom = -1;
 
+std::function<void(qint64)> &WriteOverHook()
+{
+    static std::function<void(qint64)> hook;
+    return hook;
+}
+
 std::function<void(const QString &)> &OpenRegularHook()
 {
     static std::function<void(const QString &)> hook;
@@ -68,6 +74,12 @@ std::function<void(const QString &)> &OpenRegularHook()
 // place keeps, inside the private folder.
 constexpr char NewFileName[] = "new";
 constexpr char OldCopyName[] = "old";
+
+// The copy of the old content that stands beside a file while it is written
+// over in place is named for the file with KeptCopyMark after it ("d.vex~"),
+// or where that name is taken, with a number after it ("d.vex~2").
+constexpr char KeptCopyMark = '~';
+constexpr int KeptCopyNames = 100;
 
 // A descriptor closed when it goes.
 struct TOwnedFd
@@ -80,7 +92,7 @@ struct TOwnedFd
     }
     TOwnedFd(const TOwnedFd &) = delete;
     TOwnedFd &operator=(const TOwnedFd &) = delete;
-    const int Fd;
+    int Fd;
 };
 
 // Whether Fd's content is on the disk; a file system that cannot sync
@@ -94,6 +106,31 @@ bool Synced(int Fd)
 QByteArray OwnName(int Fd)
 {
     return "/proc/self/fd/" + QByteArray::number(Fd);
+}
+
+// Whether the open file Fd, whose status is Info, can be reached again
+// through its /proc name: not where /proc is not mounted (a container or a
+// chroot without it), or something else stands there.
+bool ReachableAgain(int Fd, const struct stat &Info)
+{
+    struct stat again {};
+    return ::stat(OwnName(Fd).constData(), &again) == 0 && again.st_dev == Info.st_dev &&
+           again.st_ino == Info.st_ino;
+}
+
+QString UnreachableText()
+{
+    return QStringLiteral("The open file cannot be reached again because /proc is not mounted.");
+}
+
+// Gives the open file Fd the modification time of Info; false with errno.
+bool SetModificationTime(int Fd, const struct stat &Info)
+{
+    struct timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = Info.st_mtim;
+    return ::futimens(Fd, times) == 0;
 }
 
 // A regular file that a save must not replace: its owner write bit is clear
@@ -117,12 +154,16 @@ ssize_t ReadAt(int Fd, char *Data, qint64 Size, qint64 Offset)
 
 // Copies Size bytes (to the end where -1) from the start of From to the start
 // of To with pread and pwrite, at most Room bytes (-1: any); gives the bytes
-// copied, or -1 with errno.
-qint64 CopyContent(int From, int To, qint64 Size = -1, qint64 Room = -1)
+// copied, or -1 with errno. Written, where set, is told the bytes written so
+// far before the first chunk and after each.
+qint64 CopyContent(int From, int To, qint64 Size = -1, qint64 Room = -1,
+                   const std::function<void(qint64)> &Written = {})
 {
     QByteArray buffer(FileCopyChunk, Qt::Uninitialized);
     qint64 done = 0;
     while (Size < 0 || done < Size) {
+        if (Written)
+            Written(done);
         const qint64 want = Size < 0 ? FileCopyChunk : qMin(FileCopyChunk, Size - done);
         const ssize_t got = ReadAt(From, buffer.data(), want, done);
         if (got < 0)
@@ -144,6 +185,8 @@ qint64 CopyContent(int From, int To, qint64 Size = -1, qint64 Room = -1)
         }
         done += got;
     }
+    if (Written)
+        Written(done);
     return done;
 }
 
@@ -189,6 +232,11 @@ void RemovePrivateFolder(int FolderFd, int &Fd, QByteArray &Name)
     Fd = -1;
     Name.clear();
 }
+
+// Copies the regular file open as SourceFd to Dest as CopyOpenFile does, and
+// gives a descriptor of the copy, open for reading, which the caller closes.
+int CopyToNewFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
+                  bool SourceAccess);
 
 // The last part of FileName, its name inside its folder.
 QByteArray NameInFolder(const QString &FileName)
@@ -242,6 +290,13 @@ TReplacedFileLock::TReplacedFileLock(const QString &FileName)
         ::close(fd);
         RaiseCreate(FileName, EISDIR, Reason(EISDIR));
     }
+    // Every later step (the access check just below, the backup, a write in
+    // place) reaches the checked file through its /proc name, never through
+    // the name the user chose.
+    if (S_ISREG(m_info.st_mode) && !ReachableAgain(fd, m_info)) {
+        ::close(fd);
+        RaiseCreate(FileName, ENOENT, UnreachableText());
+    }
     if (IsReadOnlyFile(m_info, OwnName(fd).constData())) {
         ::close(fd);
         RaiseCreate(FileName, EACCES, QStringLiteral("The file is read-only."));
@@ -273,6 +328,11 @@ qint64 SetWriteOverRoom(qint64 Bytes)
     return std::exchange(g_writeOverRoom, Bytes);
 }
 
+void SetWriteOverHook(std::function<void(qint64 Written)> Hook)
+{
+    WriteOverHook() = std::move(Hook);
+}
+
 } // namespace FileStreamTest
 
 bool SetUnnamedNewFiles(bool Allowed)
@@ -288,15 +348,22 @@ bool IsReadOnlyTarget(const QString &FileName)
     return !path.isEmpty() && ::lstat(path.constData(), &info) == 0 && IsReadOnlyFile(info, path.constData());
 }
 
-int TDRVFileStream::CreatePrivateFile(const char *Name, mode_t CreateMode)
+int TDRVFileStream::CreatePrivateFile(const char *Name, mode_t CreateMode, bool &Named)
 {
     // Read and write: libraries that write the file themselves read back
-    // what they wrote.
+    // what they wrote. An unnamed file is given its name through /proc, so
+    // without /proc it is made named.
     const int fd = g_unnamedNewFiles ? ::openat(m_folderFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, CreateMode) : -1;
-    if (fd >= 0)
+    struct stat made {};
+    if (fd >= 0 && ::fstat(fd, &made) == 0 && ReachableAgain(fd, made)) {
+        Named = false;
         return fd;
+    }
+    if (fd >= 0)
+        ::close(fd);
     if (m_privateFd < 0 && !MakePrivateFolder(m_folderFd, m_privateFd, m_privateName))
         return -1;
+    Named = true;
     return ::openat(m_privateFd, Name, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, CreateMode);
 }
 
@@ -320,10 +387,11 @@ void TDRVFileStream::CreateNewFile()
     std::optional<TFileAccess> access = m_newAccess;
     if (!access && old)
         access = AccessOfOpenFile(m_targetLock->Handle(), *old);
-    const int fd = CreatePrivateFile(NewFileName, access ? 0600 : 0666);
+    bool named = false;
+    const int fd = CreatePrivateFile(NewFileName, access ? 0600 : 0666, named);
     if (fd < 0)
         fail(errno, Reason(errno));
-    m_newNamed = m_privateFd >= 0;
+    m_newNamed = named;
     if (access)
         GiveAccess(fd, *access);
     m_file = std::make_unique<QFile>();
@@ -467,8 +535,8 @@ void TDRVFileStream::Flush()
 
 bool TDRVFileStream::FinishNewContent(int &Code, QString &ReasonText)
 {
-    // Everything is written out and synced before the rename, where a
-    // failure can still cancel the save.
+    // Everything is written out and synced before the rename or the write
+    // over the old file, where a failure can still cancel the save.
     errno = 0;
     if (!m_file->flush()) {
         Code = errno;
@@ -509,18 +577,11 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
     // file checked when the stream opened, whatever stands at its name now;
     // a link at the target has no content of ours to keep.
     const struct stat *old = m_targetLock ? m_targetLock->RegularFile() : nullptr;
-    if (!BackupExtension.isEmpty() && old) {
-        const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
-        struct stat now {};
-        if (in.Fd < 0 || ::fstat(in.Fd, &now) != 0) {
-            code = errno;
-            Abandon();
-            RaiseOpen(m_fileName, code, Reason(code));
-        }
-        CopyOpenFile(in.Fd, now, m_fileName, ChangeFileExt(m_fileName, BackupExtension), true);
-    }
+    const QString backupName =
+        BackupExtension.isEmpty() || !old ? QString() : ChangeFileExt(m_fileName, BackupExtension);
+    TOwnedFd backup(backupName.isEmpty() ? -1 : KeepBackup(backupName));
     if (m_overFd >= 0) {
-        WriteOver();
+        WriteOver(backup.Fd, backupName);
     } else if (!PlaceNewFile()) {
         code = errno;
         Abandon();
@@ -530,23 +591,100 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
     Abandon();
 }
 
-void TDRVFileStream::WriteOver()
+int TDRVFileStream::KeepBackup(const QString &BackupName)
+{
+    const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat now {};
+    if (in.Fd < 0 || ::fstat(in.Fd, &now) != 0) {
+        const int code = errno;
+        Abandon();
+        RaiseOpen(m_fileName, code, Reason(code));
+    }
+    return CopyToNewFile(in.Fd, now, m_fileName, BackupName, true);
+}
+
+int TDRVFileStream::KeepCopyBeside(QString &CopyName)
 {
     auto fail = [this](int code) {
         Abandon();
         RaiseCreate(m_fileName, code, Reason(code));
     };
-    // The old content is kept first where nobody else can reach it, to be
-    // put back when the write fails on the way.
     const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
-    if (in.Fd < 0)
+    struct stat now {};
+    if (in.Fd < 0 || ::fstat(in.Fd, &now) != 0)
         fail(errno);
-    const TOwnedFd copy(CreatePrivateFile(OldCopyName, 0600));
+    // Made as a backup is made: private until it has the old file's access
+    // (its owner's, or a list that opens it to exactly the old file's users),
+    // complete and synced before it has a name.
+    bool named = false;
+    TOwnedFd copy(CreatePrivateFile(OldCopyName, 0600, named));
     if (copy.Fd < 0)
         fail(errno);
-    const qint64 oldSize = CopyContent(in.Fd, copy.Fd);
-    if (oldSize < 0)
-        fail(errno);
+    GiveAccess(copy.Fd, AccessOfOpenFile(in.Fd, now));
+    if (CopyContent(in.Fd, copy.Fd) != now.st_size || !SetModificationTime(copy.Fd, now) || !Synced(copy.Fd))
+        fail(errno != 0 ? errno : EIO);
+    // A name is only ever made, never replaced: link(2) and rename(2) with
+    // RENAME_NOREPLACE refuse any name that exists, a link included, so that
+    // nothing planted there is followed or written through, and a copy an
+    // earlier save left behind is never lost.
+    for (int number = 1; number <= KeptCopyNames; ++number) {
+        QByteArray name = m_targetName + KeptCopyMark;
+        if (number > 1)
+            name += QByteArray::number(number);
+        int done = -1;
+        if (!named) {
+            done = ::linkat(AT_FDCWD, OwnName(copy.Fd).constData(), m_folderFd, name.constData(), AT_SYMLINK_FOLLOW);
+        } else {
+            done = ::renameat2(m_privateFd, OldCopyName, m_folderFd, name.constData(), RENAME_NOREPLACE);
+            if (done != 0 && errno == EINVAL &&
+                (done = ::linkat(m_privateFd, OldCopyName, m_folderFd, name.constData(), 0)) == 0)
+                ::unlinkat(m_privateFd, OldCopyName, 0);
+        }
+        if (done == 0) {
+            CopyName = FolderOf(m_fileName) + QFile::decodeName(name);
+            const int fd = copy.Fd;
+            copy.Fd = -1;
+            return fd;
+        }
+        if (errno != EEXIST)
+            fail(errno);
+    }
+    Abandon();
+    RaiseCreate(m_fileName, EEXIST, Reason(EEXIST));
+}
+
+void TDRVFileStream::RemoveCopyBeside(int CopyFd, const QString &CopyName)
+{
+    const QByteArray name = NameInFolder(CopyName);
+    struct stat own {}, named {};
+    if (::fstat(CopyFd, &own) == 0 && ::fstatat(m_folderFd, name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+        own.st_dev == named.st_dev && own.st_ino == named.st_ino)
+        ::unlinkat(m_folderFd, name.constData(), 0);
+}
+
+void TDRVFileStream::WriteOver(int BackupFd, const QString &BackupName)
+{
+    // Before the first byte is written over, the old content stands whole
+    // and synced under a name in the file's folder: the backup, or else a
+    // copy beside the file that goes once the new content is whole and
+    // synced. A crash at any moment leaves the old file, the new one, or the
+    // old content beside it.
+    QString keptName = BackupName;
+    TOwnedFd copy(BackupFd >= 0 ? -1 : KeepCopyBeside(keptName));
+    const int kept = BackupFd >= 0 ? BackupFd : copy.Fd;
+    auto fail = [&](int code, bool oldContentBack) {
+        if (copy.Fd >= 0 && oldContentBack)
+            RemoveCopyBeside(copy.Fd, keptName);
+        Abandon();
+        RaiseCreate(m_fileName, code,
+                    oldContentBack ? Reason(code)
+                                   : QStringLiteral("%1 The old content is kept in \"%2\".")
+                                         .arg(Reason(code), keptName));
+    };
+    struct stat keptInfo {};
+    if (!Synced(m_folderFd) || ::fstat(kept, &keptInfo) != 0)
+        fail(errno, true);
+    const qint64 oldSize = keptInfo.st_size;
     // A new content takes the permission bits only, as a replacing file
     // does: the system drops set-ID bits on a write by others, but not on the
     // superuser's, whose new content of a program would run as its owner.
@@ -554,17 +692,22 @@ void TDRVFileStream::WriteOver()
     const bool specialBits = ::fstat(m_overFd, &before) == 0 && (before.st_mode & 07000) != 0;
     if (specialBits)
         ::fchmod(m_overFd, before.st_mode & 0777);
-    const qint64 newSize = CopyContent(m_file->handle(), m_overFd, -1, g_writeOverRoom);
-    if (newSize >= 0 && ::ftruncate(m_overFd, newSize) == 0 && Synced(m_overFd))
+    const qint64 newSize = CopyContent(m_file->handle(), m_overFd, -1, g_writeOverRoom, WriteOverHook());
+    if (newSize >= 0 && ::ftruncate(m_overFd, newSize) == 0 && Synced(m_overFd)) {
+        if (copy.Fd >= 0)
+            RemoveCopyBeside(copy.Fd, keptName);
         return;
+    }
     const int code = errno;
     // The old content had its room in the file, so it fits again.
-    if (CopyContent(copy.Fd, m_overFd, oldSize) != oldSize || ::ftruncate(m_overFd, oldSize) != 0 ||
-        !Synced(m_overFd))
-        qCritical("The old content of \"%s\" could not be written back", qUtf8Printable(m_fileName));
+    const bool back = CopyContent(kept, m_overFd, oldSize) == oldSize && ::ftruncate(m_overFd, oldSize) == 0 &&
+                      Synced(m_overFd);
+    if (!back)
+        qCritical("The old content of \"%s\" could not be written back; it is kept in \"%s\"",
+                  qUtf8Printable(m_fileName), qUtf8Printable(keptName));
     else if (specialBits)
         ::fchmod(m_overFd, before.st_mode & 07777);
-    fail(code);
+    fail(code, back);
 }
 
 void TDRVFileStream::Discard()
@@ -630,7 +773,9 @@ QString ChangeFileExt(const QString &FileName, const QString &Extension)
     return FileName + Extension;
 }
 
-void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
+namespace {
+
+int CopyToNewFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
                   bool SourceAccess)
 {
     std::optional<TFileAccess> access;
@@ -650,16 +795,29 @@ void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, 
         at += got;
     }
     // The date is set on the new file itself before it takes the name.
-    struct timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
-    times[1] = Info.st_mtim;
-    if (::futimens(out.Handle(), times) != 0) {
+    if (!SetModificationTime(out.Handle(), Info)) {
         const int code = errno;
         out.Discard();
         throw EInOutError(QStringLiteral("Cannot set the date of \"%1\". %2").arg(Dest, Reason(code)), code);
     }
+    TOwnedFd copy(::fcntl(out.Handle(), F_DUPFD_CLOEXEC, 0));
+    if (copy.Fd < 0) {
+        const int code = errno;
+        out.Discard();
+        RaiseCreate(Dest, code, Reason(code));
+    }
     out.Commit();
+    const int fd = copy.Fd;
+    copy.Fd = -1;
+    return fd;
+}
+
+} // namespace
+
+void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
+                  bool SourceAccess)
+{
+    ::close(CopyToNewFile(SourceFd, Info, Source, Dest, SourceAccess));
 }
 
 void CopyFileKeepDate(const QString &Source, const QString &Dest)

@@ -55,6 +55,11 @@ void SetOpenRegularHook(std::function<void(const QString &FileName)> Hook);
 // the write fails with ENOSPC once Bytes bytes of the new content are
 // written (-1, the default: never). Gives the previous setting.
 qint64 SetWriteOverRoom(qint64 Bytes);
+
+// Called while a save writes over a file in place, with the bytes of the new
+// content written so far: before the first byte and after each chunk. A
+// test stops the process there. An empty hook (the default) does nothing.
+void SetWriteOverHook(std::function<void(qint64 Written)> Hook);
 } // namespace FileStreamTest
 
 // True when FileName is an existing regular file that a save must not
@@ -117,18 +122,22 @@ private:
 //
 // fmCreate writes the content into a new file in the target's folder, and
 // Commit() writes out and syncs that file, makes the backup when one is
-// asked for, and renames the new file over the target in one step. The new
+// asked for, and puts the new content in the target's place: where the new
+// file can stand for the old one, it is renamed over the target in one
+// step; otherwise it is written over the old file in place (below). The new
 // file has no name until Commit() where the file system allows it
 // (O_TMPFILE), so a writer killed on the way leaves nothing behind;
 // elsewhere it is created exclusively in a private folder (mode 0700) of its
-// own beside the target. Commit() gives it its name in such a private folder
-// and renames it from there, so no name that another user of a shared folder
-// could replace between two steps is ever opened or renamed; the folder is
-// removed again. A symbolic link at the target is replaced, never followed:
-// a link planted in a shared folder must not decide where the file lands.
-// The old file is checked once, when the stream opens (TReplacedFileLock),
-// and from then on used through that descriptor only: its access and its
-// backup are those of the file checked, whatever stands at the name later.
+// own beside the target. A renamed file is given its name in such a private
+// folder and renamed from there, so no name that another user of a shared
+// folder could replace between two steps is ever opened or renamed; the
+// folder is removed again. A symbolic link at the target is replaced, never
+// followed: a link planted in a shared folder must not decide where the
+// file lands. The old file is checked once, when the stream opens
+// (TReplacedFileLock), and from then on used through that descriptor only
+// (reopened through /proc, so a save of an existing file needs /proc
+// mounted): its access and its backup are those of the file checked,
+// whatever stands at the name later.
 // An existing regular file this user may not write, or whose owner write bit
 // is clear (the read-only mark, honoured by the superuser too), is refused
 // with EFCreateError (EACCES) "Cannot create file "%s". The file is
@@ -148,13 +157,21 @@ private:
 // descriptor, so that its owner, group, mode, access list and every name
 // stay as they were. A backup made by such a user is that user's file, with
 // an access list that opens it to exactly those the old file was open to,
-// its owner included (GiveAccess). Before the write, the old content is
-// copied to a private unnamed file; a write that fails on the way (a full
-// disk, a file-size limit) puts the old content back from it and raises.
+// its owner included (GiveAccess). Before the first byte is written over,
+// the old content stands whole and synced under a name in the file's
+// folder: the backup where one is asked for, otherwise a copy named for the
+// file with "~" after it ("d.vex~", or "d.vex~2" and on where that name is
+// taken), made as a backup is made but never over an existing name, and
+// removed once the new content is whole and synced. A crash or kill at any
+// moment thus leaves the old file, the new one, or the old content beside
+// it. A write that fails on the way (a full disk, a file-size limit) puts
+// the old content back from that copy and raises.
 //
 // Any failure before the rename or the write (a full disk, a quota, a
 // file-size limit) raises with the system's errno and leaves both the old
-// file and its backup as they were.
+// file and its backup as they were. A file that cannot be reached again
+// through /proc raises EFCreateError (ENOENT) "Cannot create file "%s". The
+// open file cannot be reached again because /proc is not mounted."
 // A stream destroyed without Commit() while an error unwinds the writer
 // removes the new file and leaves the old one as it was. A writer that gives
 // up without an error in flight (it caught one, or the user declined) says so
@@ -202,7 +219,7 @@ public:
     // BackupExtension (".bak"), the old file is first kept under that
     // extension (an older backup replaced). Raises EFCreateError with errno
     // when the content cannot be saved; the old file is then intact, and so
-    // is its backup unless only the final rename failed.
+    // is its backup unless only the final rename or write failed.
     void Commit(const QString &BackupExtension = QString());
     bool Committed() const { return m_committed; }
     // fmCreate only: abandons the written content; the file stays as it was.
@@ -216,14 +233,25 @@ private:
     void CreateNewFile();
     // fmCreate: a new file of this process's only, unnamed where the file
     // system allows it, else named Name in the private folder (made on the
-    // way); its descriptor, or -1 with errno.
-    int CreatePrivateFile(const char *Name, mode_t CreateMode);
+    // way; Named is then set); its descriptor, or -1 with errno.
+    int CreatePrivateFile(const char *Name, mode_t CreateMode, bool &Named);
     // fmCreate: names the new file in a private folder of its own and renames
     // it over the target; false with errno when a step fails.
     bool PlaceNewFile();
-    // fmCreate, in place: writes the new content over the old file; raises
-    // when that fails, with the old content written back.
-    void WriteOver();
+    // fmCreate: copies the old file to BackupName; a descriptor of the
+    // backup, which the caller closes.
+    int KeepBackup(const QString &BackupName);
+    // fmCreate, in place: writes the new content over the old file, while
+    // the old content stands whole beside it: in the backup (BackupFd, named
+    // BackupName) or, where there is none, a copy made for the write.
+    // Raises when that fails, with the old content written back.
+    void WriteOver(int BackupFd, const QString &BackupName);
+    // fmCreate, in place: copies the old file under a new name beside it,
+    // with its access; a descriptor of the copy, and its name in CopyName.
+    int KeepCopyBeside(QString &CopyName);
+    // fmCreate, in place: removes the copy CopyFd, named CopyName, when
+    // that name still is that copy.
+    void RemoveCopyBeside(int CopyFd, const QString &CopyName);
     // fmCreate: writes out what is still buffered and syncs the new file;
     // false with the errno (0 when unknown) and its text when that fails.
     bool FinishNewContent(int &Code, QString &ReasonText);
@@ -269,14 +297,14 @@ void WriteAll(QIODevice &Out, const char *Data, qint64 Size, const QString &File
 // FileName with its last extension replaced by Extension (which may be empty).
 QString ChangeFileExt(const QString &FileName, const QString &Extension);
 // Copies the whole of Source to Dest and gives Dest Source's modification
-// time. Dest is written beside and renamed into place, so a failed copy
-// leaves an existing Dest as it was.
+// time. Dest is saved through the safe save above (renamed into place, or
+// written over in place), so a failed copy leaves an existing Dest as it was.
 void CopyFileKeepDate(const QString &Source, const QString &Dest);
 // Copies the regular file open as SourceFd (read from its start, whatever its
 // position), whose status is Info, to Dest, with its modification time and,
 // with SourceAccess, its permission bits, owner, group and access list
 // (GiveAccess); otherwise Dest keeps its own or, where new, gets 0666 less
-// the umask. Source names the file in messages only. Dest is written beside
-// and renamed into place, so a failed copy leaves an existing Dest as it was.
+// the umask. Source names the file in messages only. Dest is saved through
+// the safe save above, so a failed copy leaves an existing Dest as it was.
 void CopyOpenFile(int SourceFd, const struct stat &Info, const QString &Source, const QString &Dest,
                   bool SourceAccess);

@@ -48,7 +48,7 @@ public:
     QByteArray WorkbookStream() const;
     // The whole file: the compound file holding the stream.
     void Write(QIODevice &Device, const QString &FileName) const;
-    // Written beside FileName and renamed over it (the safe save); EInOutError
+    // Saved as FileName by the safe save (TDRVFileStream); EInOutError
     // or EFCreateError when that fails, the old file then left as it was.
     void SaveToFile(const QString &FileName) const;
 

@@ -11,7 +11,7 @@ struct lxw_format;
 
 // An Excel 2007 workbook written through libxlsxwriter. The library writes a
 // file by name, so the workbook goes to a private temporary file first and is
-// then copied beside the target and renamed over it (the safe save): a failed
+// then copied to the target by the safe save (TDRVFileStream): a failed
 // or abandoned workbook never touches the target. Cells are addressed from 0
 // by column and row.
 class TXlsxWorkbook

@@ -12,8 +12,8 @@ class TSheetModel;
 
 // Export of results pages: to delimited text (the pages one after another,
 // separated by a form-feed byte) or to a workbook (one worksheet per page).
-// Every export is written beside its target and renamed over it, so a failed
-// export leaves no partial file and any old file as it was.
+// Every export is made by the safe save (TDRVFileStream), so a failed export
+// leaves no partial file and any old file as it was.
 
 struct TExportPage
 {

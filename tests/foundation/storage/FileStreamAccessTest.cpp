@@ -5,18 +5,22 @@
 #include "TempFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <acl/libacl.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <sys/acl.h>
 #include <sys/mount.h>
@@ -796,4 +800,304 @@ TEST(FileStreamAccessTest, AWriteOverThatFillsTheDiskPutsTheOldContentBack)
         GTEST_SKIP() << report.toStdString();
     EXPECT_EQ(report.toStdString(),
               QStringLiteral("EFCreateError %1\nold content\nold content\nfiller h1.vex h2.vex").arg(ENOSPC).toStdString());
+}
+
+namespace {
+
+// The names in Folder other than "." and "..", hidden ones included.
+QStringList EntriesOf(const QString &Folder)
+{
+    return QDir(Folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// The file a save writes over in place, how, and who may read what is kept
+// of it: the owner (who, when the superuser runs the test, is not the saver
+// of a group file) and a stranger to the file.
+struct TInPlaceSave
+{
+    const char *Name;
+    bool GroupMembersSave; // else a file with two names, saved by its owner
+};
+
+// Makes the file of Save in a folder "sub" inside Folder, with Old as its
+// content: "sub/c.vex", a 0660 file of kStranger's in group users (the
+// folder theirs too, 2775), saved by kUsersMember; or "sub/c.vex" with a
+// second name "sub/c2.vex", 0640, saved by the test's own user. Gives the
+// file's name, or "" when it cannot be made.
+QString MakeInPlaceTarget(const TTempFolder &Folder, const TInPlaceSave &Save, const QByteArray &Old)
+{
+    const QString sub = Folder.filePath(QStringLiteral("sub"));
+    if (!QDir().mkpath(sub) || SetMode(Folder.path(), 0755) != 0)
+        return {};
+    const QString target = Folder.writeFile(QStringLiteral("sub/c.vex"), Old);
+    if (Save.GroupMembersSave) {
+        if (SetOwner(sub, kStranger.User, kUsersGroup) != 0 || SetMode(sub, 02775) != 0 ||
+            SetOwner(target, kStranger.User, kUsersGroup) != 0 || SetMode(target, 0660) != 0)
+            return {};
+    } else if (::link(QFile::encodeName(target).constData(), QFile::encodeName(sub + QStringLiteral("/c2.vex")).constData()) != 0 ||
+               SetMode(target, 0640) != 0) {
+        return {};
+    }
+    return target;
+}
+
+TChildLimits SaverOf(const TInPlaceSave &Save)
+{
+    TChildLimits saver;
+    if (Save.GroupMembersSave)
+        saver.Identity = kUsersMember;
+    saver.TimeoutMs = 60000;
+    return saver;
+}
+
+// What a save killed on the way left of Target, whose content was Old and
+// was to become New: "" when all is sound (the file holds the old or the new
+// content whole, or else a copy beside it holds the old content whole, and
+// every copy beside it holds it whole, readable by Owner and not by a
+// stranger), else what is wrong.
+QString KilledSaveFault(const QString &Target, const QByteArray &Old, const QByteArray &New,
+                        const TChildIdentity &Owner)
+{
+    const QString folder = QFileInfo(Target).path();
+    const QString name = QFileInfo(Target).fileName();
+    const QByteArray now = TTempFolder::readFile(Target);
+    const bool whole = now == Old || now == New;
+    bool oldBeside = false;
+    for (const QString &entry : EntriesOf(folder)) {
+        if (!entry.startsWith(name + QLatin1Char('~')))
+            continue;
+        const QString copy = folder + QLatin1Char('/') + entry;
+        if (TTempFolder::readFile(copy) != Old)
+            return entry + QStringLiteral(" does not hold the old content whole");
+        oldBeside = true;
+        if (::geteuid() == 0) {
+            const QString owner = RightsOf(Owner, {copy});
+            const QString stranger = RightsOf(kSharedWith, {copy});
+            if (!owner.startsWith(QLatin1Char('r')) || stranger != QStringLiteral("--"))
+                return QStringLiteral("%1: its owner may %2, a stranger %3").arg(entry, owner, stranger);
+        }
+    }
+    if (!whole && !oldBeside)
+        return QStringLiteral("the file holds %1 bytes, neither old nor new, and no copy of the old is beside it")
+            .arg(now.size());
+    return {};
+}
+
+// The content of round Round of a test: Size bytes that differ from those of
+// every other round at every 4 KiB, so that a file made of two rounds' parts
+// never passes for either.
+QByteArray RoundContent(int Round, qsizetype Size)
+{
+    QByteArray content(Size, char('a' + Round % 26));
+    for (qsizetype at = 0; at < Size; at += 4096) {
+        const QByteArray mark = QByteArray::number(Round) + ':' + QByteArray::number(at) + ';';
+        content.replace(at, mark.size(), mark);
+    }
+    return content;
+}
+
+const TInPlaceSave kInPlaceSaves[] = {
+    {"a member of its group saves it", true},
+    {"a file with two names", false},
+};
+
+} // namespace
+
+// A save that writes over a file in place and is killed on the way, at any
+// moment, leaves the old content whole: in the file, or in a copy beside it
+// that its owner may read and nobody else the file was closed to, even
+// without a backup; a save that ends well leaves nothing beside the file.
+// The kills fall at chosen points of the write (before its first byte, in
+// the middle, after its last byte) and at random moments of a 32 MiB save
+// over 24 MiB.
+TEST(FileStreamAccessTest, ASaveWrittenOverInPlaceAndKilledLeavesTheOldContentWholeInTheFileOrBesideIt)
+{
+    const bool superuser = ::geteuid() == 0;
+    const TScopedUmask umask(022);
+    const QByteArray small = RoundContent(0, 300 * 1024);
+    const QByteArray smallNew = RoundContent(1, 420 * 1024);
+    const QByteArray large = RoundContent(2, 24 << 20);
+    const QByteArray largeNew = RoundContent(3, 32 << 20);
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const TInPlaceSave &save : kInPlaceSaves) {
+            if (save.GroupMembersSave && !superuser)
+                continue;
+            SCOPED_TRACE(std::string(unnamed ? "unnamed new file, " : "named new file, ") + save.Name);
+            const TChildIdentity owner = save.GroupMembersSave ? kStranger : TChildIdentity{::geteuid(), ::getegid(), {}};
+
+            // Killed where the write has written this many bytes over the file.
+            for (const qint64 killAt : {qint64(0), qint64(FileCopyChunk), qint64(smallNew.size() / 2),
+                                        qint64(smallNew.size())}) {
+                SCOPED_TRACE("killed after " + std::to_string(killAt) + " bytes");
+                TTempFolder folder;
+                const QString target = MakeInPlaceTarget(folder, save, small);
+                ASSERT_FALSE(target.isEmpty());
+                const QString report = RunInChild(SaverOf(save), [&] {
+                    FileStreamTest::SetWriteOverHook([killAt](qint64 Written) {
+                        if (Written >= killAt)
+                            ::raise(SIGKILL);
+                    });
+                    TDRVFileStream stream(target, fmCreate);
+                    WriteAll(stream, smallNew.constData(), smallNew.size(), target);
+                    stream.Commit();
+                    return QStringLiteral("not killed");
+                });
+                EXPECT_EQ(report.toStdString(), "<killed by signal 9>");
+                EXPECT_EQ(KilledSaveFault(target, small, smallNew, owner).toStdString(), "");
+                const QStringList entries = EntriesOf(QFileInfo(target).path());
+                EXPECT_TRUE(entries.contains(QStringLiteral("c.vex~"))) << entries.join(QLatin1Char(' ')).toStdString();
+            }
+
+            // Killed at random moments of a large save; the moments span the
+            // time a whole save takes, measured first. A save that ends well
+            // leaves nothing beside the file.
+            qint64 wholeSaveMs = 0;
+            {
+                TTempFolder folder;
+                const QString target = MakeInPlaceTarget(folder, save, large);
+                ASSERT_FALSE(target.isEmpty());
+                QElapsedTimer clock;
+                clock.start();
+                const QString outcome = RunInChild(SaverOf(save), [&] {
+                    return OutcomeOf([&] {
+                        TDRVFileStream stream(target, fmCreate);
+                        WriteAll(stream, largeNew.constData(), largeNew.size(), target);
+                        stream.Commit();
+                    });
+                });
+                wholeSaveMs = clock.elapsed();
+                ASSERT_EQ(outcome.toStdString(), "no error");
+                EXPECT_TRUE(TTempFolder::readFile(target) == largeNew);
+                const QStringList expected = save.GroupMembersSave
+                                                 ? QStringList{QStringLiteral("c.vex")}
+                                                 : QStringList{QStringLiteral("c.vex"), QStringLiteral("c2.vex")};
+                EXPECT_EQ(EntriesOf(QFileInfo(target).path()), expected);
+            }
+            std::mt19937 random(20261218);
+            std::uniform_int_distribution<qint64> moment(0, wholeSaveMs * 1000);
+            for (int round = 0; round < 8; ++round) {
+                const qint64 delayUs = moment(random);
+                SCOPED_TRACE("killed after " + std::to_string(delayUs) + " µs of a save that takes " +
+                             std::to_string(wholeSaveMs) + " ms");
+                TTempFolder folder;
+                const QString target = MakeInPlaceTarget(folder, save, large);
+                ASSERT_FALSE(target.isEmpty());
+                TRunningChild child = StartInChild(SaverOf(save), [&] {
+                    return OutcomeOf([&] {
+                        TDRVFileStream stream(target, fmCreate);
+                        WriteAll(stream, largeNew.constData(), largeNew.size(), target);
+                        stream.Commit();
+                    });
+                });
+                ASSERT_GT(child.Pid, 0);
+                ::usleep(useconds_t(delayUs));
+                ::kill(child.Pid, SIGKILL);
+                const QString outcome = FinishChild(child);
+                EXPECT_TRUE(outcome == QStringLiteral("no error") || outcome == QStringLiteral("<killed by signal 9>"))
+                    << outcome.toStdString();
+                EXPECT_EQ(KilledSaveFault(target, large, largeNew, owner).toStdString(), "");
+            }
+        }
+    }
+}
+
+// The copy beside a file written over in place takes a name nobody uses: a
+// link planted at the first name is neither followed nor replaced, and a
+// copy an earlier killed save left there is kept; the next free name is
+// taken, and removed again once the save ends well.
+TEST(FileStreamAccessTest, ACopyBesideAFileWrittenOverNeverTakesANameInUse)
+{
+    const TScopedUmask umask(022);
+    const QByteArray old("the old content");
+    const QByteArray earlier("what an earlier save kept");
+    const QByteArray secret("someone else's file");
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        for (const bool killed : {true, false}) {
+            SCOPED_TRACE(std::string(unnamed ? "unnamed new file, " : "named new file, ") +
+                         (killed ? "killed in the write" : "a save that ends well"));
+            TTempFolder folder;
+            const QString target = MakeInPlaceTarget(folder, kInPlaceSaves[1], old);
+            ASSERT_FALSE(target.isEmpty());
+            const QString victim = folder.writeFile(QStringLiteral("victim"), secret);
+            ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(target + QStringLiteral("~")).constData()), 0);
+            folder.writeFile(QStringLiteral("sub/c.vex~2"), earlier);
+            ASSERT_EQ(::symlink("nowhere", QFile::encodeName(target + QStringLiteral("~3")).constData()), 0);
+            const QString report = RunInChild(TChildLimits{}, [&] {
+                if (killed) {
+                    FileStreamTest::SetWriteOverHook([](qint64 Written) {
+                        if (Written > 0)
+                            ::raise(SIGKILL);
+                    });
+                }
+                return OutcomeOf([&] {
+                    TDRVFileStream stream(target, fmCreate);
+                    WriteAll(stream, "new content", 11, target);
+                    stream.Commit();
+                });
+            });
+            EXPECT_EQ(report.toStdString(), killed ? "<killed by signal 9>" : "no error");
+            EXPECT_EQ(TTempFolder::readFile(victim), secret);
+            EXPECT_EQ(QFileInfo(target + QStringLiteral("~")).symLinkTarget(), victim);
+            EXPECT_EQ(TTempFolder::readFile(target + QStringLiteral("~2")), earlier);
+            EXPECT_TRUE(QFileInfo(target + QStringLiteral("~3")).isSymLink());
+            QStringList expected{QStringLiteral("c.vex"), QStringLiteral("c.vex~"), QStringLiteral("c.vex~2"),
+                                 QStringLiteral("c.vex~3"), QStringLiteral("c2.vex")};
+            if (killed) {
+                EXPECT_EQ(TTempFolder::readFile(target + QStringLiteral("~4")), old);
+                expected.insert(4, QStringLiteral("c.vex~4"));
+            } else {
+                EXPECT_EQ(TTempFolder::readFile(target), QByteArray("new content"));
+            }
+            QStringList entries = EntriesOf(QFileInfo(target).path());
+            entries.removeIf([](const QString &entry) { return entry.startsWith(QStringLiteral("~DRV")); });
+            EXPECT_EQ(entries, expected);
+        }
+    }
+}
+
+// Without /proc (a container or chroot that has none), the checked file
+// cannot be reached again through its descriptor: a save of an existing file
+// says so, not that the file is read-only, and leaves it as it was. A new
+// file is still saved. The child mounts an empty file system over /proc in a
+// mount namespace of its own.
+TEST(FileStreamAccessTest, WithoutProcASaveOfAnExistingFileSaysWhyAndLeavesItAsItWas)
+{
+    TTempFolder folder;
+    const QString existing = folder.writeFile(QStringLiteral("d.vex"), "old content");
+    const QString fresh = folder.filePath(QStringLiteral("new.vex"));
+    for (const bool unnamed : {true, false}) {
+        const TNewFileWay way(unnamed);
+        SCOPED_TRACE(unnamed ? "unnamed new file" : "named new file");
+        QFile::remove(fresh);
+        const QString report = RunInChild(TChildLimits{}, [&]() -> QString {
+            if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("tmpfs", "/proc", "tmpfs", 0, "size=64k") != 0)
+                return QStringLiteral("<no file system of its own: %1>").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            QStringList lines;
+            for (const QString &target : {existing, fresh}) {
+                try {
+                    TDRVFileStream stream(target, fmCreate);
+                    WriteAll(stream, "new content", 11, target);
+                    stream.Commit(kBackupExtension);
+                    lines << QStringLiteral("saved");
+                } catch (const EFOpenError &e) {
+                    lines << QStringLiteral("%1 %2: %3").arg(QLatin1String(e.className())).arg(e.code()).arg(e.message());
+                }
+            }
+            return lines.join(QLatin1Char('\n'));
+        });
+        if (report.startsWith(QStringLiteral("<no file system of its own")))
+            GTEST_SKIP() << report.toStdString();
+        EXPECT_EQ(report.toStdString(),
+                  QStringLiteral("EFCreateError %1: Cannot create file \"%2\". The open file cannot be reached again "
+                                 "because /proc is not mounted.\nsaved")
+                      .arg(ENOENT)
+                      .arg(existing)
+                      .toStdString());
+        EXPECT_EQ(TTempFolder::readFile(existing), QByteArray("old content"));
+        EXPECT_EQ(TTempFolder::readFile(fresh), QByteArray("new content"));
+        EXPECT_EQ(EntriesOf(folder.path()), (QStringList{QStringLiteral("d.vex"), QStringLiteral("new.vex")}));
+    }
 }

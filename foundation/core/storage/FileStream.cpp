@@ -621,6 +621,7 @@ int TDRVFileStream::KeepCopyBeside(QString &CopyName)
     if (copy.Fd < 0)
         fail(errno);
     GiveAccess(copy.Fd, AccessOfOpenFile(in.Fd, now));
+    errno = 0;
     if (CopyContent(in.Fd, copy.Fd) != now.st_size || !SetModificationTime(copy.Fd, now) || !Synced(copy.Fd))
         fail(errno != 0 ? errno : EIO);
     // A name is only ever made, never replaced: link(2) and rename(2) with

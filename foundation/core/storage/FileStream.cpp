@@ -92,6 +92,8 @@ struct TOwnedFd
     }
     TOwnedFd(const TOwnedFd &) = delete;
     TOwnedFd &operator=(const TOwnedFd &) = delete;
+    // Gives the descriptor up to the caller, who closes it.
+    int Release() { return std::exchange(Fd, -1); }
     int Fd;
 };
 
@@ -591,11 +593,23 @@ void TDRVFileStream::Commit(const QString &BackupExtension)
     Abandon();
 }
 
+int TDRVFileStream::ReopenOldFile(struct stat &Info) const
+{
+    const int fd = ::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && ::fstat(fd, &Info) != 0) {
+        const int code = errno;
+        ::close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
 int TDRVFileStream::KeepBackup(const QString &BackupName)
 {
-    const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
     struct stat now {};
-    if (in.Fd < 0 || ::fstat(in.Fd, &now) != 0) {
+    const TOwnedFd in(ReopenOldFile(now));
+    if (in.Fd < 0) {
         const int code = errno;
         Abandon();
         RaiseOpen(m_fileName, code, Reason(code));
@@ -609,9 +623,9 @@ int TDRVFileStream::KeepCopyBeside(QString &CopyName)
         Abandon();
         RaiseCreate(m_fileName, code, Reason(code));
     };
-    const TOwnedFd in(::open(OwnName(m_targetLock->Handle()).constData(), O_RDONLY | O_CLOEXEC));
     struct stat now {};
-    if (in.Fd < 0 || ::fstat(in.Fd, &now) != 0)
+    const TOwnedFd in(ReopenOldFile(now));
+    if (in.Fd < 0)
         fail(errno);
     // Made as a backup is made: private until it has the old file's access
     // (its owner's, or a list that opens it to exactly the old file's users),
@@ -643,9 +657,7 @@ int TDRVFileStream::KeepCopyBeside(QString &CopyName)
         }
         if (done == 0) {
             CopyName = FolderOf(m_fileName) + QFile::decodeName(name);
-            const int fd = copy.Fd;
-            copy.Fd = -1;
-            return fd;
+            return copy.Release();
         }
         if (errno != EEXIST)
             fail(errno);
@@ -808,9 +820,7 @@ int CopyToNewFile(int SourceFd, const struct stat &Info, const QString &Source, 
         RaiseCreate(Dest, code, Reason(code));
     }
     out.Commit();
-    const int fd = copy.Fd;
-    copy.Fd = -1;
-    return fd;
+    return copy.Release();
 }
 
 } // namespace

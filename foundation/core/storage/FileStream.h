@@ -238,6 +238,9 @@ private:
     // fmCreate: names the new file in a private folder of its own and renames
     // it over the target; false with errno when a step fails.
     bool PlaceNewFile();
+    // fmCreate: the old file as checked, opened again for reading through
+    // its descriptor, with its status now in Info; -1 with errno.
+    int ReopenOldFile(struct stat &Info) const;
     // fmCreate: copies the old file to BackupName; a descriptor of the
     // backup, which the caller closes.
     int KeepBackup(const QString &BackupName);
